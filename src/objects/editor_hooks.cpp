@@ -9,9 +9,13 @@ EditorHooks*& InstalledHooks() {
 
 }  // namespace
 
-bool EditorHooks::SaveObject(CObject&) { return false; }
+bool EditorHooks::SaveObject(CObject&) {
+    return false;
+}
 void EditorHooks::ForgetObject(CObject&) {}
-bool EditorHooks::RequestNewAsset(CNewAssetRequest&) { return false; }
+bool EditorHooks::RequestNewAsset(CNewAssetRequest&) {
+    return false;
+}
 
 EditorHooks& GetEditorHooks() {
     static EditorHooks none;
@@ -19,4 +23,6 @@ EditorHooks& GetEditorHooks() {
     return installed != nullptr ? *installed : none;
 }
 
-void SetEditorHooks(EditorHooks* hooks) { InstalledHooks() = hooks; }
+void SetEditorHooks(EditorHooks* hooks) {
+    InstalledHooks() = hooks;
+}

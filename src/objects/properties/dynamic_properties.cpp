@@ -108,7 +108,9 @@ CDynamicPropertyRegistrar::CDynamicPropertyRegistrar(std::unique_ptr<Property> d
 
 // The store.
 
-DynamicPropertyStore::~DynamicPropertyStore() { DestroyAll(); }
+DynamicPropertyStore::~DynamicPropertyStore() {
+    DestroyAll();
+}
 
 void DynamicPropertyStore::DestroyEntry(const Entry& entry) {
     entry.descriptor->DestroyValue(entry.value);
@@ -234,7 +236,9 @@ void DynamicPropertyListProperty::DestroyValue(void* object) const {
     std::destroy_at(static_cast<Store*>(ValueIn(object)));
 }
 
-void DynamicPropertyListProperty::SetDefault(void* object) const { StoreIn(object, *this).reset(); }
+void DynamicPropertyListProperty::SetDefault(void* object) const {
+    StoreIn(object, *this).reset();
+}
 
 void DynamicPropertyListProperty::CopyValue(void* destination, const void* source,
                                             const Property& sourceDescriptor) const {
@@ -398,7 +402,9 @@ void DynamicPropertyListProperty::ReadFromBlockStream(void* object, CBlockStream
         store = std::make_unique<DynamicPropertyStore>();
 }
 
-void* DynamicPropertyListProperty::AllocArray(uint32_t count) const { return new Store[count]; }
+void* DynamicPropertyListProperty::AllocArray(uint32_t count) const {
+    return new Store[count];
+}
 
 void DynamicPropertyListProperty::FreeArray(void* block) const {
     delete[] static_cast<Store*>(block);

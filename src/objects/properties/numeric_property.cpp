@@ -54,6 +54,16 @@ double ParseReal(const char* text) {
     return value;
 }
 
+// Whether the text begins with a number (after white space and a sign).
+bool StartsWithNumber(const char* text) {
+    const char* p = SkipSpace(text);
+    if (*p == '+' || *p == '-')
+        ++p;
+    if (*p == '.')
+        ++p;
+    return *p >= '0' && *p <= '9';
+}
+
 template <typename V>
 V ParseNumber(const char* text) {
     if constexpr (std::is_same_v<V, uint32_t>)
@@ -103,8 +113,8 @@ void StoreValue(void* at, V value) {
 
 template <typename V>
 NumericPropertyBase<V>::NumericPropertyBase(const char* path, const char* units, uint32_t offset,
-                                            Visibility visibility, V defaultValue,
-                                            SetterFn setter, V minimum, V maximum)
+                                            Visibility visibility, V defaultValue, SetterFn setter,
+                                            V minimum, V maximum)
     : Property(path, units, offset, sizeof(V), visibility),
       m_Minimum(minimum),
       m_Maximum(maximum),
@@ -218,10 +228,11 @@ V NumericPropertyBase<V>::ParseAndResolve(const char* text) const {
             return value;
     }
     if constexpr (kHasNames<V>) {
-        // The number is looked up first: a name that does not begin with a number parses as 0,
-        // so when 0 is itself named every such name reads as 0.
+        // A number is looked up before the names. A text that is no number is only a name: it
+        // would parse as 0, and a named 0 would swallow every other name written to the file.
         if (m_NamedValues != nullptr) {
-            if (m_NamedValues->IndexOfValue(value) != VirtualArray::kNotFound)
+            if (StartsWithNumber(text) &&
+                m_NamedValues->IndexOfValue(value) != VirtualArray::kNotFound)
                 return value;
             int named = m_NamedValues->Find(text, VirtualArray::kNoHint);
             if (named != VirtualArray::kNotFound)
@@ -339,7 +350,9 @@ std::unique_ptr<Property> IntProperty::Clone() const {
     return std::make_unique<IntProperty>(*this);
 }
 
-void IntProperty::Accept(PropertyVisitor& visitor) const { visitor.VisitInt(*this); }
+void IntProperty::Accept(PropertyVisitor& visitor) const {
+    visitor.VisitInt(*this);
+}
 
 LongProperty::LongProperty(const char* path, const char* units, uint32_t offset,
                            Visibility visibility, int32_t defaultValue, SetterFn setter,
@@ -350,7 +363,9 @@ std::unique_ptr<Property> LongProperty::Clone() const {
     return std::make_unique<LongProperty>(*this);
 }
 
-void LongProperty::Accept(PropertyVisitor& visitor) const { visitor.VisitLong(*this); }
+void LongProperty::Accept(PropertyVisitor& visitor) const {
+    visitor.VisitLong(*this);
+}
 
 EnumProperty::EnumProperty(const char* path, const char* units, uint32_t offset,
                            Visibility visibility, uint32_t defaultValue, SetterFn setter,
@@ -367,7 +382,9 @@ std::unique_ptr<Property> EnumProperty::Clone() const {
     return std::make_unique<EnumProperty>(*this);
 }
 
-void EnumProperty::Accept(PropertyVisitor& visitor) const { visitor.VisitEnum(*this); }
+void EnumProperty::Accept(PropertyVisitor& visitor) const {
+    visitor.VisitEnum(*this);
+}
 
 DoubleProperty::DoubleProperty(const char* path, const char* units, uint32_t offset,
                                Visibility visibility, double defaultValue, SetterFn setter,
@@ -380,7 +397,9 @@ std::unique_ptr<Property> DoubleProperty::Clone() const {
     return std::make_unique<DoubleProperty>(*this);
 }
 
-void DoubleProperty::Accept(PropertyVisitor& visitor) const { visitor.VisitDouble(*this); }
+void DoubleProperty::Accept(PropertyVisitor& visitor) const {
+    visitor.VisitDouble(*this);
+}
 
 Int64Property::Int64Property(const char* path, const char* units, uint32_t offset,
                              Visibility visibility, int64_t defaultValue, SetterFn setter,
@@ -393,4 +412,6 @@ std::unique_ptr<Property> Int64Property::Clone() const {
     return std::make_unique<Int64Property>(*this);
 }
 
-void Int64Property::Accept(PropertyVisitor& visitor) const { visitor.VisitInt64(*this); }
+void Int64Property::Accept(PropertyVisitor& visitor) const {
+    visitor.VisitInt64(*this);
+}

@@ -50,7 +50,9 @@ const CReciprocalUnitConversion& CReciprocalUnitConversion::Instance() {
     return reciprocal;
 }
 
-float CSquareUnitConversion::FromUnits(float shown) const { return FastSqrt(shown); }
+float CSquareUnitConversion::FromUnits(float shown) const {
+    return FastSqrt(shown);
+}
 
 const CSquareUnitConversion& CSquareUnitConversion::Instance() {
     static const CSquareUnitConversion square;

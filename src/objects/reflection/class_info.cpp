@@ -17,13 +17,14 @@ constexpr double kParentVersionWeight = 3.0;
 
 const char* const kRootCategory = "Miscellaneous";
 
-bool IsUpper(char ch) { return ch >= 'A' && ch <= 'Z'; }
+bool IsUpper(char ch) {
+    return ch >= 'A' && ch <= 'Z';
+}
 
 }  // namespace
 
 ClassInfo::ClassInfo(ClassInfo** slot, const Definition& definition)
-    : m_Name(definition.name),
-      m_DynamicProperties(std::make_unique<DynamicPropertyTable>(false)) {
+    : m_Name(definition.name), m_DynamicProperties(std::make_unique<DynamicPropertyTable>(false)) {
     if (definition.hasParent) {
         m_Parent = definition.parent != nullptr ? definition.parent : CObject::SGetClassInfo();
         m_Parent->m_Children.push_back(this);
@@ -80,7 +81,9 @@ void ClassInfo::SetCategory(const char* category) {
     m_CategoryPath = m_Category;
 }
 
-void ClassInfo::SetAbstract(bool isAbstract) { m_IsAbstract = isAbstract; }
+void ClassInfo::SetAbstract(bool isAbstract) {
+    m_IsAbstract = isAbstract;
+}
 
 Property* ClassInfo::FindProperty(const char* name, uint32_t* outIndex) const {
     uint32_t count = GetPropertyCount();

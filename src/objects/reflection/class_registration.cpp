@@ -12,9 +12,9 @@ namespace {
 // adds what the field needs.
 template <typename D>
 D& AddNumber(ClassInfo& record, const char* path, uint32_t offset) {
-    auto descriptor = std::make_unique<D>(path, nullptr, offset, Property::Visibility::kShown,
-                                          typename D::Value{}, nullptr, typename D::Value{},
-                                          typename D::Value{});
+    auto descriptor =
+        std::make_unique<D>(path, nullptr, offset, Property::Visibility::kShown,
+                            typename D::Value{}, nullptr, typename D::Value{}, typename D::Value{});
     D& added = *descriptor;
     record.AddProperty(std::move(descriptor));
     return added;

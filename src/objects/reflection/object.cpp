@@ -54,17 +54,25 @@ void CObject::RegisterProperties(PropertyRegistrar<CObject>& r) {
         Property::Visibility::kShown));
 }
 
-ClassInfo* CObject::GetClass() const { return SGetClassInfo(); }
+ClassInfo* CObject::GetClass() const {
+    return SGetClassInfo();
+}
 
 CObject::CObject() = default;
 CObject::~CObject() = default;
 
-void* CObject::operator new(std::size_t size) { return SmallBlockAlloc(size); }
-void CObject::operator delete(void* block, std::size_t size) { SmallBlockFree(block, size); }
+void* CObject::operator new(std::size_t size) {
+    return SmallBlockAlloc(size);
+}
+void CObject::operator delete(void* block, std::size_t size) {
+    SmallBlockFree(block, size);
+}
 
 void CObject::AddEditorPreview(CJPropertyWindow&) {}
 void CObject::AddEditorButtons(CJPropertyWindow&) {}
-bool CObject::IsConstantValue() const { return false; }
+bool CObject::IsConstantValue() const {
+    return false;
+}
 
 void CObject::GetDescription(DString& out, const char* wordToRemove) const {
     const ClassInfo& cls = *GetClass();
@@ -83,7 +91,9 @@ void CObject::GetDescription(DString& out, const char* wordToRemove) const {
     }
 }
 
-uint32_t CObject::GetMemoryUsage() const { return GetClass()->GetObjectSize(); }
+uint32_t CObject::GetMemoryUsage() const {
+    return GetClass()->GetObjectSize();
+}
 
 void CObject::FixUpPointers() {
     const ClassInfo& cls = *GetClass();
@@ -101,17 +111,27 @@ void CObject::Visit(ObjectVisitor& visitor) {
     visitor.SetCurrentObject(previous);
 }
 
-uint32_t CObject::GetSaveFlags() const { return 0; }
-bool CObject::UsesIndentation() const { return true; }
-bool CObject::UsesObjectIds() const { return false; }
-bool CObject::WritesDefaultValues() const { return false; }
+uint32_t CObject::GetSaveFlags() const {
+    return 0;
+}
+bool CObject::UsesIndentation() const {
+    return true;
+}
+bool CObject::UsesObjectIds() const {
+    return false;
+}
+bool CObject::WritesDefaultValues() const {
+    return false;
+}
 void CObject::BeforeWrite() {}
 void CObject::WriteCustomProperties(CObjectFileBuf&) const {}
 void CObject::WriteCustomXml(CObjectFileBuf&) const {}
 void CObject::BeforeRead() {}
 void CObject::AfterRead(PointerVisitor*) {}
 void CObject::WriteCustomPropBin(CFileBuf&) const {}
-bool CObject::ReadCustomPropBin(CFileBuf&) { return true; }
+bool CObject::ReadCustomPropBin(CFileBuf&) {
+    return true;
+}
 
 namespace {
 
@@ -226,7 +246,9 @@ std::unique_ptr<CObject> CObject::Clone() const {
     return copy;
 }
 
-std::unique_ptr<CObject> CObject::CreateSameClass() const { return GetClass()->CreateObject(); }
+std::unique_ptr<CObject> CObject::CreateSameClass() const {
+    return GetClass()->CreateObject();
+}
 
 bool CObject::IsAllDefault() const {
     const ClassInfo& cls = *GetClass();
@@ -278,4 +300,6 @@ void CObject::AppendPropertyText(const Property& descriptor, DString& out) const
     ::AppendPropertyText(this, descriptor, out);
 }
 
-PARVEL_REGISTER(CClassThatCanNotBeConstructedOrDerivedFrom, 0.0f) { r.Abstract(); }
+PARVEL_REGISTER(CClassThatCanNotBeConstructedOrDerivedFrom, 0.0f) {
+    r.Abstract();
+}

@@ -11,11 +11,7 @@
 
 Property::Property(const char* groupAndName, const char* units, uint32_t offset, uint32_t size,
                    Visibility visibility)
-    : m_Units(units),
-      m_Offset(offset),
-      m_Size(size),
-      m_ValueSize(size),
-      m_Visibility(visibility) {
+    : m_Units(units), m_Offset(offset), m_Size(size), m_ValueSize(size), m_Visibility(visibility) {
     const char* text = groupAndName != nullptr ? groupAndName : "";
     const char* lastSlash = std::strrchr(text, '/');
     if (lastSlash == nullptr) {
@@ -30,11 +26,17 @@ Property::Property(const char* groupAndName, const char* units, uint32_t offset,
 Property::Property(const Property& other) = default;
 Property::~Property() = default;
 
-bool Property::IsEqual(const void*, const void*, const Property&) const { return true; }
+bool Property::IsEqual(const void*, const void*, const Property&) const {
+    return true;
+}
 void Property::InitValue(void*) const {}
 void Property::DestroyValue(void*) const {}
-bool Property::IsDefault(const void*) const { return false; }
-bool Property::ShouldWrite(const void*) const { return true; }
+bool Property::IsDefault(const void*) const {
+    return false;
+}
+bool Property::ShouldWrite(const void*) const {
+    return true;
+}
 void Property::AfterReadValue(void*, PointerVisitor*) const {}
 void Property::FixUpPointers(void*) const {}
 void Property::Visit(void*, ObjectVisitor&) const {}
@@ -87,20 +89,36 @@ void Property::WriteXmlValue(const void* object, CObjectFileBuf& stream) const {
 
 void Property::WriteToBlockStream(const void*, CBlockStream&, const void*) const {}
 void Property::ReadFromBlockStream(void*, CBlockStream&) const {}
-uint32_t Property::GetBitMask() const { return 0; }
-bool Property::IsOutsideClass(const ClassInfo&) { return true; }
-bool Property::AnswersToName(const char*) const { return false; }
+uint32_t Property::GetBitMask() const {
+    return 0;
+}
+bool Property::IsOutsideClass(const ClassInfo&) {
+    return true;
+}
+bool Property::AnswersToName(const char*) const {
+    return false;
+}
 
-void* Property::AllocValue() const { return std::calloc(1, m_Size); }
-void Property::FreeValue(void* block) const { std::free(block); }
-void* Property::AllocArray(uint32_t count) const { return std::calloc(count, m_Size); }
-void Property::FreeArray(void* block) const { std::free(block); }
+void* Property::AllocValue() const {
+    return std::calloc(1, m_Size);
+}
+void Property::FreeValue(void* block) const {
+    std::free(block);
+}
+void* Property::AllocArray(uint32_t count) const {
+    return std::calloc(count, m_Size);
+}
+void Property::FreeArray(void* block) const {
+    std::free(block);
+}
 
 void Property::CopyRawValue(void* destination, const void* source) const {
     std::memmove(destination, source, m_ValueSize);
 }
 
-void Property::Accept(PropertyVisitor& visitor) const { visitor.VisitProperty(*this); }
+void Property::Accept(PropertyVisitor& visitor) const {
+    visitor.VisitProperty(*this);
+}
 void Property::AddEditorButtons(CJPropertyWindow&, void*) const {}
 
 Property::Visibility Property::GetVisibility() const {
@@ -121,7 +139,9 @@ void Property::RemoveFromObject(CObject& object) const {
         store->Remove(*this);
 }
 
-bool Property::IsOnObject(const CObject& object) const { return object.HasDynamicProperty(*this); }
+bool Property::IsOnObject(const CObject& object) const {
+    return object.HasDynamicProperty(*this);
+}
 
 void Property::RegisterDynamic(ClassInfo& cls, uint32_t flags) {
     cls.PropagateDynamicProperty(*this, flags);

@@ -128,7 +128,9 @@ U FromLittleEndian(const uint8_t* bytes) {
 
 }  // namespace
 
-void CBlockStream::WriteU8(uint8_t value) { WriteBytes(&value, 1); }
+void CBlockStream::WriteU8(uint8_t value) {
+    WriteBytes(&value, 1);
+}
 
 void CBlockStream::WriteU16(uint16_t value) {
     uint8_t bytes[sizeof(value)];
@@ -148,7 +150,9 @@ void CBlockStream::WriteU64(uint64_t value) {
     WriteBytes(bytes, sizeof(bytes));
 }
 
-bool CBlockStream::ReadU8(uint8_t& value) { return ReadBytes(&value, 1); }
+bool CBlockStream::ReadU8(uint8_t& value) {
+    return ReadBytes(&value, 1);
+}
 
 bool CBlockStream::ReadU16(uint16_t& value) {
     uint8_t bytes[sizeof(value)];
