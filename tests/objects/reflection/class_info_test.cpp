@@ -42,10 +42,11 @@ namespace {
 
 // A record under CObject with nothing but a name, for the name rules.
 ClassInfo& RecordNamed(const char* name) {
-    auto* slot = new ClassInfo*;  // records live as long as the program
+    static ClassInfo* slots[16];  // records live as long as the program
+    static size_t used = 0;
     ClassInfo::Definition definition;
     definition.name = name;
-    return *new ClassInfo(slot, definition);
+    return *new ClassInfo(&slots[used++], definition);
 }
 
 }  // namespace
