@@ -35,6 +35,10 @@ public:
     // The wall time in the host's time zone (in manual time: in UTC, so results do not depend on
     // the machine).
     static LocalTime GetLocalTime();
+    // Conversions between a wall time and the host's time zone (in manual time: UTC). A local
+    // time that the zone skips or repeats is taken as the zone reads it; seconds are whole.
+    static LocalTime ToLocalTime(std::int64_t wallTime);
+    static std::int64_t FromLocalTime(const LocalTime& local);
     static void Sleep(std::uint32_t milliseconds);
 
     // Switches manual time on or off. Manual time starts at zero ticks and at the fixed wall time

@@ -68,7 +68,8 @@ private:
     void Sort();
 
     std::string m_Path;
-    bool m_FoundAsGiven = false;
+    bool m_FoundAsGiven = false;  // found through the data folders rather than as given
+    bool m_WideFile = false;      // the file holds UTF-16 text
     bool m_HasTable = false;
     std::vector<Pair> m_Pairs;
     bool m_ErrorFlag = false;

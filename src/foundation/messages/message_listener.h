@@ -50,7 +50,7 @@ public:
     void Add(CMessageListener* listener);
     // Removes the first occurrence.
     void Remove(CMessageListener* listener);
-    size_t GetCount() const { return m_Listeners.size(); }
+    size_t GetCount() const;
 
 private:
     std::vector<CMessageListener*> m_Listeners;
