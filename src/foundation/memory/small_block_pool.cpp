@@ -133,7 +133,7 @@ SmallBlockPool& GetSmallBlockPool() {
     return *g_ProcessPool;
 }
 
-void TeardownSmallBlockPool() {
+void SmallBlockPool::Teardown() {
     delete g_ProcessPool;
     g_ProcessPool = nullptr;
 }
