@@ -193,10 +193,17 @@ void DString::ResetToEmpty() {
 void DString::MakeUnique(int count) {
     if (GetCapacity() >= count && m_Data->references <= 1)
         return;
-    DStringData* fresh = NewRecord(m_Data->wide, count);
-    const size_t bytes = size_t(GetByteSizeWithTerminator());
-    std::memcpy(Chars(fresh), Chars(m_Data), bytes);
-    DStringAccess::Adopt(*this, fresh);
+    DStringAccess::MakeUnique(*this, count, GetLength());
+}
+
+void DStringAccess::MakeUnique(DString& s, int count, int length) {
+    DStringData* data = s.m_Data;
+    if (CharCapacity(data) >= count && data->references <= 1)
+        return;
+    DStringData* fresh = NewRecord(data->wide, count);
+    const size_t unitBytes = data->wide ? sizeof(char16_t) : 1;
+    std::memcpy(Chars(fresh), Chars(data), (size_t(length) + 1) * unitBytes);
+    Adopt(s, fresh);
 }
 
 void DString::PrepareForOverwrite(int count) {
