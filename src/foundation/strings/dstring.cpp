@@ -385,7 +385,7 @@ int DString::Compare(const char* other) const {
     if (other == nullptr)
         other = "";
     if (IsWide())
-        return Compare(DString(other));
+        return CompareCodes(WStr(), other, kUnlimited, SameCase);
     return Sign(std::strcmp(CStr(), other));
 }
 
@@ -402,7 +402,7 @@ int DString::CompareNoCase(const char* other) const {
     if (other == nullptr)
         other = "";
     if (IsWide())
-        return CompareNoCase(DString(other));
+        return CompareCodes(WStr(), other, kUnlimited, UpperCase);
     return CompareCodes(CStr(), other, kUnlimited, LowerCase);
 }
 
@@ -418,7 +418,7 @@ int DString::CompareN(const char* other, int count) const {
     if (other == nullptr)
         other = "";
     if (IsWide())
-        return CompareN(DString(other), count);
+        return CompareCodes(WStr(), other, count, SameCase);
     return Sign(CompareCodes(CStr(), other, count, SameCase));
 }
 

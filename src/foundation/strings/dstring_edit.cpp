@@ -52,20 +52,25 @@ bool MatchesAt(const A* text, const B* pattern, int patternLength, Fold fold) {
 }
 
 // The first match at or after `start` of a pattern of either width, or -1.
-template <typename Fold>
-int FindIn(const DString& s, const DString& pattern, int start, Fold fold) {
+template <typename Fold, typename P>
+int FindUnitsIn(const DString& s, const P* pattern, int start, Fold fold) {
     const int length = s.GetLength();
     if (start < 0 || start >= length)
         return -1;
-    const int patternLength = pattern.GetLength();
+    int patternLength = 0;
+    while (pattern[patternLength] != 0)
+        ++patternLength;
     return WithUnits(s, [&](auto text) {
-        return WithUnits(pattern, [&](auto units) {
-            for (int i = start; i + patternLength <= length; ++i)
-                if (MatchesAt(text + i, units, patternLength, fold))
-                    return i;
-            return -1;
-        });
+        for (int i = start; i + patternLength <= length; ++i)
+            if (MatchesAt(text + i, pattern, patternLength, fold))
+                return i;
+        return -1;
     });
+}
+
+template <typename Fold>
+int FindIn(const DString& s, const DString& pattern, int start, Fold fold) {
+    return WithUnits(pattern, [&](auto units) { return FindUnitsIn(s, units, start, fold); });
 }
 
 // Appends `count` units of either width; a UTF-16 source needs a UTF-16 string, an 8-bit string
@@ -600,19 +605,20 @@ int DString::CountLines(int start) const {
 }
 
 int DString::Find(const DString& pattern, int start) const {
-    if (!IsWide() && !pattern.IsWide()) {
-        if (start < 0 || start >= GetLength())
-            return -1;
-        const char* found = std::strstr(CStr() + start, pattern.CStr());
-        return found == nullptr ? -1 : int(found - CStr());
-    }
-    return FindIn(*this, pattern, start, SameCase);
+    if (pattern.IsWide())
+        return FindIn(*this, pattern, start, SameCase);
+    return Find(pattern.CStr(), start);
 }
 
 int DString::Find(const char* pattern, int start) const {
     if (pattern == nullptr)
         return -1;
-    return Find(DString(pattern), start);
+    if (IsWide())
+        return FindUnitsIn(*this, pattern, start, SameCase);
+    if (start < 0 || start >= GetLength())
+        return -1;
+    const char* found = std::strstr(CStr() + start, pattern);
+    return found == nullptr ? -1 : int(found - CStr());
 }
 
 int DString::FindNoCase(const DString& pattern, int start) const {
@@ -622,7 +628,7 @@ int DString::FindNoCase(const DString& pattern, int start) const {
 int DString::FindNoCase(const char* pattern, int start) const {
     if (pattern == nullptr)
         return -1;
-    return FindNoCase(DString(pattern), start);
+    return FindUnitsIn(*this, pattern, start, UpperCase);
 }
 
 bool DString::IsWhitespaceAt(int index) const {
