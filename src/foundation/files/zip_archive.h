@@ -97,8 +97,10 @@ private:
 
     void ReleaseAll();
     [[nodiscard]] bool OpenArchiveFile();
-    [[nodiscard]] bool ReadEndRecord(std::uint32_t& count, std::uint32_t& directoryOffset);
-    [[nodiscard]] bool WalkForDirectory(std::uint32_t& count, std::uint32_t& directoryOffset);
+    enum class EndRecord { kFound, kMissing, kDamaged };
+    [[nodiscard]] EndRecord ReadEndRecord(std::uint32_t& count, std::uint32_t& directoryOffset);
+    [[nodiscard]] bool WalkForDirectory(std::uint32_t start, std::uint32_t& count,
+                                        std::uint32_t& directoryOffset);
     [[nodiscard]] bool ReadDirectory(std::uint32_t count, std::uint32_t directoryOffset);
     [[nodiscard]] bool ReadDataStart(ZipEntry& entry);
     [[nodiscard]] std::uint32_t EntryEnd(const ZipEntry& entry);
@@ -106,6 +108,10 @@ private:
     [[nodiscard]] bool MoveEntryToEnd(ZipEntry& entry);
     [[nodiscard]] bool WriteLocalHeader(const ZipEntry& entry);
     [[nodiscard]] bool WriteCentralDirectory();
+    void EnumerateFile(FileListSink& sink, const FileSearchSpec& spec, std::string_view extension,
+                       ZipEntry& entry);
+    void EnumerateFolders(FileListSink& sink, const FileSearchSpec& spec, const ZipEntry& entry,
+                          std::string& lastFolder);
 
     bool m_Scanned = false;
     bool m_Dirty = false;
@@ -141,6 +147,7 @@ public:
 
 private:
     [[nodiscard]] CFileBuf* ArchiveFile();
+    [[nodiscard]] std::uint32_t DataEnd() const;
 
     bool m_OwnHandle;
     std::uint32_t m_Position = 0;  // absolute, in the archive file
