@@ -6,6 +6,7 @@
 #include "foundation/files/archive_tree.h"
 #include "foundation/files/dos_time.h"
 #include "foundation/files/file_open.h"
+#include "foundation/profiling/profile_zone.h"
 #include "foundation/strings/narrow_text.h"
 #include "foundation/system/fatal_error.h"
 #include "platform/file_system.h"
@@ -14,6 +15,10 @@ namespace {
 
 constexpr char kZipExtension[] = "ZIP";
 constexpr char kCacheFolder[] = "cache";
+
+ProfileZone s_EnumerateZone("EnumerateFiles");
+ProfileZone s_DiskZone("EnumerateFilesNormal");
+ProfileZone s_ArchivesZone("EnumerateFilesZip");
 
 std::string_view WithoutDot(std::string_view extension) {
     if (extension.starts_with("."))
@@ -165,9 +170,15 @@ std::uint32_t EnumerateDiskFiles(FileListSink& sink, const FileSearchSpec& spec,
 }
 
 std::uint32_t EnumerateFiles(FileListSink& sink, const FileSearchSpec& spec, OpenFlags flags) {
-    EnumerateDiskFiles(sink, spec, flags);
-    if (AreArchivesOn() && !(flags & kOpenPathAsGiven))
+    ProfileZoneScope zone(s_EnumerateZone);
+    {
+        ProfileZoneScope disk(s_DiskZone);
+        EnumerateDiskFiles(sink, spec, flags);
+    }
+    if (AreArchivesOn() && !(flags & kOpenPathAsGiven)) {
+        ProfileZoneScope archives(s_ArchivesZone);
         GetArchiveTree().Enumerate(sink, spec);
+    }
     return sink.GetCount();
 }
 
