@@ -306,9 +306,12 @@ void MountFolderZips() {
     bool first = true;
     for (const std::string& zip : zips.names) {
         const std::string mount = zip.substr(0, zip.size() - 4) + "/";
-        if (!GetArchiveTree().AddArchive(zip, first, true, mount, true, 0))
-            ShowFatalErrorAndExit("Bad Zip file", "Unable to open zip file " + mount + " " + zip +
-                                                      " . May be damaged file.");
+        if (!GetArchiveTree().AddArchive(zip, first, true, mount, true, 0)) {
+            DString text;
+            text.Format("Unable to open zip file %s %s . May be damaged file.", mount.c_str(),
+                        zip.c_str());
+            ShowFatalErrorAndExit("Bad Zip file", text.View());
+        }
         first = false;
         SetArchivesOn(true);
     }

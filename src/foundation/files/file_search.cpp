@@ -129,10 +129,10 @@ void FixedNameTable::Add(std::string_view name, const FileInfo* info) {
     const std::size_t slot = std::size_t{m_Index} * m_Stride;
     if (!m_Names.empty()) {
         if (m_MaxNameLength > 0 && name.size() > m_MaxNameLength) {
-            const std::string text = "\"" + std::string(name) +
-                                     "\" is an illegal file name because it is more than " +
-                                     std::to_string(m_MaxNameLength) + " characters long";
-            ShowFatalErrorAndExit("Illegal file name", text);
+            DString text;
+            text.Format("\"%s\" is an illegal file name because it is more than %d characters long",
+                        std::string(name).c_str(), static_cast<int>(m_MaxNameLength));
+            ShowFatalErrorAndExit("Illegal file name", text.View());
         }
         // A slot holds at most stride - 1 characters and its terminator.
         const std::size_t length = std::min<std::size_t>(name.size(), m_Stride - 1);
