@@ -7,6 +7,7 @@
 #include "foundation/containers/performance_counter.h"
 #include "foundation/containers/pooled_array.h"
 #include "foundation/containers/startup_objects.h"
+#include "support/foundation/dstring_printing.h"
 
 namespace {
 

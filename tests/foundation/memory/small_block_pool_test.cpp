@@ -11,8 +11,8 @@ namespace {
 using Mode = SmallBlockPool::Mode;
 
 TEST(SmallBlockPool, MapsSizesToFourByteClasses) {
-    const std::pair<size_t, uint32_t> cases[] = {{0, 0}, {1, 1}, {4, 1}, {5, 2}, {499, 125},
-                                                 {500, 125}};
+    const std::pair<size_t, uint32_t> cases[] = {{0, 0}, {1, 1},     {4, 1},
+                                                 {5, 2}, {499, 125}, {500, 125}};
     for (auto [size, index] : cases)
         EXPECT_EQ(SmallBlockPool::ClassOf(size), index) << size;
 
@@ -148,8 +148,8 @@ struct LargerPooledThing : PooledThing {
 };
 
 TEST(SmallBlockObject, DeletesThroughTheBaseWithTheRealSize) {
-    const BlockPool& sized = GetSmallBlockPool().GetClass(
-        SmallBlockPool::ClassOf(sizeof(LargerPooledThing)));
+    const BlockPool& sized =
+        GetSmallBlockPool().GetClass(SmallBlockPool::ClassOf(sizeof(LargerPooledThing)));
     const uint32_t inUse = sized.GetBlocksInUse();
     const bool pooled = GetSmallBlockPool().GetMode() == Mode::kPooled;
     PooledThing* thing = new LargerPooledThing;

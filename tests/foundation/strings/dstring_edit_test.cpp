@@ -4,10 +4,13 @@
 #include <string>
 
 #include "foundation/strings/dstring.h"
+#include "support/foundation/dstring_printing.h"
 
 namespace {
 
-std::u16string Units(const DString& s) { return std::u16string(s.WideView()); }
+std::u16string Units(const DString& s) {
+    return std::u16string(s.WideView());
+}
 
 TEST(DStringSubstrings, ClipAndShareAsTheirLimitsSay) {
     const DString s("abcdef");
@@ -16,7 +19,7 @@ TEST(DStringSubstrings, ClipAndShareAsTheirLimitsSay) {
         int count;
         const char* result;
     };
-    const Case cases[] = {{0, 6, "abcdef"}, {2, 2, "cd"}, {4, 10, "ef"}, {6, 1, ""},
+    const Case cases[] = {{0, 6, "abcdef"}, {2, 2, "cd"}, {4, 10, "ef"},    {6, 1, ""},
                           {7, 1, ""},       {0, 0, ""},   {1, -1, "bcdef"}, {-1, 2, ""}};
     for (const Case& c : cases)
         EXPECT_EQ(s.Mid(c.start, c.count), c.result) << c.start << "," << c.count;
@@ -217,7 +220,7 @@ TEST(DStringEdit, CharacterClassesAndCase) {
     upper.ReplaceChar(' ', '-');
     EXPECT_EQ(upper, "Mixed-case_9");
     upper.KeepOnlyChars("aeiou");
-    EXPECT_EQ(upper, "iea");
+    EXPECT_EQ(upper, "ieae");
 
     DString spaced("a b\tc\r\nd");
     spaced.RemoveWhitespace();
@@ -255,8 +258,8 @@ TEST(DStringSearch, FindsForwardBackwardAndWithoutCase) {
 }
 
 TEST(DStringNumbers, ParseAndPrintWithoutTheLocale) {
-    const std::pair<const char*, int> ints[] = {{"42", 42}, {"  -17xyz", -17}, {"+8", 8},
-                                                {"x1", 0},  {"", 0}};
+    const std::pair<const char*, int> ints[] = {
+        {"42", 42}, {"  -17xyz", -17}, {"+8", 8}, {"x1", 0}, {"", 0}};
     for (auto [text, value] : ints) {
         EXPECT_EQ(DString(text).ToInt(), value) << text;
         DString wide(text);

@@ -4,10 +4,13 @@
 #include <string>
 
 #include "foundation/strings/dstring.h"
+#include "support/foundation/dstring_printing.h"
 
 namespace {
 
-std::u16string Units(const DString& s) { return std::u16string(s.WideView()); }
+std::u16string Units(const DString& s) {
+    return std::u16string(s.WideView());
+}
 
 TEST(DStringFormat, WritesAnEightBitRecordOfItsOwn) {
     DString shared("shared text");
@@ -96,8 +99,8 @@ TEST(DStringSubstitute, FloatConversionsFollowTheirArguments) {
         int precision;
         const char* result;
     };
-    const Case cases[] = {{0, 0, 0, "<2.5>"},     {0, -1, 0, "<2.5>"},  {0, 0, 2, "<2.50>"},
-                          {0, 5, 0, "<    2>"},   {1, 6, 1, "<0002.5>"}, {0, -1, 3, "<2.5>"},
+    const Case cases[] = {{0, 0, 0, "<2.5>"},    {0, -1, 0, "<2.5>"},   {0, 0, 2, "<2.50>"},
+                          {0, 5, 0, "<    2>"},  {1, 6, 1, "<0002.5>"}, {0, -1, 3, "<2.5>"},
                           {0, 7, 3, "<  2.500>"}};
     for (const Case& c : cases) {
         DString s("<%f>");
@@ -138,9 +141,12 @@ TEST(DStringSubstitute, AppendedPlaceholdersReplaceTheFirstOneOfTheString) {
 }
 
 TEST(DStringNumberTexts, ThousandsSeparatorsGroupFromTheRight) {
-    const std::pair<int, const char*> cases[] = {{1234567, "1,234,567"}, {-123, "-123"},
-                                                 {-1234, "-1,234"},      {0, "0"},
-                                                 {999, "999"},           {1000, "1,000"},
+    const std::pair<int, const char*> cases[] = {{1234567, "1,234,567"},
+                                                 {-123, "-123"},
+                                                 {-1234, "-1,234"},
+                                                 {0, "0"},
+                                                 {999, "999"},
+                                                 {1000, "1,000"},
                                                  {INT32_MIN, "-2,147,483,648"}};
     for (auto [value, text] : cases) {
         DString s(u"previous");
@@ -150,11 +156,11 @@ TEST(DStringNumberTexts, ThousandsSeparatorsGroupFromTheRight) {
 }
 
 TEST(DStringTimeTexts, ElapsedTimeBands) {
-    const std::pair<float, const char*> cases[] = {
-        {0.0f, "0:00"},         {59.9f, "0:59"},        {75.0f, "1:15"},
-        {3599.0f, "59:59"},     {3600.0f, "1:00:00s"},  {3661.0f, "1:01:01s"},
-        {86399.0f, "23:59:59s"}, {86400.0f, "1d 0:00m"}, {86401.0f, "1d 0:00m"},
-        {90061.0f, "1d 1:01m"}};
+    const std::pair<float, const char*> cases[] = {{0.0f, "0:00"},          {59.9f, "0:59"},
+                                                   {75.0f, "1:15"},         {3599.0f, "59:59"},
+                                                   {3600.0f, "1:00:00s"},   {3661.0f, "1:01:01s"},
+                                                   {86399.0f, "23:59:59s"}, {86400.0f, "1d 0:00m"},
+                                                   {86401.0f, "1d 0:00m"},  {90061.0f, "1d 1:01m"}};
     for (auto [seconds, text] : cases) {
         DString s;
         s.FormatElapsedTime(seconds);

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "foundation/strings/dstring.h"
+#include "support/foundation/dstring_printing.h"
 
 namespace {
 
-std::u16string Units(const DString& s) { return std::u16string(s.WideView()); }
+std::u16string Units(const DString& s) {
+    return std::u16string(s.WideView());
+}
 
 TEST(DStringSharing, CopiesShareUntilOneIsWritten) {
     DString original("abc");
@@ -48,8 +51,9 @@ TEST(DStringSharing, EveryWriterUnsharesFirst) {
         DString copy = original;
         c.write(copy);
         EXPECT_EQ(original, "Hello") << c.name;
-        if (c.result != nullptr)
+        if (c.result != nullptr) {
             EXPECT_EQ(copy, c.result) << c.name;
+        }
     }
 }
 
@@ -215,9 +219,7 @@ TEST(DStringCompareNoCase, ASortAndASearchWithOneFoldingAgree) {
                 s.Widen();
             names.push_back(s);
         }
-        const auto less = [](const DString& a, const DString& b) {
-            return a.CompareNoCase(b) < 0;
-        };
+        const auto less = [](const DString& a, const DString& b) { return a.CompareNoCase(b) < 0; };
         std::sort(names.begin(), names.end(), less);
         // The probe is 8-bit: against a UTF-16 list it must fold as the list's sort did.
         for (const DString& name : names) {

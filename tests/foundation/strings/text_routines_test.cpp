@@ -59,9 +59,9 @@ TEST(FormatBounded, CutsToTheBufferAndReportsTheWholeLength) {
 
 TEST(FormatByteSize, PicksTheUnitAndTheDecimals) {
     const std::pair<float, const char*> cases[] = {
-        {1023.0f, "1023 bytes"},       {1536.0f, "1.5 KB"},         {101375.0f, "99.0 KB"},
-        {101376.0f, "99 KB"},          {1048576.0f, "1.0 MB"},      {1073741824.0f, "1.0 GB"},
-        {1099511627776.0f, "1.0 TB"}, {2.0e14f, "181 TB"},         {0.0f, "0 bytes"}};
+        {1023.0f, "1023 bytes"},      {1536.0f, "1.5 KB"},    {101375.0f, "99.0 KB"},
+        {101376.0f, "99 KB"},         {1048576.0f, "1.0 MB"}, {1073741824.0f, "1.0 GB"},
+        {1099511627776.0f, "1.0 TB"}, {2.0e14f, "181 TB"},    {0.0f, "0 bytes"}};
     for (auto [bytes, text] : cases)
         EXPECT_STREQ(FormatByteSize(bytes), text) << bytes;
 }
@@ -159,13 +159,16 @@ TEST(NarrowText, ComparesIgnoringWhitespace) {
 }
 
 TEST(NarrowText, ParsesNumbersWithoutTheLocale) {
-    const std::pair<const char*, int32_t> ints[] = {
-        {" 12ab", 12}, {"-0", 0}, {"+7", 7}, {"99999999999", INT32_MAX}, {"-2147483648", INT32_MIN}};
+    const std::pair<const char*, int32_t> ints[] = {{" 12ab", 12},
+                                                    {"-0", 0},
+                                                    {"+7", 7},
+                                                    {"99999999999", INT32_MAX},
+                                                    {"-2147483648", INT32_MIN}};
     for (auto [text, value] : ints)
         EXPECT_EQ(ParseIntPrefix(text), value) << text;
-    const std::pair<const char*, double> floats[] = {
-        {"2.5", 2.5}, {"\t-1e3x", -1000.0}, {"1e999", HUGE_VAL}, {"1e-999", 0.0}, {"+-1", 0.0},
-        {"inf", HUGE_VAL}};
+    const std::pair<const char*, double> floats[] = {{"2.5", 2.5},        {"\t-1e3x", -1000.0},
+                                                     {"1e999", HUGE_VAL}, {"1e-999", 0.0},
+                                                     {"+-1", 0.0},        {"inf", HUGE_VAL}};
     for (auto [text, value] : floats)
         EXPECT_EQ(ParseFloatPrefix(text), value) << text;
 }
@@ -218,8 +221,8 @@ TEST(WideText, ParsesNumbersLikeStrtol) {
         int32_t value;
         int consumed;
     };
-    const Case cases[] = {{u"  -0x1A", 0, -26, 7}, {u"012", 0, 10, 3},     {u"42", 10, 42, 2},
-                          {u"ff", 16, 255, 2},     {u"0XfF", 16, 255, 4},  {u"z", 36, 35, 1},
+    const Case cases[] = {{u"  -0x1A", 0, -26, 7}, {u"012", 0, 10, 3},    {u"42", 10, 42, 2},
+                          {u"ff", 16, 255, 2},     {u"0XfF", 16, 255, 4}, {u"z", 36, 35, 1},
                           {u"  x", 10, 0, 0},      {u"19a", 8, 1, 1}};
     for (const Case& c : cases) {
         const char16_t* end = nullptr;
