@@ -23,45 +23,52 @@ char FoldCase(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Orders names without regard to case, and names that differ only in case by their bytes, so that
-// a listing has one order whatever the host returned.
-bool NameLess(std::string_view a, std::string_view b) {
+// Compares without regard to case: negative, 0 or positive.
+int CompareFolded(std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
-        const char fa = FoldCase(a[i]);
-        const char fb = FoldCase(b[i]);
+        const auto fa = static_cast<unsigned char>(FoldCase(a[i]));
+        const auto fb = static_cast<unsigned char>(FoldCase(b[i]));
         if (fa != fb)
-            return static_cast<unsigned char>(fa) < static_cast<unsigned char>(fb);
+            return fa < fb ? -1 : 1;
     }
-    if (a.size() != b.size())
-        return a.size() < b.size();
-    return a < b;
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 bool FoldedLess(std::string_view a, std::string_view b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const char fa = FoldCase(a[i]);
-        const char fb = FoldCase(b[i]);
-        if (fa != fb)
-            return static_cast<unsigned char>(fa) < static_cast<unsigned char>(fb);
-    }
-    return a.size() < b.size();
+    return CompareFolded(a, b) < 0;
+}
+
+// Orders names without regard to case, and names that differ only in case by their bytes, so that
+// a listing has one order whatever the host returned.
+bool NameLess(std::string_view a, std::string_view b) {
+    const int folded = CompareFolded(a, b);
+    return folded != 0 ? folded < 0 : a < b;
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldCase(a[i]) != FoldCase(b[i]))
-            return false;
-    }
-    return true;
+    return CompareFolded(a, b) == 0;
 }
 
 bool EntryExists(const std::string& path) {
     struct stat info;
     return lstat(path.c_str(), &info) == 0;
+}
+
+// The entries of a folder but "." and "..", sorted by NameLess; empty when it cannot be read.
+std::optional<std::vector<std::string>> ReadSortedNames(const std::string& folderPath) {
+    DIR* folder = opendir(folderPath.empty() ? "." : folderPath.c_str());
+    if (folder == nullptr)
+        return std::nullopt;
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    closedir(folder);
+    std::sort(names.begin(), names.end(), NameLess);
+    return names;
 }
 
 // The names in one folder, sorted by NameLess; read again whenever a lookup misses.
@@ -78,7 +85,7 @@ public:
                 return match;
         }
         auto& names = m_Listings[folderKey];
-        names = ReadNames(folderPath);
+        names = ReadSortedNames(folderPath).value_or(std::vector<std::string>());
         return Lookup(names, folderPath, name);
     }
 
@@ -93,21 +100,6 @@ public:
     }
 
 private:
-    static std::vector<std::string> ReadNames(const std::string& folderPath) {
-        std::vector<std::string> names;
-        DIR* folder = opendir(folderPath.empty() ? "." : folderPath.c_str());
-        if (folder == nullptr)
-            return names;
-        while (const dirent* entry = readdir(folder)) {
-            const std::string_view name = entry->d_name;
-            if (name != "." && name != "..")
-                names.emplace_back(name);
-        }
-        closedir(folder);
-        std::sort(names.begin(), names.end(), NameLess);
-        return names;
-    }
-
     // A cached name counts only while it still exists, so a stale listing reads as a miss.
     static std::string Lookup(const std::vector<std::string>& names, const std::string& folderPath,
                               std::string_view name) {
@@ -357,28 +349,20 @@ bool RemoveFolder(std::string_view path) {
 
 std::vector<FolderEntry> ListFolder(std::string_view folder) {
     std::string resolved = ResolvePath(folder);
-    if (resolved.empty())
-        resolved = ".";
-    std::vector<FolderEntry> entries;
-    DIR* handle = opendir(resolved.c_str());
-    if (handle == nullptr)
-        return entries;
-    if (resolved.back() != '/')
+    if (resolved.empty() || resolved == "." || resolved == "./")
+        resolved.clear();
+    else if (resolved.back() != '/')
         resolved += '/';
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(handle)) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..")
-            names.emplace_back(name);
-    }
-    closedir(handle);
-    std::sort(names.begin(), names.end(), NameLess);
-    entries.reserve(names.size());
-    for (const std::string& name : names)
+    std::optional<std::vector<std::string>> names = ReadSortedNames(resolved);
+    std::vector<FolderEntry> entries;
+    if (!names)
+        return entries;
+    entries.reserve(names->size());
+    for (const std::string& name : *names)
         entries.push_back(MakeEntry(resolved, name));
-    const std::string key =
-        resolved.front() == '/' ? resolved : CurrentFolderWithSeparator() + resolved;
-    GetListingCache().Store(key, std::move(names));
+    const bool absolute = !resolved.empty() && resolved.front() == '/';
+    GetListingCache().Store(absolute ? resolved : CurrentFolderWithSeparator() + resolved,
+                            std::move(*names));
     return entries;
 }
 
