@@ -255,19 +255,9 @@ const std::vector<ProfileZone*>& GetProfileZones() {
 }
 
 std::vector<ProfileZone*> SortZones() {
-    const double frequency = double(platform::Clock::GetCounterFrequency());
-    const auto key = [frequency](const ProfileZone* zone) {
-        const double time =
-            frequency == 0
-                ? 0
-                : (4.0 * double(zone->GetSelfSum()) + double(zone->GetTotalSum())) / frequency;
-        // Zones without history rank by their time alone.
-        const double entries = PerFrame(zone->GetEntrySum(), zone->GetHistoryFill());
-        return time + entries / zone->GetThreshold();
-    };
     std::vector<ProfileZone*> zones = Registry();
-    std::stable_sort(
-        zones.begin(), zones.end(),
-        [&key](const ProfileZone* a, const ProfileZone* b) { return key(a) > key(b); });
+    std::stable_sort(zones.begin(), zones.end(), [](const ProfileZone* a, const ProfileZone* b) {
+        return a->GetRankKey() > b->GetRankKey();
+    });
     return zones;
 }
