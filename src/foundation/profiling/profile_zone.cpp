@@ -167,6 +167,12 @@ double ProfileZone::GetAverageEntries() const {
     return PerFrame(m_Entries.sum, m_HistoryFill);
 }
 
+double ProfileZone::GetRankKey() const {
+    constexpr double kSelfWeight = 4;  // a zone's own time matters more than what it encloses
+    const double ticks = kSelfWeight * double(m_Self.sum) + double(m_Total.sum);
+    return InSeconds(ticks) + GetAverageEntries() / m_Threshold;
+}
+
 ProfileZoneScope::ProfileZoneScope(ProfileZone& zone) : m_Zone(IsProfiling() ? &zone : nullptr) {
     if (m_Zone)
         m_Zone->Begin();

@@ -31,7 +31,9 @@ DString Translated(const char* text, const char* comment = "", uint32_t flags = 
     return s;
 }
 
-std::string LocalTxt() { return fixtures::ReadGameFile("Local.txt").value_or("<missing>"); }
+std::string LocalTxt() {
+    return fixtures::ReadGameFile("Local.txt").value_or("<missing>");
+}
 
 TEST(Localization, TranslatesEntriesAndRegisteredTexts) {
     ASSERT_TRUE(fixtures::WriteGameFile("Local.txt", kTable));
@@ -51,16 +53,18 @@ TEST(Localization, TranslatesEntriesAndRegisteredTexts) {
 TEST(Localization, UnknownTextsAreLearnedOnce) {
     ASSERT_TRUE(fixtures::WriteGameFile("Local.txt", kTable));
     ASSERT_TRUE(CLocalization::Get().Load("Local.txt", false));
-    const std::string before = LocalTxt();
-    EXPECT_EQ(g_Quit.Get(), "Quit");  // learned while loading
+    // Registered texts that the table lacks were learned while it loaded.
+    const std::string loaded = LocalTxt();
+    EXPECT_EQ(g_Quit.Get(), "Quit");
+    EXPECT_NE(loaded.find("\r\nENGLISH: Quit[END]\r\nLOCALIZED: Quit[END]\r\n\r\n"),
+              std::string::npos);
     EXPECT_EQ(Translated("Save", "Menu word"), "Save");
     EXPECT_EQ(Translated("Save", "Menu word"), "Save");
     EXPECT_EQ(Translated("Two\nlines"), "Two\nlines");
-    EXPECT_EQ(LocalTxt(), std::string(kTable) +
+    EXPECT_EQ(LocalTxt(), loaded +
                               "ENGLISH: Save[END] (Menu word)\r\nLOCALIZED: Save[END]\r\n\r\n"
                               "ENGLISH: Two\nlines[END]\r\nLOCALIZED: Two\nlines[END]\r\n\r\n");
-    ASSERT_NE(before.find("ENGLISH: Quit[END]"), std::string::npos);
-    // What was appended reads back as the same keys.
+    // What was appended reads back under the same keys: nothing is learned twice.
     ASSERT_TRUE(CLocalization::Get().Load("Local.txt", false));
     const std::string appended = LocalTxt();
     EXPECT_EQ(Translated("Save", "Menu word"), "Save");
@@ -136,7 +140,9 @@ TEST(Localization, PseudoLocalisingMarksAllButTokens) {
     EXPECT_EQ(marked, "\x01G\x01o\x01 \x01%d\x01<BR>\x01n\x01o\x01w\x01 \x01%s[Name]");
     EXPECT_TRUE(IsPseudoLocalisedText(marked));
     EXPECT_FALSE(IsPseudoLocalisedText(Translated("Go", "", 1)));  // flags keep it plain
-    EXPECT_EQ(g_Play.Get(), "\x01J\x01o\x01u\x01" "e\x01r");
+    EXPECT_EQ(g_Play.Get(),
+              "\x01J\x01o\x01u\x01"
+              "e\x01r");
 }
 
 TEST(Localization, WithoutAFileTextsStayEnglishAndNothingIsLearned) {

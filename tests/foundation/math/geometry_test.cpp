@@ -16,19 +16,19 @@ TEST(Geometry, SegmentsCrossTouchOrMiss) {
         float x, y;
     } cases[] = {
         {0, 0, 2, 2, 0, 2, 2, 0, false, Intersection::Point, 1, 1},
-        {0, 0, 1, 1, 2, 2, 3, 3, false, Intersection::None, 0, 0},      // extents apart
-        {0, 0, 2, 0, 0, 1, 2, 1, true, Intersection::Parallel, 0, 0},   // as lines
+        {0, 0, 1, 1, 2, 2, 3, 3, false, Intersection::None, 0, 0},     // extents apart
+        {0, 0, 2, 0, 0, 1, 2, 1, true, Intersection::Parallel, 0, 0},  // as lines
         {0, 0, 2, 0, 1, -1, 1, 1, false, Intersection::Point, 1, 0},
-        {0, 0, 2, 0, 2, 0, 2, 5, false, Intersection::Point, 2, 0},     // touching at an end
-        {0, 0, 4, 4, 3, 0, 4, 2, false, Intersection::None, 0, 0},      // the lines cross outside
-        {0, 0, 4, 4, 3, 0, 4, 2, true, Intersection::Point, 6, 6},      // ... where lines meet
+        {0, 0, 2, 0, 2, 0, 2, 5, false, Intersection::Point, 2, 0},  // touching at an end
+        {0, 0, 4, 4, 3, 0, 4, 2, false, Intersection::None, 0, 0},   // the lines cross outside
+        {0, 0, 4, 4, 3, 0, 4, 2, true, Intersection::Point, 6, 6},   // ... where lines meet
         {0, 0, 2, 2, 0, 2, 2, 0, true, Intersection::Point, 1, 1},
     };
     for (const auto& c : cases) {
         float x = -99, y = -99;
-        EXPECT_EQ(IntersectSegments(c.ax, c.ay, c.bx, c.by, c.cx, c.cy, c.dx, c.dy, &x, &y,
-                                    c.asLines),
-                  c.expected)
+        EXPECT_EQ(
+            IntersectSegments(c.ax, c.ay, c.bx, c.by, c.cx, c.cy, c.dx, c.dy, &x, &y, c.asLines),
+            c.expected)
             << c.cx << "," << c.cy;
         if (c.expected == Intersection::Point) {
             EXPECT_FLOAT_EQ(x, c.x);
@@ -103,8 +103,8 @@ TEST(Interpolation, EaseInOutRisesSmoothlyFromZeroToOne) {
     EXPECT_NEAR(EaseInOut(0, 0.2f, 0.7f), 0, 1e-3f);
     EXPECT_NEAR(EaseInOut(1, 0.2f, 0.7f), 1, 1e-3f);
     EXPECT_NEAR(EaseInOutSymmetric(0.5f, 0.25f), 0.5f, 1e-3f);
-    float previous = -1;
-    for (float t = 0; t <= 1; t += 0.01f) {
+    float previous = EaseInOut(0, 0.2f, 0.7f);
+    for (float t = 0.01f; t <= 1; t += 0.01f) {
         const float v = EaseInOut(t, 0.2f, 0.7f);
         EXPECT_GE(v, previous - 1e-3f) << t;
         EXPECT_LT(v - previous, 0.03f) << t;  // no jump where the pieces meet

@@ -16,7 +16,9 @@ namespace {
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
-void Wait(std::chrono::nanoseconds duration) { platform::Clock::Advance(duration); }
+void Wait(std::chrono::nanoseconds duration) {
+    platform::Clock::Advance(duration);
+}
 
 ProfileZone g_Outer("Outer");
 ProfileZone g_Inner("Inner", 1, 2.0f);
@@ -198,8 +200,9 @@ TEST(BuildInfo, VersionAndBuildDate) {
     localtime_r(&built, &local);
     char text[32];
     std::strftime(text, sizeof text, "%b %e %Y %H:%M:%S", &local);
-    if (local.tm_isdst == 0)
+    if (local.tm_isdst == 0) {
         EXPECT_EQ(std::string(text), date);
+    }
     EXPECT_LT(built, std::time(nullptr) + 1);
 }
 

@@ -11,7 +11,9 @@ namespace {
 
 constexpr const char* kFile = ".\\Test.INI";
 
-std::string Contents() { return fixtures::ReadGameFile("Test.INI").value_or("<missing>"); }
+std::string Contents() {
+    return fixtures::ReadGameFile("Test.INI").value_or("<missing>");
+}
 
 TEST(IniFile, MissingFilesAndKeysGiveTheDefault) {
     EXPECT_EQ(GetIniInt(kFile, "Options", "Volume", 7), 7);
@@ -24,7 +26,8 @@ TEST(IniFile, MissingFilesAndKeysGiveTheDefault) {
 
 TEST(IniFile, ValuesRoundTripAndKeepTheFileInOrder) {
     ASSERT_TRUE(fixtures::WriteGameFile(
-        "Test.INI", "; the player's settings\r\n[Options]\r\nFull Screen=1\r\n\r\n[Window]\r\nWidth=300\r\n"));
+        "Test.INI",
+        "; the player's settings\r\n[Options]\r\nFull Screen=1\r\n\r\n[Window]\r\nWidth=300\r\n"));
     WriteIniInt(kFile, "Options", "Music Volume", -1112);
     WriteIniFloat(kFile, "  options", "Screen Brightness", 1.25f);
     WriteIniString(kFile, "Player", "Name", "Ann Lee");
@@ -53,17 +56,32 @@ TEST(IniFile, NumbersReadAsTheSystemReadsThem) {
 }
 
 TEST(IniFile, MarkersLeaveTheFileAndMarkWhatIsRead) {
-    WriteIniString(kFile, "Se\x01ction", "K\x01" "ey", "a\x01" "bc");
+    WriteIniString(kFile,
+                   "Se\x01"
+                   "ction",
+                   "K\x01"
+                   "ey",
+                   "a\x01"
+                   "bc");
     EXPECT_EQ(Contents(), "[Section]\r\nKey=abc\r\n");
     const struct {
         const char* fallback;
         size_t size;
         const char* expected;
     } cases[] = {
-        {"\x01o\x01n", 16, "\x01" "a\x01" "b\x01" "c"},
+        {"\x01o\x01n", 16,
+         "\x01"
+         "a\x01"
+         "b\x01"
+         "c"},
         {"on", 16, "abc"},
-        {"\x01o", 4, "\x01" "a\x01"},
-        {"\x01o", 5, "\x01" "a\x01" "b"},
+        {"\x01o", 4,
+         "\x01"
+         "a\x01"},
+        {"\x01o", 5,
+         "\x01"
+         "a\x01"
+         "b"},
     };
     for (auto c : cases) {
         char buffer[16] = {};

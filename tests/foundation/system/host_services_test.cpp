@@ -56,8 +56,8 @@ TEST(ModulePaths, CurrentFolderBecomesTheModuleFolder) {
 
 TEST(Processes, RunInTheirFolderWithQuotedOrRawArguments) {
     const std::string folder = fixtures::GetGameFolder();
-    ASSERT_TRUE(RunProcess("touch", "one file", ProcessWindow::Hidden, nullptr, folder.c_str(),
-                           false));
+    ASSERT_TRUE(
+        RunProcess("touch", "one file", ProcessWindow::Hidden, nullptr, folder.c_str(), false));
     platform::Process raw;
     ASSERT_TRUE(RunProcess("touch", "\"two words\" three", ProcessWindow::Hidden, &raw,
                            folder.c_str(), true));
@@ -73,7 +73,7 @@ TEST(Processes, RunInTheirFolderWithQuotedOrRawArguments) {
 
 TEST(Processes, WatchesARunningProgramAndRefusesOverlongLines) {
     platform::Process sleeper;
-    ASSERT_TRUE(RunProcess("sleep", "5", ProcessWindow::Normal, &sleeper, nullptr, false));
+    ASSERT_TRUE(RunProcess("sleep", "5", ProcessWindow::Hidden, &sleeper, nullptr, false));
     EXPECT_TRUE(IsProcessRunning(sleeper));
     const std::string longArgument(kMaxCommandLine, 'x');
     EXPECT_FALSE(
