@@ -16,8 +16,9 @@ TEST(Rounding, FloorAndCeilingRoundToNearestThenCorrect) {
     const struct {
         float x;
         int floor, ceil;
-    } cases[] = {{-0.5f, -1, 0}, {2.0f, 2, 2},  {2.5f, 2, 3},     {-2.5f, -3, -2},
-                 {0.49f, 0, 1},  {-0.0f, 0, 0}, {1e6f, 1000000, 1000000}};
+    } cases[] = {{-0.5f, -1, 0},          {2.0f, 2, 2},  {2.5f, 2, 3},
+                 {-2.5f, -3, -2},         {0.49f, 0, 1}, {-0.0f, 0, 0},
+                 {1e6f, 1000000, 1000000}};
     for (auto c : cases) {
         EXPECT_EQ(FloorToInt(c.x), c.floor) << c.x;
         EXPECT_EQ(CeilToInt(c.x), c.ceil) << c.x;
@@ -27,8 +28,8 @@ TEST(Rounding, FloorAndCeilingRoundToNearestThenCorrect) {
 }
 
 TEST(Rounding, BitLengths) {
-    const std::pair<uint32_t, int> cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 2}, {255, 8}, {256, 9},
-                                              {0xffffffffu, 32}};
+    const std::pair<uint32_t, int> cases[] = {{0, 0},   {1, 1},   {2, 2},           {3, 2},
+                                              {255, 8}, {256, 9}, {0xffffffffu, 32}};
     for (auto [v, bits] : cases) {
         EXPECT_EQ(BitLength(v), bits) << v;
         EXPECT_EQ(HighestBitIndex(v), bits - 1) << v;

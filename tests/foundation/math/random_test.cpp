@@ -100,8 +100,12 @@ TEST(Random, ChanceAtTheEndsIsCertainAndOverTrialsCompounds) {
 }
 
 TEST(Random, MasksCoverTheirValue) {
-    const std::pair<uint32_t, uint32_t> cases[] = {{0, 0},     {1, 1},         {2, 3},
-                                                   {255, 255}, {256, 511},     {0x12345, 0x1ffff},
+    const std::pair<uint32_t, uint32_t> cases[] = {{0, 0},
+                                                   {1, 1},
+                                                   {2, 3},
+                                                   {255, 255},
+                                                   {256, 511},
+                                                   {0x12345, 0x1ffff},
                                                    {0x80000000u, 0xffffffffu}};
     for (auto [v, mask] : cases)
         EXPECT_EQ(Random::MaskFor(v), mask) << v;

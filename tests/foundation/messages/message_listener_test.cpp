@@ -40,11 +40,16 @@ TEST(InputMessageRegistry, NamesKeepTheirIdsAndNewNamesGetTheNext) {
 }
 
 TEST(Messages, EveryTypeHasItsOwnIdAndCarriesItsFields) {
-    const uint32_t ids[] = {CKeyDownMessage::TypeId(),           CKeyUpMessage::TypeId(),
-                            CMouseDownMessage::TypeId(),         CMouseUpMessage::TypeId(),
-                            CMouseMovedMessage::TypeId(),        CMouseWheelMovedMessage::TypeId(),
-                            CMouseDoubleClickedMessage::TypeId(), CCharacterTypedMessage::TypeId(),
-                            CDoIdleProcessingMessage::TypeId(),  CPlaySoundMessage::TypeId()};
+    const uint32_t ids[] = {CKeyDownMessage::TypeId(),
+                            CKeyUpMessage::TypeId(),
+                            CMouseDownMessage::TypeId(),
+                            CMouseUpMessage::TypeId(),
+                            CMouseMovedMessage::TypeId(),
+                            CMouseWheelMovedMessage::TypeId(),
+                            CMouseDoubleClickedMessage::TypeId(),
+                            CCharacterTypedMessage::TypeId(),
+                            CDoIdleProcessingMessage::TypeId(),
+                            CPlaySoundMessage::TypeId()};
     for (size_t a = 0; a < std::size(ids); ++a)
         for (size_t b = a + 1; b < std::size(ids); ++b)
             EXPECT_NE(ids[a], ids[b]);
@@ -110,7 +115,8 @@ TEST(CMemberMessageListener, FiltersByTypeOrTakesEverything) {
     EXPECT_TRUE(keys.OnMessage(key));
     EXPECT_FALSE(keys.OnMessage(up));
     EXPECT_TRUE(all.OnMessage(up));
-    EXPECT_EQ(owner.seen, (std::vector<uint32_t>{CKeyDownMessage::TypeId(), CKeyUpMessage::TypeId()}));
+    EXPECT_EQ(owner.seen,
+              (std::vector<uint32_t>{CKeyDownMessage::TypeId(), CKeyUpMessage::TypeId()}));
 }
 
 }  // namespace

@@ -8,18 +8,21 @@
 namespace {
 
 TEST(SettingsSection, StartsOnTheDefaultOptionsFile) {
-    SettingsSection& options = GetOptionsSection();
-    EXPECT_EQ(options.GetFilePath(), ".\\Config.INI");
-    EXPECT_EQ(options.GetSectionName(), "Options");
-    options.SetInt("Full Screen", 0);
-    options.SetFloat("Screen Brightness", 0.75f);
-    options.SetBool("Use Legacy Color Mode", true);
-    EXPECT_EQ(fixtures::ReadGameFile("Config.INI"),
-              "[Options]\r\nFull Screen=0\r\nScreen Brightness=0.75\r\nUse Legacy Color Mode=1\r\n");
-    EXPECT_EQ(options.GetInt("Full Screen", 1), 0);
-    EXPECT_FLOAT_EQ(options.GetFloat("Screen Brightness", 1), 0.75f);
-    EXPECT_TRUE(options.GetBool("Use Legacy Color Mode", false));
-    EXPECT_EQ(options.GetInt("Master Volume", 3333), 3333);
+    SettingsSection& section = GetOptionsSection();
+    EXPECT_EQ(section.GetFilePath(), ".\\Config.INI");
+    EXPECT_EQ(section.GetSectionName(), "Options");
+    section.SetInt("Full Screen", 0);
+    section.SetFloat("Screen Brightness", 0.75f);
+    section.SetBool("Use Legacy Color Mode", true);
+    EXPECT_EQ(
+        fixtures::ReadGameFile("Config.INI"),
+        "[Options]\r\nFull Screen=0\r\nScreen Brightness=0.75\r\nUse Legacy Color Mode=1\r\n");
+    EXPECT_EQ(section.GetInt("Full Screen", 1), 0);
+    EXPECT_FLOAT_EQ(section.GetFloat("Screen Brightness", 1), 0.75f);
+    EXPECT_TRUE(section.GetBool("Use Legacy Color Mode", false));
+    EXPECT_EQ(section.Get(options::kMasterVolume), 3333);
+    EXPECT_EQ(section.Get(options::kFullScreen), 0);
+    EXPECT_FLOAT_EQ(section.Get(options::kScreenBrightness), 0.75f);
 }
 
 TEST(SettingsSection, BooleansAreTrueWhenNotZero) {

@@ -18,10 +18,10 @@ TEST(CommandLine, TokensStandAloneInAnyCaseAndTheFirstOccurrenceDecides) {
         const char* line;
         bool has;
     } cases[] = {
-        {"a /SkipMovies", true},        {"a /skipmovies b", true},
-        {"a /SkipMoviesNow", false},    {"a /SkipMoviesNow /SkipMovies", false},
-        {"x/SkipMovies\tb", true},      {"/SKIPMOVIES", true},
-        {"a /Skip", false},             {"", false},
+        {"a /SkipMovies", true},     {"a /skipmovies b", true},
+        {"a /SkipMoviesNow", false}, {"a /SkipMoviesNow /SkipMovies", false},
+        {"x/SkipMovies\tb", true},   {"/SKIPMOVIES", true},
+        {"a /Skip", false},          {"", false},
     };
     for (auto c : cases) {
         StoreCommandLine(c.line);

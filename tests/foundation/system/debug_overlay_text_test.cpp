@@ -55,7 +55,7 @@ TEST_F(DebugOverlayTextTest, PrintsOnlyWhenEnabledWithTheOptionAndASurface) {
 
 TEST_F(DebugOverlayTextTest, LinesIndentWrapAndContinue) {
     overlay.Indent();
-    overlay.Print("ab", false, 2);    // at 1 + 2, indented by 10
+    overlay.Print("ab", false, 2);             // at 1 + 2, indented by 10
     overlay.Print("cdefghijklmno", false, 0);  // 78 wide: no room left on the line
     EXPECT_EQ(log, (std::vector<std::string>{"fill 13,1 12x10", "text 13,1 ab", "fill 11,11 78x10",
                                              "text 11,11 cdefghijklmno"}));
@@ -71,10 +71,10 @@ TEST_F(DebugOverlayTextTest, AFullAreaStartsAgainAtTheTopWithTheExitHint) {
     log.clear();
     overlay.Print("three", true, 0);  // ends at 31, inside the area
     overlay.Print("four", true, 0);   // would end at 41
-    EXPECT_EQ(log, (std::vector<std::string>{"fill 1,21 30x10", "text 1,21 three", "fill 0,0 100x35",
-                                             "fill 1,1 168x10",
-                                             "text 1,1 *** Press Alt-F4 to exit ***",
-                                             "fill 1,11 24x10", "text 1,11 four"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"fill 1,21 30x10", "text 1,21 three", "fill 0,0 100x35",
+                                        "fill 1,1 168x10", "text 1,1 *** Press Alt-F4 to exit ***",
+                                        "fill 1,11 24x10", "text 1,11 four"}));
     EXPECT_EQ(overlay.GetCursorY(), 21);
 }
 

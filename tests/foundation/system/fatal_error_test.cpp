@@ -32,10 +32,9 @@ public:
     explicit MessageBoxLog(std::vector<std::string>* calls,
                            platform::MessageAnswer answer = platform::MessageAnswer::Ok) {
         platform::SetMessageBoxHandler([calls, answer](const platform::MessageRequest& request) {
-            calls->push_back("box " + std::string(request.title) + ": " +
-                             std::string(request.text) +
-                             (request.buttons == platform::MessageButtons::YesNo ? " [yes/no]"
-                                                                                  : " [ok]"));
+            calls->push_back(
+                "box " + std::string(request.title) + ": " + std::string(request.text) +
+                (request.buttons == platform::MessageButtons::YesNo ? " [yes/no]" : " [ok]"));
             return answer;
         });
     }
@@ -51,9 +50,9 @@ TEST(FatalError, ShowsTheReportWithTheCursorAndReturns) {
     SetGameWindowHooks(std::make_unique<RecordingWindow>(&calls));
     MessageBoxLog boxes(&calls);
     ShowFatalError("Fatal Error", "Bad data in Foo.txt");
-    EXPECT_EQ(calls, (std::vector<std::string>{"cursor", "desktop",
-                                               "box Fatal Error: Bad data in Foo.txt [ok]",
-                                               "no cursor"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"cursor", "desktop",
+                                        "box Fatal Error: Bad data in Foo.txt [ok]", "no cursor"}));
 }
 
 TEST(FatalError, AReplacedHandlerTakesTheReport) {

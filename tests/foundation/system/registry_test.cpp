@@ -72,7 +72,8 @@ TEST(Registry, SearchesValuesThroughSubKeys) {
 TEST(FileTypeAssociation, WritesOnceThenReportsTheSameText) {
     int notified = 0;
     SetAssociationListener([&notified] { ++notified; });
-    EXPECT_EQ(SetExtensionDocumentType("VantrelKSR", "Vantrel.LevelSet"), AssociationResult::Failed);
+    EXPECT_EQ(SetExtensionDocumentType("VantrelKSR", "Vantrel.LevelSet"),
+              AssociationResult::Failed);
     EXPECT_FALSE(GetKeyStore(KeyScope::Machine).KeyExists("Classes\\VantrelKSR"));
     EXPECT_EQ(SetExtensionDocumentType(".VantrelKSR", "Vantrel.LevelSet"),
               AssociationResult::Written);
@@ -82,7 +83,8 @@ TEST(FileTypeAssociation, WritesOnceThenReportsTheSameText) {
               AssociationResult::Written);
     EXPECT_EQ(SetDocumentIcon("Vantrel.LevelSet", "/games/parvel.png"), AssociationResult::Written);
     EXPECT_EQ(SetDocumentIcon("Vantrel.LevelSet", "/games/other.png"), AssociationResult::Written);
-    EXPECT_EQ(GetKeyStore(KeyScope::Machine).GetString("Classes\\Vantrel.LevelSet\\shell\\open\\command", ""),
+    EXPECT_EQ(GetKeyStore(KeyScope::Machine)
+                  .GetString("Classes\\Vantrel.LevelSet\\shell\\open\\command", ""),
               "parvel \"%1\"");
     NotifyShellAssociationChanged();
     EXPECT_EQ(notified, 1);
