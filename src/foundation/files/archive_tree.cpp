@@ -8,6 +8,7 @@
 #include "foundation/files/file_search.h"
 #include "foundation/files/zip_archive.h"
 #include "foundation/strings/narrow_text.h"
+#include "foundation/system/debug_overlay_text.h"
 #include "foundation/system/fatal_error.h"
 #include "platform/module_path.h"
 
@@ -287,20 +288,34 @@ void MountRootArchives(std::string_view rootName) {
             SetArchivesOn(true);
 }
 
+void PrintLoadingMessage(std::string_view text) {
+    GetDebugOverlayText().Print(text, true, 0);
+}
+
 void MountFolderZips() {
+    PrintLoadingMessage("Enumerating Zip Files");
     FileSearchSpec spec;
     spec.InitFiles("", "zip");
     NameCollector zips;
     EnumerateDiskFiles(zips, spec, 0);
+    if (zips.names.empty()) {
+        PrintLoadingMessage("No zip files found");
+        return;
+    }
+    PrintLoadingMessage("Opening Zip Files and Retreiving File Lists");
     bool first = true;
     for (const std::string& zip : zips.names) {
         const std::string mount = zip.substr(0, zip.size() - 4) + "/";
-        if (!GetArchiveTree().AddArchive(zip, first, true, mount, true, 0))
-            ShowFatalErrorAndExit("Bad Zip file", "Unable to open zip file " + mount + " " + zip +
-                                                      " . May be damaged file.");
+        if (!GetArchiveTree().AddArchive(zip, first, true, mount, true, 0)) {
+            DString text;
+            text.Format("Unable to open zip file %s %s . May be damaged file.", mount.c_str(),
+                        zip.c_str());
+            ShowFatalErrorAndExit("Bad Zip file", text.View());
+        }
         first = false;
         SetArchivesOn(true);
     }
+    PrintLoadingMessage("Done Opening Zip Files and Retreiving File Lists");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "foundation/files/archive_tree.h"
 #include "foundation/files/dos_time.h"
 #include "foundation/files/file_open.h"
+#include "foundation/profiling/profile_zone.h"
 #include "foundation/strings/narrow_text.h"
 #include "foundation/system/fatal_error.h"
 #include "platform/file_system.h"
@@ -14,6 +15,10 @@ namespace {
 
 constexpr char kZipExtension[] = "ZIP";
 constexpr char kCacheFolder[] = "cache";
+
+ProfileZone s_EnumerateZone("EnumerateFiles");
+ProfileZone s_DiskZone("EnumerateFilesNormal");
+ProfileZone s_ArchivesZone("EnumerateFilesZip");
 
 std::string_view WithoutDot(std::string_view extension) {
     if (extension.starts_with("."))
@@ -124,10 +129,10 @@ void FixedNameTable::Add(std::string_view name, const FileInfo* info) {
     const std::size_t slot = std::size_t{m_Index} * m_Stride;
     if (!m_Names.empty()) {
         if (m_MaxNameLength > 0 && name.size() > m_MaxNameLength) {
-            const std::string text = "\"" + std::string(name) +
-                                     "\" is an illegal file name because it is more than " +
-                                     std::to_string(m_MaxNameLength) + " characters long";
-            ShowFatalErrorAndExit("Illegal file name", text);
+            DString text;
+            text.Format("\"%s\" is an illegal file name because it is more than %d characters long",
+                        std::string(name).c_str(), static_cast<int>(m_MaxNameLength));
+            ShowFatalErrorAndExit("Illegal file name", text.View());
         }
         // A slot holds at most stride - 1 characters and its terminator.
         const std::size_t length = std::min<std::size_t>(name.size(), m_Stride - 1);
@@ -165,9 +170,15 @@ std::uint32_t EnumerateDiskFiles(FileListSink& sink, const FileSearchSpec& spec,
 }
 
 std::uint32_t EnumerateFiles(FileListSink& sink, const FileSearchSpec& spec, OpenFlags flags) {
-    EnumerateDiskFiles(sink, spec, flags);
-    if (AreArchivesOn() && !(flags & kOpenPathAsGiven))
+    ProfileZoneScope zone(s_EnumerateZone);
+    {
+        ProfileZoneScope disk(s_DiskZone);
+        EnumerateDiskFiles(sink, spec, flags);
+    }
+    if (AreArchivesOn() && !(flags & kOpenPathAsGiven)) {
+        ProfileZoneScope archives(s_ArchivesZone);
         GetArchiveTree().Enumerate(sink, spec);
+    }
     return sink.GetCount();
 }
 

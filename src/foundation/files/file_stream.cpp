@@ -5,6 +5,7 @@
 #include "foundation/files/file_open.h"
 #include "foundation/files/folder_operations.h"
 #include "foundation/files/text_lines.h"
+#include "foundation/profiling/profile_zone.h"
 #include "foundation/strings/dstring.h"
 #include "platform/atomic_file_writer.h"
 #include "platform/file_handle.h"
@@ -14,6 +15,8 @@ namespace {
 
 constexpr std::uint32_t kNoPosition = 0xFFFFFFFFu;
 constexpr std::size_t kFirstLineChunk = 80;
+
+ProfileZone s_DiskOpenZone("fopen");
 
 }  // namespace
 
@@ -139,6 +142,7 @@ bool FileStream::ReadLine(DString& out) {
 }
 
 bool FileStream::Open(std::string_view path, OpenFlags flags) {
+    ProfileZoneScope zone(s_DiskOpenZone);
     Close();
     const bool write = (flags & kOpenWrite) != 0;
     const DString target = JoinDataRoot(path, flags);

@@ -227,13 +227,15 @@ bool ZipArchive::ReadDirectory(std::uint32_t count, std::uint32_t directoryOffse
         auto entry = std::make_unique<ZipEntry>();
         entry->record = ParseCentralRecord(fields);
         const ZipCentralRecord& r = entry->record;
-        if (r.method != 0)
-            ShowFatalErrorAndExit(
-                "Compressed Zip File Found",
-                m_Path +
-                    " has been created using an unsupported type of compression.  All zip "
-                    "archives must be created with compression set to none or a type of "
-                    "compression supported by the game engine.");
+        if (r.method != 0) {
+            DString text;
+            text.Format(
+                "%s has been created using an unsupported type of compression.  All zip archives "
+                "must be created with compression set to none or a type of compression supported "
+                "by the game engine.",
+                m_Path.c_str());
+            ShowFatalErrorAndExit("Compressed Zip File Found", text.View());
+        }
         if (r.localOffset >= directoryOffset || r.compressedSize != r.uncompressedSize)
             return false;
         std::string stored(r.nameLength, '\0');
@@ -267,10 +269,12 @@ void ZipArchive::SortEntries() {
 }
 
 void ZipArchive::EnsureScanned() {
-    if (!m_Scanned && !Scan())
-        ShowFatalErrorAndExit("FATAL ERROR IN ZIP",
-                              "There is something wrong with " + m_Path +
-                                  ".  It may be an empty or damaged archive.");
+    if (m_Scanned || Scan())
+        return;
+    DString text;
+    text.Format("There is something wrong with %s.  It may be an empty or damaged archive.",
+                m_Path.c_str());
+    ShowFatalErrorAndExit("FATAL ERROR IN ZIP", text.View());
 }
 
 ZipEntry* ZipArchive::FindEntry(std::string_view name, std::uint32_t* lowerBound) {

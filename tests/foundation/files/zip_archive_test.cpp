@@ -173,6 +173,18 @@ TEST(ZipArchive, RefusesDamagedArchivesAndRewritesOfReadOnlyOnes) {
     EXPECT_EQ(readOnly.OpenEntry("b.txt", kOpenRead), nullptr);
 }
 
+TEST(ZipArchive, ACompressedEntryIsAFatalDataError) {
+    ASSERT_TRUE(fixtures::MakeStoredZip("Packed.zip", "src", {{"a.txt", "a"}}));
+    std::string bytes = *fixtures::ReadGameFile("Packed.zip");
+    constexpr char kDeflated = 8;
+    bytes[bytes.find("PK\x01\x02") + 10] = kDeflated;
+    ASSERT_TRUE(fixtures::WriteGameFile("Packed.zip", bytes));
+    ZipArchive archive;
+    EXPECT_EXIT((void)archive.Init(fixtures::GetGamePath("Packed.zip"), false, "/", false,
+                                   kOpenPathAsGiven),
+                testing::ExitedWithCode(255), "");
+}
+
 TEST(RootArchives, TheLaterRedFileWinsAndEveryArchiveIsAsked) {
     ASSERT_TRUE(
         fixtures::MakeStoredZip("A.RED", "a", {{"same.txt", "from A"}, {"onlyA.txt", "A"}}));
