@@ -46,7 +46,7 @@ public:
     [[nodiscard]] std::uint64_t GetFileTime(std::string_view path, OpenFlags flags);
     // The archive file of the newest mount group that holds the path, or null.
     [[nodiscard]] const char* GetArchiveFileOf(std::string_view path);
-    void Enumerate(FileListSink& sink, const FileSearchSpec& spec);
+    void Enumerate(FileListSink& sink, const FileSearchSpec& search);
     void CloseAll();
     [[nodiscard]] bool IsEmpty() const { return m_Roots.empty(); }
 

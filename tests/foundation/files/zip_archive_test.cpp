@@ -201,9 +201,9 @@ TEST(RootArchives, TheLaterRedFileWinsAndEveryArchiveIsAsked) {
 
 TEST_F(FolderZip, ListedEntriesWinOverTheDiskAndUnlistedOnesLose) {
     FileCounter counter;
-    FileSearchSpec spec;
-    spec.InitFiles("Foo/Images/", "tga");
-    EXPECT_EQ(EnumerateFiles(counter, spec, 0), 2u);
+    FileSearchSpec search;
+    search.InitFiles("Foo/Images/", "tga");
+    EXPECT_EQ(EnumerateFiles(counter, search, 0), 2u);
 
     class Names : public FileListSink {
     public:
@@ -214,7 +214,7 @@ TEST_F(FolderZip, ListedEntriesWinOverTheDiskAndUnlistedOnesLose) {
             return std::find(names.begin(), names.end(), name) != names.end();
         }
     } listed;
-    EnumerateFiles(listed, spec, 0);
+    EnumerateFiles(listed, search, 0);
     EXPECT_EQ(listed.names, (std::vector<std::string>{"Foo/Images/a.tga", "Foo/Images/b.tga"}));
 
     ASSERT_TRUE(fixtures::WriteGameFile("Data/Foo/Images/a.tga", "disk a"));
