@@ -175,13 +175,13 @@ std::uint64_t ArchiveTree::GetFileTime(std::string_view path, OpenFlags) {
     return 0;
 }
 
-const char* ArchiveTree::GetArchiveFileOf(std::string_view path) {
+const ZipArchive* ArchiveTree::GetArchiveFileOf(std::string_view path) {
     if (m_Roots.empty())
         return nullptr;
     ZipArchive* archive = FindArchiveFor(*m_Roots.back(), path);
     if (archive == nullptr || !archive->Exists(path, 0))
         return nullptr;
-    return archive->GetPath().c_str();
+    return archive;
 }
 
 namespace {

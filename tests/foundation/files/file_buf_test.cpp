@@ -10,6 +10,7 @@
 #include "foundation/files/file_buf.h"
 #include "foundation/files/file_open.h"
 #include "foundation/files/memory_stream.h"
+#include "platform/file_handle.h"
 #include "platform/file_system.h"
 #include "support/game_folder.h"
 
@@ -263,4 +264,23 @@ TEST(OpenFlags, ASemicolonNamesAnArchiveEntryOnlyWhenTheArchiveExists) {
     file.WriteText("plain");
     EXPECT_TRUE(file.Close());
     EXPECT_EQ(fixtures::ReadGameFile("Data/Notes;draft.txt"), "plain");
+}
+
+TEST(FileStream, WrapsAHandleThatStaysItsOwners) {
+    ASSERT_TRUE(fixtures::WriteGameFile("handle.txt", "abc"));
+    platform::FileHandle handle;
+    ASSERT_TRUE(handle.Open(fixtures::GetGamePath("handle.txt"), platform::FileMode::Update));
+    {
+        CFileBuf file;
+        ASSERT_TRUE(file.AttachStream(FileStream::WrapHandle(handle), kOpenRead));
+        EXPECT_EQ(file.GetSize(), 3u);
+    }
+    EXPECT_TRUE(handle.IsOpen());
+
+    FileStream owner;
+    ASSERT_TRUE(owner.Open(fixtures::GetGamePath("handle.txt"), kOpenRead | kOpenPathAsGiven));
+    platform::FileHandle released = owner.ReleaseHandle();
+    EXPECT_TRUE(released.IsOpen());
+    EXPECT_FALSE(owner.IsOpen());
+    EXPECT_FALSE(FileStream().ReleaseHandle().IsOpen());
 }

@@ -75,6 +75,11 @@ TEST_F(FolderZip, MountsUnderTheFolderNamedAfterIt) {
     EXPECT_STREQ(word, "entr");
     EXPECT_FALSE(file.Seek(100));
     EXPECT_GT(GetDataFileTime("Foo/c.txt", 0, 4), 0u);
+    EXPECT_EQ(ResolveDataPath("Foo/c.txt", 0), "Data/Foo.zip");
+    EXPECT_EQ(ResolveDataPath("Foo/d.txt", 0), "Data/Foo/d.txt");
+    EXPECT_TRUE(IsDataPathWritable("Foo/c.txt", 0));
+    EXPECT_TRUE(IsNewer("Foo/c.txt", 0, "missing.frm", 0)) << "the archive's own time counts";
+    EXPECT_FALSE(IsNewer("Foo/c.txt", 0, "Foo.zip", 0));
 }
 
 TEST_F(FolderZip, RewritesAnEntryAtTheEndSoThatUnzipAcceptsTheArchive) {
