@@ -284,3 +284,42 @@ TEST(FileStream, WrapsAHandleThatStaysItsOwners) {
     EXPECT_FALSE(owner.IsOpen());
     EXPECT_FALSE(FileStream().ReleaseHandle().IsOpen());
 }
+
+TEST(DataPaths, FindFreeNamesAndMakeFolders) {
+    SetDataRoot("Data");
+    ASSERT_TRUE(fixtures::WriteGameFile("Data/Shots/Shot 00.tga", "x"));
+    ASSERT_TRUE(fixtures::WriteGameFile("Data/Shots/Shot 01.tga", "x"));
+    DString name;
+    MakeUniqueDataFileName(name, "Shots/Shot %02d.tga", 0);
+    EXPECT_EQ(name, "Shots/Shot 02.tga");
+    MakeUniqueDataFileNameParts(name, "Shots", "Shot %02d", ".tga", 0);
+    EXPECT_EQ(name, "Shot 02");
+
+    EXPECT_TRUE(DataFolderExists("Shots/", 0));
+    EXPECT_FALSE(DataFolderExists("Levels", 0));
+    EXPECT_TRUE(EnsureDataFolderExists("Levels/Mine/", 0));
+    EXPECT_TRUE(DataFolderExists("Levels/Mine", 0));
+    EXPECT_TRUE(EnsureDataFolderExists("Levels/Mine", 0)) << "an existing folder is fine";
+}
+
+namespace {
+std::vector<std::string> s_Accessed;
+void RecordAccess(std::string_view path, OpenFlags) {
+    s_Accessed.emplace_back(path);
+}
+}  // namespace
+
+TEST(FileAccessHook, SeesEveryOpenUnlessSuspended) {
+    SetFileAccessHook(RecordAccess);
+    CFileBuf file;
+    (void)CFile_Open(file, "one.txt", kOpenRead);
+    SuspendFileAccessHook("loading");
+    SuspendFileAccessHook("nested");
+    (void)CFile_Open(file, "two.txt", kOpenRead);
+    ResumeFileAccessHook();
+    (void)CFile_Open(file, "three.txt", kOpenRead);
+    ResumeFileAccessHook();
+    (void)CFile_Open(file, "four.txt", kOpenRead);
+    SetFileAccessHook(nullptr);
+    EXPECT_EQ(s_Accessed, (std::vector<std::string>{"one.txt", "four.txt"}));
+}
