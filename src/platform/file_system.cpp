@@ -55,23 +55,58 @@ bool EntryExists(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
-// The entries of a folder but "." and "..", sorted by NameLess; empty when it cannot be read.
-std::optional<std::vector<std::string>> ReadSortedNames(const std::string& folderPath) {
-    DIR* folder = opendir(folderPath.empty() ? "." : folderPath.c_str());
+// A folder's names, sorted by NameLess, and what the folder's modification time was when they
+// were read.
+struct Listing {
+    std::vector<std::string> names;
+    struct timespec folderChange {};
+    // The folder had been left alone for a while when it was read, so a later change must move its
+    // modification time on: an unchanged time proves the listing current. A folder read just
+    // after a change is read again on every miss, since a second change within the same tick of
+    // the file system's clock would leave the time as it was.
+    bool settled = false;
+};
+
+// Long enough for the coarsest clock of a local file system.
+constexpr std::int64_t kSettleNanoseconds = 2'000'000'000;
+
+std::int64_t Nanoseconds(const struct timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+// The entries of a folder but "." and ".."; empty when the folder cannot be read.
+std::optional<Listing> ReadListing(const std::string& folderPath) {
+    const char* path = folderPath.empty() ? "." : folderPath.c_str();
+    Listing listing;
+    struct stat info;
+    // Taken before the names, so that a change made while they are read counts as later.
+    if (stat(path, &info) != 0)
+        return std::nullopt;
+    listing.folderChange = info.st_mtim;
+    DIR* folder = opendir(path);
     if (folder == nullptr)
         return std::nullopt;
-    std::vector<std::string> names;
     while (const dirent* entry = readdir(folder)) {
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..")
-            names.emplace_back(name);
+            listing.names.emplace_back(name);
     }
     closedir(folder);
-    std::sort(names.begin(), names.end(), NameLess);
-    return names;
+    std::sort(listing.names.begin(), listing.names.end(), NameLess);
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    listing.settled = Nanoseconds(now) - Nanoseconds(listing.folderChange) > kSettleNanoseconds;
+    return listing;
 }
 
-// The names in one folder, sorted by NameLess; read again whenever a lookup misses.
+bool IsUnchanged(const std::string& folderPath, const Listing& listing) {
+    struct stat info;
+    return listing.settled && stat(folderPath.empty() ? "." : folderPath.c_str(), &info) == 0 &&
+           Nanoseconds(info.st_mtim) == Nanoseconds(listing.folderChange);
+}
+
+// The listings of the folders that paths went through. A name that a listing lacks (or that has
+// gone from the disk) makes the folder be read again, unless the folder provably has not changed.
 class ListingCache {
 public:
     // The spelling of name in folder, or empty when the folder holds no such entry.
@@ -80,18 +115,18 @@ public:
         std::lock_guard lock(m_Mutex);
         auto found = m_Listings.find(folderKey);
         if (found != m_Listings.end()) {
-            std::string match = Lookup(found->second, folderPath, name);
-            if (!match.empty())
+            std::string match = Lookup(found->second.names, folderPath, name);
+            if (!match.empty() || IsUnchanged(folderPath, found->second))
                 return match;
         }
-        auto& names = m_Listings[folderKey];
-        names = ReadSortedNames(folderPath).value_or(std::vector<std::string>());
-        return Lookup(names, folderPath, name);
+        Listing& listing = m_Listings[folderKey];
+        listing = ReadListing(folderPath).value_or(Listing());
+        return Lookup(listing.names, folderPath, name);
     }
 
-    void Store(const std::string& folderKey, std::vector<std::string> names) {
+    void Store(const std::string& folderKey, Listing listing) {
         std::lock_guard lock(m_Mutex);
-        m_Listings[folderKey] = std::move(names);
+        m_Listings[folderKey] = std::move(listing);
     }
 
     void Clear() {
@@ -114,7 +149,7 @@ private:
     }
 
     std::mutex m_Mutex;
-    std::unordered_map<std::string, std::vector<std::string>> m_Listings;
+    std::unordered_map<std::string, Listing> m_Listings;
 };
 
 ListingCache& GetListingCache() {
@@ -229,7 +264,16 @@ std::string ResolvePath(std::string_view path) {
     const std::vector<std::string_view> parts = SplitComponents(path);
 
     std::string resolved = absolute ? "/" : "";
-    std::string currentKey;  // the folder's absolute path, computed on the first lookup
+    // A path that exists as written needs no lookup: one question to the host.
+    std::string asWritten = resolved;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        asWritten += parts[i];
+        if (i + 1 < parts.size() || trailing)
+            asWritten += '/';
+    }
+    if (!parts.empty() && EntryExists(asWritten))
+        return asWritten;
+
     bool missing = false;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string_view part = parts[i];
@@ -353,16 +397,16 @@ std::vector<FolderEntry> ListFolder(std::string_view folder) {
         resolved.clear();
     else if (resolved.back() != '/')
         resolved += '/';
-    std::optional<std::vector<std::string>> names = ReadSortedNames(resolved);
+    std::optional<Listing> listing = ReadListing(resolved);
     std::vector<FolderEntry> entries;
-    if (!names)
+    if (!listing)
         return entries;
-    entries.reserve(names->size());
-    for (const std::string& name : *names)
+    entries.reserve(listing->names.size());
+    for (const std::string& name : listing->names)
         entries.push_back(MakeEntry(resolved, name));
     const bool absolute = !resolved.empty() && resolved.front() == '/';
     GetListingCache().Store(absolute ? resolved : CurrentFolderWithSeparator() + resolved,
-                            std::move(*names));
+                            std::move(*listing));
     return entries;
 }
 
