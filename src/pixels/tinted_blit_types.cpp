@@ -1,6 +1,5 @@
 #include "pixels/tinted_blit_types.h"
 
-#include "pixels/blit_rows.h"
 #include "pixels/blit_state.h"
 #include "pixels/span_kernels.h"
 #include "pixels/vector_rows.h"
@@ -175,14 +174,6 @@ constexpr RowForms kTintAddForms{nullptr, nullptr, SpanAddTint32};
 
 constexpr uint32_t kBits32 = 32;
 
-template <void (*Row)(uint8_t*, const uint8_t*, int)>
-void DrawRows(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
-              const IRect& destinationRect, const CBlitType& blitType) {
-    // The alpha takes no part: nothing draws these types at another.
-    BeginBlit(blitType);
-    ForEachBlitRow(LocateBlitRows(source, sourceRect, destination, destinationRect), Row);
-}
-
 }  // namespace
 
 void TintBlendRow32(uint8_t* destination, const uint8_t* source, int count) {
@@ -195,12 +186,12 @@ void TintAddRow32(uint8_t* destination, const uint8_t* source, int count) {
 
 void BlitTintBlend32(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
                      const IRect& destinationRect, const CBlitType& blitType) {
-    DrawRows<TintBlendRow32>(source, sourceRect, destination, destinationRect, blitType);
+    BlitEachRow<TintBlendRow32>(source, sourceRect, destination, destinationRect, blitType);
 }
 
 void BlitTintAdd32(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
                    const IRect& destinationRect, const CBlitType& blitType) {
-    DrawRows<TintAddRow32>(source, sourceRect, destination, destinationRect, blitType);
+    BlitEachRow<TintAddRow32>(source, sourceRect, destination, destinationRect, blitType);
 }
 
 void CBlitType32::AddFunctions() {

@@ -1,12 +1,24 @@
 #pragma once
 
-// How the hot rows of the blend modes choose their form: the widest vector form the row level
-// allows draws as many whole groups as it can, a narrower one the next groups, and the scalar rule
-// the last pixels. Every form gives the scalar rule's bytes.
+// Blend modes whose blit functions are one row routine over the rectangle, and how their hot rows
+// choose a form: the widest vector form the row level allows draws as many whole groups as it
+// can, a narrower one the next groups, and the scalar rule the last pixels. Every form gives the
+// scalar rule's bytes.
 
 #include <cstdint>
 
+#include "pixels/blit_rows.h"
 #include "pixels/row_kernels.h"
+
+using RowRoutine = void (*)(uint8_t* destination, const uint8_t* source, int count);
+
+// A blit function that hands each row to Row. The alpha path only selects the alpha row.
+template <RowRoutine Row>
+void BlitEachRow(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
+                 const IRect& destinationRect, const CBlitType& blitType) {
+    BeginBlit(blitType);
+    ForEachBlitRow(LocateBlitRows(source, sourceRect, destination, destinationRect), Row);
+}
 
 #if defined(__x86_64__) || defined(__i386__)
 #define PARVEL_VECTOR_ROWS 1
@@ -16,7 +28,7 @@ struct RowForms {
     // Each draws whole groups from the start of the row and answers how many pixels it drew.
     int (*avx2)(uint8_t* destination, const uint8_t* source, int count) = nullptr;
     int (*sse)(uint8_t* destination, const uint8_t* source, int count) = nullptr;
-    void (*scalar)(uint8_t* destination, const uint8_t* source, int count) = nullptr;
+    RowRoutine scalar = nullptr;
     int sourceBytes = 4;
     int destinationBytes = 4;
 };
