@@ -58,7 +58,8 @@ public:
                              int searchFirst, int searchLast, const Palette* target);
     // Turns this palette into a colour palette made from a 64 x 64 x 64 histogram (see
     // ColorQuantizer): all black but entry 255 white, then up to count entries from first on.
-    void BuildQuantized(std::span<const uint32_t> histogram, int first, int count);
+    // False when the quantiser could not run; the palette is then black and white only.
+    [[nodiscard]] bool BuildQuantized(std::span<const uint32_t> histogram, int first, int count);
 
     bool HasData() const { return m_Data != nullptr; }
     uint8_t* GetData() { return m_Data.get(); }
