@@ -93,8 +93,8 @@ void CopySpan(std::uint8_t* destination, const std::uint8_t* source, int count) 
 }
 
 template <class Op, int kFixed>
-void CopyAlphaSpan(std::uint8_t* destination, const std::uint8_t* source,
-                   const std::uint8_t* alpha, int count) {
+void CopyAlphaSpan(std::uint8_t* destination, const std::uint8_t* source, const std::uint8_t* alpha,
+                   int count) {
     int n = RunLength<kFixed>(count);
     if (n <= 0 || !IsReady<Op>())
         return;
@@ -135,8 +135,7 @@ void FillSpan(std::uint8_t* destination, std::uint32_t value, int count) {
 }
 
 template <class Op, int kFixed>
-void FillAlphaSpan(std::uint8_t* destination, std::uint32_t value, std::uint32_t alpha,
-                   int count) {
+void FillAlphaSpan(std::uint8_t* destination, std::uint32_t value, std::uint32_t alpha, int count) {
     int n = RunLength<kFixed>(count);
     if (n <= 0 || !IsReady<Op>())
         return;
