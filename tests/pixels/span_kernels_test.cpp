@@ -237,14 +237,21 @@ TEST_F(SpanKernels, ThirtyTwoIntoTwentyFourCopiesFrom253AndBlendsBelow) {
         SpanBlend32To24(destination, source, 1);
         EXPECT_EQ(destination[0], c.blue) << int(c.alpha);
     }
-    SelectAlphaRow(128);  // scaled alphas: 255 -> 128, 11 -> 5
-    const std::uint8_t faint[4] = {200, 200, 200, 11};
-    const std::uint8_t strong[4] = {200, 200, 200, 255};
+    SelectAlphaRow(128);
+    // The source alpha decides the skip; the scaled one (floor(128 a / 255)) the blend.
+    const std::pair<std::uint8_t, std::uint8_t> scaled[] = {
+        {5, 10}, {6, Blend24Up(10, 200, 3)}, {255, Blend24Up(10, 200, 128)}};
+    for (auto [alpha, blue] : scaled) {
+        const std::uint8_t source[4] = {200, 200, 200, alpha};
+        std::uint8_t destination[3] = {10, 10, 10};
+        SpanBlend32To24Scaled(destination, source, 1);
+        EXPECT_EQ(destination[0], blue) << int(alpha);
+    }
+    SelectAlphaRow(255);
+    const std::uint8_t opaque[4] = {200, 200, 200, 251};  // scaled 251 is above 250
     std::uint8_t destination[3] = {10, 10, 10};
-    SpanBlend32To24Scaled(destination, faint, 1);
-    EXPECT_EQ(destination[0], 10);
-    SpanBlend32To24Scaled(destination, strong, 1);
-    EXPECT_EQ(destination[0], Blend24Up(10, 200, 128));
+    SpanBlend32To24Scaled(destination, opaque, 1);
+    EXPECT_EQ(destination[0], 200);
 }
 
 TEST_F(SpanKernels, TintedSpansWeighTheSourceByTheBlitColour) {
