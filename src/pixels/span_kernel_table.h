@@ -71,68 +71,84 @@ constexpr int GroupSize() {
 
 template <class Op, int kFixed>
 void CopySpan(std::uint8_t* destination, const std::uint8_t* source, int count) {
-    const int n = RunLength<kFixed>(count);
+    int n = RunLength<kFixed>(count);
     if (n <= 0 || !IsReady<Op>())
         return;
     if constexpr (requires { Op::Span(destination, source, n); }) {
         Op::Span(destination, source, n);
     } else {
-        int i = 0;
         if constexpr (GroupSize<Op>() > 0) {
-            for (; i + GroupSize<Op>() <= n; i += GroupSize<Op>())
-                Op::Group(destination + i * Op::kDestinationBytes, source + i * Op::kSourceBytes);
+            for (; n >= GroupSize<Op>(); n -= GroupSize<Op>()) {
+                Op::Group(destination, source);
+                destination += GroupSize<Op>() * Op::kDestinationBytes;
+                source += GroupSize<Op>() * Op::kSourceBytes;
+            }
         }
-        for (; i < n; ++i)
-            Op::Pixel(destination + i * Op::kDestinationBytes, source + i * Op::kSourceBytes);
+        for (; n > 0; --n) {
+            Op::Pixel(destination, source);
+            destination += Op::kDestinationBytes;
+            source += Op::kSourceBytes;
+        }
     }
 }
 
 template <class Op, int kFixed>
 void CopyAlphaSpan(std::uint8_t* destination, const std::uint8_t* source, const std::uint8_t* alpha,
                    int count) {
-    const int n = RunLength<kFixed>(count);
+    int n = RunLength<kFixed>(count);
     if (n <= 0 || !IsReady<Op>())
         return;
-    int i = 0;
     if constexpr (GroupSize<Op>() > 0) {
-        for (; i + GroupSize<Op>() <= n; i += GroupSize<Op>())
-            Op::Group(destination + i * Op::kDestinationBytes, source + i * Op::kSourceBytes,
-                      alpha + i);
+        for (; n >= GroupSize<Op>(); n -= GroupSize<Op>()) {
+            Op::Group(destination, source, alpha);
+            destination += GroupSize<Op>() * Op::kDestinationBytes;
+            source += GroupSize<Op>() * Op::kSourceBytes;
+            alpha += GroupSize<Op>();
+        }
     }
-    for (; i < n; ++i)
-        Op::Pixel(destination + i * Op::kDestinationBytes, source + i * Op::kSourceBytes, alpha[i]);
+    for (; n > 0; --n) {
+        Op::Pixel(destination, source, *alpha++);
+        destination += Op::kDestinationBytes;
+        source += Op::kSourceBytes;
+    }
 }
 
 template <class Op, int kFixed>
 void FillSpan(std::uint8_t* destination, std::uint32_t value, int count) {
-    const int n = RunLength<kFixed>(count);
+    int n = RunLength<kFixed>(count);
     if (n <= 0 || !IsReady<Op>())
         return;
     if constexpr (requires { Op::Span(destination, value, n); }) {
         Op::Span(destination, value, n);
     } else {
-        int i = 0;
         if constexpr (GroupSize<Op>() > 0) {
-            for (; i + GroupSize<Op>() <= n; i += GroupSize<Op>())
-                Op::Group(destination + i * Op::kDestinationBytes, value);
+            for (; n >= GroupSize<Op>(); n -= GroupSize<Op>()) {
+                Op::Group(destination, value);
+                destination += GroupSize<Op>() * Op::kDestinationBytes;
+            }
         }
-        for (; i < n; ++i)
-            Op::Pixel(destination + i * Op::kDestinationBytes, value);
+        for (; n > 0; --n) {
+            Op::Pixel(destination, value);
+            destination += Op::kDestinationBytes;
+        }
     }
 }
 
 template <class Op, int kFixed>
 void FillAlphaSpan(std::uint8_t* destination, std::uint32_t value, std::uint32_t alpha, int count) {
-    const int n = RunLength<kFixed>(count);
+    int n = RunLength<kFixed>(count);
     if (n <= 0 || !IsReady<Op>())
         return;
-    int i = 0;
     if constexpr (GroupSize<Op>() > 0) {
-        for (; i + GroupSize<Op>() <= n; i += GroupSize<Op>())
-            Op::Group(destination + i * Op::kDestinationBytes, value, alpha);
+        for (; n >= GroupSize<Op>(); n -= GroupSize<Op>()) {
+            Op::Group(destination, value, alpha);
+            destination += GroupSize<Op>() * Op::kDestinationBytes;
+        }
     }
-    for (; i < n; ++i)
-        Op::Pixel(destination + i * Op::kDestinationBytes, value, alpha);
+    for (; n > 0; --n) {
+        Op::Pixel(destination, value, alpha);
+        destination += Op::kDestinationBytes;
+    }
 }
 
 }  // namespace span_detail
