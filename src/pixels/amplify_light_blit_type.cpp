@@ -5,6 +5,7 @@
 #include "pixels/blit_rows.h"
 #include "pixels/cpu_features.h"
 #include "pixels/normal_blit_type.h"
+#include "pixels/pixel_access.h"
 #include "pixels/pixel_tables.h"
 #include "pixels/run_length_blits.h"
 #include "pixels/span_kernels.h"
@@ -41,10 +42,10 @@ constexpr AmplifyTable AmplifyRed = MakeAmplifyTable(11);
 constexpr AmplifyTable AmplifyGreen = MakeAmplifyTable(6);
 constexpr AmplifyTable AmplifyBlue = MakeAmplifyTable(0);
 
-uint16_t Load16(const uint8_t* p) {
+uint16_t LoadPixel16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
-void Store16(uint8_t* p, uint32_t value) {
+void StorePixel16(uint8_t* p, uint32_t value) {
     p[0] = static_cast<uint8_t>(value);
     p[1] = static_cast<uint8_t>(value >> 8);
 }
@@ -90,15 +91,17 @@ struct Amplify16 {
     static constexpr int kDestinationBytes = 2;
     static constexpr int kSourceBytes = 2;
     static void Pixel(uint8_t* d, const uint8_t* s) {
-        Store16(d, Amplify565(Load16(d), Load16(s)));
+        StorePixel16(d, Amplify565(LoadPixel16(d), LoadPixel16(s)));
     }
-    static void Pixel(uint8_t* d, uint32_t value) { Store16(d, Amplify565(Load16(d), value)); }
+    static void Pixel(uint8_t* d, uint32_t value) {
+        StorePixel16(d, Amplify565(LoadPixel16(d), value));
+    }
 };
 struct White16 {
     static constexpr int kDestinationBytes = 2;
     static constexpr int kSourceBytes = 2;
-    static void Pixel(uint8_t* d, const uint8_t*, uint8_t) { Store16(d, kWhite565); }
-    static void Pixel(uint8_t* d, uint32_t, uint32_t) { Store16(d, kWhite565); }
+    static void Pixel(uint8_t* d, const uint8_t*, uint8_t) { StorePixel16(d, kWhite565); }
+    static void Pixel(uint8_t* d, uint32_t, uint32_t) { StorePixel16(d, kWhite565); }
 };
 
 constinit const SpanKernelTable<SpanCopyKernel> AmplifyCopy16 =

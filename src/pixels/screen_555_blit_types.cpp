@@ -6,6 +6,7 @@
 
 #include "pixels/blit_state.h"
 #include "pixels/cpu_features.h"
+#include "pixels/pixel_access.h"
 #include "pixels/pixel_tables.h"
 #include "pixels/vector_rows.h"
 
@@ -46,10 +47,10 @@ constexpr FieldTable kDarkenRed = MakeFieldTable(10, kDarkenOffset);
 constexpr FieldTable kDarkenGreen = MakeFieldTable(5, kDarkenOffset);
 constexpr FieldTable kDarkenBlue = MakeFieldTable(0, kDarkenOffset);
 
-uint16_t Load16(const uint8_t* p) {
+uint16_t LoadPixel16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
-void Store16(uint8_t* p, uint32_t value) {
+void StorePixel16(uint8_t* p, uint32_t value) {
     p[0] = static_cast<uint8_t>(value);
     p[1] = static_cast<uint8_t>(value >> 8);
 }
@@ -92,7 +93,7 @@ uint16_t Darken555Grouped(uint32_t pixel) {
 template <uint16_t (*Shade)(uint32_t)>
 void ShadeRow(uint8_t* d, const uint8_t* s, int count) {
     for (int i = 0; i < count; ++i)
-        Store16(d + i * 2, Shade(Load16(s + i * 2)));
+        StorePixel16(d + i * 2, Shade(LoadPixel16(s + i * 2)));
 }
 
 // Pixels one by one until the destination is 8-byte aligned, then groups of four, then the rest
@@ -101,10 +102,10 @@ template <uint16_t (*Single)(uint32_t), uint16_t (*Grouped)(uint32_t)>
 void ShadeRowGrouped(uint8_t* d, const uint8_t* s, int count) {
     int i = 0;
     for (; i < count && reinterpret_cast<uintptr_t>(d + i * 2) % kGroupAlignment != 0; ++i)
-        Store16(d + i * 2, Single(Load16(s + i * 2)));
+        StorePixel16(d + i * 2, Single(LoadPixel16(s + i * 2)));
     for (; i + kGroupPixels <= count; i += kGroupPixels)
         for (int k = i; k < i + kGroupPixels; ++k)
-            Store16(d + k * 2, Grouped(Load16(s + k * 2)));
+            StorePixel16(d + k * 2, Grouped(LoadPixel16(s + k * 2)));
     ShadeRow<Single>(d + i * 2, s + i * 2, count - i);
 }
 
@@ -114,13 +115,13 @@ uint16_t Convert555(uint32_t pixel) {
 
 void PaletteRow(uint8_t* d, const uint8_t* s, int count) {
     for (int i = 0; i < count; ++i)
-        Store16(d + i * 2, Palette555[s[i]]);
+        StorePixel16(d + i * 2, Palette555[s[i]]);
 }
 
 template <int kSourceBytes>
 void TruncRow(uint8_t* d, const uint8_t* s, int count) {
     for (int i = 0; i < count; ++i, s += kSourceBytes)
-        Store16(d + i * 2, Trunc555(s[0], s[1], s[2]));
+        StorePixel16(d + i * 2, Trunc555(s[0], s[1], s[2]));
 }
 
 struct Unchanged {
@@ -137,8 +138,8 @@ template <class Op, int kSourceBytes>
 void PackRow(uint8_t* d, const uint8_t* s, int count) {
     const BlitColorBytes t = CurrentBlitColor;
     for (int i = 0; i < count; ++i, s += kSourceBytes)
-        Store16(d + i * 2,
-                Pack555(Op::Apply(s[2], t.red), Op::Apply(s[1], t.green), Op::Apply(s[0], t.blue)));
+        StorePixel16(d + i * 2, Pack555(Op::Apply(s[2], t.red), Op::Apply(s[1], t.green),
+                                        Op::Apply(s[0], t.blue)));
 }
 
 Amounts555 AmountsOf(int brightness) {

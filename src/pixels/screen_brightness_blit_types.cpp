@@ -5,6 +5,7 @@
 
 #include "pixels/blit_state.h"
 #include "pixels/normal_blit_type.h"
+#include "pixels/pixel_access.h"
 #include "pixels/pixel_tables.h"
 #include "pixels/run_length_blits.h"
 #include "pixels/span_kernels.h"
@@ -62,10 +63,10 @@ void SetTint(uint8_t level) {
     CurrentBlitColor = {level, level, level, 255};
 }
 
-uint16_t Load16(const uint8_t* p) {
+uint16_t LoadPixel16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
-void Store16(uint8_t* p, uint32_t value) {
+void StorePixel16(uint8_t* p, uint32_t value) {
     p[0] = static_cast<uint8_t>(value);
     p[1] = static_cast<uint8_t>(value >> 8);
 }
@@ -92,7 +93,7 @@ void TintRow(uint8_t* d, const uint8_t* s, int count) {
         const uint8_t green = Op::Apply(s[1], t.green);
         const uint8_t red = Op::Apply(s[2], t.red);
         if constexpr (kWritten == Written::k565) {
-            Store16(d, Red565[red] + Green565[green] + Blue5[blue]);
+            StorePixel16(d, Red565[red] + Green565[green] + Blue5[blue]);
             d += 2;
         } else {
             d[0] = blue;
@@ -213,7 +214,7 @@ constexpr RowForms kTintForms{
 template <uint16_t (*Shade)(uint32_t)>
 void ShadeRow16(uint8_t* d, const uint8_t* s, int count) {
     for (int i = 0; i < count; ++i)
-        Store16(d + i * 2, Shade(Load16(s + i * 2)));
+        StorePixel16(d + i * 2, Shade(LoadPixel16(s + i * 2)));
 }
 
 // Kernels of the run-coded 16-bit blits: the pixel shaded, then copied at alpha 1.0 or blended
@@ -224,15 +225,15 @@ struct ShadeKernels {
     struct Opaque {
         static constexpr int kDestinationBytes = 2;
         static constexpr int kSourceBytes = 2;
-        static void Pixel(uint8_t* d, const uint8_t* s) { Store16(d, Shade(Load16(s))); }
-        static void Pixel(uint8_t* d, uint32_t value) { Store16(d, Shade(value)); }
+        static void Pixel(uint8_t* d, const uint8_t* s) { StorePixel16(d, Shade(LoadPixel16(s))); }
+        static void Pixel(uint8_t* d, uint32_t value) { StorePixel16(d, Shade(value)); }
     };
     struct OpaqueBlended {
         static constexpr int kDestinationBytes = 2;
         static constexpr int kSourceBytes = 2;
-        static void Pixel(uint8_t* d, const uint8_t* s) { Pixel(d, Load16(s)); }
+        static void Pixel(uint8_t* d, const uint8_t* s) { Pixel(d, LoadPixel16(s)); }
         static void Pixel(uint8_t* d, uint32_t value) {
-            Store16(d, Blend565(Load16(d), Shade(value), GlobalAlpha()));
+            StorePixel16(d, Blend565(LoadPixel16(d), Shade(value), GlobalAlpha()));
         }
     };
     template <bool kScaled>
@@ -241,10 +242,10 @@ struct ShadeKernels {
         static constexpr int kSourceBytes = 2;
         static uint32_t Weight(uint32_t alpha) { return kScaled ? CurrentAlphaRow[alpha] : alpha; }
         static void Pixel(uint8_t* d, const uint8_t* s, uint8_t alpha) {
-            Pixel(d, Load16(s), alpha);
+            Pixel(d, LoadPixel16(s), alpha);
         }
         static void Pixel(uint8_t* d, uint32_t value, uint32_t alpha) {
-            Store16(d, Blend565(Load16(d), Shade(value), Weight(alpha)));
+            StorePixel16(d, Blend565(LoadPixel16(d), Shade(value), Weight(alpha)));
         }
     };
 
