@@ -20,13 +20,18 @@ void Blit(const CFramePixels& source, const IRect& sourceRect, CFramePixels& des
     ForEachBlitRow(LocateBlitRows(source, sourceRect, destination, destinationRect), row);
 }
 
-// Copies rows of equal depth as bytes.
+// Copies rows of equal depth as bytes; rows that lie end to end in both frames go as one block.
 void CopyRows(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
               const IRect& destinationRect, int bytesPerPixel) {
-    Blit(source, sourceRect, destination, destinationRect,
-         [bytesPerPixel](std::uint8_t* d, const std::uint8_t* s, int width) {
-             CopyMemory32(d, s, static_cast<std::uint32_t>(width * bytesPerPixel));
-         });
+    BlitRows rows = LocateBlitRows(source, sourceRect, destination, destinationRect);
+    const std::int64_t rowBytes = static_cast<std::int64_t>(rows.width) * bytesPerPixel;
+    if (rows.height > 1 && rows.sourceStride == rowBytes && rows.destinationStride == rowBytes) {
+        rows.width *= rows.height;
+        rows.height = 1;
+    }
+    ForEachBlitRow(rows, [bytesPerPixel](std::uint8_t* d, const std::uint8_t* s, int width) {
+        CopyMemory32(d, s, static_cast<std::uint32_t>(width * bytesPerPixel));
+    });
 }
 
 // The colour table of an 8-bit source drawn into 24 or 32 bits: the blit type's, or null while
