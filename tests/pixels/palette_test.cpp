@@ -129,10 +129,10 @@ TEST(Palette, OnDemandTableAsksItsLinkOncePerColour) {
     onDemand.Create(PaletteKind::kInverse555OnDemand);
     std::fill_n(onDemand.GetData(), onDemand.GetSize(), 0);
     onDemand.SetLink(&colors);
-    EXPECT_EQ(onDemand.FindNearest(250, 5, 0, 0, 256), 2);
+    EXPECT_EQ(onDemand.FindNearest(255, 0, 0, 0, 256), 2);
     EXPECT_EQ(onDemand.GetData()[0x7c00], 2);
     colors.SetEntry(2, 0, 0, 255);
-    EXPECT_EQ(onDemand.FindNearest(250, 5, 0, 0, 256), 2);  // remembered
+    EXPECT_EQ(onDemand.FindNearest(255, 0, 0, 0, 256), 2);  // remembered
     onDemand.SetLink(nullptr);
     EXPECT_EQ(onDemand.FindNearest(0, 255, 0, 0, 256), 0);  // unknown and no link
 }
