@@ -1,5 +1,6 @@
 #include "pixels/blit_rows.h"
 
+#include "pixels/palette.h"
 #include "pixels/pixel_tables.h"
 
 BlitPath BeginBlit(const CBlitType& blitType) {
@@ -21,4 +22,11 @@ BlitRows LocateBlitRows(const CFramePixels& source, const IRect& sourceRect,
     rows.sourceStride = source.RowBytes();
     rows.destinationStride = destination.RowBytes();
     return rows;
+}
+
+const std::uint8_t* ColourTableBytes(const CBlitType& blitType) {
+    const Palette& table = blitType.GetColorTable();
+    if (table.GetKind() != PaletteKind::kColors || !table.HasData())
+        return nullptr;
+    return table.GetData();
 }

@@ -43,3 +43,14 @@ void ForEachBlitRow(const BlitRows& rows, Row&& row) {
         destination += rows.destinationStride;
     }
 }
+
+// Hands each row of a blit to row(destination, source, width).
+template <class Row>
+void DrawBlitRows(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
+                  const IRect& destinationRect, Row&& row) {
+    ForEachBlitRow(LocateBlitRows(source, sourceRect, destination, destinationRect), row);
+}
+
+// The blit type's colour table as blue, green, red triplets for 8-bit sources, or null while it
+// holds no colours (those blits then draw nothing).
+const std::uint8_t* ColourTableBytes(const CBlitType& blitType);

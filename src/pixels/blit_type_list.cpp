@@ -2,8 +2,13 @@
 
 #include <algorithm>
 
+#include "pixels/amplify_light_blit_type.h"
+#include "pixels/black_bias_blit_type.h"
 #include "pixels/blit_type.h"
 #include "pixels/normal_blit_type.h"
+#include "pixels/run_length_blits.h"
+#include "pixels/screen_555_blit_types.h"
+#include "pixels/screen_brightness_blit_types.h"
 #include "pixels/transparent_mask_blit_type.h"
 
 namespace {
@@ -72,11 +77,22 @@ void RegisterBlitTypes() {
         CBlitType* blitType;
     };
     const Named named[] = {
-        {"Transparent Mask", &TransparentMaskBlitType},
-        {"Normal", &NormalBlitType},
+        {"Transparent Mask", &TransparentMaskBlitType}, {"Normal", &NormalBlitType},
+        {"Blend Amplify Light", &AmplifyLightBlitType}, {"Blend Black Bias", &BlackBiasBlitType},
+        {"Blend Test Light", &TestLightBlitType},
     };
+    // Blit types that their owners use directly.
+    CBlitType* const unnamed[] = {
+        &BrightenBlitType16,  &DarkenBlitType16,  &CopyBlitType555,
+        &BrightenBlitType555, &DarkenBlitType555,
+    };
+
     for (const Named& entry : named)
         entry.blitType->AddFunctions();
+    AddMaskRunLengthFunctions(TransparentMaskBlitType);
+    AddNormalRunLengthFunctions(NormalBlitType);
+    for (CBlitType* blitType : unnamed)
+        blitType->AddFunctions();
 
     BlitTypeList& list = GetBlitTypeList();
     if (list.GetCount() == 0) {

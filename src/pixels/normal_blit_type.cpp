@@ -1,5 +1,6 @@
 #include "pixels/normal_blit_type.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "pixels/blit_rows.h"
@@ -13,29 +14,19 @@ CNormalBlitType NormalBlitType;
 
 namespace {
 
-// Runs one per-row routine over the blit's rows.
-template <class Row>
-void Blit(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
-          const IRect& destinationRect, Row&& row) {
-    ForEachBlitRow(LocateBlitRows(source, sourceRect, destination, destinationRect), row);
-}
-
-// Copies rows of equal depth as bytes.
+// Copies rows of equal depth as bytes; rows that lie end to end in both frames go as one block.
 void CopyRows(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
               const IRect& destinationRect, int bytesPerPixel) {
-    Blit(source, sourceRect, destination, destinationRect,
-         [bytesPerPixel](std::uint8_t* d, const std::uint8_t* s, int width) {
-             CopyMemory32(d, s, static_cast<std::uint32_t>(width * bytesPerPixel));
-         });
-}
-
-// The colour table of an 8-bit source drawn into 24 or 32 bits: the blit type's, or null while
-// it holds no colours (nothing is drawn then).
-const std::uint8_t* ColourTableOf(const CBlitType& blitType) {
-    const Palette& table = blitType.GetColorTable();
-    if (table.GetKind() != PaletteKind::kColors || !table.HasData())
-        return nullptr;
-    return table.GetData();
+    BlitRows rows = LocateBlitRows(source, sourceRect, destination, destinationRect);
+    const std::int64_t rowBytes = static_cast<std::int64_t>(rows.width) * bytesPerPixel;
+    const bool endToEnd = rows.sourceStride == rowBytes && rows.destinationStride == rowBytes;
+    if (rows.height > 1 && endToEnd && rowBytes * rows.height <= INT32_MAX) {
+        rows.width *= rows.height;
+        rows.height = 1;
+    }
+    ForEachBlitRow(rows, [bytesPerPixel](std::uint8_t* d, const std::uint8_t* s, int width) {
+        CopyMemory32(d, s, static_cast<std::uint32_t>(width * bytesPerPixel));
+    });
 }
 
 // A palette-index table of the kind given, or null while it is empty.
@@ -57,17 +48,18 @@ void NormalBlit8To8(const CFramePixels& source, const IRect& sourceRect, CFrameP
         return;
     }
     // Any alpha but 1.0 mixes through the pair table, which holds one fixed ratio.
-    Blit(source, sourceRect, destination, destinationRect,
-         [](std::uint8_t* d, const std::uint8_t* s, int width) {
-             SpanLookupA8[kSpanTableSize - 1](d, s, width);
-         });
+    DrawBlitRows(source, sourceRect, destination, destinationRect,
+                 [](std::uint8_t* d, const std::uint8_t* s, int width) {
+                     SpanLookupA8[kSpanTableSize - 1](d, s, width);
+                 });
 }
 
 void NormalBlit8To16(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
                      const IRect& destinationRect, const CBlitType& blitType) {
     BeginBlit(blitType);
-    Blit(source, sourceRect, destination, destinationRect,
-         [](std::uint8_t* d, const std::uint8_t* s, int width) { SpanCopy8To16[0](d, s, width); });
+    DrawBlitRows(
+        source, sourceRect, destination, destinationRect,
+        [](std::uint8_t* d, const std::uint8_t* s, int width) { SpanCopy8To16[0](d, s, width); });
 }
 
 namespace {
@@ -76,17 +68,17 @@ template <int kBytes>
 void Blit8ToColour(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
                    const IRect& destinationRect, const CBlitType& blitType) {
     BeginBlit(blitType);
-    const std::uint8_t* colours = ColourTableOf(blitType);
+    const std::uint8_t* colours = ColourTableBytes(blitType);
     if (!colours)
         return;
-    Blit(source, sourceRect, destination, destinationRect,
-         [colours](std::uint8_t* d, const std::uint8_t* s, int width) {
-             for (int x = 0; x < width; ++x, d += kBytes) {
-                 std::memcpy(d, colours + 3 * s[x], 3);
-                 if constexpr (kBytes == 4)
-                     d[kAlphaByte] = kOpaque;
-             }
-         });
+    DrawBlitRows(source, sourceRect, destination, destinationRect,
+                 [colours](std::uint8_t* d, const std::uint8_t* s, int width) {
+                     for (int x = 0; x < width; ++x, d += kBytes) {
+                         std::memcpy(d, colours + 3 * s[x], 3);
+                         if constexpr (kBytes == 4)
+                             d[kAlphaByte] = kOpaque;
+                     }
+                 });
 }
 
 }  // namespace
@@ -107,11 +99,11 @@ void NormalBlit16To8(const CFramePixels& source, const IRect& sourceRect, CFrame
     const std::uint8_t* indices = IndexTableOf(IndexTable16, kIndexTable16Entries);
     if (!indices)
         return;
-    Blit(source, sourceRect, destination, destinationRect,
-         [indices](std::uint8_t* d, const std::uint8_t* s, int width) {
-             for (int x = 0; x < width; ++x)
-                 d[x] = indices[LoadPixel16(s + 2 * x)];
-         });
+    DrawBlitRows(source, sourceRect, destination, destinationRect,
+                 [indices](std::uint8_t* d, const std::uint8_t* s, int width) {
+                     for (int x = 0; x < width; ++x)
+                         d[x] = indices[LoadPixel16(s + 2 * x)];
+                 });
 }
 
 void NormalBlit16To16(const CFramePixels& source, const IRect& sourceRect,
@@ -121,24 +113,25 @@ void NormalBlit16To16(const CFramePixels& source, const IRect& sourceRect,
         CopyRows(source, sourceRect, destination, destinationRect, 2);
         return;
     }
-    Blit(source, sourceRect, destination, destinationRect,
-         [](std::uint8_t* d, const std::uint8_t* s, int width) {
-             SpanBlendGlobal16[kSpanTableSize - 1](d, s, width);
-         });
+    DrawBlitRows(source, sourceRect, destination, destinationRect,
+                 [](std::uint8_t* d, const std::uint8_t* s, int width) {
+                     SpanBlendGlobal16[kSpanTableSize - 1](d, s, width);
+                 });
 }
 
 void NormalBlit16To24(const CFramePixels& source, const IRect& sourceRect,
                       CFramePixels& destination, const IRect& destinationRect,
                       const CBlitType& blitType) {
     BeginBlit(blitType);
-    Blit(source, sourceRect, destination, destinationRect,
-         [](std::uint8_t* d, const std::uint8_t* s, int width) { SpanCopy16To24[0](d, s, width); });
+    DrawBlitRows(
+        source, sourceRect, destination, destinationRect,
+        [](std::uint8_t* d, const std::uint8_t* s, int width) { SpanCopy16To24[0](d, s, width); });
 }
 
 void Blit16To32(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
                 const IRect& destinationRect, const CBlitType& blitType) {
     BeginBlit(blitType);
-    Blit(source, sourceRect, destination, destinationRect, Span16To32);
+    DrawBlitRows(source, sourceRect, destination, destinationRect, Span16To32);
 }
 
 void NormalBlit24To8(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
@@ -147,23 +140,23 @@ void NormalBlit24To8(const CFramePixels& source, const IRect& sourceRect, CFrame
     const std::uint8_t* indices = IndexTableOf(IndexTable15, kIndexTable15Entries);
     if (!indices)
         return;
-    Blit(source, sourceRect, destination, destinationRect,
-         [indices](std::uint8_t* d, const std::uint8_t* s, int width) {
-             for (int x = 0; x < width; ++x, s += 3)
-                 d[x] =
-                     indices[Red555[s[kRedByte]] + Green555[s[kGreenByte]] + Blue5[s[kBlueByte]]];
-         });
+    DrawBlitRows(
+        source, sourceRect, destination, destinationRect,
+        [indices](std::uint8_t* d, const std::uint8_t* s, int width) {
+            for (int x = 0; x < width; ++x, s += 3)
+                d[x] = indices[Red555[s[kRedByte]] + Green555[s[kGreenByte]] + Blue5[s[kBlueByte]]];
+        });
 }
 
 void NormalBlit24To16(const CFramePixels& source, const IRect& sourceRect,
                       CFramePixels& destination, const IRect& destinationRect,
                       const CBlitType& blitType) {
     BeginBlit(blitType);
-    Blit(source, sourceRect, destination, destinationRect,
-         [](std::uint8_t* d, const std::uint8_t* s, int width) {
-             for (int x = 0; x < width; ++x, s += 3)
-                 StorePixel16(d + 2 * x, Pack565(s));
-         });
+    DrawBlitRows(source, sourceRect, destination, destinationRect,
+                 [](std::uint8_t* d, const std::uint8_t* s, int width) {
+                     for (int x = 0; x < width; ++x, s += 3)
+                         StorePixel16(d + 2 * x, Pack565(s));
+                 });
 }
 
 void Blit24To24(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
@@ -175,7 +168,7 @@ void Blit24To24(const CFramePixels& source, const IRect& sourceRect, CFramePixel
 void Blit24To32(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
                 const IRect& destinationRect, const CBlitType& blitType) {
     BeginBlit(blitType);
-    Blit(source, sourceRect, destination, destinationRect, CopyRow24To32);
+    DrawBlitRows(source, sourceRect, destination, destinationRect, CopyRow24To32);
 }
 
 void NormalBlit32To16(const CFramePixels& source, const IRect& sourceRect,
@@ -183,28 +176,28 @@ void NormalBlit32To16(const CFramePixels& source, const IRect& sourceRect,
                       const CBlitType& blitType) {
     BeginBlit(blitType);
     // The top 5, 6 and 5 bits of red, green and blue, without rounding.
-    Blit(source, sourceRect, destination, destinationRect,
-         [](std::uint8_t* d, const std::uint8_t* s, int width) {
-             for (int x = 0; x < width; ++x) {
-                 const std::uint32_t c = LoadPixel32(s + 4 * x);
-                 StorePixel16(d + 2 * x,
-                              ((c >> 8) & 0xf800) + ((c >> 5) & 0x07e0) + ((c >> 3) & 0x001f));
-             }
-         });
+    DrawBlitRows(source, sourceRect, destination, destinationRect,
+                 [](std::uint8_t* d, const std::uint8_t* s, int width) {
+                     for (int x = 0; x < width; ++x) {
+                         const std::uint32_t c = LoadPixel32(s + 4 * x);
+                         StorePixel16(d + 2 * x, ((c >> 8) & 0xf800) + ((c >> 5) & 0x07e0) +
+                                                     ((c >> 3) & 0x001f));
+                     }
+                 });
 }
 
 void NormalBlit32To24(const CFramePixels& source, const IRect& sourceRect,
                       CFramePixels& destination, const IRect& destinationRect,
                       const CBlitType& blitType) {
     if (BeginBlit(blitType) == BlitPath::kAlpha) {
-        Blit(source, sourceRect, destination, destinationRect, SpanBlend32To24Scaled);
+        DrawBlitRows(source, sourceRect, destination, destinationRect, SpanBlend32To24Scaled);
         return;
     }
-    Blit(source, sourceRect, destination, destinationRect,
-         [](std::uint8_t* d, const std::uint8_t* s, int width) {
-             for (int x = 0; x < width; ++x)
-                 std::memcpy(d + 3 * x, s + 4 * x, 3);
-         });
+    DrawBlitRows(source, sourceRect, destination, destinationRect,
+                 [](std::uint8_t* d, const std::uint8_t* s, int width) {
+                     for (int x = 0; x < width; ++x)
+                         std::memcpy(d + 3 * x, s + 4 * x, 3);
+                 });
 }
 
 void NormalBlit32To32(const CFramePixels& source, const IRect& sourceRect,

@@ -12,120 +12,105 @@
 
 CTransparentMaskBlitType TransparentMaskBlitType;
 
-namespace {
-
-template <class Row>
-void Blit(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
-          const IRect& destinationRect, Row&& row) {
-    ForEachBlitRow(LocateBlitRows(source, sourceRect, destination, destinationRect), row);
-}
-
-const std::uint8_t* ColourTableOf(const CBlitType& blitType) {
-    const Palette& table = blitType.GetColorTable();
-    if (table.GetKind() != PaletteKind::kColors || !table.HasData())
-        return nullptr;
-    return table.GetData();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void MaskBlit8To8(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
                   const IRect& destinationRect, const CBlitType& blitType) {
     BeginBlit(blitType);
-    Blit(source, sourceRect, destination, destinationRect,
-         [](std::uint8_t* d, const std::uint8_t* s, int width) {
-             for (int x = 0; x < width; ++x) {
-                 if (s[x] != kTransparentIndex)
-                     d[x] = s[x];
-             }
-         });
+    DrawBlitRows(source, sourceRect, destination, destinationRect,
+                 [](std::uint8_t* d, const std::uint8_t* s, int width) {
+                     for (int x = 0; x < width; ++x) {
+                         if (s[x] != kTransparentIndex)
+                             d[x] = s[x];
+                     }
+                 });
 }
 
 void MaskBlit8To16(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
                    const IRect& destinationRect, const CBlitType& blitType) {
     BeginBlit(blitType);
-    Blit(source, sourceRect, destination, destinationRect,
-         [](std::uint8_t* d, const std::uint8_t* s, int width) {
-             for (int x = 0; x < width; ++x) {
-                 if (s[x] != kTransparentIndex)
-                     StorePixel16(d + 2 * x, Palette565[s[x]]);
-             }
-         });
+    DrawBlitRows(source, sourceRect, destination, destinationRect,
+                 [](std::uint8_t* d, const std::uint8_t* s, int width) {
+                     for (int x = 0; x < width; ++x) {
+                         if (s[x] != kTransparentIndex)
+                             StorePixel16(d + 2 * x, Palette565[s[x]]);
+                     }
+                 });
 }
 
 void MaskBlit8To24(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
                    const IRect& destinationRect, const CBlitType& blitType) {
     BeginBlit(blitType);
-    const std::uint8_t* colours = ColourTableOf(blitType);
+    const std::uint8_t* colours = ColourTableBytes(blitType);
     if (!colours)
         return;
-    Blit(source, sourceRect, destination, destinationRect,
-         [colours](std::uint8_t* d, const std::uint8_t* s, int width) {
-             for (int x = 0; x < width; ++x) {
-                 if (s[x] != kTransparentIndex)
-                     std::memcpy(d + 3 * x, colours + 3 * s[x], 3);
-             }
-         });
+    DrawBlitRows(source, sourceRect, destination, destinationRect,
+                 [colours](std::uint8_t* d, const std::uint8_t* s, int width) {
+                     for (int x = 0; x < width; ++x) {
+                         if (s[x] != kTransparentIndex)
+                             std::memcpy(d + 3 * x, colours + 3 * s[x], 3);
+                     }
+                 });
 }
 
 void MaskBlit8To32(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
                    const IRect& destinationRect, const CBlitType& blitType) {
     BeginBlit(blitType);
-    const std::uint8_t* colours = ColourTableOf(blitType);
+    const std::uint8_t* colours = ColourTableBytes(blitType);
     if (!colours)
         return;
-    Blit(source, sourceRect, destination, destinationRect,
-         [colours](std::uint8_t* d, const std::uint8_t* s, int width) {
-             SpanPal8To32Key(d, s, width, colours);
-         });
+    DrawBlitRows(source, sourceRect, destination, destinationRect,
+                 [colours](std::uint8_t* d, const std::uint8_t* s, int width) {
+                     SpanPal8To32Key(d, s, width, colours);
+                 });
 }
 
 void MaskBlit16To16(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
                     const IRect& destinationRect, const CBlitType& blitType) {
     BeginBlit(blitType);
-    Blit(source, sourceRect, destination, destinationRect,
-         [](std::uint8_t* d, const std::uint8_t* s, int width) {
-             for (int x = 0; x < width; ++x) {
-                 const std::uint16_t pixel = LoadPixel16(s + 2 * x);
-                 if (pixel != kTransparent16)
-                     StorePixel16(d + 2 * x, pixel);
-             }
-         });
+    DrawBlitRows(source, sourceRect, destination, destinationRect,
+                 [](std::uint8_t* d, const std::uint8_t* s, int width) {
+                     for (int x = 0; x < width; ++x) {
+                         const std::uint16_t pixel = LoadPixel16(s + 2 * x);
+                         if (pixel != kTransparent16)
+                             StorePixel16(d + 2 * x, pixel);
+                     }
+                 });
 }
 
 void MaskBlit16To24(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
                     const IRect& destinationRect, const CBlitType& blitType) {
     BeginBlit(blitType);
-    Blit(source, sourceRect, destination, destinationRect, Span16To24Key);
+    DrawBlitRows(source, sourceRect, destination, destinationRect, Span16To24Key);
 }
 
 void MaskBlit32To24(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
                     const IRect& destinationRect, const CBlitType& blitType) {
     const bool opaque = BeginBlit(blitType) == BlitPath::kOpaque;
-    Blit(source, sourceRect, destination, destinationRect,
-         opaque ? SpanBlend32To24 : SpanBlend32To24Scaled);
+    DrawBlitRows(source, sourceRect, destination, destinationRect,
+                 opaque ? SpanBlend32To24 : SpanBlend32To24Scaled);
 }
 
 void MaskBlit32To32(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
                     const IRect& destinationRect, const CBlitType& blitType) {
     const std::uint32_t strength =
         BeginBlit(blitType) == BlitPath::kOpaque ? kMaskOpaque : blitType.GetAlphaByte();
-    Blit(source, sourceRect, destination, destinationRect,
-         [strength](std::uint8_t* d, const std::uint8_t* s, int width) {
-             MaskBlendRow32(d, s, width, strength);
-         });
+    DrawBlitRows(source, sourceRect, destination, destinationRect,
+                 [strength](std::uint8_t* d, const std::uint8_t* s, int width) {
+                     MaskBlendRow32(d, s, width, strength);
+                 });
 }
 
 void MaskBlit32To16(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
                     const IRect& destinationRect, const CBlitType& blitType) {
     BeginBlit(blitType);
     constexpr std::uint32_t kFullLevel = 255;
-    Blit(source, sourceRect, destination, destinationRect,
-         [](std::uint8_t* d, const std::uint8_t* s, int width) {
-             for (int x = 0; x < width; ++x)
-                 StorePixel16(d + 2 * x,
-                              Blend32To565(LoadPixel16(d + 2 * x), s + 4 * x, kFullLevel));
-         });
+    DrawBlitRows(source, sourceRect, destination, destinationRect,
+                 [](std::uint8_t* d, const std::uint8_t* s, int width) {
+                     for (int x = 0; x < width; ++x)
+                         StorePixel16(d + 2 * x,
+                                      Blend32To565(LoadPixel16(d + 2 * x), s + 4 * x, kFullLevel));
+                 });
 }
 
 void CTransparentMaskBlitType::AddFunctions() {

@@ -144,9 +144,11 @@ TEST(BlitType, StateRoundTripsThroughAStream) {
 TEST(BlitTypeList, HoldsTheNamedTypesInTheirStoredOrder) {
     RegisterBlitTypes();
     const BlitTypeList& list = GetBlitTypeList();
-    ASSERT_GE(list.GetCount(), 2);
-    EXPECT_EQ(list.GetNameView(0), "Transparent Mask");
-    EXPECT_EQ(list.GetNameView(1), "Normal");
+    const std::string_view order[] = {"Transparent Mask", "Normal", "Blend Amplify Light",
+                                      "Blend Black Bias", "Blend Test Light"};
+    ASSERT_EQ(list.GetCount(), 5);
+    for (std::int32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(list.GetNameView(i), order[i]) << i;
     EXPECT_EQ(list.GetItemData(0), &TransparentMaskBlitType);
     EXPECT_EQ(list.GetItemData(1), &NormalBlitType);
     EXPECT_EQ(&DefaultBlitType, &NormalBlitType);

@@ -77,7 +77,7 @@ TEST(ColorQuantizer, CutsTheBoxWithTheLargestErrorFirst) {
 
 TEST(ColorQuantizer, MakesASanePaletteForAnImageOfClusters) {
     // Eight tight clusters of a full-screen image: every pixel ends up near its palette colour.
-    const std::array<int, 3> centres[] = {{5, 5, 5},    {60, 8, 8},   {8, 60, 8},  {8, 8, 60},
+    const std::array<int, 3> centres[] = {{5, 5, 5},    {60, 8, 8},   {8, 60, 8},   {8, 8, 60},
                                           {40, 40, 10}, {10, 40, 40}, {55, 55, 55}, {30, 15, 45}};
     std::mt19937 random(7);
     std::uniform_int_distribution<int> jitter(-1, 1);

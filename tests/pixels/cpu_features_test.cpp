@@ -7,8 +7,8 @@ TEST(CpuFeatures, ClassesProcessorsByFamilyAndModel) {
         uint32_t family, model;
         int cpuClass;
     };
-    const Case cases[] = {{0, 0, 6}, {1, 9, 1},  {5, 2, 1},  {6, 1, 2},  {6, 3, 3},
-                          {6, 5, 4}, {6, 7, 5},  {6, 8, 6},  {6, 0, 6},  {7, 0, 6},
+    const Case cases[] = {{0, 0, 6},  {1, 9, 1},  {5, 2, 1},  {6, 1, 2},  {6, 3, 3},
+                          {6, 5, 4},  {6, 7, 5},  {6, 8, 6},  {6, 0, 6},  {7, 0, 6},
                           {14, 3, 6}, {15, 0, 8}, {15, 2, 8}, {15, 3, 7}, {16, 1, 6}};
     for (const Case& c : cases)
         EXPECT_EQ(CpuFeatures::ClassOf(c.family, c.model), c.cpuClass)

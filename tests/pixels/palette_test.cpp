@@ -28,12 +28,15 @@ void MakeGreyRamp(Palette& palette) {
 }  // namespace
 
 TEST(Palette, SizesEachKind) {
-    const std::pair<PaletteKind, uint32_t> cases[] = {
-        {PaletteKind::kNone, 0},         {PaletteKind::kColors, 768},
-        {PaletteKind::kRemap, 256},      {PaletteKind::kRaw1024, 1024},
-        {PaletteKind::kPairTable, 65536}, {PaletteKind::kInverse555, 32768},
-        {PaletteKind::kInverse555OnDemand, 32768}, {PaletteKind::kInverse565, 65536},
-        {static_cast<PaletteKind>(8), 0}};
+    const std::pair<PaletteKind, uint32_t> cases[] = {{PaletteKind::kNone, 0},
+                                                      {PaletteKind::kColors, 768},
+                                                      {PaletteKind::kRemap, 256},
+                                                      {PaletteKind::kRaw1024, 1024},
+                                                      {PaletteKind::kPairTable, 65536},
+                                                      {PaletteKind::kInverse555, 32768},
+                                                      {PaletteKind::kInverse555OnDemand, 32768},
+                                                      {PaletteKind::kInverse565, 65536},
+                                                      {static_cast<PaletteKind>(8), 0}};
     for (auto [kind, size] : cases) {
         EXPECT_EQ(Palette::GetSizeOfKind(kind), size) << static_cast<int>(kind);
         Palette palette;
@@ -87,8 +90,8 @@ TEST(Palette, FindsTheFirstNearestColour) {
     const struct {
         int r, g, b, first, last, index;
     } cases[] = {
-        {100, 0, 0, 0, 256, 1},  // an exact colour: its first entry
-        {150, 0, 0, 0, 256, 1},  // halfway between 1 and 2: the lower
+        {100, 0, 0, 0, 256, 1},                         // an exact colour: its first entry
+        {150, 0, 0, 0, 256, 1},                         // halfway between 1 and 2: the lower
         {151, 0, 0, 0, 256, 2},  {0, 0, 0, 1, 256, 5},  // black, searched from 1: not entry 0
         {0, 0, 0, 0, 256, 0},    {100, 0, 0, 2, 256, 3}, {0, 0, 180, 0, 4, 0},
         {300, -5, 0, 0, 256, 2},  // channels beyond a byte are brought into range
