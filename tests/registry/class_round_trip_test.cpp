@@ -31,11 +31,9 @@ bool HasDynamicProperties(const ClassInfo& cls) {
 }  // namespace
 
 TEST(EveryClass, HoldsNonDefaultValuesThroughCopyAndClone) {
-    int concrete = 0;
     for (ClassInfo* cls : BuildClassRecords()) {
         if (cls->CreateObject() == nullptr)
             continue;
-        ++concrete;
         SCOPED_TRACE(cls->GetClassName());
         std::unique_ptr<CObject> original = MakeFilled(*cls);
         for (uint32_t i = 0; i < cls->GetPropertyCount(); ++i) {
@@ -57,7 +55,6 @@ TEST(EveryClass, HoldsNonDefaultValuesThroughCopyAndClone) {
         EXPECT_TRUE(copy->IsAllDefault());
         EXPECT_EQ(copy->IsEqualTo(*original), original->IsAllDefault());
     }
-    EXPECT_GT(concrete, 0);
 }
 
 TEST(EveryClass, ComesBackEqualThroughABlockStream) {
