@@ -25,8 +25,9 @@ struct KeyValue {
 
 class KeyStore {
 public:
-    // Binds the store to a file and reads it; a missing file gives an empty store. False (and an
-    // empty store) when the file exists but cannot be read or is damaged.
+    // Binds the store to a file and reads it; a missing file gives an empty store. False when the
+    // file exists but cannot be read or is damaged: the store is then empty and refuses changes,
+    // so that the file stays for someone to mend.
     [[nodiscard]] bool Load(std::string_view path);
     const std::string& GetPath() const { return m_Path; }
 
@@ -65,6 +66,7 @@ private:
         std::map<std::string, Named> values;  // by folded name
     };
 
+    [[nodiscard]] bool Parse(std::string_view content);
     [[nodiscard]] bool SetValue(std::string_view key, std::string_view name, KeyValue value);
     [[nodiscard]] bool Save() const;
     Key* Find(std::string_view key);
@@ -72,6 +74,7 @@ private:
     Key& Make(std::string_view key);
 
     std::string m_Path;
+    bool m_Damaged = false;             // a damaged file is never overwritten
     std::map<std::string, Key> m_Keys;  // by folded path
 };
 

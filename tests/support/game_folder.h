@@ -1,0 +1,31 @@
+#pragma once
+
+// Every test process runs in a game folder of its own: a fresh temporary folder that is the
+// current folder, holds the module path "<folder>/Parvel" and is removed when the tests end. These
+// helpers put files there and fetch the project's test data.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fixtures {
+
+// The absolute path of this process's game folder, ending with "/".
+const std::string& GetGameFolder();
+// The game folder joined with a relative path.
+std::string GetGamePath(std::string_view relative);
+
+// Writes a file below the game folder, creating its folders.
+[[nodiscard]] bool WriteGameFile(std::string_view relative, std::string_view content);
+[[nodiscard]] std::optional<std::string> ReadGameFile(std::string_view relative);
+
+// A path below tests/support of the source tree, where fixtures live.
+std::string GetTestDataPath(std::string_view relative);
+// Copies a file or a whole folder of test data to a relative path in the game folder.
+[[nodiscard]] bool CopyTestData(std::string_view source, std::string_view relativeTarget);
+
+// Made by main() before any test runs; not for tests to call.
+[[nodiscard]] bool CreateGameFolder();
+void RemoveGameFolder();
+
+}  // namespace fixtures
