@@ -32,6 +32,8 @@ HeadlessBackend& InstallHeadlessBackend() {
     return result;
 }
 
-void CloseBackend() { InstallBackend(nullptr); }
+void CloseBackend() {
+    InstallBackend(nullptr);
+}
 
 }  // namespace platform

@@ -89,7 +89,9 @@ std::optional<std::vector<std::byte>> Clipboard::GetData(std::string_view format
     return m_Held;
 }
 
-void Clipboard::OnSystemClipboardTaken() { DropHeld(); }
+void Clipboard::OnSystemClipboardTaken() {
+    DropHeld();
+}
 
 void Clipboard::DropHeld() {
     m_HeldFormat.clear();

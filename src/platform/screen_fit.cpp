@@ -22,12 +22,12 @@ ScreenFit::ScreenFit(int outputWidth, int outputHeight) {
     // taller than 4:3, else the height.
     if (std::int64_t{outputWidth} * kScreenHeight <= std::int64_t{outputHeight} * kScreenWidth) {
         m_Width = outputWidth;
-        m_Height = std::max(1, static_cast<int>(std::int64_t{outputWidth} * kScreenHeight /
-                                                kScreenWidth));
+        m_Height =
+            std::max(1, static_cast<int>(std::int64_t{outputWidth} * kScreenHeight / kScreenWidth));
     } else {
         m_Height = outputHeight;
-        m_Width = std::max(1, static_cast<int>(std::int64_t{outputHeight} * kScreenWidth /
-                                               kScreenHeight));
+        m_Width = std::max(
+            1, static_cast<int>(std::int64_t{outputHeight} * kScreenWidth / kScreenHeight));
     }
     m_Left = (outputWidth - m_Width) / 2;
     m_Top = (outputHeight - m_Height) / 2;

@@ -112,7 +112,8 @@ std::string Utf8FromUtf16(std::u16string_view utf16) {
         if (high && i + 1 < utf16.size() && utf16[i + 1] >= kLowSurrogateFirst &&
             utf16[i + 1] <= kSurrogateLast) {
             const char32_t low = utf16[++i];
-            AppendUtf8(out, 0x10000 + ((unit - kSurrogateFirst) << 10) + (low - kLowSurrogateFirst));
+            AppendUtf8(out,
+                       0x10000 + ((unit - kSurrogateFirst) << 10) + (low - kLowSurrogateFirst));
         }
     }
     return out;

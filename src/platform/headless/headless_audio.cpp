@@ -13,7 +13,9 @@ bool HeadlessAudio::Start(const AudioFormat& format, AudioSource source) {
     return IsRunning();
 }
 
-void HeadlessAudio::Stop() { m_Source = nullptr; }
+void HeadlessAudio::Stop() {
+    m_Source = nullptr;
+}
 
 bool HeadlessAudio::Pull(std::span<std::byte> block) {
     std::fill(block.begin(), block.end(), std::byte{0});

@@ -4,9 +4,13 @@
 
 namespace platform {
 
-HeadlessBackend::HeadlessBackend() { Clock::SetManual(true); }
+HeadlessBackend::HeadlessBackend() {
+    Clock::SetManual(true);
+}
 
-HeadlessBackend::~HeadlessBackend() { Clock::SetManual(false); }
+HeadlessBackend::~HeadlessBackend() {
+    Clock::SetManual(false);
+}
 
 Window* HeadlessBackend::OpenWindow(std::string_view title) {
     if (!m_Window)
@@ -26,6 +30,8 @@ void HeadlessBackend::SetMinimised(bool minimised) {
     m_Events.Inject({.kind = minimised ? EventKind::Minimised : EventKind::Restored});
 }
 
-void HeadlessBackend::Close() { m_Events.Inject({.kind = EventKind::Quit}); }
+void HeadlessBackend::Close() {
+    m_Events.Inject({.kind = EventKind::Quit});
+}
 
 }  // namespace platform

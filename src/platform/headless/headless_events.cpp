@@ -20,7 +20,9 @@ bool HeadlessEvents::Wait(Event& event, std::uint32_t milliseconds) {
     return Poll(event);
 }
 
-void HeadlessEvents::Inject(const Event& event) { m_Queue.push_back(event); }
+void HeadlessEvents::Inject(const Event& event) {
+    m_Queue.push_back(event);
+}
 
 Event HeadlessEvents::MouseEvent(EventKind kind, std::uint32_t buttons) const {
     return {.kind = kind, .x = m_MouseX, .y = m_MouseY, .buttons = buttons};

@@ -22,6 +22,8 @@ bool HeadlessWindow::SetFullScreen(bool fullScreen) {
     return true;
 }
 
-void HeadlessWindow::WarpMouse(int x, int y) { m_Events.MoveMouse(x, y); }
+void HeadlessWindow::WarpMouse(int x, int y) {
+    m_Events.MoveMouse(x, y);
+}
 
 }  // namespace platform

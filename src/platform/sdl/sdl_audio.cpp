@@ -7,7 +7,9 @@
 
 namespace platform {
 
-SdlAudio::~SdlAudio() { Stop(); }
+SdlAudio::~SdlAudio() {
+    Stop();
+}
 
 bool SdlAudio::Start(const AudioFormat& format, AudioSource source) {
     Stop();

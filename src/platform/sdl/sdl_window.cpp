@@ -71,7 +71,9 @@ bool SdlWindow::IsFullScreen() const {
            SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
-void SdlWindow::SetVSync(bool on) { SDL_RenderSetVSync(m_Renderer, on ? 1 : 0); }
+void SdlWindow::SetVSync(bool on) {
+    SDL_RenderSetVSync(m_Renderer, on ? 1 : 0);
+}
 
 void SdlWindow::SetTitle(std::string_view title) {
     SDL_SetWindowTitle(m_Window, std::string(title).c_str());
@@ -85,7 +87,9 @@ bool SdlWindow::IsMinimised() const {
     return (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
-void SdlWindow::ShowCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+void SdlWindow::ShowCursor(bool shown) {
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
 
 void SdlWindow::WarpMouse(int x, int y) {
     const ScreenPoint point = GetPointerFit().ToOutput(x, y);
@@ -100,7 +104,9 @@ ScreenPoint SdlWindow::ToScreen(int windowX, int windowY) const {
     return GetPointerFit().ToScreen(windowX, windowY);
 }
 
-unsigned SdlWindow::GetId() const { return SDL_GetWindowID(m_Window); }
+unsigned SdlWindow::GetId() const {
+    return SDL_GetWindowID(m_Window);
+}
 
 // The pointer moves in window coordinates, which differ from the renderer's pixels on displays
 // that scale windows up.
