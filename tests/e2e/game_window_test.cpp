@@ -10,6 +10,7 @@
 #include "platform/backend.h"
 #include "platform/keyboard.h"
 #include "platform/sdl/sdl_backend.h"
+#include "support/e2e/child_program.h"
 #include "support/e2e/screenshot.h"
 #include "support/e2e/x_display.h"
 
@@ -116,11 +117,16 @@ TEST_F(GameWindow, ShowsItsPictureAndTakesAClickAndKeysThere) {
         int value;  // the scan code, or the character
     };
     const Expected keys[] = {
-        {EventKind::KeyDown, 0x1E},        {EventKind::CharacterTyped, 'a'},
-        {EventKind::KeyUp, 0x1E},          {EventKind::KeyDown, scan::kLeftCtrl},
-        {EventKind::KeyDown, 0x30},        {EventKind::CharacterTyped, 2},
-        {EventKind::KeyUp, scan::kLeftCtrl}, {EventKind::KeyUp, 0x30},  // xdotool's order
-        {EventKind::KeyDown, scan::kEnter}, {EventKind::CharacterTyped, 13},
+        {EventKind::KeyDown, 0x1E},
+        {EventKind::CharacterTyped, 'a'},
+        {EventKind::KeyUp, 0x1E},
+        {EventKind::KeyDown, scan::kLeftCtrl},
+        {EventKind::KeyDown, 0x30},
+        {EventKind::CharacterTyped, 2},
+        {EventKind::KeyUp, scan::kLeftCtrl},
+        {EventKind::KeyUp, 0x30},  // xdotool's order
+        {EventKind::KeyDown, scan::kEnter},
+        {EventKind::CharacterTyped, 13},
         {EventKind::KeyUp, scan::kEnter},
     };
     for (std::size_t i = 0; i < std::size(keys); ++i) {
@@ -194,4 +200,73 @@ TEST_F(GameWindow, CopiesTextThroughTheDesktopsClipboard) {
                                          std::byte{0}};
     ASSERT_TRUE(clipboard.SetData("Text", text));
     EXPECT_EQ(clipboard.GetData("Text"), text);
+}
+
+TEST_F(GameWindow, TurnsAQuickSecondClickIntoADoubleClickAndReadsTheWheel) {
+    Open(1024, 768);
+    ASSERT_TRUE(m_Display.Drive(
+        {"mousemove", "300", "300", "click", "--repeat", "2", "--delay", "50", "1"}));
+    std::vector<Event> events;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (events.size() < 5 && std::chrono::steady_clock::now() < deadline) {
+        Event event;
+        if (!GetBackend().GetEvents().Wait(event, 20))
+            continue;
+        if (event.kind == EventKind::MouseDown || event.kind == EventKind::MouseUp ||
+            event.kind == EventKind::MouseDoubleClick || event.kind == EventKind::Wheel) {
+            events.push_back(event);
+        }
+        if (events.size() == 4) {
+            ASSERT_TRUE(m_Display.Drive({"click", "5"}));  // the wheel, towards the player
+        }
+    }
+    ASSERT_EQ(events.size(), 5u);
+    const EventKind expected[] = {EventKind::MouseDown, EventKind::MouseUp,
+                                  EventKind::MouseDoubleClick, EventKind::MouseUp,
+                                  EventKind::Wheel};
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(events[i].kind, expected[i]) << i;
+    EXPECT_EQ(events[2].buttons, kMouseLeft);
+    EXPECT_EQ(events[4].wheelNotches, -1.0f);
+}
+
+TEST_F(GameWindow, TypesLatinOneText) {
+    Open(1024, 768);
+    ASSERT_TRUE(m_Display.Drive({"mousemove", "512", "384"}));
+    // E acute and y diaeresis. xdotool maps the keys that the keyboard lacks only while it types
+    // them, so the window must read them meanwhile, and each needs a moment of its own.
+    fixtures::ChildProgram typist;
+    ASSERT_TRUE(typist.Start({"xdotool", "type", "--delay", "150", "\xC3\xA9\xC3\xBF"}));
+    std::vector<std::uint8_t> typed;
+    ASSERT_TRUE(fixtures::WaitUntil([&] {
+        Event event;
+        while (GetBackend().GetEvents().Poll(event)) {
+            if (event.kind == EventKind::CharacterTyped)
+                typed.push_back(event.character);
+        }
+        return typed.size() >= 2;
+    }));
+    EXPECT_EQ(typed, (std::vector<std::uint8_t>{0xE9, 0xFF}));
+}
+
+TEST_F(GameWindow, ReportsBeingMinimisedAndRestored) {
+    Open(1024, 768);
+    auto waitFor = [&](EventKind kind) {
+        return fixtures::WaitUntil([&] {
+            Event event;
+            while (GetBackend().GetEvents().Poll(event)) {
+                if (event.kind == kind)
+                    return true;
+            }
+            return false;
+        });
+    };
+    const std::optional<fixtures::WindowPlace> place = m_Display.FindWindow("Parvel Test");
+    ASSERT_TRUE(place);
+    ASSERT_TRUE(m_Display.Drive({"windowminimize", place->id}));
+    ASSERT_TRUE(waitFor(EventKind::Minimised));
+    EXPECT_TRUE(m_Window->IsMinimised());
+    ASSERT_TRUE(m_Display.Drive({"windowactivate", place->id}));
+    ASSERT_TRUE(waitFor(EventKind::Restored));
+    EXPECT_FALSE(m_Window->IsMinimised());
 }

@@ -17,7 +17,9 @@ namespace {
 
 constexpr std::uint32_t kPlainFrame = 0x1B2A3A;
 
-std::string Launcher() { return (fs::read_symlink("/proc/self/exe").parent_path() / "parvel"); }
+std::string Launcher() {
+    return (fs::read_symlink("/proc/self/exe").parent_path() / "parvel");
+}
 
 fixtures::ChildOptions InGameFolder(const std::string& home, bool catchOutput = true) {
     return {.environment = {{"PARVEL_HOME", home}}, .catchOutput = catchOutput};
@@ -33,8 +35,9 @@ TEST(Launcher, OpensTheGameWindowAndEndsWellWhenItCloses) {
     ASSERT_TRUE(game.Start({Launcher()}, InGameFolder(home)));
 
     std::optional<fixtures::WindowPlace> window;
-    ASSERT_TRUE(fixtures::WaitUntil([&] { return (window = display.FindWindow("Parvel")).has_value(); }))
-        << game.Output();
+    ASSERT_TRUE(fixtures::WaitUntil([&] {
+        return (window = display.FindWindow("Parvel")).has_value();
+    })) << game.Output();
     EXPECT_EQ(window->width, 800);
     EXPECT_EQ(window->height, 600);
     std::optional<fixtures::Picture> shot;

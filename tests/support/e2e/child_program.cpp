@@ -146,8 +146,8 @@ void ChildProgram::Stop() {
     }
 }
 
-ProgramResult RunProgram(const std::vector<std::string>& arguments,
-                         std::chrono::milliseconds limit, const ChildOptions& options) {
+ProgramResult RunProgram(const std::vector<std::string>& arguments, std::chrono::milliseconds limit,
+                         const ChildOptions& options) {
     ChildProgram child;
     if (!child.Start(arguments, options))
         return {std::nullopt, "cannot start " + arguments.front()};

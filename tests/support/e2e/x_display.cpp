@@ -79,8 +79,8 @@ bool XDisplay::StartWindowManager() {
 
 std::optional<WindowPlace> XDisplay::FindWindow(std::string_view title) {
     const std::string pattern = "^" + std::string(title) + "$";
-    const ProgramResult found = RunProgram({"xdotool", "search", "--onlyvisible", "--name", pattern},
-                                           20s, {.catchErrors = false});
+    const ProgramResult found = RunProgram(
+        {"xdotool", "search", "--onlyvisible", "--name", pattern}, 20s, {.catchErrors = false});
     std::istringstream ids(found.output);
     WindowPlace place;
     if (found.exitCode != 0 || !(ids >> place.id))
