@@ -20,10 +20,13 @@ public:
     ObjectConverter* GetNext() const { return m_Next; }
 
 private:
-    friend void RegisterObjectConverter(ObjectConverter* entry);
+    friend  // Links the entry in front of the list; an entry already listed stays where it is.
+        void
+        RegisterObjectConverter(ObjectConverter* entry);
     ObjectConverter* m_Next = nullptr;
 };
 
 ObjectConverter* GetObjectConverterListHead();
 ObjectConverter** GetObjectConverterListHeadAddress();
+// Links the entry in front of the list; an entry already listed stays where it is.
 void RegisterObjectConverter(ObjectConverter* entry);

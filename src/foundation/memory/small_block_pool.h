@@ -110,7 +110,8 @@ const SmallBlockTotals& GetSmallBlockTotals();
 
 // The process pool, built with the limit of 500 bytes on first use.
 SmallBlockPool& GetSmallBlockPool();
-// Destroys the process pool at exit; registered when the pool is built.
+// Destroys the process pool; the next use builds a new one. It is not run at exit, because static
+// objects may still return blocks then, and nothing needs the memory back before the process ends.
 void TeardownSmallBlockPool();
 
 [[nodiscard]] void* SmallBlockAlloc(size_t size);

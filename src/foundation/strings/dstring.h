@@ -251,11 +251,7 @@ public:
     }
 
 private:
-    explicit DString(DStringData* data) : m_Data(data) {}
-    void Take(DStringData* data);
-    void Release();
-    template <typename Unit>
-    Unit* Units() const;
+    friend struct DStringAccess;
 
     DStringData* m_Data;
 };

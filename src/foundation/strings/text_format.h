@@ -10,6 +10,10 @@
 // "%s" the text's length. Formatting through DString or FormatBounded is bounded, so a conversion
 // that writes more than its estimate (a huge double) costs a second pass, never an overrun.
 size_t EstimateFormattedLength(const char* format, va_list arguments);
+// The same estimate, telling also whether a "%s" argument points into [begin, end), where a
+// formatter must not write while it reads.
+size_t EstimateFormattedLength(const char* format, va_list arguments, const void* begin,
+                               const void* end, bool* textInRange);
 
 // vsnprintf into `capacity` bytes; answers the length the whole text needs, which the written
 // text is cut to fit when it is capacity or more. A negative answer is a bad format.
