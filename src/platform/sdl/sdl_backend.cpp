@@ -20,9 +20,8 @@ bool WasAskedFor(std::string_view driver) {
 }
 
 // The virtual X server of test machines names its one output "screen". It emulates OpenGL in
-// software, through which a present takes many times longer than through SDL's own software
-// renderer; on a real display accelerated rendering stays. Variables of the same names in the
-// environment still win over these hints.
+// software, and SDL's own software renderer presents faster there; on a real display accelerated
+// rendering stays. Variables of the same names in the environment still win over these hints.
 void PreferSoftwareRenderingOnVirtualDisplays() {
     const std::string_view driver = SDL_GetCurrentVideoDriver();
     const char* output = SDL_GetDisplayName(0);
