@@ -33,7 +33,8 @@ TEST(SdlAudio, PlaysWhatTheSourceGivesInTheAskedFormat) {
     EXPECT_TRUE(audio.IsRunning());
     EXPECT_EQ(audio.GetFormat(), format);
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::filesystem::file_size(file) < 4 * 4096 && std::chrono::steady_clock::now() < deadline)
+    while (std::filesystem::file_size(file) < 4 * 4096 &&
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
     audio.Stop();
     EXPECT_FALSE(audio.IsRunning());
