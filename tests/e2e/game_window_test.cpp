@@ -193,13 +193,45 @@ TEST_F(GameWindow, WarpsThePointerToAScreenPixel) {
     }));
 }
 
-TEST_F(GameWindow, CopiesTextThroughTheDesktopsClipboard) {
+TEST_F(GameWindow, SharesTextThroughTheDesktopsClipboardAndHoldsOtherFormatsUntilItIsTaken) {
     Open(1024, 768);
     Clipboard& clipboard = GetBackend().GetClipboard();
     const std::vector<std::byte> text = {std::byte{'o'}, std::byte{'k'}, std::byte{0xE9},
                                          std::byte{0}};
     ASSERT_TRUE(clipboard.SetData("Text", text));
     EXPECT_EQ(clipboard.GetData("Text"), text);
+
+    const std::vector<std::byte> object = {std::byte{1}, std::byte{2}, std::byte{3}};
+    ASSERT_TRUE(clipboard.SetData("Parvel Object", object));
+    EXPECT_EQ(clipboard.GetData("Parvel Object"), object);
+    // A clipboard keeper takes the desktop's clipboard over as it starts.
+    fixtures::ChildProgram keeper;
+    ASSERT_TRUE(keeper.Start({"xclipboard"}));
+    EXPECT_TRUE(fixtures::WaitUntil([&] {
+        Settle(*m_Window, 20ms);
+        return !clipboard.GetData("Parvel Object").has_value();
+    }));
+}
+
+TEST_F(GameWindow, TakesTheClickThatBringsItBackToTheFront) {
+    Open(1024, 768);
+    // Another window opens at the top left and takes the keyboard.
+    fixtures::ChildProgram other;
+    ASSERT_TRUE(other.Start({"xlogo", "-geometry", "100x100+0+0"}));
+    ASSERT_TRUE(fixtures::WaitUntil([&] {
+        Settle(*m_Window, 20ms);
+        return !m_Window->HasFocus();
+    }));
+    const std::optional<fixtures::Picture> shot = fixtures::TakeScreenshot();
+    ASSERT_TRUE(shot);
+    const fixtures::Box target = shot->Find(kTarget);
+    ASSERT_EQ(target.width, kTargetSize);
+    ASSERT_TRUE(m_Display.Drive({"mousemove", std::to_string(target.CentreX()),
+                                 std::to_string(target.CentreY()), "click", "1"}));
+    const std::vector<Event> click = Collect(2);
+    ASSERT_EQ(click.size(), 2u);
+    EXPECT_EQ(click[0].kind, EventKind::MouseDown);
+    EXPECT_EQ(click[0].x, kTargetLeft + kTargetSize / 2);
 }
 
 TEST_F(GameWindow, TurnsAQuickSecondClickIntoADoubleClickAndReadsTheWheel) {
