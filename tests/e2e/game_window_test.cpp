@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/backend.h"
@@ -33,26 +34,18 @@ void DrawTarget(Window& window) {
     ASSERT_TRUE(window.Present());
 }
 
-// Gathers the window's events, leaving out the pointer's moves and the window's own comings and
-// goings, until `count` are in or the time is up.
-std::vector<Event> Collect(std::size_t count, std::chrono::milliseconds limit = 10s) {
+// The events of the player's input, leaving out the pointer's moves and the window's own.
+constexpr EventKind kInputKinds[] = {EventKind::MouseDown, EventKind::MouseUp, EventKind::KeyDown,
+                                     EventKind::KeyUp, EventKind::CharacterTyped};
+
+// Gathers the window's events of the given kinds until `count` are in or the time is up.
+std::vector<Event> Collect(std::size_t count, std::span<const EventKind> kinds = kInputKinds) {
     std::vector<Event> events;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (events.size() < count && std::chrono::steady_clock::now() < deadline) {
         Event event;
-        if (!GetBackend().GetEvents().Wait(event, 20))
-            continue;
-        switch (event.kind) {
-        case EventKind::MouseDown:
-        case EventKind::MouseUp:
-        case EventKind::KeyDown:
-        case EventKind::KeyUp:
-        case EventKind::CharacterTyped:
+        if (GetBackend().GetEvents().Wait(event, 20) && std::ranges::count(kinds, event.kind))
             events.push_back(event);
-            break;
-        default:
-            break;
-        }
     }
     return events;
 }
@@ -238,28 +231,21 @@ TEST_F(GameWindow, TurnsAQuickSecondClickIntoADoubleClickAndReadsTheWheel) {
     Open(1024, 768);
     ASSERT_TRUE(m_Display.Drive(
         {"mousemove", "300", "300", "click", "--repeat", "2", "--delay", "50", "1"}));
-    std::vector<Event> events;
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (events.size() < 5 && std::chrono::steady_clock::now() < deadline) {
-        Event event;
-        if (!GetBackend().GetEvents().Wait(event, 20))
-            continue;
-        if (event.kind == EventKind::MouseDown || event.kind == EventKind::MouseUp ||
-            event.kind == EventKind::MouseDoubleClick || event.kind == EventKind::Wheel) {
-            events.push_back(event);
-        }
-        if (events.size() == 4) {
-            ASSERT_TRUE(m_Display.Drive({"click", "5"}));  // the wheel, towards the player
-        }
-    }
-    ASSERT_EQ(events.size(), 5u);
+    const EventKind buttons[] = {EventKind::MouseDown, EventKind::MouseUp,
+                                 EventKind::MouseDoubleClick};
+    const std::vector<Event> clicks = Collect(4, buttons);
+    ASSERT_EQ(clicks.size(), 4u);
     const EventKind expected[] = {EventKind::MouseDown, EventKind::MouseUp,
-                                  EventKind::MouseDoubleClick, EventKind::MouseUp,
-                                  EventKind::Wheel};
+                                  EventKind::MouseDoubleClick, EventKind::MouseUp};
     for (std::size_t i = 0; i < std::size(expected); ++i)
-        EXPECT_EQ(events[i].kind, expected[i]) << i;
-    EXPECT_EQ(events[2].buttons, kMouseLeft);
-    EXPECT_EQ(events[4].wheelNotches, -1.0f);
+        EXPECT_EQ(clicks[i].kind, expected[i]) << i;
+    EXPECT_EQ(clicks[2].buttons, kMouseLeft);
+
+    ASSERT_TRUE(m_Display.Drive({"click", "5"}));  // the wheel, towards the player
+    const EventKind wheel[] = {EventKind::Wheel};
+    const std::vector<Event> turns = Collect(1, wheel);
+    ASSERT_EQ(turns.size(), 1u);
+    EXPECT_EQ(turns[0].wheelNotches, -1.0f);
 }
 
 TEST_F(GameWindow, TypesLatinOneText) {
@@ -269,36 +255,22 @@ TEST_F(GameWindow, TypesLatinOneText) {
     // them, so the window must read them meanwhile, and each needs a moment of its own.
     fixtures::ChildProgram typist;
     ASSERT_TRUE(typist.Start({"xdotool", "type", "--delay", "150", "\xC3\xA9\xC3\xBF"}));
-    std::vector<std::uint8_t> typed;
-    ASSERT_TRUE(fixtures::WaitUntil([&] {
-        Event event;
-        while (GetBackend().GetEvents().Poll(event)) {
-            if (event.kind == EventKind::CharacterTyped)
-                typed.push_back(event.character);
-        }
-        return typed.size() >= 2;
-    }));
-    EXPECT_EQ(typed, (std::vector<std::uint8_t>{0xE9, 0xFF}));
+    const EventKind typed[] = {EventKind::CharacterTyped};
+    const std::vector<Event> characters = Collect(2, typed);
+    ASSERT_EQ(characters.size(), 2u);
+    EXPECT_EQ(characters[0].character, 0xE9);
+    EXPECT_EQ(characters[1].character, 0xFF);
 }
 
 TEST_F(GameWindow, ReportsBeingMinimisedAndRestored) {
     Open(1024, 768);
-    auto waitFor = [&](EventKind kind) {
-        return fixtures::WaitUntil([&] {
-            Event event;
-            while (GetBackend().GetEvents().Poll(event)) {
-                if (event.kind == kind)
-                    return true;
-            }
-            return false;
-        });
-    };
     const std::optional<fixtures::WindowPlace> place = m_Display.FindWindow("Parvel Test");
     ASSERT_TRUE(place);
+    const EventKind minimised[] = {EventKind::Minimised}, restored[] = {EventKind::Restored};
     ASSERT_TRUE(m_Display.Drive({"windowminimize", place->id}));
-    ASSERT_TRUE(waitFor(EventKind::Minimised));
+    EXPECT_EQ(Collect(1, minimised).size(), 1u);
     EXPECT_TRUE(m_Window->IsMinimised());
     ASSERT_TRUE(m_Display.Drive({"windowactivate", place->id}));
-    ASSERT_TRUE(waitFor(EventKind::Restored));
+    EXPECT_EQ(Collect(1, restored).size(), 1u);
     EXPECT_FALSE(m_Window->IsMinimised());
 }
