@@ -21,8 +21,8 @@ std::string Launcher() {
     return (fs::read_symlink("/proc/self/exe").parent_path() / "parvel");
 }
 
-fixtures::ChildOptions InGameFolder(const std::string& home, bool catchOutput = true) {
-    return {.environment = {{"PARVEL_HOME", home}}, .catchOutput = catchOutput};
+fixtures::ChildOptions InGameFolder(const std::string& home) {
+    return {.environment = {{"PARVEL_HOME", home}}};
 }
 
 }  // namespace
@@ -52,6 +52,16 @@ TEST(Launcher, OpensTheGameWindowAndEndsWellWhenItCloses) {
 
     ASSERT_EQ(fixtures::RunProgram({"wmctrl", "-c", "Parvel"}).exitCode, 0);
     EXPECT_EQ(game.WaitForExit(10s), 0) << game.Output();
+}
+
+TEST(Launcher, EndsWellWhenTheSystemAsksItToStop) {
+    fixtures::XDisplay display;
+    ASSERT_TRUE(display.Start(1024, 768, false));
+    fixtures::ChildProgram game;
+    ASSERT_TRUE(game.Start({Launcher()}, InGameFolder(fixtures::GetGamePath("home"))));
+    ASSERT_TRUE(fixtures::WaitUntil([&] { return display.FindWindow("Parvel").has_value(); }));
+    game.Stop();  // SIGTERM first
+    EXPECT_EQ(game.WaitForExit(0s), 0) << game.Output();
 }
 
 TEST(Launcher, FailsWithAReasonWithoutADisplay) {
