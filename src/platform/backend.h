@@ -29,6 +29,8 @@ public:
     virtual EventSource& GetEvents() = 0;
     virtual AudioOutput& GetAudio() = 0;
     virtual Clipboard& GetClipboard() = 0;
+    // Bits per pixel of the desktop, counting the unused byte of 32-bit pixels.
+    virtual int GetDesktopBitDepth() = 0;
 };
 
 // The installed back end; the SDL one when nothing else was installed first.

@@ -38,6 +38,8 @@ public:
 
     virtual bool HasFocus() const = 0;
     virtual bool IsMinimised() const = 0;
+    // Restores a minimised window and brings it to the front.
+    virtual void Raise() = 0;
 
     // The system's pointer while it is over the window.
     virtual void ShowCursor(bool shown) = 0;

@@ -262,7 +262,7 @@ TEST_F(GameWindow, TypesLatinOneText) {
     EXPECT_EQ(characters[1].character, 0xFF);
 }
 
-TEST_F(GameWindow, ReportsBeingMinimisedAndRestored) {
+TEST_F(GameWindow, ReportsBeingMinimisedAndComesBackWhenRaised) {
     Open(1024, 768);
     const std::optional<fixtures::WindowPlace> place = m_Display.FindWindow("Parvel Test");
     ASSERT_TRUE(place);
@@ -270,7 +270,11 @@ TEST_F(GameWindow, ReportsBeingMinimisedAndRestored) {
     ASSERT_TRUE(m_Display.Drive({"windowminimize", place->id}));
     EXPECT_EQ(Collect(1, minimised).size(), 1u);
     EXPECT_TRUE(m_Window->IsMinimised());
-    ASSERT_TRUE(m_Display.Drive({"windowactivate", place->id}));
+    m_Window->Raise();
     EXPECT_EQ(Collect(1, restored).size(), 1u);
     EXPECT_FALSE(m_Window->IsMinimised());
+    EXPECT_TRUE(fixtures::WaitUntil([&] {
+        Settle(*m_Window, 20ms);
+        return m_Window->HasFocus();
+    }));
 }

@@ -72,6 +72,11 @@ TEST(Clipboard, HoldsOtherFormatsUntilAnotherProgramCopies) {
     EXPECT_EQ(clipboard.GetData("Parvel Object"), std::nullopt);
     EXPECT_EQ(clipboard.GetData("Text"), Bytes("new"));
 
+    // Before the game hears of the other program's copy, the changed text gives it away.
+    ASSERT_TRUE(clipboard.SetData("Parvel Object", object));
+    clipboard.CopyFromOtherProgram("newer", false);
+    EXPECT_EQ(clipboard.GetData("Parvel Object"), std::nullopt);
+
     ASSERT_TRUE(clipboard.SetData("Parvel Object", object));
     ASSERT_TRUE(clipboard.SetData("Text", Bytes("replaced")));
     EXPECT_EQ(clipboard.GetData("Parvel Object"), std::nullopt);

@@ -25,6 +25,7 @@ public:
     EventSource& GetEvents() override { return m_Events; }
     AudioOutput& GetAudio() override { return m_Audio; }
     Clipboard& GetClipboard() override { return m_Clipboard; }
+    int GetDesktopBitDepth() override { return 32; }
 
     HeadlessWindow* GetHeadlessWindow() { return m_Window.get(); }
     HeadlessEvents& GetHeadlessEvents() { return m_Events; }

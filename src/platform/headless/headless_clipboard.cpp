@@ -2,9 +2,10 @@
 
 namespace platform {
 
-void HeadlessClipboard::CopyFromOtherProgram(std::string_view utf8) {
+void HeadlessClipboard::CopyFromOtherProgram(std::string_view utf8, bool noticed) {
     m_SystemText = utf8;
-    OnSystemClipboardTaken();
+    if (noticed)
+        OnSystemClipboardTaken();
 }
 
 bool HeadlessClipboard::WriteSystemText(const std::string& utf8) {

@@ -12,8 +12,9 @@ namespace platform {
 
 class HeadlessClipboard final : public Clipboard {
 public:
-    // Another program copies text.
-    void CopyFromOtherProgram(std::string_view utf8);
+    // Another program copies text. Unnoticed, the game has not yet heard of it (as when it has
+    // not looked at its events since).
+    void CopyFromOtherProgram(std::string_view utf8, bool noticed = true);
     const std::string& GetSystemText() const { return m_SystemText; }
 
 protected:

@@ -25,6 +25,7 @@ public:
     void SetTitle(std::string_view title) override { m_Title = title; }
     bool HasFocus() const override { return m_Focus; }
     bool IsMinimised() const override { return m_Minimised; }
+    void Raise() override { m_Minimised = false; }
     void ShowCursor(bool shown) override { m_CursorShown = shown; }
     // Comes back as a MouseMoved event, as on a desktop.
     void WarpMouse(int x, int y) override;

@@ -55,6 +55,14 @@ Window* SdlBackend::OpenWindow(std::string_view title) {
     return m_Window.get();
 }
 
+int SdlBackend::GetDesktopBitDepth() {
+    constexpr int kUsual = 32;  // without a display to ask, the depth of today's desktops
+    SDL_DisplayMode mode;
+    if (!StartVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        return kUsual;
+    return SDL_BYTESPERPIXEL(mode.format) * 8;
+}
+
 bool SdlBackend::StartVideo() {
     if (m_VideoStarted)
         return true;

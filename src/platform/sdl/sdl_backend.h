@@ -23,6 +23,7 @@ public:
     EventSource& GetEvents() override { return m_Events; }
     AudioOutput& GetAudio() override { return m_Audio; }
     Clipboard& GetClipboard() override { return m_Clipboard; }
+    int GetDesktopBitDepth() override;
 
     SdlWindow* GetSdlWindow() { return m_Window.get(); }
 

@@ -87,6 +87,11 @@ bool SdlWindow::IsMinimised() const {
     return (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
+void SdlWindow::Raise() {
+    SDL_RestoreWindow(m_Window);
+    SDL_RaiseWindow(m_Window);
+}
+
 void SdlWindow::ShowCursor(bool shown) {
     SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }

@@ -27,6 +27,7 @@ public:
     void SetTitle(std::string_view title) override;
     bool HasFocus() const override;
     bool IsMinimised() const override;
+    void Raise() override;
     void ShowCursor(bool shown) override;
     void WarpMouse(int x, int y) override;
     void GrabMouse(bool grabbed) override;
