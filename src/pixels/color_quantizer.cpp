@@ -45,7 +45,7 @@ struct Totals {
     }
 };
 
-struct Box {
+struct QuantizerBox {
     double errorKey = 0;
     Totals totals;
     std::array<int, kAxes> low{};
@@ -56,11 +56,11 @@ struct Box {
 
 class Cutter {
 public:
-    Cutter(std::span<const uint32_t> histogram, Box* boxes, int* heap)
+    Cutter(std::span<const uint32_t> histogram, QuantizerBox* boxes, int* heap)
         : m_Histogram(histogram), m_Boxes(boxes), m_Heap(heap) {}
 
     int Run(int maxColors) {
-        Box& first = m_Boxes[0];
+        QuantizerBox& first = m_Boxes[0];
         first.low = {0, 0, 0};
         first.high = {ColorQuantizer::kSide - 1, ColorQuantizer::kSide - 1,
                       ColorQuantizer::kSide - 1};
@@ -98,19 +98,19 @@ private:
     }
 
     // The totals of the plane at `plane` of `axis`, within the box's other two ranges.
-    Totals MeasurePlane(const Box& box, int axis, int plane) const {
+    Totals MeasurePlane(const QuantizerBox& box, int axis, int plane) const {
         std::array<int, kAxes> low = box.low;
         std::array<int, kAxes> high = box.high;
         low[axis] = high[axis] = plane;
         return Measure(low, high);
     }
 
-    bool PlaneIsOccupied(const Box& box, int axis, int plane) const {
+    bool PlaneIsOccupied(const QuantizerBox& box, int axis, int plane) const {
         return MeasurePlane(box, axis, plane).count != 0;
     }
 
     // Draws every bound in to the outermost planes that hold pixels.
-    void Shrink(Box& box) const {
+    void Shrink(QuantizerBox& box) const {
         for (int axis = 0; axis < kAxes; ++axis)
             while (box.low[axis] < box.high[axis] && !PlaneIsOccupied(box, axis, box.low[axis]))
                 ++box.low[axis];
@@ -126,7 +126,7 @@ private:
     };
 
     // The first plane of the axis whose cut leaves the least error in the two parts.
-    Cut BestCutAlong(const Box& box, int axis) const {
+    Cut BestCutAlong(const QuantizerBox& box, int axis) const {
         Cut best;
         best.axis = axis;
         Totals lower;
@@ -143,7 +143,7 @@ private:
 
     void CutTop() {
         const int lowerIndex = m_Heap[1];
-        Box& lower = m_Boxes[lowerIndex];
+        QuantizerBox& lower = m_Boxes[lowerIndex];
         Cut cut = BestCutAlong(lower, 0);
         for (int axis = 1; axis < kAxes; ++axis) {
             const Cut candidate = BestCutAlong(lower, axis);
@@ -152,7 +152,7 @@ private:
         }
 
         const int upperIndex = m_BoxCount++;
-        Box& upper = m_Boxes[upperIndex];
+        QuantizerBox& upper = m_Boxes[upperIndex];
         const Totals whole = lower.totals;
         upper = lower;
         lower.high[cut.axis] = cut.plane;
@@ -205,7 +205,7 @@ private:
     }
 
     std::span<const uint32_t> m_Histogram;
-    Box* m_Boxes;
+    QuantizerBox* m_Boxes;
     int* m_Heap;  // 1-based max-heap of box indices by error key
     int m_HeapSize = 0;
     int m_BoxCount = 0;
@@ -229,7 +229,7 @@ bool ColorQuantizer::Quantize(std::span<const uint32_t> histogram, int maxColors
         return true;
     }
 
-    std::unique_ptr<Box[]> boxes(new (std::nothrow) Box[maxColors]);
+    std::unique_ptr<QuantizerBox[]> boxes(new (std::nothrow) QuantizerBox[maxColors]);
     std::unique_ptr<int[]> heap(new (std::nothrow) int[maxColors + 1]);
     if (!boxes || !heap)
         return false;

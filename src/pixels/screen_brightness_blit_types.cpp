@@ -124,20 +124,23 @@ void TintRow32(uint8_t* d, const uint8_t* s, int count) {
 #ifdef PARVEL_VECTOR_ROWS
 
 // The tint as bytes blue, green, red and a fourth byte, four pixels of it.
-__attribute__((target("ssse3"))) __m128i TintBytes128(uint8_t fourth) {
+[[gnu::always_inline]] inline __attribute__((target("ssse3"))) __m128i TintBytes128(
+    uint8_t fourth) {
     const BlitColorBytes& t = CurrentBlitColor;
     const int pixel = t.blue | t.green << 8 | t.red << 16 | fourth << 24;
     return _mm_set1_epi32(pixel);
 }
 
 // Four 3-byte pixels into 4-byte lanes with a fourth byte of 0. Reads 16 bytes.
-__attribute__((target("ssse3"))) __m128i Load24As32(const uint8_t* s) {
+[[gnu::always_inline]] inline __attribute__((target("ssse3"))) __m128i Load24As32(
+    const uint8_t* s) {
     const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
     return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), spread);
 }
 
 // (c t) >> 8 per byte.
-__attribute__((target("ssse3"))) __m128i Scale128(__m128i c, __m128i t) {
+[[gnu::always_inline]] inline __attribute__((target("ssse3"))) __m128i Scale128(__m128i c,
+                                                                                __m128i t) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i t16 = _mm_unpacklo_epi8(t, zero);  // the four tint bytes repeat
     const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), t16), 8);
@@ -165,7 +168,8 @@ __attribute__((target("ssse3"))) int TintRowSse(uint8_t* d, const uint8_t* s, in
     return i;
 }
 
-__attribute__((target("avx2"))) __m256i Scale256(__m256i c, __m256i t) {
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i Scale256(__m256i c,
+                                                                               __m256i t) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i t16 = _mm256_unpacklo_epi8(t, zero);
     const __m256i lo = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(c, zero), t16), 8);

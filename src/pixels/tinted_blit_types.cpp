@@ -21,20 +21,23 @@ constexpr short kFullWeight = 256;
 
 // The tint in 16-bit lanes, read once per row: as far as the compiler knows, the destination
 // may alias it.
-__attribute__((target("ssse3"))) __m128i TintLanes128() {
+[[gnu::always_inline]] inline __attribute__((target("ssse3"))) __m128i TintLanes128() {
     const BlitColorBytes& t = CurrentBlitColor;
     return _mm_setr_epi16(t.blue, t.green, t.red, t.alpha, t.blue, t.green, t.red, t.alpha);
 }
 
-__attribute__((target("ssse3"))) __m128i Tint128(__m128i s16, __m128i tint) {
+[[gnu::always_inline]] inline __attribute__((target("ssse3"))) __m128i Tint128(__m128i s16,
+                                                                               __m128i tint) {
     return _mm_srli_epi16(_mm_mullo_epi16(s16, tint), 8);
 }
 
-__attribute__((target("ssse3"))) __m128i TintedAlpha128(__m128i c) {
+[[gnu::always_inline]] inline __attribute__((target("ssse3"))) __m128i TintedAlpha128(__m128i c) {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xff), 0xff);
 }
 
-__attribute__((target("ssse3"))) __m128i TintBlend128(__m128i s16, __m128i d16, __m128i tint) {
+[[gnu::always_inline]] inline __attribute__((target("ssse3"))) __m128i TintBlend128(__m128i s16,
+                                                                                    __m128i d16,
+                                                                                    __m128i tint) {
     const __m128i fourthLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
     const __m128i full = _mm_set1_epi16(kFullWeight);
     const __m128i c = Tint128(s16, tint);
@@ -52,7 +55,8 @@ __attribute__((target("ssse3"))) __m128i TintBlend128(__m128i s16, __m128i d16, 
     return _mm_srli_epi16(sum, 8);
 }
 
-__attribute__((target("ssse3"))) __m128i TintAdd128(__m128i s16, __m128i tint) {
+[[gnu::always_inline]] inline __attribute__((target("ssse3"))) __m128i TintAdd128(__m128i s16,
+                                                                                  __m128i tint) {
     const __m128i fourthLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
     const __m128i c = Tint128(s16, tint);
     const __m128i ta = TintedAlpha128(c);
@@ -91,23 +95,26 @@ __attribute__((target("ssse3"))) int TintAddSse(uint8_t* d, const uint8_t* s, in
     return i;
 }
 
-__attribute__((target("avx2"))) __m256i TintLanes256() {
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i TintLanes256() {
     return _mm256_broadcastsi128_si256(TintLanes128());
 }
 
-__attribute__((target("avx2"))) __m256i Tint256(__m256i s16, __m256i tint) {
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i Tint256(__m256i s16,
+                                                                              __m256i tint) {
     return _mm256_srli_epi16(_mm256_mullo_epi16(s16, tint), 8);
 }
 
-__attribute__((target("avx2"))) __m256i TintedAlpha256(__m256i c) {
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i TintedAlpha256(__m256i c) {
     return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(c, 0xff), 0xff);
 }
 
-__attribute__((target("avx2"))) __m256i FourthLane256() {
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i FourthLane256() {
     return _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
 }
 
-__attribute__((target("avx2"))) __m256i TintBlend256(__m256i s16, __m256i d16, __m256i tint) {
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i TintBlend256(__m256i s16,
+                                                                                   __m256i d16,
+                                                                                   __m256i tint) {
     const __m256i fourthLane = FourthLane256();
     const __m256i full = _mm256_set1_epi16(kFullWeight);
     const __m256i c = Tint256(s16, tint);
@@ -124,7 +131,8 @@ __attribute__((target("avx2"))) __m256i TintBlend256(__m256i s16, __m256i d16, _
     return _mm256_srli_epi16(sum, 8);
 }
 
-__attribute__((target("avx2"))) __m256i TintAdd256(__m256i s16, __m256i tint) {
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i TintAdd256(__m256i s16,
+                                                                                 __m256i tint) {
     const __m256i c = Tint256(s16, tint);
     const __m256i ta = TintedAlpha256(c);
     const __m256i skip = _mm256_cmpgt_epi16(_mm256_set1_epi16(kSkipBelow), ta);
