@@ -16,7 +16,6 @@ CDarken555BlitType DarkenBlitType555;
 
 namespace {
 
-constexpr int kMaxBrightness = 255;
 constexpr uint32_t kFieldMax = 31;
 constexpr uint32_t kGreen6Max = 63;
 constexpr uint32_t kDarkenOffset = 32;  // differences are looked up offset, never negative
@@ -142,12 +141,21 @@ void PackRow(uint8_t* d, const uint8_t* s, int count) {
                                         Op::Apply(s[0], t.blue)));
 }
 
-Amounts555 AmountsOf(int brightness) {
-    return {static_cast<uint32_t>(brightness) >> 3, static_cast<uint32_t>(brightness) >> 2};
+// The functions of a brightening or darkening type: palette colours as they are, 5:6:5 pixels
+// shaded one by one or in groups, true colour through Op with BlitColor.
+template <uint16_t (*Single)(uint32_t), uint16_t (*Grouped)(uint32_t), class Op>
+void AddShadingFunctions(CBlitType& type) {
+    const bool mmx = GetCpuFeatures().HasMMX();
+    type.AddFunction(8, 0, 16, 0, BlitEachRow<PaletteRow>);
+    type.AddFunction(
+        16, 0, 16, 0,
+        mmx ? BlitEachRow<ShadeRowGrouped<Single, Grouped>> : BlitEachRow<ShadeRow<Single>>);
+    type.AddFunction(24, 0, 16, 0, BlitEachRow<PackRow<Op, 3>>);
+    type.AddFunction(32, 0, 16, 0, BlitEachRow<PackRow<Op, 4>>);
 }
 
-void SetTint(uint8_t level) {
-    CurrentBlitColor = {level, level, level, 255};
+Amounts555 AmountsOf(int brightness) {
+    return {static_cast<uint32_t>(brightness) >> 3, static_cast<uint32_t>(brightness) >> 2};
 }
 
 }  // namespace
@@ -157,15 +165,11 @@ uint16_t Pack555(uint32_t red, uint32_t green, uint32_t blue) {
 }
 
 void CBrighten555BlitType::SetBrightness(int value) {
-    m_Brightness = std::clamp(value, 0, kMaxBrightness);
-    BrightenAmounts = AmountsOf(m_Brightness);
-    SetTint(static_cast<uint8_t>(m_Brightness));
+    BrightenAmounts = AmountsOf(StoreBrightness(value, false));
 }
 
 void CDarken555BlitType::SetBrightness(int value) {
-    m_Brightness = std::clamp(value, 0, kMaxBrightness);
-    DarkenAmounts = AmountsOf(m_Brightness);
-    SetTint(static_cast<uint8_t>(kMaxBrightness - m_Brightness));
+    DarkenAmounts = AmountsOf(StoreBrightness(value, true));
 }
 
 // The conversion gives the same pixels one by one and in groups, so one row routine serves.
@@ -177,21 +181,9 @@ void CScreen555BlitType::AddFunctions() {
 }
 
 void CBrighten555BlitType::AddFunctions() {
-    const bool mmx = GetCpuFeatures().HasMMX();
-    AddFunction(8, 0, 16, 0, BlitEachRow<PaletteRow>);
-    AddFunction(16, 0, 16, 0,
-                mmx ? BlitEachRow<ShadeRowGrouped<Brighten555, Brighten555Grouped>>
-                    : BlitEachRow<ShadeRow<Brighten555>>);
-    AddFunction(24, 0, 16, 0, BlitEachRow<PackRow<AddTint, 3>>);
-    AddFunction(32, 0, 16, 0, BlitEachRow<PackRow<AddTint, 4>>);
+    AddShadingFunctions<Brighten555, Brighten555Grouped, AddTint>(*this);
 }
 
 void CDarken555BlitType::AddFunctions() {
-    const bool mmx = GetCpuFeatures().HasMMX();
-    AddFunction(8, 0, 16, 0, BlitEachRow<PaletteRow>);
-    AddFunction(16, 0, 16, 0,
-                mmx ? BlitEachRow<ShadeRowGrouped<Darken555, Darken555Grouped>>
-                    : BlitEachRow<ShadeRow<Darken555>>);
-    AddFunction(24, 0, 16, 0, BlitEachRow<PackRow<ScaleByTint, 3>>);
-    AddFunction(32, 0, 16, 0, BlitEachRow<PackRow<ScaleByTint, 4>>);
+    AddShadingFunctions<Darken555, Darken555Grouped, ScaleByTint>(*this);
 }

@@ -7,34 +7,26 @@
 #include <cstdint>
 
 #include "pixels/blit_type.h"
+#include "pixels/screen_brightness_blit_types.h"
 
 class CScreen555BlitType final : public CBlitType {
 public:
     void AddFunctions() override;
 };
 
-class CBrighten555BlitType final : public CBlitType {
+class CBrighten555BlitType final : public CShadingBlitType {
 public:
     void AddFunctions() override;
-    // Clamps to 0..255; the 5-bit amount is brightness >> 3 (the groups of four of the MMX form
-    // add brightness >> 2 to the 6-bit green before dropping its low bit), and BlitColor becomes
-    // the brightness in blue, green and red with alpha 255.
+    // The 5-bit amount is brightness >> 3 (the groups of four of the MMX form add brightness >> 2
+    // to the 6-bit green before dropping its low bit); BlitColor becomes the brightness.
     void SetBrightness(int value);
-    int GetBrightness() const { return m_Brightness; }
-
-private:
-    int m_Brightness = 0;
 };
 
-class CDarken555BlitType final : public CBlitType {
+class CDarken555BlitType final : public CShadingBlitType {
 public:
     void AddFunctions() override;
     // As for brightening, subtracting; BlitColor becomes 255 - brightness.
     void SetBrightness(int value);
-    int GetBrightness() const { return m_Brightness; }
-
-private:
-    int m_Brightness = 0;
 };
 
 extern CScreen555BlitType CopyBlitType555;

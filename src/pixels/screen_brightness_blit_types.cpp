@@ -59,10 +59,6 @@ BrightnessAmounts AmountsOf(int brightness) {
     return {static_cast<uint32_t>(brightness) >> 2, static_cast<uint32_t>(brightness) >> 3};
 }
 
-void SetTint(uint8_t level) {
-    CurrentBlitColor = {level, level, level, 255};
-}
-
 uint16_t LoadPixel16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
@@ -317,16 +313,20 @@ void DarkenRow24To32(uint8_t* destination, const uint8_t* source, int count) {
     DrawRowByLevel(kTintForms<false, true>, destination, source, count);
 }
 
-void CBrighten565BlitType::SetBrightness(int value) {
+int CShadingBlitType::StoreBrightness(int value, bool darkening) {
     m_Brightness = std::clamp(value, 0, kMaxBrightness);
-    Brighten565Amounts = AmountsOf(m_Brightness);
-    SetTint(static_cast<uint8_t>(m_Brightness));
+    const auto level =
+        static_cast<uint8_t>(darkening ? kMaxBrightness - m_Brightness : m_Brightness);
+    CurrentBlitColor = {level, level, level, 255};
+    return m_Brightness;
+}
+
+void CBrighten565BlitType::SetBrightness(int value) {
+    Brighten565Amounts = AmountsOf(StoreBrightness(value, false));
 }
 
 void CDarken565BlitType::SetBrightness(int value) {
-    m_Brightness = std::clamp(value, 0, kMaxBrightness);
-    Darken565Amounts = AmountsOf(m_Brightness);
-    SetTint(static_cast<uint8_t>(kMaxBrightness - m_Brightness));
+    Darken565Amounts = AmountsOf(StoreBrightness(value, true));
 }
 
 // One row routine serves where a processor-specific form would give the same pixels.

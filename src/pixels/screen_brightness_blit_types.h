@@ -15,28 +15,33 @@ struct BrightnessAmounts {
     uint32_t redBlue = 0;  // brightness >> 3, for the 5-bit red and blue fields
 };
 
-class CBrighten565BlitType final : public CBlitType {
+// A screen blend mode with a strength, 0..255 (0 after construction).
+class CShadingBlitType : public CBlitType {
 public:
-    void AddFunctions() override;
-    // Clamps to 0..255 and sets the amounts and BlitColor (brightness in blue, green and red,
-    // alpha 255), which the 24- and 32-bit entries add to each channel.
-    void SetBrightness(int value);
     int GetBrightness() const { return m_Brightness; }
+
+protected:
+    // Clamps to 0..255, keeps it and sets BlitColor to it in blue, green and red (alpha 255),
+    // or to 255 minus it when darkening. Answers the kept value.
+    int StoreBrightness(int value, bool darkening);
 
 private:
     int m_Brightness = 0;
 };
 
-class CDarken565BlitType final : public CBlitType {
+class CBrighten565BlitType final : public CShadingBlitType {
 public:
     void AddFunctions() override;
-    // Clamps to 0..255 and sets the amounts and BlitColor (255 - brightness in blue, green and
-    // red, alpha 255), by which the 24- and 32-bit entries scale each channel: (c t) >> 8.
+    // Sets the amounts, and BlitColor, which the 24- and 32-bit entries add to each channel.
     void SetBrightness(int value);
-    int GetBrightness() const { return m_Brightness; }
+};
 
-private:
-    int m_Brightness = 0;
+class CDarken565BlitType final : public CShadingBlitType {
+public:
+    void AddFunctions() override;
+    // Sets the amounts, and BlitColor, by which the 24- and 32-bit entries scale each channel:
+    // (c t) >> 8.
+    void SetBrightness(int value);
 };
 
 extern CBrighten565BlitType BrightenBlitType16;

@@ -48,13 +48,23 @@ std::int64_t Clock::GetWallTime() {
 }
 
 LocalTime Clock::GetLocalTime() {
-    const std::int64_t wall = GetWallTime();
-    const time_t seconds = static_cast<time_t>(wall / 1'000'000'000);
-    struct tm parts;
+    return ToLocalTime(GetWallTime());
+}
+
+LocalTime Clock::ToLocalTime(std::int64_t wallTime) {
+    constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+    std::int64_t seconds = wallTime / kNanosecondsPerSecond;
+    std::int64_t rest = wallTime % kNanosecondsPerSecond;
+    if (rest < 0) {
+        rest += kNanosecondsPerSecond;
+        --seconds;
+    }
+    const time_t whole = static_cast<time_t>(seconds);
+    struct tm parts {};
     if (IsManual())
-        gmtime_r(&seconds, &parts);
+        gmtime_r(&whole, &parts);
     else
-        localtime_r(&seconds, &parts);
+        localtime_r(&whole, &parts);
     LocalTime result;
     result.year = parts.tm_year + 1900;
     result.month = parts.tm_mon + 1;
@@ -63,8 +73,22 @@ LocalTime Clock::GetLocalTime() {
     result.hour = parts.tm_hour;
     result.minute = parts.tm_min;
     result.second = parts.tm_sec;
-    result.millisecond = static_cast<int>(wall / kNanosecondsPerMillisecond % 1000);
+    result.millisecond = static_cast<int>(rest / kNanosecondsPerMillisecond);
     return result;
+}
+
+std::int64_t Clock::FromLocalTime(const LocalTime& local) {
+    struct tm parts {};
+    parts.tm_year = local.year - 1900;
+    parts.tm_mon = local.month - 1;
+    parts.tm_mday = local.day;
+    parts.tm_hour = local.hour;
+    parts.tm_min = local.minute;
+    parts.tm_sec = local.second;
+    parts.tm_isdst = -1;  // let the zone decide whether summer time applies
+    const time_t seconds = IsManual() ? timegm(&parts) : mktime(&parts);
+    return static_cast<std::int64_t>(seconds) * 1'000'000'000 +
+           static_cast<std::int64_t>(local.millisecond) * kNanosecondsPerMillisecond;
 }
 
 void Clock::Sleep(std::uint32_t milliseconds) {

@@ -27,7 +27,8 @@ public:
 
     // Milliseconds since the clock started (wraps after about 49 days).
     static std::uint32_t GetTicks();
-    // A counter that only grows, in units of GetCounterFrequency per second.
+    // A counter that never goes back while the mode stays, in units of GetCounterFrequency per
+    // second.
     static std::uint64_t GetCounter();
     static std::uint64_t GetCounterFrequency();
     // Nanoseconds since 1970-01-01 00:00 UTC.
@@ -35,6 +36,10 @@ public:
     // The wall time in the host's time zone (in manual time: in UTC, so results do not depend on
     // the machine).
     static LocalTime GetLocalTime();
+    // Conversions between a wall time and the host's time zone (in manual time: UTC). A local
+    // time that the zone skips or repeats is taken as the zone reads it; seconds are whole.
+    static LocalTime ToLocalTime(std::int64_t wallTime);
+    static std::int64_t FromLocalTime(const LocalTime& local);
     static void Sleep(std::uint32_t milliseconds);
 
     // Switches manual time on or off. Manual time starts at zero ticks and at the fixed wall time

@@ -1,0 +1,26 @@
+#include "foundation/containers/object_converter.h"
+
+namespace {
+
+ObjectConverter* g_ObjectConverters = nullptr;
+
+}  // namespace
+
+ObjectConverter::ObjectConverter() {
+    RegisterObjectConverter(this);
+}
+
+ObjectConverter* GetObjectConverterListHead() {
+    return g_ObjectConverters;
+}
+ObjectConverter** GetObjectConverterListHeadAddress() {
+    return &g_ObjectConverters;
+}
+
+void RegisterObjectConverter(ObjectConverter* entry) {
+    for (const ObjectConverter* listed = g_ObjectConverters; listed; listed = listed->GetNext())
+        if (listed == entry)
+            return;
+    entry->m_Next = g_ObjectConverters;
+    g_ObjectConverters = entry;
+}

@@ -1,0 +1,3 @@
+#include "foundation/containers/startup_objects.h"
+
+CUnlocalizedString::CUnlocalizedString(const char* text, const char*, uint32_t) : m_Text(text) {}

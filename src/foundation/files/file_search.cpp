@@ -1,0 +1,184 @@
+#include "foundation/files/file_search.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/files/archive_tree.h"
+#include "foundation/files/dos_time.h"
+#include "foundation/files/file_open.h"
+#include "foundation/strings/narrow_text.h"
+#include "foundation/system/fatal_error.h"
+#include "platform/file_system.h"
+
+namespace {
+
+constexpr char kZipExtension[] = "ZIP";
+constexpr char kCacheFolder[] = "cache";
+
+std::string_view WithoutDot(std::string_view extension) {
+    if (extension.starts_with("."))
+        extension.remove_prefix(1);
+    return extension;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return FoldToLower(x) == FoldToLower(y);
+           });
+}
+
+std::string JoinPath(std::string_view path, std::string_view name) {
+    std::string joined(path);
+    if (!joined.empty() && joined.back() != '/' && joined.back() != '\\')
+        joined += '/';
+    joined += name;
+    return joined;
+}
+
+std::string_view FolderPart(std::string_view path) {
+    const std::size_t cut = path.find_last_of("/\\");
+    return cut == std::string_view::npos ? std::string_view() : path.substr(0, cut + 1);
+}
+
+// Zip files are never looked for inside the cache folders, which can be large.
+bool SkipsCacheFolders(const FileSearchSpec& spec) {
+    return spec.GetKind() == SearchKind::kFiles && spec.GetExtensionCount() == 1 &&
+           EqualsNoCase(spec.GetExtension(0).View(), kZipExtension);
+}
+
+void WalkDisk(FileListSink& sink, const FileSearchSpec& spec, std::string_view folder,
+              std::size_t cut) {
+    const std::string base(FolderPart(folder));
+    const bool wantFolders = spec.GetKind() == SearchKind::kFolders;
+    for (std::uint32_t x = 0; x < spec.GetExtensionCount(); ++x) {
+        const std::string_view extension = spec.GetExtension(x).View();
+        const std::string pattern = JoinPath(folder, spec.GetNamePrefix() + "*") + "." +
+                                    std::string(extension.empty() ? "*" : extension);
+        for (const platform::FolderEntry& entry : platform::FindEntries(pattern)) {
+            if (entry.name.starts_with(".") || entry.isFolder != wantFolders)
+                continue;
+            const std::string path = base + entry.name;
+            const std::string_view listed =
+                spec.IsNamesOnly() ? std::string_view(entry.name)
+                                   : std::string_view(path).substr(std::min(cut, path.size()));
+            AddFile(sink, listed, static_cast<std::uint32_t>(entry.size),
+                    entry.isFolder ? 0 : FileTimeFromHostTime(entry.writeTime));
+        }
+    }
+    if (spec.GetMode() == SearchMode::kThisFolderOnly)
+        return;
+    const bool skipCache = SkipsCacheFolders(spec);
+    for (const platform::FolderEntry& entry : platform::FindEntries(base + "*.")) {
+        if (!entry.isFolder || entry.name.starts_with("."))
+            continue;
+        if (spec.GetMode() == SearchMode::kRecursive && entry.name.starts_with("-"))
+            continue;
+        if (skipCache && EqualsNoCase(entry.name, kCacheFolder))
+            continue;
+        WalkDisk(sink, spec, base + entry.name + "/", cut);
+    }
+}
+
+}  // namespace
+
+void FileSearchSpec::InitFiles(std::string_view folder, std::string_view extension) {
+    m_Kind = SearchKind::kFiles;
+    m_NamePrefix.clear();
+    m_Folder = folder;
+    m_ExtensionCount = 0;
+    AddExtension(extension);
+}
+
+void FileSearchSpec::InitFolders(std::string_view folder, bool dashFolders) {
+    m_Kind = SearchKind::kFolders;
+    m_Folder = folder;
+    m_NamePrefix = dashFolders ? "-" : "";
+    m_ExtensionCount = 0;
+    AddExtension("");
+}
+
+void FileSearchSpec::AddExtension(std::string_view extension) {
+    if (m_ExtensionCount < kMaxExtensions)
+        m_Extensions[m_ExtensionCount++] = DString(WithoutDot(extension));
+}
+
+bool AddFile(FileListSink& sink, std::string_view name, std::uint32_t size, std::uint64_t time) {
+    if (sink.Contains(name))
+        return false;
+    const FileInfo info{size, time};
+    sink.Add(name, &info);
+    return true;
+}
+
+FixedNameTable::FixedNameTable(std::span<char> names, std::uint8_t* sizes, std::uint32_t stride,
+                               std::uint32_t capacity, std::uint32_t maxNameLength)
+    : m_Capacity(capacity),
+      m_MaxNameLength(maxNameLength),
+      m_Names(names),
+      m_Sizes(sizes),
+      m_Stride(stride) {}
+
+void FixedNameTable::Add(std::string_view name, const FileInfo* info) {
+    if (m_Count == m_Capacity)
+        return;
+    const std::size_t slot = std::size_t{m_Index} * m_Stride;
+    if (!m_Names.empty()) {
+        if (m_MaxNameLength > 0 && name.size() > m_MaxNameLength) {
+            const std::string text = "\"" + std::string(name) +
+                                     "\" is an illegal file name because it is more than " +
+                                     std::to_string(m_MaxNameLength) + " characters long";
+            ShowFatalErrorAndExit("Illegal file name", text);
+        }
+        // A slot holds at most stride - 1 characters and its terminator.
+        const std::size_t length = std::min<std::size_t>(name.size(), m_Stride - 1);
+        if (slot + length < m_Names.size()) {
+            std::memcpy(&m_Names[slot], name.data(), length);
+            m_Names[slot + length] = 0;
+        }
+    }
+    if (m_Sizes != nullptr) {
+        const std::uint32_t size = info ? info->size : 0;
+        std::memcpy(m_Sizes + slot, &size, sizeof size);
+    }
+    ++m_Count;
+    ++m_Index;
+}
+
+bool FixedNameTable::Contains(std::string_view name) const {
+    for (std::uint32_t i = 0; i < m_Count && !m_Names.empty(); ++i) {
+        const char* stored = &m_Names[std::size_t{i} * m_Stride];
+        if (EqualsNoCase(std::string_view(stored, strnlen(stored, m_Stride)), name))
+            return true;
+    }
+    return false;
+}
+
+std::uint32_t EnumerateDiskFiles(FileListSink& sink, const FileSearchSpec& spec, OpenFlags flags) {
+    if (flags & kOpenPathAsGiven) {
+        WalkDisk(sink, spec, spec.GetFolder(), 0);
+    } else {
+        const std::string root = GetDataRoot();
+        const bool separated = !root.empty() && root.back() != '/' && root.back() != '\\';
+        WalkDisk(sink, spec, JoinPath(root, spec.GetFolder()), root.size() + (separated ? 1 : 0));
+    }
+    return sink.GetCount();
+}
+
+std::uint32_t EnumerateFiles(FileListSink& sink, const FileSearchSpec& spec, OpenFlags flags) {
+    EnumerateDiskFiles(sink, spec, flags);
+    if (AreArchivesOn() && !(flags & kOpenPathAsGiven))
+        GetArchiveTree().Enumerate(sink, spec);
+    return sink.GetCount();
+}
+
+std::uint32_t CountFiles(const FileSearchSpec& spec, OpenFlags flags) {
+    FileCounter counter;
+    return EnumerateFiles(counter, spec, flags);
+}
+
+std::uint32_t ListFilesIntoTable(const FileSearchSpec& spec, std::span<char> names,
+                                 std::uint8_t* sizes, std::uint32_t stride, std::uint32_t capacity,
+                                 OpenFlags flags) {
+    FixedNameTable table(names, sizes, stride, capacity, stride - 1);
+    return EnumerateFiles(table, spec, flags);
+}

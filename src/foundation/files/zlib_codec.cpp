@@ -1,0 +1,93 @@
+#include "foundation/files/zlib_codec.h"
+
+#include <zlib.h>
+
+#include <new>
+
+#include "foundation/files/file_buf.h"
+
+namespace {
+
+// Deflate never expands a byte of packed data into more than 1032 bytes; a block that claims more
+// is damaged, and its size must not decide an allocation.
+constexpr std::uint64_t kMaxExpansionRatio = 1032;
+constexpr std::uint64_t kMaxExpansionSlack = 64;
+
+std::unique_ptr<std::uint8_t[]> Allocate(std::uint32_t size) {
+    // One byte more, so that an empty result is still a valid array.
+    return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[size + 1u]);
+}
+
+}  // namespace
+
+bool IsZlibFailure(int code) {
+    return code != Z_OK && code != Z_STREAM_END && code != Z_NEED_DICT;
+}
+
+std::uint32_t ZlibCodec::CompressBound(std::uint32_t size) {
+    // Computed in 32 bits like the stored files expect; inputs near 42 MB wrap, and Compress
+    // then asks zlib for its own bound instead.
+    return size * 101u / 100u + 12u;
+}
+
+std::uint32_t ZlibCodec::Compress(std::unique_ptr<std::uint8_t[]>& out, const void* data,
+                                  std::uint32_t size, int level) {
+    uLongf bound = std::max<uLong>(CompressBound(size), compressBound(size));
+    out = Allocate(static_cast<std::uint32_t>(bound));
+    if (!out)
+        return 0;
+    const int code = compress2(out.get(), &bound, static_cast<const Bytef*>(data), size, level);
+    return IsZlibFailure(code) ? 0 : static_cast<std::uint32_t>(bound);
+}
+
+bool ZlibCodec::Uncompress(std::unique_ptr<std::uint8_t[]>& out, std::uint32_t unpackedSize,
+                           const void* data, std::uint32_t packedSize) {
+    out = Allocate(unpackedSize);
+    if (!out)
+        return false;
+    uLongf produced = unpackedSize;
+    const int code = uncompress(out.get(), &produced, static_cast<const Bytef*>(data), packedSize);
+    return !IsZlibFailure(code) && produced == unpackedSize;
+}
+
+bool ZlibCodec::WriteCompressed(CFileBuf& file, const void* data, std::uint32_t size, int level) {
+    std::unique_ptr<std::uint8_t[]> packed;
+    const std::uint32_t packedSize = Compress(packed, data, size, level);
+    file.WriteByte(kCompressedBlockMarker).WriteU32(packedSize).WriteU32(size);
+    if (packedSize == 0)
+        return false;
+    return file.Write(packed.get(), packedSize) == packedSize;
+}
+
+CompressedBlockResult ZlibCodec::ReadCompressed(CFileBuf& file,
+                                                std::unique_ptr<std::uint8_t[]>& out,
+                                                std::uint32_t& unpackedSize) {
+    out.reset();
+    std::uint8_t marker = 0;
+    if (file.Read(&marker, 1) != 1 || marker != kCompressedBlockMarker)
+        return CompressedBlockResult::kNotBlock;
+
+    std::uint8_t header[8];
+    if (file.Read(header, sizeof header) != sizeof header)
+        return CompressedBlockResult::kDamaged;
+    const std::uint32_t packedSize =
+        header[0] | header[1] << 8 | header[2] << 16 | static_cast<std::uint32_t>(header[3]) << 24;
+    const std::uint32_t stated =
+        header[4] | header[5] << 8 | header[6] << 16 | static_cast<std::uint32_t>(header[7]) << 24;
+    const std::uint32_t position = file.Tell();
+    const std::uint32_t size = file.GetSize();
+    if (position > size || packedSize > size - position)
+        return CompressedBlockResult::kDamaged;
+    if (stated > packedSize * kMaxExpansionRatio + kMaxExpansionSlack)
+        return CompressedBlockResult::kDamaged;
+
+    std::unique_ptr<std::uint8_t[]> packed = Allocate(packedSize);
+    if (!packed || file.Read(packed.get(), packedSize) != packedSize)
+        return CompressedBlockResult::kDamaged;
+    std::unique_ptr<std::uint8_t[]> expanded;
+    if (!Uncompress(expanded, stated, packed.get(), packedSize))
+        return CompressedBlockResult::kDamaged;
+    unpackedSize = stated;
+    out = std::move(expanded);
+    return CompressedBlockResult::kBlock;
+}

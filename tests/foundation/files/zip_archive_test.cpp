@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/files/archive_tree.h"
+#include "foundation/files/file_buf.h"
+#include "foundation/files/file_open.h"
+#include "foundation/files/file_search.h"
+#include "foundation/files/zip_archive.h"
+#include "support/foundation/zip_tool.h"
+#include "support/game_folder.h"
+
+namespace {
+
+std::string ReadAll(std::string_view path, OpenFlags flags = kOpenRead) {
+    CFileBuf file;
+    if (!CFile_Open(file, path, flags))
+        return "<missing>";
+    std::string bytes(file.GetSize(), '\0');
+    file.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    return bytes;
+}
+
+bool Rewrite(std::string_view path, std::string_view content) {
+    CFileBuf file;
+    if (!CFile_Open(file, path, kOpenCreateWrite))
+        return false;
+    file.Write(content.data(), static_cast<std::uint32_t>(content.size()));
+    return file.Close();
+}
+
+std::uint32_t EndSignatureOf(std::string_view archive) {
+    const std::string bytes = *fixtures::ReadGameFile(archive);
+    std::uint32_t signature = 0;
+    std::memcpy(&signature, bytes.data() + bytes.size() - 22, 4);
+    return signature;
+}
+
+void PatchEndSignature(std::string_view archive, std::uint32_t signature) {
+    std::string bytes = *fixtures::ReadGameFile(archive);
+    std::memcpy(bytes.data() + bytes.size() - 22, &signature, 4);
+    ASSERT_TRUE(fixtures::WriteGameFile(archive, bytes));
+}
+
+class FolderZip : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fixtures::MakeStoredZip("Data/Foo.zip", "src",
+                                            {{"Images/a.tga", "first entry"},
+                                             {"Images/b.tga", "second entry, longer"},
+                                             {"c.txt", "third"}}));
+        OpenDataArchives("Data", 0, true, false);
+        ASSERT_TRUE(AreArchivesOn());
+    }
+    void TearDown() override { CloseAllArchives(); }
+};
+
+}  // namespace
+
+TEST_F(FolderZip, MountsUnderTheFolderNamedAfterIt) {
+    EXPECT_EQ(ReadAll("Foo/Images/a.tga"), "first entry");
+    EXPECT_EQ(ReadAll("Foo/Images/A.TGA"), "first entry");
+    EXPECT_EQ(ReadAll("foo\\images\\b.tga"), "second entry, longer");
+    EXPECT_EQ(ReadAll("Images/a.tga"), "<missing>");
+    EXPECT_TRUE(FileExistsInArchives("Foo/c.txt", 0));
+    EXPECT_TRUE(DataFileExists("Foo/c.txt", 0));
+    EXPECT_FALSE(FileExistsInArchives("Foo/d.txt", 0));
+    EXPECT_EQ(ReadAll("Foo/c.txt", kOpenRead | kOpenPathAsGiven), "<missing>");
+
+    CFileBuf file;
+    ASSERT_TRUE(CFile_Open(file, "Foo/Images/b.tga", kOpenRead | kOpenPrivateArchiveHandle));
+    EXPECT_TRUE(file.Seek(7));
+    char word[5] = {};
+    EXPECT_EQ(file.Read(word, 4), 4u);
+    EXPECT_STREQ(word, "entr");
+    EXPECT_FALSE(file.Seek(100));
+    EXPECT_GT(GetDataFileTime("Foo/c.txt", 0, 4), 0u);
+}
+
+TEST_F(FolderZip, RewritesAnEntryAtTheEndSoThatUnzipAcceptsTheArchive) {
+    const std::string before = *fixtures::ReadGameFile("Data/Foo.zip");
+    ASSERT_TRUE(Rewrite("Foo/Images/a.tga", "rewritten, and longer than before"));
+    EXPECT_EQ(ReadAll("Foo/Images/a.tga"), "rewritten, and longer than before");
+    EXPECT_EQ(ReadAll("Foo/Images/b.tga"), "second entry, longer");
+    EXPECT_EQ(ReadAll("Foo/c.txt"), "third");
+
+    EXPECT_TRUE(fixtures::UnzipTestPasses("Data/Foo.zip"));
+    EXPECT_EQ(fixtures::UnzipEntry("Data/Foo.zip", "Images/a.tga"),
+              "rewritten, and longer than before");
+    EXPECT_EQ(fixtures::UnzipEntry("Data/Foo.zip", "c.txt"), "third");
+    EXPECT_EQ(EndSignatureOf("Data/Foo.zip"), kZipEndSignature);
+
+    ASSERT_TRUE(Rewrite("Foo/Images/a.tga", "short"));
+    EXPECT_TRUE(fixtures::UnzipTestPasses("Data/Foo.zip"));
+    EXPECT_EQ(fixtures::UnzipEntry("Data/Foo.zip", "Images/a.tga"), "short");
+}
+
+TEST_F(FolderZip, AppendsANewEntryWithItsCrc) {
+    CFileBuf file;
+    ASSERT_TRUE(
+        CFile_Open(file, fixtures::GetGamePath("Data/Foo.zip;Added/new.txt"), kOpenCreateWrite));
+    file.WriteText("appended");
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(EndSignatureOf("Data/Foo.zip"), kZipEndSignatureVariant);
+
+    PatchEndSignature("Data/Foo.zip", kZipEndSignature);
+    EXPECT_TRUE(fixtures::UnzipTestPasses("Data/Foo.zip"));
+    EXPECT_EQ(fixtures::UnzipEntry("Data/Foo.zip", "Added/new.txt"), "appended");
+    EXPECT_EQ(fixtures::UnzipEntry("Data/Foo.zip", "Images/b.tga"), "second entry, longer");
+}
+
+TEST(ZipArchive, KeepsTheVariantSignatureThroughARewrite) {
+    ASSERT_TRUE(fixtures::MakeStoredZip("Data/Var.zip", "src", {{"x.txt", "x"}, {"y.txt", "y"}}));
+    PatchEndSignature("Data/Var.zip", kZipEndSignatureVariant);
+    OpenDataArchives("Data", 0, true, false);
+    EXPECT_EQ(ReadAll("Var/y.txt"), "y");
+    ASSERT_TRUE(Rewrite("Var/x.txt", "xx"));
+    EXPECT_EQ(EndSignatureOf("Data/Var.zip"), kZipEndSignatureVariant);
+    EXPECT_EQ(ReadAll("Var/x.txt"), "xx");
+    CloseAllArchives();
+}
+
+TEST(ZipArchive, RewritingTheFirstOfThreeMovesTheOthersDown) {
+    ASSERT_TRUE(fixtures::MakeStoredZip(
+        "Three.zip", "src", {{"one.txt", "1111"}, {"two.txt", "22"}, {"three.txt", "3"}}));
+    ZipArchive archive;
+    ASSERT_TRUE(
+        archive.Init(fixtures::GetGamePath("Three.zip"), true, "Three/", true, kOpenPathAsGiven));
+    {
+        CFileBuf file;
+        ASSERT_TRUE(file.AttachStream(archive.OpenEntry("Three/one.txt", kOpenCreateWrite),
+                                      kOpenCreateWrite));
+        file.WriteText("one again");
+        EXPECT_TRUE(file.Close());
+    }
+    ASSERT_EQ(archive.GetEntryCount(), 3u);
+    EXPECT_EQ(archive.GetEntry(0).StoredName(), "two.txt");
+    EXPECT_EQ(archive.GetEntry(1).StoredName(), "three.txt");
+    EXPECT_EQ(archive.GetEntry(2).StoredName(), "one.txt");
+
+    const std::string bytes = *fixtures::ReadGameFile("Three.zip");
+    std::uint32_t directorySize = 0, directoryOffset = 0;
+    std::memcpy(&directorySize, bytes.data() + bytes.size() - 10, 4);
+    std::memcpy(&directoryOffset, bytes.data() + bytes.size() - 6, 4);
+    EXPECT_EQ(directoryOffset + directorySize + 22, bytes.size()) << "nothing after the end";
+    EXPECT_TRUE(fixtures::UnzipTestPasses("Three.zip"));
+    EXPECT_EQ(fixtures::UnzipEntry("Three.zip", "one.txt"), "one again");
+}
+
+TEST(ZipArchive, RefusesDamagedArchivesAndRewritesOfReadOnlyOnes) {
+    ASSERT_TRUE(fixtures::MakeStoredZip("Good.zip", "src", {{"a.txt", "a"}}));
+    const std::string good = *fixtures::ReadGameFile("Good.zip");
+    std::string badOffset = good;
+    badOffset[good.size() - 6] = '\x7F';
+    const std::pair<const char*, std::string> cases[] = {
+        {"comment after the end record", good + "comment"},
+        {"directory offset beyond the file", badOffset},
+        {"too short", good.substr(0, 10)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        ASSERT_TRUE(fixtures::WriteGameFile("Bad.zip", bytes));
+        ZipArchive archive;
+        EXPECT_FALSE(
+            archive.Init(fixtures::GetGamePath("Bad.zip"), false, "/", false, kOpenPathAsGiven))
+            << what;
+    }
+
+    ZipArchive readOnly;
+    ASSERT_TRUE(
+        readOnly.Init(fixtures::GetGamePath("Good.zip"), false, "/", false, kOpenPathAsGiven));
+    EXPECT_EQ(readOnly.OpenEntry("a.txt", kOpenCreateWrite), nullptr);
+    EXPECT_NE(readOnly.OpenEntry("a.txt", kOpenRead), nullptr);
+    EXPECT_EQ(readOnly.OpenEntry("b.txt", kOpenRead), nullptr);
+}
+
+TEST(RootArchives, TheLaterRedFileWinsAndEveryArchiveIsAsked) {
+    ASSERT_TRUE(
+        fixtures::MakeStoredZip("A.RED", "a", {{"same.txt", "from A"}, {"onlyA.txt", "A"}}));
+    ASSERT_TRUE(fixtures::MakeStoredZip("B.RED", "b", {{"same.txt", "from B"}}));
+    OpenDataArchives("Data", 0, false, true);
+    ASSERT_TRUE(AreArchivesOn());
+    EXPECT_STREQ(GetDataRoot(), "Data");
+    EXPECT_EQ(ReadAll("same.txt"), "from B");
+    EXPECT_TRUE(FileExistsInArchives("onlyA.txt", 0));
+    EXPECT_EQ(ReadAll("onlyA.txt"), "A");
+    CloseAllArchives();
+    EXPECT_FALSE(AreArchivesOn());
+}
+
+TEST_F(FolderZip, ListedEntriesWinOverTheDiskAndUnlistedOnesLose) {
+    FileCounter counter;
+    FileSearchSpec spec;
+    spec.InitFiles("Foo/Images/", "tga");
+    EXPECT_EQ(EnumerateFiles(counter, spec, 0), 2u);
+
+    class Names : public FileListSink {
+    public:
+        std::vector<std::string> names;
+        std::uint32_t GetCount() const override { return static_cast<std::uint32_t>(names.size()); }
+        void Add(std::string_view name, const FileInfo*) override { names.emplace_back(name); }
+        bool Contains(std::string_view name) const override {
+            return std::find(names.begin(), names.end(), name) != names.end();
+        }
+    } listed;
+    EnumerateFiles(listed, spec, 0);
+    EXPECT_EQ(listed.names, (std::vector<std::string>{"Foo/Images/a.tga", "Foo/Images/b.tga"}));
+
+    ASSERT_TRUE(fixtures::WriteGameFile("Data/Foo/Images/a.tga", "disk a"));
+    ASSERT_TRUE(fixtures::WriteGameFile("Data/Foo/c.txt", "disk c"));
+    EXPECT_EQ(ReadAll("Foo/Images/a.tga"), "first entry") << "listed from the archive";
+    EXPECT_EQ(ReadAll("Foo/c.txt"), "disk c") << "never listed";
+}
