@@ -72,8 +72,10 @@ public:
 
     // Takes over a block and its row table (for the filter stages that produce run-coded
     // blocks). Block 1 replaces the pixel block and the main row table.
-    void SetBlock(FrameBlock block, std::unique_ptr<std::uint8_t[]> data,
+    void SetBlock(FrameBlock block, std::unique_ptr<std::uint8_t[]> data, std::uint32_t size,
                   std::unique_ptr<std::uint32_t[]> rowTable);
+    // Bytes held by a block; 0 when absent.
+    std::uint32_t GetBlockSize(FrameBlock block) const;
     // The block's data for writing; null when absent.
     std::uint8_t* GetBlockForWrite(FrameBlock block);
 
@@ -167,12 +169,15 @@ private:
     struct Block {
         std::unique_ptr<std::uint8_t[]> data;
         std::unique_ptr<std::uint32_t[]> rowTable;
+        std::uint32_t size = 0;  // bytes of data
     };
     static constexpr int kBlockCount = 5;
 
     Block& BlockAt(FrameBlock block) { return m_Blocks[static_cast<int>(block) - 1]; }
     const Block& BlockAt(FrameBlock block) const { return m_Blocks[static_cast<int>(block) - 1]; }
     bool IsPlainWithPixels() const;
+    void CopyAlphaPlane(const CFrameInterface& source, const IRect& sourceRect,
+                        const IRect& destination);
     std::uint32_t BlockSizeForRecord(int index) const;
     [[nodiscard]] bool ReadRawBlocks(CFileBuf& file, const std::uint32_t* sizes);
 
