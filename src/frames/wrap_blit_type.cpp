@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "frames/frame_interface.h"
 #include "pixels/pixel_access.h"
 
 namespace {
@@ -147,6 +148,7 @@ void TextureRunCoded16(const CFramePixels& source, const IRect& sourceRect,
 
 CWrapBlitType::CWrapBlitType() {
     AddFunctions();
+    RegisterWrappingBlitType(*this);
 }
 
 void CWrapBlitType::AddFunctions() {
