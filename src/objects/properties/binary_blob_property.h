@@ -63,7 +63,5 @@ public:
     void WriteToBlockStream(const void* object, CBlockStream& stream,
                             const void* reference) const override;
     void ReadFromBlockStream(void* object, CBlockStream& stream) const override;
-    [[nodiscard]] void* AllocArray(uint32_t count) const override;
-    void FreeArray(void* block) const override;
     void Accept(PropertyVisitor& visitor) const override;
 };

@@ -71,14 +71,13 @@ public:
     void WriteToBlockStream(const void* object, CBlockStream& stream,
                             const void* reference) const override;
     void ReadFromBlockStream(void* object, CBlockStream& stream) const override;
-    [[nodiscard]] void* AllocValue() const override;
-    void FreeValue(void* block) const override;
     [[nodiscard]] void* AllocArray(uint32_t count) const override;
     void FreeArray(void* block) const override;
     void Accept(PropertyVisitor& visitor) const override;
 
 private:
     DString& TextIn(void* object) const;
+    const DString& TextIn(const void* object) const;
     // Assigns directly and refreshes a localised text.
     void StoreText(void* object, const DString& text) const;
 
