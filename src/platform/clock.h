@@ -27,7 +27,8 @@ public:
 
     // Milliseconds since the clock started (wraps after about 49 days).
     static std::uint32_t GetTicks();
-    // A counter that only grows, in units of GetCounterFrequency per second.
+    // A counter that never goes back while the mode stays, in units of GetCounterFrequency per
+    // second.
     static std::uint64_t GetCounter();
     static std::uint64_t GetCounterFrequency();
     // Nanoseconds since 1970-01-01 00:00 UTC.

@@ -23,40 +23,31 @@ char FoldCase(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Orders names without regard to case, and names that differ only in case by their bytes, so that
-// a listing has one order whatever the host returned.
-bool NameLess(std::string_view a, std::string_view b) {
+// Compares without regard to case: negative, 0 or positive.
+int CompareFolded(std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
-        const char fa = FoldCase(a[i]);
-        const char fb = FoldCase(b[i]);
+        const auto fa = static_cast<unsigned char>(FoldCase(a[i]));
+        const auto fb = static_cast<unsigned char>(FoldCase(b[i]));
         if (fa != fb)
-            return static_cast<unsigned char>(fa) < static_cast<unsigned char>(fb);
+            return fa < fb ? -1 : 1;
     }
-    if (a.size() != b.size())
-        return a.size() < b.size();
-    return a < b;
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 bool FoldedLess(std::string_view a, std::string_view b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const char fa = FoldCase(a[i]);
-        const char fb = FoldCase(b[i]);
-        if (fa != fb)
-            return static_cast<unsigned char>(fa) < static_cast<unsigned char>(fb);
-    }
-    return a.size() < b.size();
+    return CompareFolded(a, b) < 0;
+}
+
+// Orders names without regard to case, and names that differ only in case by their bytes, so that
+// a listing has one order whatever the host returned.
+bool NameLess(std::string_view a, std::string_view b) {
+    const int folded = CompareFolded(a, b);
+    return folded != 0 ? folded < 0 : a < b;
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldCase(a[i]) != FoldCase(b[i]))
-            return false;
-    }
-    return true;
+    return CompareFolded(a, b) == 0;
 }
 
 bool EntryExists(const std::string& path) {
@@ -64,7 +55,58 @@ bool EntryExists(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
-// The names in one folder, sorted by NameLess; read again whenever a lookup misses.
+// A folder's names, sorted by NameLess, and what the folder's modification time was when they
+// were read.
+struct Listing {
+    std::vector<std::string> names;
+    struct timespec folderChange {};
+    // The folder had been left alone for a while when it was read, so a later change must move its
+    // modification time on: an unchanged time proves the listing current. A folder read just
+    // after a change is read again on every miss, since a second change within the same tick of
+    // the file system's clock would leave the time as it was.
+    bool settled = false;
+};
+
+// Long enough for the coarsest clock of a local file system.
+constexpr std::int64_t kSettleNanoseconds = 2'000'000'000;
+
+std::int64_t Nanoseconds(const struct timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+// The entries of a folder but "." and ".."; empty when the folder cannot be read.
+std::optional<Listing> ReadListing(const std::string& folderPath) {
+    const char* path = folderPath.empty() ? "." : folderPath.c_str();
+    Listing listing;
+    struct stat info;
+    // Taken before the names, so that a change made while they are read counts as later.
+    if (stat(path, &info) != 0)
+        return std::nullopt;
+    listing.folderChange = info.st_mtim;
+    DIR* folder = opendir(path);
+    if (folder == nullptr)
+        return std::nullopt;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            listing.names.emplace_back(name);
+    }
+    closedir(folder);
+    std::sort(listing.names.begin(), listing.names.end(), NameLess);
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    listing.settled = Nanoseconds(now) - Nanoseconds(listing.folderChange) > kSettleNanoseconds;
+    return listing;
+}
+
+bool IsUnchanged(const std::string& folderPath, const Listing& listing) {
+    struct stat info;
+    return listing.settled && stat(folderPath.empty() ? "." : folderPath.c_str(), &info) == 0 &&
+           Nanoseconds(info.st_mtim) == Nanoseconds(listing.folderChange);
+}
+
+// The listings of the folders that paths went through. A name that a listing lacks (or that has
+// gone from the disk) makes the folder be read again, unless the folder provably has not changed.
 class ListingCache {
 public:
     // The spelling of name in folder, or empty when the folder holds no such entry.
@@ -73,18 +115,18 @@ public:
         std::lock_guard lock(m_Mutex);
         auto found = m_Listings.find(folderKey);
         if (found != m_Listings.end()) {
-            std::string match = Lookup(found->second, folderPath, name);
-            if (!match.empty())
+            std::string match = Lookup(found->second.names, folderPath, name);
+            if (!match.empty() || IsUnchanged(folderPath, found->second))
                 return match;
         }
-        auto& names = m_Listings[folderKey];
-        names = ReadNames(folderPath);
-        return Lookup(names, folderPath, name);
+        Listing& listing = m_Listings[folderKey];
+        listing = ReadListing(folderPath).value_or(Listing());
+        return Lookup(listing.names, folderPath, name);
     }
 
-    void Store(const std::string& folderKey, std::vector<std::string> names) {
+    void Store(const std::string& folderKey, Listing listing) {
         std::lock_guard lock(m_Mutex);
-        m_Listings[folderKey] = std::move(names);
+        m_Listings[folderKey] = std::move(listing);
     }
 
     void Clear() {
@@ -93,21 +135,6 @@ public:
     }
 
 private:
-    static std::vector<std::string> ReadNames(const std::string& folderPath) {
-        std::vector<std::string> names;
-        DIR* folder = opendir(folderPath.empty() ? "." : folderPath.c_str());
-        if (folder == nullptr)
-            return names;
-        while (const dirent* entry = readdir(folder)) {
-            const std::string_view name = entry->d_name;
-            if (name != "." && name != "..")
-                names.emplace_back(name);
-        }
-        closedir(folder);
-        std::sort(names.begin(), names.end(), NameLess);
-        return names;
-    }
-
     // A cached name counts only while it still exists, so a stale listing reads as a miss.
     static std::string Lookup(const std::vector<std::string>& names, const std::string& folderPath,
                               std::string_view name) {
@@ -122,7 +149,7 @@ private:
     }
 
     std::mutex m_Mutex;
-    std::unordered_map<std::string, std::vector<std::string>> m_Listings;
+    std::unordered_map<std::string, Listing> m_Listings;
 };
 
 ListingCache& GetListingCache() {
@@ -237,7 +264,16 @@ std::string ResolvePath(std::string_view path) {
     const std::vector<std::string_view> parts = SplitComponents(path);
 
     std::string resolved = absolute ? "/" : "";
-    std::string currentKey;  // the folder's absolute path, computed on the first lookup
+    // A path that exists as written needs no lookup: one question to the host.
+    std::string asWritten = resolved;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        asWritten += parts[i];
+        if (i + 1 < parts.size() || trailing)
+            asWritten += '/';
+    }
+    if (!parts.empty() && EntryExists(asWritten))
+        return asWritten;
+
     bool missing = false;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string_view part = parts[i];
@@ -357,28 +393,20 @@ bool RemoveFolder(std::string_view path) {
 
 std::vector<FolderEntry> ListFolder(std::string_view folder) {
     std::string resolved = ResolvePath(folder);
-    if (resolved.empty())
-        resolved = ".";
-    std::vector<FolderEntry> entries;
-    DIR* handle = opendir(resolved.c_str());
-    if (handle == nullptr)
-        return entries;
-    if (resolved.back() != '/')
+    if (resolved.empty() || resolved == "." || resolved == "./")
+        resolved.clear();
+    else if (resolved.back() != '/')
         resolved += '/';
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(handle)) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..")
-            names.emplace_back(name);
-    }
-    closedir(handle);
-    std::sort(names.begin(), names.end(), NameLess);
-    entries.reserve(names.size());
-    for (const std::string& name : names)
+    std::optional<Listing> listing = ReadListing(resolved);
+    std::vector<FolderEntry> entries;
+    if (!listing)
+        return entries;
+    entries.reserve(listing->names.size());
+    for (const std::string& name : listing->names)
         entries.push_back(MakeEntry(resolved, name));
-    const std::string key =
-        resolved.front() == '/' ? resolved : CurrentFolderWithSeparator() + resolved;
-    GetListingCache().Store(key, std::move(names));
+    const bool absolute = !resolved.empty() && resolved.front() == '/';
+    GetListingCache().Store(absolute ? resolved : CurrentFolderWithSeparator() + resolved,
+                            std::move(*listing));
     return entries;
 }
 

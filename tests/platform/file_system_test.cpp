@@ -74,6 +74,20 @@ TEST(ResolvePath, ReadsAFolderAgainWhenANameIsMissingFromItsCachedListing) {
     EXPECT_EQ(ResolvePath("cache/first.BIN"), "Cache/FIRST.bin");
 }
 
+TEST(ResolvePath, SeesChangesToAFolderThatWasLongUnchanged) {
+    // An old folder's listing is trusted until the folder's modification time moves.
+    ASSERT_TRUE(fixtures::WriteGameFile("Old/Level.txt", "1"));
+    constexpr FileTime kLongAgo = 1'500'000'000LL * 1'000'000'000LL;
+    ASSERT_TRUE(SetFileTimes("Old", kLongAgo, kLongAgo));
+    EXPECT_EQ(ResolvePath("old/level.TXT"), "Old/Level.txt");
+    EXPECT_EQ(ResolvePath("old/NEW.txt"), "Old/NEW.txt");  // a miss answered from the listing
+
+    ASSERT_TRUE(fixtures::WriteGameFile("Old/New.txt", "2"));
+    EXPECT_EQ(ResolvePath("old/NEW.txt"), "Old/New.txt");
+    ASSERT_EQ(rename("Old/New.txt", "Old/Renamed.txt"), 0);
+    EXPECT_EQ(ResolvePath("OLD/renamed.TXT"), "Old/Renamed.txt");
+}
+
 TEST(ListFolder, SortsWithoutRegardToCaseAndDescribesEntries) {
     for (const char* name : {"b.txt", "C.txt", "a.TXT", "B2.txt"})
         ASSERT_TRUE(fixtures::WriteGameFile(std::string("List/") + name, "12345"));

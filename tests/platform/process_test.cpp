@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 #include <vector>
@@ -39,12 +40,9 @@ TEST(Process, ReportsRunningStateAndExitCodes) {
     ASSERT_TRUE(sleeper.Start(slow));
     EXPECT_TRUE(sleeper.IsRunning());
     EXPECT_FALSE(sleeper.GetExitCode().has_value());
-    const std::vector<std::string> stop = {"kill", std::to_string(sleeper.GetId())};
-    Process killer;
-    ASSERT_TRUE(killer.Start(stop));
-    ASSERT_TRUE(killer.Wait());
+    ASSERT_EQ(kill(sleeper.GetId(), SIGTERM), 0);
     ASSERT_TRUE(sleeper.Wait());
-    constexpr int kEndedByTermination = 128 + 15;
+    constexpr int kEndedByTermination = 128 + SIGTERM;
     EXPECT_EQ(sleeper.GetExitCode(), kEndedByTermination);
 }
 

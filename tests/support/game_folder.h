@@ -2,7 +2,7 @@
 
 // Every test process runs in a game folder of its own: a fresh temporary folder that is the
 // current folder, holds the module path "<folder>/Parvel" and is removed when the tests end. These
-// helpers put files there and fetch the project's test data.
+// functions put files there and fetch the project's test data.
 
 #include <optional>
 #include <string>
