@@ -1,5 +1,6 @@
 #include "foundation/strings/text_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -238,32 +239,32 @@ const char* FormatByteSize(float bytes) {
     struct Band {
         double below;  // the first value of the next band
         double unit;
-        const char* suffix;
-        bool fraction;  // one decimal, else a truncated integer
+        const char* format;  // "%d" forms show the truncated value
     };
     constexpr double kK = 1024.0;
     constexpr double kNearlyAHundred = 99.0;  // below 99 units the text keeps one decimal
     static const Band kBands[] = {
-        {kK, 1, "bytes", false},
-        {kNearlyAHundred * kK, kK, "KB", true},
-        {kK * kK, kK, "KB", false},
-        {kNearlyAHundred * kK * kK, kK * kK, "MB", true},
-        {kK * kK * kK, kK * kK, "MB", false},
-        {kNearlyAHundred * kK * kK * kK, kK * kK * kK, "GB", true},
-        {kK * kK * kK * kK, kK * kK * kK, "GB", false},
-        {kNearlyAHundred * kK * kK * kK * kK, kK * kK * kK * kK, "TB", true},
-        {HUGE_VAL, kK * kK * kK * kK, "TB", false},
+        {kK, 1, "%d bytes"},
+        {kNearlyAHundred * kK, kK, "%.1f KB"},
+        {kK * kK, kK, "%d KB"},
+        {kNearlyAHundred * kK * kK, kK * kK, "%.1f MB"},
+        {kK * kK * kK, kK * kK, "%d MB"},
+        {kNearlyAHundred * kK * kK * kK, kK * kK * kK, "%.1f GB"},
+        {kK * kK * kK * kK, kK * kK * kK, "%d GB"},
+        {kNearlyAHundred * kK * kK * kK * kK, kK * kK * kK * kK, "%.1f TB"},
+        {HUGE_VAL, kK * kK * kK * kK, "%d TB"},
     };
     const double value = bytes;
-    for (const Band& band : kBands) {
-        if (!(value < band.below) && band.below != HUGE_VAL)
-            continue;
-        const double scaled = value / band.unit;
-        if (band.fraction)
-            std::snprintf(buffer, kBufferSize, "%.1f %s", scaled, band.suffix);
-        else
-            std::snprintf(buffer, kBufferSize, "%.0f %s", std::trunc(scaled), band.suffix);
-        break;
+    const Band* band = kBands;
+    while (band->below != HUGE_VAL && !(value < band->below))
+        ++band;
+    const double scaled = value / band->unit;
+    if (std::strstr(band->format, "%d") != nullptr) {
+        // Clamped, as no float of bytes reaches 2^31 terabytes but a conversion must not overflow.
+        const double whole = std::clamp(std::trunc(scaled), double(INT32_MIN), double(INT32_MAX));
+        std::snprintf(buffer, kBufferSize, band->format, int(std::isnan(whole) ? 0 : whole));
+    } else {
+        std::snprintf(buffer, kBufferSize, band->format, scaled);
     }
     return buffer;
 }
