@@ -50,8 +50,13 @@ MemoryStream::MemoryStream(std::unique_ptr<std::uint8_t[]> data, std::uint32_t s
 
 MemoryStream::~MemoryStream() {
     ReleaseBuffer();
+    ForgetName();
+}
+
+void MemoryStream::ForgetName() {
     if (m_NameHandle != 0)
         GetNamedStreams().byHandle.erase(m_NameHandle);
+    m_NameHandle = 0;
 }
 
 void MemoryStream::ReleaseBuffer() {

@@ -101,8 +101,10 @@ TEST(MemoryFileName, NamesALiveStreamByHandle) {
     file.Seek(0);
     EXPECT_EQ(file.Read(text, 5), 5u);
     EXPECT_STREQ(text, "hello");
+    CFileBuf second;
+    EXPECT_FALSE(CFile_Open(second, name.View(), kOpenRead)) << "one file owns the stream";
     file.Close();
-    EXPECT_EQ(ParseMemoryFileName(name.View()), nullptr) << "the file owned the stream";
+    EXPECT_EQ(ParseMemoryFileName(name.View()), nullptr);
 }
 
 TEST(MemoryFileName, RefusesNamesThatNameNoStream) {
