@@ -10,6 +10,15 @@ ObjectConverter::ObjectConverter() {
     RegisterObjectConverter(this);
 }
 
+ObjectConverter::~ObjectConverter() {
+    for (ObjectConverter** link = &g_ObjectConverters; *link != nullptr; link = &(*link)->m_Next) {
+        if (*link == this) {
+            *link = m_Next;
+            return;
+        }
+    }
+}
+
 ObjectConverter* GetObjectConverterListHead() {
     return g_ObjectConverters;
 }

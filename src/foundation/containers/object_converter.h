@@ -1,14 +1,14 @@
 #pragma once
 // The process-wide list of object converters that the "Convert to..." choices of object fields
-// offer. An entry links itself in front of the list when it is constructed and stays for the
-// whole process. Nothing in the program constructs one yet, so the list stays empty.
+// offer. An entry links itself in front of the list when it is constructed and unlinks itself when
+// it is destroyed. Nothing in the program constructs one yet, so the list stays empty.
 
 class CObject;
 
 class ObjectConverter {
 public:
     ObjectConverter();
-    virtual ~ObjectConverter() = default;
+    virtual ~ObjectConverter();
     ObjectConverter(const ObjectConverter&) = delete;
     ObjectConverter& operator=(const ObjectConverter&) = delete;
 

@@ -8,6 +8,7 @@
 #include "foundation/files/file_search.h"
 #include "foundation/files/zip_archive.h"
 #include "foundation/strings/narrow_text.h"
+#include "foundation/system/debug_overlay_text.h"
 #include "foundation/system/fatal_error.h"
 #include "platform/module_path.h"
 
@@ -174,32 +175,33 @@ std::uint64_t ArchiveTree::GetFileTime(std::string_view path, OpenFlags) {
     return 0;
 }
 
-const char* ArchiveTree::GetArchiveFileOf(std::string_view path) {
+const ZipArchive* ArchiveTree::GetArchiveFileOf(std::string_view path) {
     if (m_Roots.empty())
         return nullptr;
     ZipArchive* archive = FindArchiveFor(*m_Roots.back(), path);
     if (archive == nullptr || !archive->Exists(path, 0))
         return nullptr;
-    return archive->GetPath().c_str();
+    return archive;
 }
 
 namespace {
 
-void EnumerateNode(MountNode& node, FileListSink& sink, const FileSearchSpec& spec) {
+void EnumerateNode(MountNode& node, FileListSink& sink, const FileSearchSpec& search) {
     for (const auto& child : node.children) {
-        if (spec.GetKind() == SearchKind::kFolders &&
-            EqualsNoCase(std::string_view(child->name)
-                             .substr(0, std::min(child->name.size(), spec.GetNamePrefix().size())),
-                         spec.GetNamePrefix()))
-            AddFile(sink, spec.IsNamesOnly() ? child->name : child->MountPath(), 0, 0);
+        if (search.GetKind() == SearchKind::kFolders &&
+            EqualsNoCase(
+                std::string_view(child->name)
+                    .substr(0, std::min(child->name.size(), search.GetNamePrefix().size())),
+                search.GetNamePrefix()))
+            AddFile(sink, search.IsNamesOnly() ? child->name : child->MountPath(), 0, 0);
         const bool enter =
-            spec.GetMode() == SearchMode::kRecursiveAll ||
-            (spec.GetMode() == SearchMode::kRecursive && !child->name.starts_with("-"));
+            search.GetMode() == SearchMode::kRecursiveAll ||
+            (search.GetMode() == SearchMode::kRecursive && !child->name.starts_with("-"));
         if (enter)
-            EnumerateNode(*child, sink, spec);
+            EnumerateNode(*child, sink, search);
     }
     if (node.archive)
-        node.archive->Enumerate(sink, spec);
+        node.archive->Enumerate(sink, search);
 }
 
 // The deepest node on the folder's components that holds an archive; failing that, the node
@@ -225,10 +227,10 @@ MountNode* FindEnumerationNode(MountNode& root, std::string_view folder) {
 
 }  // namespace
 
-void ArchiveTree::Enumerate(FileListSink& sink, const FileSearchSpec& spec) {
+void ArchiveTree::Enumerate(FileListSink& sink, const FileSearchSpec& search) {
     for (auto root = m_Roots.rbegin(); root != m_Roots.rend(); ++root)
-        if (MountNode* node = FindEnumerationNode(**root, spec.GetFolder()))
-            EnumerateNode(*node, sink, spec);
+        if (MountNode* node = FindEnumerationNode(**root, search.GetFolder()))
+            EnumerateNode(*node, sink, search);
 }
 
 void ArchiveTree::CloseAll() {
@@ -255,13 +257,13 @@ public:
 };
 
 std::vector<std::string> ListRedFiles() {
-    FileSearchSpec spec;
-    spec.InitFiles("./", "RED");
-    spec.SetMode(SearchMode::kThisFolderOnly);
-    const std::uint32_t count = CountFiles(spec, kOpenPathAsGiven);
+    FileSearchSpec search;
+    search.InitFiles("./", "RED");
+    search.SetMode(SearchMode::kThisFolderOnly);
+    const std::uint32_t count = CountFiles(search, kOpenPathAsGiven);
     std::vector<char> table(std::size_t{count} * kRedNameSlot);
     const std::uint32_t listed =
-        ListFilesIntoTable(spec, table, nullptr, kRedNameSlot, count, kOpenPathAsGiven);
+        ListFilesIntoTable(search, table, nullptr, kRedNameSlot, count, kOpenPathAsGiven);
     std::vector<std::string> names;
     for (std::uint32_t i = 0; i < listed; ++i)
         names.emplace_back(&table[std::size_t{i} * kRedNameSlot]);
@@ -287,20 +289,34 @@ void MountRootArchives(std::string_view rootName) {
             SetArchivesOn(true);
 }
 
+void PrintLoadingMessage(std::string_view text) {
+    GetDebugOverlayText().Print(text, true, 0);
+}
+
 void MountFolderZips() {
-    FileSearchSpec spec;
-    spec.InitFiles("", "zip");
+    PrintLoadingMessage("Enumerating Zip Files");
+    FileSearchSpec search;
+    search.InitFiles("", "zip");
     NameCollector zips;
-    EnumerateDiskFiles(zips, spec, 0);
+    EnumerateDiskFiles(zips, search, 0);
+    if (zips.names.empty()) {
+        PrintLoadingMessage("No zip files found");
+        return;
+    }
+    PrintLoadingMessage("Opening Zip Files and Retreiving File Lists");
     bool first = true;
     for (const std::string& zip : zips.names) {
         const std::string mount = zip.substr(0, zip.size() - 4) + "/";
-        if (!GetArchiveTree().AddArchive(zip, first, true, mount, true, 0))
-            ShowFatalErrorAndExit("Bad Zip file", "Unable to open zip file " + mount + " " + zip +
-                                                      " . May be damaged file.");
+        if (!GetArchiveTree().AddArchive(zip, first, true, mount, true, 0)) {
+            DString text;
+            text.Format("Unable to open zip file %s %s . May be damaged file.", mount.c_str(),
+                        zip.c_str());
+            ShowFatalErrorAndExit("Bad Zip file", text.View());
+        }
         first = false;
         SetArchivesOn(true);
     }
+    PrintLoadingMessage("Done Opening Zip Files and Retreiving File Lists");
 }
 
 }  // namespace

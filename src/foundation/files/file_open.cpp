@@ -9,6 +9,7 @@
 #include "foundation/files/memory_stream.h"
 #include "foundation/files/zip_archive.h"
 #include "foundation/files/zlib_codec.h"
+#include "foundation/profiling/profile_zone.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -23,6 +24,14 @@ struct OpenState {
     FileAccessHook hook = nullptr;
     int hookSuspensions = 0;
 };
+
+// Each stage of the search is timed, and misses are counted by a zone that is entered and left.
+ProfileZone s_OpenZone("CFile_Open");
+ProfileZone s_ListedEntriesZone("OpenFromPreEnumeratedZipArchiveTree");
+ProfileZone s_DiskZone("OpenFileTryFOpenFirst");
+ProfileZone s_AnyEntryZone("OpenFromZipArchiveTree");
+ProfileZone s_NeverFoundZone("OpenNeverFound");
+ProfileZone s_IsNewerZone("IsNewer");
 
 OpenState& GetOpenState() {
     static OpenState state;
@@ -83,14 +92,22 @@ std::unique_ptr<FileStream> OpenForWrite(std::string_view path, OpenFlags flags)
 
 std::unique_ptr<FileStream> OpenForRead(std::string_view path, OpenFlags flags) {
     const bool archives = AreArchivesOn() && !(flags & kOpenPathAsGiven);
-    if (archives)
+    if (archives) {
+        ProfileZoneScope zone(s_ListedEntriesZone);
         if (auto stream = GetArchiveTree().Open(path, flags | kOpenListedEntriesOnly))
             return stream;
-    if (!(flags & kOpenArchivesOnly))
+    }
+    if (!(flags & kOpenArchivesOnly)) {
+        ProfileZoneScope zone(s_DiskZone);
         if (auto stream = OpenOnDisk(path, flags))
             return stream;
-    if (archives)
-        return GetArchiveTree().Open(path, flags);
+    }
+    if (archives) {
+        ProfileZoneScope zone(s_AnyEntryZone);
+        if (auto stream = GetArchiveTree().Open(path, flags))
+            return stream;
+    }
+    ProfileZoneScope miss(s_NeverFoundZone);
     return nullptr;
 }
 
@@ -152,6 +169,7 @@ bool CFile_Open(CFileBuf& file, std::string_view path, OpenFlags flags) {
 
     if (MemoryStream* named = ParseMemoryFileName(path)) {
         // Attaching gives the file ownership of the named stream.
+        named->ForgetName();
         if (!file.AttachStream(std::unique_ptr<FileStream>(named), flags))
             return false;
         SetWideFromMark(file, file.m_WideText);
@@ -190,6 +208,7 @@ bool CFile_Open(CFileBuf& file, std::string_view path, OpenFlags flags) {
         return true;
     }
 
+    ProfileZoneScope zone(s_OpenZone);
     flags = AddAbsoluteFlags(path, flags);
     if (path.empty())
         return false;
@@ -238,6 +257,7 @@ bool IsDataPathWritable(std::string_view path, OpenFlags flags) {
 
 bool IsNewer(std::string_view source, OpenFlags sourceFlags, std::string_view destination,
              OpenFlags destinationFlags) {
+    ProfileZoneScope zone(s_IsNewerZone);
     if (IsFileNewer(JoinDataRoot(source, sourceFlags).View(),
                     JoinDataRoot(destination, destinationFlags).View()))
         return true;
@@ -257,8 +277,8 @@ bool SetDataFileTime(std::string_view path, std::uint64_t time, int whichBits, O
 
 DString ResolveDataPath(std::string_view path, OpenFlags flags) {
     if (AreArchivesOn() && !(flags & kOpenPathAsGiven))
-        if (const char* archive = GetArchiveTree().GetArchiveFileOf(path))
-            return DString(archive);
+        if (const ZipArchive* archive = GetArchiveTree().GetArchiveFileOf(path))
+            return JoinDataRoot(archive->GetPath(), archive->GetFlags());
     return JoinDataRoot(path, flags);
 }
 
@@ -293,6 +313,14 @@ void MakeUniqueDataFileNameParts(DString& out, std::string_view folder, std::str
     if (result.size() >= extension.size())
         result.remove_suffix(extension.size());
     out = DString(result);
+}
+
+bool RemoveEmptyDataFolders(std::string_view path) {
+    return RemoveEmptyFolders(JoinDataRoot(path).View());
+}
+
+bool BackupDataFile(std::string_view path) {
+    return BackupFile(JoinDataRoot(path).View());
 }
 
 void CloseAllArchives() {

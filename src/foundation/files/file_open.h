@@ -59,6 +59,9 @@ void MakeUniqueDataFileName(DString& out, std::string_view pattern, OpenFlags fl
 // The same over folder + pattern + extension; the answer is without folder and extension.
 void MakeUniqueDataFileNameParts(DString& out, std::string_view folder, std::string_view pattern,
                                  std::string_view extension, OpenFlags flags);
+// RemoveEmptyFolders and BackupFile of a path below the data root.
+bool RemoveEmptyDataFolders(std::string_view path);
+bool BackupDataFile(std::string_view path);
 void CloseAllArchives();
 
 // A notification of every file open, for tools that watch what the game reads. Suspend and

@@ -5,6 +5,7 @@
 #include "foundation/files/file_open.h"
 #include "foundation/files/folder_operations.h"
 #include "foundation/files/text_lines.h"
+#include "foundation/profiling/profile_zone.h"
 #include "foundation/strings/dstring.h"
 #include "platform/atomic_file_writer.h"
 #include "platform/file_handle.h"
@@ -14,6 +15,8 @@ namespace {
 
 constexpr std::uint32_t kNoPosition = 0xFFFFFFFFu;
 constexpr std::size_t kFirstLineChunk = 80;
+
+ProfileZone s_DiskOpenZone("fopen");
 
 }  // namespace
 
@@ -25,7 +28,13 @@ struct FileStream::DiskFile {
     bool isSave = false;
     bool writeOnly = false;  // appending: reads would only mark the handle as failed
 
-    platform::FileHandle& File() { return isSave ? save.File() : handle; }
+    platform::FileHandle* borrowed = nullptr;  // a handle that stays its owner's
+
+    platform::FileHandle& File() {
+        if (borrowed != nullptr)
+            return *borrowed;
+        return isSave ? save.File() : handle;
+    }
 };
 
 FileStream::FileStream() = default;
@@ -74,7 +83,9 @@ bool FileStream::Close() {
     if (!m_Disk)
         return !std::exchange(m_Failed, false);
     bool ok = !m_Failed;
-    if (m_Disk->isSave) {
+    if (m_Disk->borrowed != nullptr) {
+        ok = m_Disk->borrowed->Flush() && ok;
+    } else if (m_Disk->isSave) {
         if (ok)
             ok = m_Disk->save.Commit();
         else
@@ -85,6 +96,22 @@ bool FileStream::Close() {
     m_Disk.reset();
     m_Failed = false;
     return ok;
+}
+
+std::unique_ptr<FileStream> FileStream::WrapHandle(platform::FileHandle& handle) {
+    auto stream = std::make_unique<FileStream>();
+    stream->m_Disk = std::make_unique<DiskFile>();
+    stream->m_Disk->borrowed = &handle;
+    return stream;
+}
+
+platform::FileHandle FileStream::ReleaseHandle() {
+    if (!m_Disk || m_Disk->borrowed != nullptr || m_Disk->isSave)
+        return {};
+    platform::FileHandle handle = std::move(m_Disk->handle);
+    m_Disk.reset();
+    m_Failed = false;
+    return handle;
 }
 
 std::uint8_t* FileStream::MapBytes(std::uint32_t) {
@@ -139,6 +166,7 @@ bool FileStream::ReadLine(DString& out) {
 }
 
 bool FileStream::Open(std::string_view path, OpenFlags flags) {
+    ProfileZoneScope zone(s_DiskOpenZone);
     Close();
     const bool write = (flags & kOpenWrite) != 0;
     const DString target = JoinDataRoot(path, flags);

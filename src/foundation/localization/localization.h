@@ -18,6 +18,9 @@
 
 class CFileBuf;
 
+// The table that start-up loads.
+inline constexpr const char* kLocalizationFileName = "Local.txt";
+
 class CLocalization {
 public:
     using TranslateHook = void (*)(DString& text);

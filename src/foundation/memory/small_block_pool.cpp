@@ -1,5 +1,6 @@
 #include "foundation/memory/small_block_pool.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -87,8 +88,10 @@ SmallBlockPool::SmallBlockPool(uint32_t limit, Mode mode)
       m_Mode(mode),
       m_Classes(new BlockPool[m_ClassCount]) {
     for (uint32_t k = 0; k < m_ClassCount; ++k) {
-        m_Classes[k].SetBlockSize(k * kClassGranularity);
-        m_Classes[k].SetChunkBytes(kChunkBytes);
+        // The class's own size sets the blocks per chunk, before rounding up to whole links.
+        const uint32_t size = std::max(k * kClassGranularity, kClassGranularity);
+        m_Classes[k].SetBlockSize(size);
+        m_Classes[k].SetBlocksPerChunk(kChunkBytes / size);
     }
 }
 
@@ -130,7 +133,7 @@ SmallBlockPool& GetSmallBlockPool() {
     return *g_ProcessPool;
 }
 
-void TeardownSmallBlockPool() {
+void SmallBlockPool::Teardown() {
     delete g_ProcessPool;
     g_ProcessPool = nullptr;
 }

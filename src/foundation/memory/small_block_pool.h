@@ -94,6 +94,11 @@ public:
     // Sums bytes reserved and bytes in use over all classes into the process-wide totals.
     void ComputeTotals() const;
 
+    // Destroys the process pool; the next use builds a new one. It is not run at exit, because
+    // static objects may still return blocks then, and nothing needs the memory back before the
+    // process ends.
+    static void Teardown();
+
 private:
     uint32_t m_Limit;
     uint32_t m_ClassCount;
@@ -110,9 +115,6 @@ const SmallBlockTotals& GetSmallBlockTotals();
 
 // The process pool, built with the limit of 500 bytes on first use.
 SmallBlockPool& GetSmallBlockPool();
-// Destroys the process pool; the next use builds a new one. It is not run at exit, because static
-// objects may still return blocks then, and nothing needs the memory back before the process ends.
-void TeardownSmallBlockPool();
 
 [[nodiscard]] void* SmallBlockAlloc(size_t size);
 void SmallBlockFree(void* block, size_t size);

@@ -167,6 +167,12 @@ double ProfileZone::GetAverageEntries() const {
     return PerFrame(m_Entries.sum, m_HistoryFill);
 }
 
+double ProfileZone::GetRankKey() const {
+    constexpr double kSelfWeight = 4;  // a zone's own time matters more than what it encloses
+    const double ticks = kSelfWeight * double(m_Self.sum) + double(m_Total.sum);
+    return InSeconds(ticks) + GetAverageEntries() / m_Threshold;
+}
+
 ProfileZoneScope::ProfileZoneScope(ProfileZone& zone) : m_Zone(IsProfiling() ? &zone : nullptr) {
     if (m_Zone)
         m_Zone->Begin();
@@ -255,19 +261,9 @@ const std::vector<ProfileZone*>& GetProfileZones() {
 }
 
 std::vector<ProfileZone*> SortZones() {
-    const double frequency = double(platform::Clock::GetCounterFrequency());
-    const auto key = [frequency](const ProfileZone* zone) {
-        const double time =
-            frequency == 0
-                ? 0
-                : (4.0 * double(zone->GetSelfSum()) + double(zone->GetTotalSum())) / frequency;
-        // Zones without history rank by their time alone.
-        const double entries = PerFrame(zone->GetEntrySum(), zone->GetHistoryFill());
-        return time + entries / zone->GetThreshold();
-    };
     std::vector<ProfileZone*> zones = Registry();
-    std::stable_sort(
-        zones.begin(), zones.end(),
-        [&key](const ProfileZone* a, const ProfileZone* b) { return key(a) > key(b); });
+    std::stable_sort(zones.begin(), zones.end(), [](const ProfileZone* a, const ProfileZone* b) {
+        return a->GetRankKey() > b->GetRankKey();
+    });
     return zones;
 }

@@ -43,6 +43,9 @@ public:
     double GetAverageSelfSeconds() const;
     double GetAverageTotalSeconds() const;
     double GetAverageEntries() const;
+    // The display's ranking key: (4 x self sum + total sum) / counter frequency, plus the
+    // entries per frame divided by the threshold; a zone without history ranks by time alone.
+    double GetRankKey() const;
 
     // The display's selection: asked for now, in force from the next frame end. While any zone
     // is selected only the selected zones (and "Everything") are measured.
@@ -114,6 +117,5 @@ ProfileZone& GetNothingZone();
 
 // Every registered zone, in registration order.
 const std::vector<ProfileZone*>& GetProfileZones();
-// The zones ranked for the display, highest first: by (4 x self sum + total sum) / counter
-// frequency + (entry sum / history fill) / threshold.
+// The zones ranked for the display, highest rank key first.
 std::vector<ProfileZone*> SortZones();

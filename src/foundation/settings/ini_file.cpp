@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/strings/dstring.h"
 #include "foundation/strings/narrow_text.h"
 #include "platform/atomic_file_writer.h"
 #include "platform/file_system.h"
@@ -265,7 +266,10 @@ std::string GetDefaultConfigFileName() {
 
 std::string MakeConfigFileName(std::string_view name, bool inGameFolder) {
     // Two backslashes after the dot, which name the current folder all the same.
-    return inGameFolder ? ".\\\\" + std::string(name) + ".CFG" : std::string(name) + "CD.INI";
+    const char* format = inGameFolder ? ".\\\\%s.CFG" : "%sCD.INI";
+    DString path;
+    path.Format(format, std::string(name).c_str());
+    return std::string(path.View());
 }
 
 std::string GetUserConfigFolder() {

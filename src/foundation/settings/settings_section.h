@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/settings/option_keys.h"
+
 class DString;
 
 class SettingsSection {
@@ -33,6 +35,10 @@ public:
     void SetString(std::string_view section, std::string_view key, const DString& text) const;
 
     int GetInt(std::string_view key, int fallback) const;
+    int Get(const options::IntOption& option) const { return GetInt(option.key, option.fallback); }
+    float Get(const options::FloatOption& option) const {
+        return GetFloat(option.key, option.fallback);
+    }
     void SetInt(std::string_view key, int value) const;
     float GetFloat(std::string_view key, float fallback) const;
     void SetFloat(std::string_view key, float value) const;

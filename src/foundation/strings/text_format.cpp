@@ -1,5 +1,6 @@
 #include "foundation/strings/text_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -42,6 +43,26 @@ void SkipFloating(va_list& arguments, LengthModifier length) {
         (void)va_arg(arguments, long double);
     else
         (void)va_arg(arguments, double);
+}
+
+// Length modifiers change what the next conversion takes; other characters leave it alone.
+LengthModifier LengthAfter(LengthModifier length, char c) {
+    switch (c) {
+    case 'h':
+        return length == LengthModifier::kShort ? LengthModifier::kChar : LengthModifier::kShort;
+    case 'l':
+        return length == LengthModifier::kLong ? LengthModifier::kLongLong : LengthModifier::kLong;
+    case 'q':
+    case 'j':
+        return LengthModifier::kLongLong;
+    case 'z':
+    case 't':
+        return LengthModifier::kSize;
+    case 'L':
+        return LengthModifier::kLongDouble;
+    default:
+        return length;
+    }
 }
 
 struct Watch {
@@ -106,78 +127,41 @@ size_t EstimateConversion(const char*& at, va_list& arguments, const Watch& watc
             }
             continue;
         }
-        bool ends = true;
-        switch (c) {
-        case '%':
+        const ConversionKind kind = KindOfConversion(c);
+        switch (kind) {
+        case ConversionKind::kPercent:
             count += 1;
             break;
-        case 'c':
-        case 'C':
+        case ConversionKind::kCharacter:
             count += c == 'C' || length == LengthModifier::kLong ? kMaxMultibyteUnit : 1;
             (void)va_arg(arguments, int);
             break;
-        case 'd':
-        case 'i':
-        case 'u':
-        case 'x':
-        case 'X':
-        case 'o':
+        case ConversionKind::kInteger:
             count += kIntegerBound;
             SkipInteger(arguments, length);
             break;
-        case 'p':
+        case ConversionKind::kPointer:
             count += kPointerBound;
             (void)va_arg(arguments, void*);
             break;
-        case 'n':
+        case ConversionKind::kCount:
             (void)va_arg(arguments, void*);
             break;
-        case 'e':
-        case 'E':
-        case 'f':
-        case 'F':
-        case 'g':
-        case 'G':
-        case 'a':
-        case 'A':
+        case ConversionKind::kFloating:
             count += kFloatingBound;
             SkipFloating(arguments, length);
             break;
-        case 's':
-        case 'S': {
+        case ConversionKind::kText: {
             const size_t text =
                 TextLength(arguments, c == 'S' || length == LengthModifier::kLong, watch);
             count += hasPrecision && text > precision ? precision : text;
             break;
         }
-        case 'h':
-            length =
-                length == LengthModifier::kShort ? LengthModifier::kChar : LengthModifier::kShort;
-            ends = false;
-            break;
-        case 'l':
-            length =
-                length == LengthModifier::kLong ? LengthModifier::kLongLong : LengthModifier::kLong;
-            ends = false;
-            break;
-        case 'q':
-        case 'j':
-            length = LengthModifier::kLongLong;
-            ends = false;
-            break;
-        case 'z':
-        case 't':
-            length = LengthModifier::kSize;
-            ends = false;
-            break;
-        case 'L':
-            length = LengthModifier::kLongDouble;
-            ends = false;
-            break;
-        default:
-            ends = false;
+        case ConversionKind::kNotAConversion:
+            length = LengthAfter(length, c);
             break;
         }
+        const bool ends = kind != ConversionKind::kNotAConversion;
         if (ends) {
             ++at;
             break;
@@ -204,6 +188,41 @@ size_t Estimate(const char* format, va_list arguments, const Watch& watch) {
 }
 
 }  // namespace
+
+ConversionKind KindOfConversion(char letter) {
+    switch (letter) {
+    case '%':
+        return ConversionKind::kPercent;
+    case 'c':
+    case 'C':
+        return ConversionKind::kCharacter;
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'x':
+    case 'X':
+    case 'o':
+        return ConversionKind::kInteger;
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'F':
+    case 'g':
+    case 'G':
+    case 'a':
+    case 'A':
+        return ConversionKind::kFloating;
+    case 's':
+    case 'S':
+        return ConversionKind::kText;
+    case 'p':
+        return ConversionKind::kPointer;
+    case 'n':
+        return ConversionKind::kCount;
+    default:
+        return ConversionKind::kNotAConversion;
+    }
+}
 
 size_t EstimateFormattedLength(const char* format, va_list arguments) {
     return Estimate(format, arguments, Watch{});
@@ -238,32 +257,32 @@ const char* FormatByteSize(float bytes) {
     struct Band {
         double below;  // the first value of the next band
         double unit;
-        const char* suffix;
-        bool fraction;  // one decimal, else a truncated integer
+        const char* format;  // "%d" forms show the truncated value
     };
     constexpr double kK = 1024.0;
     constexpr double kNearlyAHundred = 99.0;  // below 99 units the text keeps one decimal
     static const Band kBands[] = {
-        {kK, 1, "bytes", false},
-        {kNearlyAHundred * kK, kK, "KB", true},
-        {kK * kK, kK, "KB", false},
-        {kNearlyAHundred * kK * kK, kK * kK, "MB", true},
-        {kK * kK * kK, kK * kK, "MB", false},
-        {kNearlyAHundred * kK * kK * kK, kK * kK * kK, "GB", true},
-        {kK * kK * kK * kK, kK * kK * kK, "GB", false},
-        {kNearlyAHundred * kK * kK * kK * kK, kK * kK * kK * kK, "TB", true},
-        {HUGE_VAL, kK * kK * kK * kK, "TB", false},
+        {kK, 1, "%d bytes"},
+        {kNearlyAHundred * kK, kK, "%.1f KB"},
+        {kK * kK, kK, "%d KB"},
+        {kNearlyAHundred * kK * kK, kK * kK, "%.1f MB"},
+        {kK * kK * kK, kK * kK, "%d MB"},
+        {kNearlyAHundred * kK * kK * kK, kK * kK * kK, "%.1f GB"},
+        {kK * kK * kK * kK, kK * kK * kK, "%d GB"},
+        {kNearlyAHundred * kK * kK * kK * kK, kK * kK * kK * kK, "%.1f TB"},
+        {HUGE_VAL, kK * kK * kK * kK, "%d TB"},
     };
     const double value = bytes;
-    for (const Band& band : kBands) {
-        if (!(value < band.below) && band.below != HUGE_VAL)
-            continue;
-        const double scaled = value / band.unit;
-        if (band.fraction)
-            std::snprintf(buffer, kBufferSize, "%.1f %s", scaled, band.suffix);
-        else
-            std::snprintf(buffer, kBufferSize, "%.0f %s", std::trunc(scaled), band.suffix);
-        break;
+    const Band* band = kBands;
+    while (band->below != HUGE_VAL && !(value < band->below))
+        ++band;
+    const double scaled = value / band->unit;
+    if (std::strstr(band->format, "%d") != nullptr) {
+        // Clamped, as no float of bytes reaches 2^31 terabytes but a conversion must not overflow.
+        const double whole = std::clamp(std::trunc(scaled), double(INT32_MIN), double(INT32_MAX));
+        std::snprintf(buffer, kBufferSize, band->format, int(std::isnan(whole) ? 0 : whole));
+    } else {
+        std::snprintf(buffer, kBufferSize, band->format, scaled);
     }
     return buffer;
 }

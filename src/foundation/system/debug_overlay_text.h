@@ -13,6 +13,10 @@ struct OverlayTextSize {
     int height = 0;
 };
 
+// The face the surface draws the overlay in.
+inline constexpr const char* kDebugOverlayFontFace = "Arial";
+inline constexpr int kDebugOverlayFontHeight = 12;  // pixels
+
 // Drawing on the game window for the overlay; installed by the shell once the window exists.
 class DebugOverlaySurface {
 public:

@@ -1,0 +1,95 @@
+#pragma once
+// The item sources through which list boxes show a named list: flat, or as a tree of folders
+// over item names that are paths ("Rooms/Chairs/Red"). Every object library and other named list
+// that offers a tree owns one FolderTree over itself and rebuilds it when its items change.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/strings/dstring.h"
+
+class VirtualArray;
+
+// An item of a source: a list index, or (in a folder tree) the address of a folder node.
+using ListItem = std::uintptr_t;
+
+class ListItemSource {
+public:
+    virtual ~ListItemSource() = default;
+    [[nodiscard]] virtual ListItem GetRoot() = 0;
+    [[nodiscard]] virtual ListItem GetParent(ListItem item) = 0;
+    virtual void GetName(DString& out, ListItem item) = 0;
+    virtual void GetText(DString& out, ListItem item) { GetName(out, item); }
+    // Empty for the root; else the parent's path, "/" below the root, and the item's name.
+    virtual void GetPath(DString& out, ListItem item);
+    [[nodiscard]] virtual std::uint32_t GetChildCount(ListItem item) = 0;
+    [[nodiscard]] virtual ListItem GetChild(ListItem item, std::uint32_t index) = 0;
+    [[nodiscard]] virtual VirtualArray* GetList() { return nullptr; }
+    [[nodiscard]] virtual bool IsItemEnabled(ListItem) { return true; }
+    [[nodiscard]] virtual bool IsItemShown(ListItem) { return true; }
+};
+
+// The list as one level below a root whose handle is all ones.
+class FlatListItemSource : public ListItemSource {
+public:
+    static constexpr ListItem kRoot = ~ListItem{0};
+
+    explicit FlatListItemSource(VirtualArray* list = nullptr) : m_List(list) {}
+    void SetList(VirtualArray* list) { m_List = list; }
+
+    [[nodiscard]] ListItem GetRoot() override { return kRoot; }
+    [[nodiscard]] ListItem GetParent(ListItem) override { return kRoot; }
+    void GetName(DString& out, ListItem item) override;
+    void GetText(DString& out, ListItem item) override;
+    [[nodiscard]] std::uint32_t GetChildCount(ListItem item) override;
+    [[nodiscard]] ListItem GetChild(ListItem item, std::uint32_t index) override;
+    [[nodiscard]] VirtualArray* GetList() override { return m_List; }
+    [[nodiscard]] bool IsItemEnabled(ListItem item) override;
+
+private:
+    VirtualArray* m_List;
+};
+
+struct FolderTreeNode {
+    DString name;  // the root holds the list's own name
+    std::vector<std::unique_ptr<FolderTreeNode>> folders;
+    std::vector<std::uint32_t> entries;  // list indices
+    FolderTreeNode* parent = nullptr;
+};
+
+class FolderTree : public ListItemSource {
+public:
+    explicit FolderTree(VirtualArray& list);
+    ~FolderTree() override;
+
+    // Builds the tree afresh; handles of the previous build die.
+    void Rebuild(VirtualArray& list);
+    // The node of the entry's folder, made when missing; entries without "/" are the root's.
+    FolderTreeNode* GetFolderNode(std::uint32_t entry);
+
+    [[nodiscard]] ListItem GetRoot() override;
+    [[nodiscard]] ListItem GetParent(ListItem item) override;
+    void GetName(DString& out, ListItem item) override;
+    void GetText(DString& out, ListItem item) override;
+    [[nodiscard]] std::uint32_t GetChildCount(ListItem item) override;
+    [[nodiscard]] ListItem GetChild(ListItem item, std::uint32_t index) override;
+    [[nodiscard]] VirtualArray* GetList() override { return m_List; }
+    [[nodiscard]] bool IsItemEnabled(ListItem item) override;
+    [[nodiscard]] bool IsItemShown(ListItem) override { return true; }
+
+    [[nodiscard]] bool IsEntry(ListItem item) const { return item < m_EntryCount; }
+    [[nodiscard]] static FolderTreeNode* AsNode(ListItem item) {
+        return reinterpret_cast<FolderTreeNode*>(item);
+    }
+    [[nodiscard]] static ListItem AsItem(FolderTreeNode* node) {
+        return reinterpret_cast<ListItem>(node);
+    }
+
+private:
+    FolderTreeNode* FindOrAddFolder(std::string_view folder);
+
+    VirtualArray* m_List;
+    std::uint32_t m_EntryCount = 0;
+    FolderTreeNode m_Root;
+};
