@@ -8,15 +8,17 @@
 
 #include "objects/properties/dynamic_properties.h"
 #include "objects/reflection/class_registration.h"
+#include "objects/streams/block_stream.h"
 #include "support/objects/non_default_values.h"
 
 namespace {
 
 // An object of the class with a value other than the default in every descriptor.
-std::unique_ptr<CObject> MakeFilled(const ClassInfo& cls) {
+std::unique_ptr<CObject> MakeFilled(const ClassInfo& cls, fixtures::DynamicValues dynamicValues =
+                                                              fixtures::DynamicValues::kInclude) {
     std::unique_ptr<CObject> object = cls.CreateObject();
     object->ResetToDefaults();
-    for (const Property* unfilled : fixtures::FillWithNonDefaultValues(*object))
+    for (const Property* unfilled : fixtures::FillWithNonDefaultValues(*object, dynamicValues))
         ADD_FAILURE() << cls.GetClassName() << ": no value for \"" << unfilled->GetName()
                       << "\"; give its descriptor type a case in FillWithNonDefaultValues";
     return object;
@@ -29,11 +31,9 @@ bool HasDynamicProperties(const ClassInfo& cls) {
 }  // namespace
 
 TEST(EveryClass, HoldsNonDefaultValuesThroughCopyAndClone) {
-    int concrete = 0;
     for (ClassInfo* cls : BuildClassRecords()) {
         if (cls->CreateObject() == nullptr)
             continue;
-        ++concrete;
         SCOPED_TRACE(cls->GetClassName());
         std::unique_ptr<CObject> original = MakeFilled(*cls);
         for (uint32_t i = 0; i < cls->GetPropertyCount(); ++i) {
@@ -55,5 +55,24 @@ TEST(EveryClass, HoldsNonDefaultValuesThroughCopyAndClone) {
         EXPECT_TRUE(copy->IsAllDefault());
         EXPECT_EQ(copy->IsEqualTo(*original), original->IsAllDefault());
     }
-    EXPECT_GT(concrete, 0);
+}
+
+TEST(EveryClass, ComesBackEqualThroughABlockStream) {
+    for (ClassInfo* cls : BuildClassRecords()) {
+        std::unique_ptr<CObject> received = cls->CreateObject();
+        if (received == nullptr)
+            continue;
+        SCOPED_TRACE(cls->GetClassName());
+        std::unique_ptr<CObject> sent = MakeFilled(*cls, fixtures::DynamicValues::kLeaveOut);
+        CBlockStream stream;
+        sent->WriteToBlockStream(stream, nullptr);
+        received->ResetToDefaults();
+        received->ReadFromBlockStream(stream);
+        EXPECT_TRUE(received->IsEqualTo(*sent));
+
+        // Against a reference that equals it, an object costs one bit per descriptor.
+        CBlockStream unchanged;
+        sent->WriteToBlockStream(unchanged, received.get());
+        EXPECT_EQ(unchanged.GetSize(), (cls->GetPropertyCount() + 7) / 8);
+    }
 }

@@ -21,7 +21,8 @@ V OtherThanDefault(const NumericPropertyBase<V>& descriptor) {
 
 class Filler : public PropertyVisitor {
 public:
-    Filler(CObject& owner, void* object) : m_Owner(owner), m_Object(object) {}
+    Filler(CObject& owner, void* object, DynamicValues dynamicValues)
+        : m_Owner(owner), m_Object(object), m_DynamicValues(dynamicValues) {}
 
     void VisitProperty(const Property& descriptor) override { m_Unfilled.push_back(&descriptor); }
     void VisitInt(const IntProperty& descriptor) override { Fill(descriptor); }
@@ -33,12 +34,12 @@ public:
     // The first dynamic property of the class, itself filled; nothing when the class has none.
     void VisitDynamicPropertyList(const DynamicPropertyListProperty&) override {
         const DynamicPropertyTable& table = m_Owner.GetClass()->GetDynamicProperties();
-        if (table.GetCount() == 0)
+        if (table.GetCount() == 0 || m_DynamicValues == DynamicValues::kLeaveOut)
             return;
         const Property& dynamic = table.GetProperty(0);
         void* value = m_Owner.GetOrCreateDynamicPropertyStore().GetOrCreate(dynamic);
         dynamic.SetDefault(value);
-        Filler inner(m_Owner, value);
+        Filler inner(m_Owner, value, m_DynamicValues);
         dynamic.Accept(inner);
         m_Unfilled.insert(m_Unfilled.end(), inner.m_Unfilled.begin(), inner.m_Unfilled.end());
     }
@@ -53,12 +54,14 @@ private:
 
     CObject& m_Owner;
     void* m_Object;
+    DynamicValues m_DynamicValues;
 };
 
 }  // namespace
 
-std::vector<const Property*> FillWithNonDefaultValues(CObject& object) {
-    Filler filler(object, &object);
+std::vector<const Property*> FillWithNonDefaultValues(CObject& object,
+                                                      DynamicValues dynamicValues) {
+    Filler filler(object, &object, dynamicValues);
     const ClassInfo& cls = *object.GetClass();
     for (uint32_t i = 0; i < cls.GetPropertyCount(); ++i)
         cls.GetProperty(i).Accept(filler);

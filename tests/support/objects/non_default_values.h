@@ -11,7 +11,12 @@ class Property;
 
 namespace fixtures {
 
+// Block streams send only whether an object carries dynamic values, so a test of them leaves
+// the dynamic values out.
+enum class DynamicValues { kInclude, kLeaveOut };
+
 // Answers the descriptors that could not be given a value other than the default.
-std::vector<const Property*> FillWithNonDefaultValues(CObject& object);
+std::vector<const Property*> FillWithNonDefaultValues(
+    CObject& object, DynamicValues dynamicValues = DynamicValues::kInclude);
 
 }  // namespace fixtures
