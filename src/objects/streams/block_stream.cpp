@@ -4,11 +4,17 @@
 #include <bit>
 #include <cstring>
 
+#include "objects/streams/block_reader.h"
+
 namespace {
 
 constexpr uint32_t kBitsPerByte = 8;
 
 }  // namespace
+
+CBlockStream::CBlockStream() : m_MessageTypes(m_Handlers) {}
+
+CBlockStream::~CBlockStream() = default;
 
 void CBlockStream::WriteBits(uint32_t value, uint32_t bitCount) {
     uint64_t bits = value;
@@ -179,4 +185,13 @@ void CBlockStream::Clear() {
     m_ReadPosition = 0;
     m_ReadBitsLeft = 0;
     m_WriteBitsFree = 0;
+}
+
+const char* BlockReaderList::GetName(uint32_t index) const {
+    return index < m_Readers.size() ? m_Readers[index]->GetName() : nullptr;
+}
+
+DString& BlockReaderList::GetNameString(DString& out, uint32_t index) const {
+    out = GetName(index);
+    return out;
 }
