@@ -153,6 +153,8 @@ private:
     void WriteWord(U value);
     template <typename U>
     bool ReadWord(U& value);
+    void EnsureDictionaries();
+    [[nodiscard]] bool ReadMappedListItem(VirtualArray& list, uint32_t& out);
     ListItemTable* ReadListTable(VirtualArray& list);
     bool ResolveItemName(ListItemTable& table, uint32_t item);
     void ReportBadMessage(const char* name);
