@@ -15,6 +15,7 @@
 #include "foundation/strings/dstring.h"
 
 class CObject;
+class CFileBuf;
 class CObjectFileBuf;
 class ClassInfo;
 class MemoryStream;
@@ -57,3 +58,9 @@ ClassInfo* GetClassOfMemoryObject(const void* data, uint32_t size);
 // The object's text form, with header and object IDs, as a new block of bytes.
 [[nodiscard]] std::unique_ptr<uint8_t[]> WriteAsciiToMemory(const CObject& object,
                                                             uint32_t* outSize);
+
+// Puts the content (read from its start) into the file: unless compareFirst finds the file
+// holding those bytes already, the file is replaced atomically. Answers whether the file holds
+// the content. Object libraries use it for their write-backs.
+[[nodiscard]] bool WriteFileIfChanged(CFileBuf& content, std::string_view path, OpenFlags openFlags,
+                                      bool compareFirst = true);

@@ -60,7 +60,6 @@ public:
 
     [[nodiscard]] void* AllocArray(uint32_t count) const override;
     void FreeArray(void* block) const override;
-    void CopyRawValue(void* destination, const void* source) const override;
 
 private:
     CObject*& FieldIn(void* object) const;
