@@ -155,8 +155,11 @@ DString& DString::operator=(const DString& other) {
 }
 
 DString& DString::operator=(DString&& other) noexcept {
-    if (this != &other)
-        std::swap(m_Data, other.m_Data);
+    // The moved-from string is left empty rather than holding this one's old text.
+    if (this != &other) {
+        DStringAccess::Adopt(*this, other.m_Data);
+        other.m_Data = SharedEmpty();
+    }
     return *this;
 }
 

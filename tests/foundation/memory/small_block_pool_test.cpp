@@ -162,4 +162,14 @@ TEST(SmallBlockObject, DeletesThroughTheBaseWithTheRealSize) {
     EXPECT_EQ(sized.GetBlocksInUse(), inUse);
 }
 
+struct alignas(64) OverAlignedThing : SmallBlockObject {
+    char bytes[24] = {};
+};
+
+TEST(SmallBlockObject, OverAlignedClassesKeepTheirAlignment) {
+    auto* thing = new OverAlignedThing;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(thing) % 64, 0u);
+    delete thing;
+}
+
 }  // namespace
