@@ -64,8 +64,10 @@ void CObjectFileBuf::SetUsesObjectIds(bool uses) {
 }
 
 bool CObjectFileBuf::EnterObject() {
-    if (m_NestingDepth >= kMaxNestingDepth)
+    if (m_NestingDepth >= kMaxNestingDepth) {
+        m_TooDeep = true;
         return false;
+    }
     ++m_NestingDepth;
     return true;
 }
@@ -73,6 +75,8 @@ bool CObjectFileBuf::EnterObject() {
 void CObjectFileBuf::LeaveObject() {
     if (m_NestingDepth > 0)
         --m_NestingDepth;
+    if (m_NestingDepth == 0)
+        m_TooDeep = false;
 }
 
 bool CObjectFileBuf::ReadObjectLine(DString& out, const char*& text) {

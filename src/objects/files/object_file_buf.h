@@ -48,10 +48,12 @@ public:
     void SetWritesDefaults(bool writes) { m_WritesDefaults = writes; }
 
     // The readers step in and out of each object they read. False, at the limit, means that
-    // the object is not read.
+    // the object is not read; every object around it then fails too, until the outermost one
+    // has left.
     [[nodiscard]] bool EnterObject();
     void LeaveObject();
     uint32_t GetNestingDepth() const { return m_NestingDepth; }
+    bool IsTooDeep() const { return m_TooDeep; }
 
     // The next line that holds more than white space, and in text the line after its leading
     // white space; false at the end of the file. UTF-16 lines come back in 8-bit form: a line
@@ -64,6 +66,7 @@ private:
     bool m_Finished = false;
     bool m_WritesDefaults = false;
     uint32_t m_NestingDepth = 0;
+    bool m_TooDeep = false;
 };
 
 // A CFileBuf that descriptors receive for binary forms is an object file when the object model

@@ -123,7 +123,8 @@ public:
                 m_Stream.Seek(lineStart);
                 return true;
             }
-            if (CurrentReadPolicy().HasFailed() && CurrentReadPolicy().GetFaultCount() > m_Faults)
+            if (m_Stream.IsTooDeep() ||
+                (CurrentReadPolicy().HasFailed() && CurrentReadPolicy().GetFaultCount() > m_Faults))
                 return false;
         }
     }
@@ -217,7 +218,7 @@ bool Object_ReadAsciiNoReset(CObject& object, CObjectFileBuf& stream, bool embed
     if (!stream.EnterObject())
         return false;
     bool result = (embedded || ReadBlockStart(object, stream)) &&
-                  BlockReader(object, stream, embedded).Read();
+                  BlockReader(object, stream, embedded).Read() && !stream.IsTooDeep();
     stream.LeaveObject();
     return result;
 }
