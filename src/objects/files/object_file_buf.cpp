@@ -54,8 +54,10 @@ bool CObjectFileBuf::FinishReferences() {
 }
 
 bool CObjectFileBuf::Close() {
-    bool listWritten = m_Finished || !IsOpen() ? true : FinishReferences();
-    m_Finished = true;
+    // A stream that was never opened has nothing to finish; attaching one closes it first.
+    bool listWritten = true;
+    if (IsOpen() && !m_Finished)
+        listWritten = FinishReferences();
     return CFileBuf::Close() && listWritten;
 }
 

@@ -85,8 +85,9 @@ PARVEL_MODULE_CLASS(CFilePart, 1.0f) {
 
 PARVEL_MODULE_CLASS(CFileNode, 1.0f) {
     r.Int<&Self::m_Value>("Value").Default(1);
-    r.Add(std::make_unique<OwnedObjectProperty>("Child", MemberOffset<Self>(&Self::m_Child)));
+    // The reference comes first, so that a partner further down the tree is read after it.
     r.Add(MakeObjectReference<&Self::m_Partner>("Partner"));
+    r.Add(std::make_unique<OwnedObjectProperty>("Child", MemberOffset<Self>(&Self::m_Child)));
 }
 
 PARVEL_MODULE_CLASS(CFileLinkedNode, 1.0f) {}
