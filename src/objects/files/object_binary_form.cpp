@@ -62,7 +62,11 @@ bool ReadRecord(CObject& object, CFileBuf& file, CObjectFileBuf* objectFile) {
         return false;
     for (uint32_t i = 0; i < cls.GetPropertyCount(); ++i) {
         const Property& descriptor = cls.GetProperty(i);
-        if (IsPropertyInBinary(descriptor, usesIds) && !descriptor.ReadBinary(&object, file))
+        if (!IsPropertyInBinary(descriptor, usesIds))
+            continue;
+        // Every binary value takes at least a byte, and value readers keep the old value on a
+        // short read: a record cut short ends here rather than passing as whole.
+        if (file.Tell() >= file.GetSize() || !descriptor.ReadBinary(&object, file))
             return false;
     }
     return object.ReadCustomPropBin(file);

@@ -17,5 +17,6 @@ constexpr float kBinaryObjectFormatVersion = 27.0f;
 // The file may be any CFileBuf; a CObjectFileBuf with object IDs adds the numbers.
 void WriteBin(const CObject& object, CFileBuf& file);
 // Reads a record into the object (no reset, no AfterRead). False for a record of another format
-// or class version, or when a value cannot be read; values read before that stay.
+// or class version, for one that the file ends inside of, or when a value cannot be read;
+// values read before that stay. Every descriptor's binary form takes at least one byte.
 [[nodiscard]] bool CObject_ReadBin(CObject& object, CFileBuf& file);
