@@ -82,6 +82,7 @@ bool AreEqual(const std::uint8_t* a, const std::uint8_t* b, std::uint32_t bytesP
 // offsets.
 struct CodedBlock {
     std::unique_ptr<std::uint8_t[]> data;
+    std::uint32_t size = 0;
     std::unique_ptr<std::uint32_t[]> rowTable;
 };
 
@@ -105,6 +106,7 @@ CodedBlock CodeRows(const CFrame& source, RunEquality equality) {
     for (std::uint32_t i = 0; i < RunCode::kBlockSizeBytes; ++i)
         output[i] = static_cast<std::uint8_t>(position >> (8 * i));
     block.data = std::make_unique<std::uint8_t[]>(position);
+    block.size = position;
     std::memcpy(block.data.get(), output.data(), position);
     return block;
 }
@@ -122,6 +124,7 @@ CodedBlock CopyBlock(const CFrame& frame, FrameBlock which) {
     const std::uint32_t size = BlockSize(data);
     const std::uint32_t entries = std::max(frame.GetHeight(), 2u);
     copy.data = std::make_unique<std::uint8_t[]>(size);
+    copy.size = size;
     std::memcpy(copy.data.get(), data, size);
     copy.rowTable = std::make_unique<std::uint32_t[]>(entries);
     std::memcpy(copy.rowTable.get(), rows, entries * sizeof(std::uint32_t));
@@ -129,7 +132,7 @@ CodedBlock CopyBlock(const CFrame& frame, FrameBlock which) {
 }
 
 void ClearBlock(CFrame& frame, FrameBlock which) {
-    frame.SetBlock(which, nullptr, nullptr);
+    frame.SetBlock(which, nullptr, 0, nullptr);
 }
 
 // Codes the band frame and moves its block into the frame's block.
@@ -137,7 +140,7 @@ void CodeBandInto(CFrame& frame, FrameBlock which, CFrame& band, RunEquality equ
                   std::uint32_t storageFlag) {
     CodeRunLengthFrame(band, equality, storageFlag);
     CodedBlock coded = CopyBlock(band, FrameBlock::Pixels);
-    frame.SetBlock(which, std::move(coded.data), std::move(coded.rowTable));
+    frame.SetBlock(which, std::move(coded.data), coded.size, std::move(coded.rowTable));
 }
 
 }  // namespace
@@ -219,7 +222,8 @@ void CodeRunLengthFrame(CFrame& frame, RunEquality equality, std::uint32_t stora
     CFrame& scratch = RunLengthScratchFrame();
     scratch.CopyFrom(frame);
     CodedBlock coded = CodeRows(scratch, equality);
-    frame.SetBlock(FrameBlock::Pixels, std::move(coded.data), std::move(coded.rowTable));
+    frame.SetBlock(FrameBlock::Pixels, std::move(coded.data), coded.size,
+                   std::move(coded.rowTable));
     frame.SetFlags(frame.GetFlags() | storageFlag);
 }
 
@@ -402,7 +406,9 @@ bool CRunLengthStage::CodeAlphaForm(CFrame& frame, std::int32_t target) const {
                        kPixelStorageRunCodedRgb);
     CodedBlock colours = CopyBlock(translucent, FrameBlock::Pixels);
     CodedBlock alphas = CopyBlock(translucent, FrameBlock::Pixels);
-    frame.SetBlock(FrameBlock::Fifth, std::move(colours.data), std::move(colours.rowTable));
-    frame.SetBlock(FrameBlock::Fourth, std::move(alphas.data), std::move(alphas.rowTable));
+    frame.SetBlock(FrameBlock::Fifth, std::move(colours.data), colours.size,
+                   std::move(colours.rowTable));
+    frame.SetBlock(FrameBlock::Fourth, std::move(alphas.data), alphas.size,
+                   std::move(alphas.rowTable));
     return true;
 }
