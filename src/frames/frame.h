@@ -175,11 +175,13 @@ private:
 
     Block& BlockAt(FrameBlock block) { return m_Blocks[static_cast<int>(block) - 1]; }
     const Block& BlockAt(FrameBlock block) const { return m_Blocks[static_cast<int>(block) - 1]; }
+    // Block 1 and its row table present, not run-coded.
     bool IsPlainWithPixels() const;
     void CopyAlphaPlane(const CFrameInterface& source, const IRect& sourceRect,
                         const IRect& destination);
     std::uint32_t BlockSizeForRecord(int index) const;
     [[nodiscard]] bool ReadRawBlocks(CFileBuf& file, const std::uint32_t* sizes);
+    [[nodiscard]] bool ReadFrameCacheJpeg(CFileBuf& file);
 
     std::int16_t m_OriginX = 0;
     std::int16_t m_OriginY = 0;
