@@ -7,6 +7,8 @@ FatalReportCapture::FatalReportCapture()
           m_Reports.push_back({std::string(title), std::string(text)});
       })) {}
 
-FatalReportCapture::~FatalReportCapture() { SetFatalErrorHandler(std::move(m_Previous)); }
+FatalReportCapture::~FatalReportCapture() {
+    SetFatalErrorHandler(std::move(m_Previous));
+}
 
 }  // namespace fixtures
