@@ -267,6 +267,31 @@ TEST(DStringTransport, DecodesEveryRunInsideText) {
     EXPECT_EQ(Units(lower), u"\u00E9");
 }
 
+TEST(DStringTransport, DamagedRunsDecodeToWhatTheirWholeDigitsHold) {
+    // Texts from files may hold anything after the marker; each run still ends the loop.
+    struct Case {
+        const char* text;
+        std::u16string units;
+    };
+    const Case cases[] = {
+        {"UNICODE-HEX<123>", u""},       // one byte is no whole unit
+        {"UNICODE-HEX<41004>x", u"Ax"},  // an odd digit is dropped
+        {"UNICODE-HEX<>", u""},
+        {"UNICODE-HEX<zz00>", u"S"},  // letters past F are valued, not refused
+    };
+    for (const Case& c : cases) {
+        DString s(c.text);
+        s.DecodeUnicodeHex();
+        EXPECT_TRUE(s.IsWide()) << c.text;
+        EXPECT_EQ(Units(s), c.units) << c.text;
+    }
+    // A marker inside a run: the first ">" closes it, and its 16 characters give 4 units.
+    DString nested("UNICODE-HEX<UNICODE-HEX<4100>>");
+    nested.DecodeUnicodeHex();
+    EXPECT_EQ(nested.GetLength(), 5);
+    EXPECT_EQ(nested.GetAt(4), u'>');
+}
+
 TEST(DStringTransport, AnUnclosedRunIsLeftAlone) {
     DString s("x UNICODE-HEX<2D4E");
     s.DecodeUnicodeHex();
