@@ -6,6 +6,7 @@
 #include "objects/read_policy.h"
 #include "objects/reflection/class_module_exports.h"
 #include "objects/reflection/class_registry.h"
+#include "platform/shared_library.h"
 #include "support/game_folder.h"
 
 // A small family, kept out of the start-up list so that each test builds the registry it needs.
@@ -172,4 +173,27 @@ TEST(ClassRegistry, RefusesLibrariesThatAreNotClassModules) {
     ASSERT_TRUE(fixtures::WriteGameFile("Modules/.hidden.so", "not a library"));
     EXPECT_EQ(registry.LoadClassModules((fixtures::GetGamePath("Modules") + "/*.so").c_str()), 0u);
     EXPECT_EQ(registry.GetCount(), 0u);
+}
+
+TEST(ClassRegistry, LoadsTheClassesOfAModuleAndUnloadsItWithTheLastOfThem) {
+    // Keeps the module mapped to the end of the process, so that the leak checker still sees
+    // what the module's own records hold.
+    static auto* keptMapped = new platform::SharedLibrary();
+    ASSERT_TRUE(keptMapped->Open(PARVEL_TEST_CLASS_MODULE));
+    CClassRegistry registry;
+    ASSERT_TRUE(registry.LoadClassModule(PARVEL_TEST_CLASS_MODULE));
+    uint32_t index = 0;
+    ClassInfo* lantern = registry.FindClass("ModuleLantern", &index);
+    ASSERT_NE(lantern, nullptr);
+    EXPECT_NE(lantern->GetModule(), nullptr);
+    std::unique_ptr<CObject> object = registry.CreateObjectByName("CModuleLantern", false);
+    ASSERT_NE(object, nullptr);
+    object->ResetToDefaults();
+    EXPECT_EQ(object->GetClass(), lantern);
+    object.reset();
+
+    // Loaded again, the module adds nothing (its class is there at the same version).
+    EXPECT_FALSE(registry.LoadClassModule(PARVEL_TEST_CLASS_MODULE));
+    registry.RemoveClass(index);
+    EXPECT_EQ(registry.FindClass("CModuleLantern"), nullptr);
 }
