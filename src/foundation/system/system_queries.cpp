@@ -15,7 +15,8 @@ constexpr int kScreenBitsPerPixel = 32;
 
 void CopyOrFallback(const std::optional<std::string>& answer, const char* fallback, char* buffer,
                     size_t* size) {
-    const std::string_view text = answer && !answer->empty() ? *answer : fallback;
+    const std::string_view text =
+        answer && !answer->empty() ? std::string_view(*answer) : std::string_view(fallback);
     if (*size == 0)
         return;
     const size_t length = std::min(text.size(), *size - 1);
