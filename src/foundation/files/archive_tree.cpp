@@ -175,32 +175,33 @@ std::uint64_t ArchiveTree::GetFileTime(std::string_view path, OpenFlags) {
     return 0;
 }
 
-const char* ArchiveTree::GetArchiveFileOf(std::string_view path) {
+const ZipArchive* ArchiveTree::GetArchiveFileOf(std::string_view path) {
     if (m_Roots.empty())
         return nullptr;
     ZipArchive* archive = FindArchiveFor(*m_Roots.back(), path);
     if (archive == nullptr || !archive->Exists(path, 0))
         return nullptr;
-    return archive->GetPath().c_str();
+    return archive;
 }
 
 namespace {
 
-void EnumerateNode(MountNode& node, FileListSink& sink, const FileSearchSpec& spec) {
+void EnumerateNode(MountNode& node, FileListSink& sink, const FileSearchSpec& search) {
     for (const auto& child : node.children) {
-        if (spec.GetKind() == SearchKind::kFolders &&
-            EqualsNoCase(std::string_view(child->name)
-                             .substr(0, std::min(child->name.size(), spec.GetNamePrefix().size())),
-                         spec.GetNamePrefix()))
-            AddFile(sink, spec.IsNamesOnly() ? child->name : child->MountPath(), 0, 0);
+        if (search.GetKind() == SearchKind::kFolders &&
+            EqualsNoCase(
+                std::string_view(child->name)
+                    .substr(0, std::min(child->name.size(), search.GetNamePrefix().size())),
+                search.GetNamePrefix()))
+            AddFile(sink, search.IsNamesOnly() ? child->name : child->MountPath(), 0, 0);
         const bool enter =
-            spec.GetMode() == SearchMode::kRecursiveAll ||
-            (spec.GetMode() == SearchMode::kRecursive && !child->name.starts_with("-"));
+            search.GetMode() == SearchMode::kRecursiveAll ||
+            (search.GetMode() == SearchMode::kRecursive && !child->name.starts_with("-"));
         if (enter)
-            EnumerateNode(*child, sink, spec);
+            EnumerateNode(*child, sink, search);
     }
     if (node.archive)
-        node.archive->Enumerate(sink, spec);
+        node.archive->Enumerate(sink, search);
 }
 
 // The deepest node on the folder's components that holds an archive; failing that, the node
@@ -226,10 +227,10 @@ MountNode* FindEnumerationNode(MountNode& root, std::string_view folder) {
 
 }  // namespace
 
-void ArchiveTree::Enumerate(FileListSink& sink, const FileSearchSpec& spec) {
+void ArchiveTree::Enumerate(FileListSink& sink, const FileSearchSpec& search) {
     for (auto root = m_Roots.rbegin(); root != m_Roots.rend(); ++root)
-        if (MountNode* node = FindEnumerationNode(**root, spec.GetFolder()))
-            EnumerateNode(*node, sink, spec);
+        if (MountNode* node = FindEnumerationNode(**root, search.GetFolder()))
+            EnumerateNode(*node, sink, search);
 }
 
 void ArchiveTree::CloseAll() {
@@ -256,13 +257,13 @@ public:
 };
 
 std::vector<std::string> ListRedFiles() {
-    FileSearchSpec spec;
-    spec.InitFiles("./", "RED");
-    spec.SetMode(SearchMode::kThisFolderOnly);
-    const std::uint32_t count = CountFiles(spec, kOpenPathAsGiven);
+    FileSearchSpec search;
+    search.InitFiles("./", "RED");
+    search.SetMode(SearchMode::kThisFolderOnly);
+    const std::uint32_t count = CountFiles(search, kOpenPathAsGiven);
     std::vector<char> table(std::size_t{count} * kRedNameSlot);
     const std::uint32_t listed =
-        ListFilesIntoTable(spec, table, nullptr, kRedNameSlot, count, kOpenPathAsGiven);
+        ListFilesIntoTable(search, table, nullptr, kRedNameSlot, count, kOpenPathAsGiven);
     std::vector<std::string> names;
     for (std::uint32_t i = 0; i < listed; ++i)
         names.emplace_back(&table[std::size_t{i} * kRedNameSlot]);
@@ -294,10 +295,10 @@ void PrintLoadingMessage(std::string_view text) {
 
 void MountFolderZips() {
     PrintLoadingMessage("Enumerating Zip Files");
-    FileSearchSpec spec;
-    spec.InitFiles("", "zip");
+    FileSearchSpec search;
+    search.InitFiles("", "zip");
     NameCollector zips;
-    EnumerateDiskFiles(zips, spec, 0);
+    EnumerateDiskFiles(zips, search, 0);
     if (zips.names.empty()) {
         PrintLoadingMessage("No zip files found");
         return;

@@ -44,9 +44,9 @@ public:
     [[nodiscard]] bool IsWritable(std::string_view path, bool& writable);
     [[nodiscard]] bool IsNewer(std::string_view path, std::string_view destination);
     [[nodiscard]] std::uint64_t GetFileTime(std::string_view path, OpenFlags flags);
-    // The archive file of the newest mount group that holds the path, or null.
-    [[nodiscard]] const char* GetArchiveFileOf(std::string_view path);
-    void Enumerate(FileListSink& sink, const FileSearchSpec& spec);
+    // The archive of the newest mount group that holds the path, or null.
+    [[nodiscard]] const ZipArchive* GetArchiveFileOf(std::string_view path);
+    void Enumerate(FileListSink& sink, const FileSearchSpec& search);
     void CloseAll();
     [[nodiscard]] bool IsEmpty() const { return m_Roots.empty(); }
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "foundation/files/file_buf.h"
+#include "foundation/files/file_stream.h"
 
 namespace {
 
@@ -39,14 +39,14 @@ std::uint32_t Crc32(const void* data, std::uint32_t n) {
     return Crc32Update(0, data, n);
 }
 
-std::uint32_t StreamCrc32(CFileBuf& file) {
+std::uint32_t StreamCrc32(FileStream& stream) {
     std::uint32_t crc = 0;
-    std::uint32_t left = file.GetSize();
-    if (!file.Seek(0))
+    std::uint32_t left = stream.GetSize();
+    if (!stream.Seek(0))
         return crc;
     std::vector<std::uint8_t> chunk(std::min(left, kStreamChunk));
     while (left > 0) {
-        const std::uint32_t got = file.Read(chunk.data(), std::min(left, kStreamChunk));
+        const std::uint32_t got = stream.Read(chunk.data(), std::min(left, kStreamChunk));
         if (got == 0)
             break;
         crc = Crc32Update(crc, chunk.data(), got);

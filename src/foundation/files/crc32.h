@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-class CFileBuf;
+class FileStream;
 
 [[nodiscard]] std::uint32_t Crc32Update(std::uint32_t crc, const void* data, std::uint32_t n);
 [[nodiscard]] std::uint32_t Crc32(const void* data, std::uint32_t n);
 
-// The CRC of a whole file or stream, read from position 0; the position is left at the end.
-[[nodiscard]] std::uint32_t StreamCrc32(CFileBuf& file);
+// The CRC of a whole stream, read from position 0; the position is left at the end.
+[[nodiscard]] std::uint32_t StreamCrc32(FileStream& stream);

@@ -169,6 +169,7 @@ bool CFile_Open(CFileBuf& file, std::string_view path, OpenFlags flags) {
 
     if (MemoryStream* named = ParseMemoryFileName(path)) {
         // Attaching gives the file ownership of the named stream.
+        named->ForgetName();
         if (!file.AttachStream(std::unique_ptr<FileStream>(named), flags))
             return false;
         SetWideFromMark(file, file.m_WideText);
@@ -276,8 +277,8 @@ bool SetDataFileTime(std::string_view path, std::uint64_t time, int whichBits, O
 
 DString ResolveDataPath(std::string_view path, OpenFlags flags) {
     if (AreArchivesOn() && !(flags & kOpenPathAsGiven))
-        if (const char* archive = GetArchiveTree().GetArchiveFileOf(path))
-            return DString(archive);
+        if (const ZipArchive* archive = GetArchiveTree().GetArchiveFileOf(path))
+            return JoinDataRoot(archive->GetPath(), archive->GetFlags());
     return JoinDataRoot(path, flags);
 }
 

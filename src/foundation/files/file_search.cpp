@@ -46,41 +46,41 @@ std::string_view FolderPart(std::string_view path) {
 }
 
 // Zip files are never looked for inside the cache folders, which can be large.
-bool SkipsCacheFolders(const FileSearchSpec& spec) {
-    return spec.GetKind() == SearchKind::kFiles && spec.GetExtensionCount() == 1 &&
-           EqualsNoCase(spec.GetExtension(0).View(), kZipExtension);
+bool SkipsCacheFolders(const FileSearchSpec& search) {
+    return search.GetKind() == SearchKind::kFiles && search.GetExtensionCount() == 1 &&
+           EqualsNoCase(search.GetExtension(0).View(), kZipExtension);
 }
 
-void WalkDisk(FileListSink& sink, const FileSearchSpec& spec, std::string_view folder,
+void WalkDisk(FileListSink& sink, const FileSearchSpec& search, std::string_view folder,
               std::size_t cut) {
     const std::string base(FolderPart(folder));
-    const bool wantFolders = spec.GetKind() == SearchKind::kFolders;
-    for (std::uint32_t x = 0; x < spec.GetExtensionCount(); ++x) {
-        const std::string_view extension = spec.GetExtension(x).View();
-        const std::string pattern = JoinPath(folder, spec.GetNamePrefix() + "*") + "." +
+    const bool wantFolders = search.GetKind() == SearchKind::kFolders;
+    for (std::uint32_t x = 0; x < search.GetExtensionCount(); ++x) {
+        const std::string_view extension = search.GetExtension(x).View();
+        const std::string pattern = JoinPath(folder, search.GetNamePrefix() + "*") + "." +
                                     std::string(extension.empty() ? "*" : extension);
         for (const platform::FolderEntry& entry : platform::FindEntries(pattern)) {
             if (entry.name.starts_with(".") || entry.isFolder != wantFolders)
                 continue;
             const std::string path = base + entry.name;
             const std::string_view listed =
-                spec.IsNamesOnly() ? std::string_view(entry.name)
-                                   : std::string_view(path).substr(std::min(cut, path.size()));
+                search.IsNamesOnly() ? std::string_view(entry.name)
+                                     : std::string_view(path).substr(std::min(cut, path.size()));
             AddFile(sink, listed, static_cast<std::uint32_t>(entry.size),
                     entry.isFolder ? 0 : FileTimeFromHostTime(entry.writeTime));
         }
     }
-    if (spec.GetMode() == SearchMode::kThisFolderOnly)
+    if (search.GetMode() == SearchMode::kThisFolderOnly)
         return;
-    const bool skipCache = SkipsCacheFolders(spec);
+    const bool skipCache = SkipsCacheFolders(search);
     for (const platform::FolderEntry& entry : platform::FindEntries(base + "*.")) {
         if (!entry.isFolder || entry.name.starts_with("."))
             continue;
-        if (spec.GetMode() == SearchMode::kRecursive && entry.name.starts_with("-"))
+        if (search.GetMode() == SearchMode::kRecursive && entry.name.starts_with("-"))
             continue;
         if (skipCache && EqualsNoCase(entry.name, kCacheFolder))
             continue;
-        WalkDisk(sink, spec, base + entry.name + "/", cut);
+        WalkDisk(sink, search, base + entry.name + "/", cut);
     }
 }
 
@@ -158,38 +158,40 @@ bool FixedNameTable::Contains(std::string_view name) const {
     return false;
 }
 
-std::uint32_t EnumerateDiskFiles(FileListSink& sink, const FileSearchSpec& spec, OpenFlags flags) {
+std::uint32_t EnumerateDiskFiles(FileListSink& sink, const FileSearchSpec& search,
+                                 OpenFlags flags) {
     if (flags & kOpenPathAsGiven) {
-        WalkDisk(sink, spec, spec.GetFolder(), 0);
+        WalkDisk(sink, search, search.GetFolder(), 0);
     } else {
         const std::string root = GetDataRoot();
         const bool separated = !root.empty() && root.back() != '/' && root.back() != '\\';
-        WalkDisk(sink, spec, JoinPath(root, spec.GetFolder()), root.size() + (separated ? 1 : 0));
+        WalkDisk(sink, search, JoinPath(root, search.GetFolder()),
+                 root.size() + (separated ? 1 : 0));
     }
     return sink.GetCount();
 }
 
-std::uint32_t EnumerateFiles(FileListSink& sink, const FileSearchSpec& spec, OpenFlags flags) {
+std::uint32_t EnumerateFiles(FileListSink& sink, const FileSearchSpec& search, OpenFlags flags) {
     ProfileZoneScope zone(s_EnumerateZone);
     {
         ProfileZoneScope disk(s_DiskZone);
-        EnumerateDiskFiles(sink, spec, flags);
+        EnumerateDiskFiles(sink, search, flags);
     }
     if (AreArchivesOn() && !(flags & kOpenPathAsGiven)) {
         ProfileZoneScope archives(s_ArchivesZone);
-        GetArchiveTree().Enumerate(sink, spec);
+        GetArchiveTree().Enumerate(sink, search);
     }
     return sink.GetCount();
 }
 
-std::uint32_t CountFiles(const FileSearchSpec& spec, OpenFlags flags) {
+std::uint32_t CountFiles(const FileSearchSpec& search, OpenFlags flags) {
     FileCounter counter;
-    return EnumerateFiles(counter, spec, flags);
+    return EnumerateFiles(counter, search, flags);
 }
 
-std::uint32_t ListFilesIntoTable(const FileSearchSpec& spec, std::span<char> names,
+std::uint32_t ListFilesIntoTable(const FileSearchSpec& search, std::span<char> names,
                                  std::uint8_t* sizes, std::uint32_t stride, std::uint32_t capacity,
                                  OpenFlags flags) {
     FixedNameTable table(names, sizes, stride, capacity, stride - 1);
-    return EnumerateFiles(table, spec, flags);
+    return EnumerateFiles(table, search, flags);
 }

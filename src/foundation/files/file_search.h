@@ -104,10 +104,10 @@ private:
 };
 
 // Lists from the data folder on disk, then from the mounted archives; answers the sink's count.
-std::uint32_t EnumerateFiles(FileListSink& sink, const FileSearchSpec& spec, OpenFlags flags);
+std::uint32_t EnumerateFiles(FileListSink& sink, const FileSearchSpec& search, OpenFlags flags);
 // The disk part of EnumerateFiles alone.
-std::uint32_t EnumerateDiskFiles(FileListSink& sink, const FileSearchSpec& spec, OpenFlags flags);
-[[nodiscard]] std::uint32_t CountFiles(const FileSearchSpec& spec, OpenFlags flags);
-std::uint32_t ListFilesIntoTable(const FileSearchSpec& spec, std::span<char> names,
+std::uint32_t EnumerateDiskFiles(FileListSink& sink, const FileSearchSpec& search, OpenFlags flags);
+[[nodiscard]] std::uint32_t CountFiles(const FileSearchSpec& search, OpenFlags flags);
+std::uint32_t ListFilesIntoTable(const FileSearchSpec& search, std::span<char> names,
                                  std::uint8_t* sizes, std::uint32_t stride, std::uint32_t capacity,
                                  OpenFlags flags);

@@ -28,7 +28,13 @@ struct FileStream::DiskFile {
     bool isSave = false;
     bool writeOnly = false;  // appending: reads would only mark the handle as failed
 
-    platform::FileHandle& File() { return isSave ? save.File() : handle; }
+    platform::FileHandle* borrowed = nullptr;  // a handle that stays its owner's
+
+    platform::FileHandle& File() {
+        if (borrowed != nullptr)
+            return *borrowed;
+        return isSave ? save.File() : handle;
+    }
 };
 
 FileStream::FileStream() = default;
@@ -77,7 +83,9 @@ bool FileStream::Close() {
     if (!m_Disk)
         return !std::exchange(m_Failed, false);
     bool ok = !m_Failed;
-    if (m_Disk->isSave) {
+    if (m_Disk->borrowed != nullptr) {
+        ok = m_Disk->borrowed->Flush() && ok;
+    } else if (m_Disk->isSave) {
         if (ok)
             ok = m_Disk->save.Commit();
         else
@@ -88,6 +96,22 @@ bool FileStream::Close() {
     m_Disk.reset();
     m_Failed = false;
     return ok;
+}
+
+std::unique_ptr<FileStream> FileStream::WrapHandle(platform::FileHandle& handle) {
+    auto stream = std::make_unique<FileStream>();
+    stream->m_Disk = std::make_unique<DiskFile>();
+    stream->m_Disk->borrowed = &handle;
+    return stream;
+}
+
+platform::FileHandle FileStream::ReleaseHandle() {
+    if (!m_Disk || m_Disk->borrowed != nullptr || m_Disk->isSave)
+        return {};
+    platform::FileHandle handle = std::move(m_Disk->handle);
+    m_Disk.reset();
+    m_Failed = false;
+    return handle;
 }
 
 std::uint8_t* FileStream::MapBytes(std::uint32_t) {

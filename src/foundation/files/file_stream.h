@@ -34,7 +34,8 @@ public:
     // Answers whether everything written since the open reached the file.
     virtual bool Close();
     [[nodiscard]] virtual bool HasMemoryImage() const { return false; }
-    // The bytes at the position, which advances by n; null for streams without a memory image.
+    // The bytes at the position, which advances by n; null for streams without a memory image
+    // and when fewer than n bytes remain.
     [[nodiscard]] virtual std::uint8_t* MapBytes(std::uint32_t n);
     // Hands the memory image to the caller and closes the stream; null without one.
     [[nodiscard]] virtual std::unique_ptr<std::uint8_t[]> DetachBuffer();

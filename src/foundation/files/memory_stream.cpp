@@ -50,8 +50,13 @@ MemoryStream::MemoryStream(std::unique_ptr<std::uint8_t[]> data, std::uint32_t s
 
 MemoryStream::~MemoryStream() {
     ReleaseBuffer();
+    ForgetName();
+}
+
+void MemoryStream::ForgetName() {
     if (m_NameHandle != 0)
         GetNamedStreams().byHandle.erase(m_NameHandle);
+    m_NameHandle = 0;
 }
 
 void MemoryStream::ReleaseBuffer() {
@@ -122,8 +127,12 @@ bool MemoryStream::Close() {
     return FileStream::Close();
 }
 
+// Null, with the position kept, when fewer than n bytes remain: the caller would read past the
+// end of the data.
 std::uint8_t* MemoryStream::MapBytes(std::uint32_t n) {
-    std::uint8_t* at = m_Data ? m_Data + m_Position : nullptr;
+    if (m_Data == nullptr || m_Position > m_Size || n > m_Size - m_Position)
+        return nullptr;
+    std::uint8_t* at = m_Data + m_Position;
     m_Position += n;
     return at;
 }

@@ -57,6 +57,8 @@ public:
 
     // The handle that memory file names carry; 0 until the stream is first named.
     [[nodiscard]] std::uint32_t GetNameHandle();
+    // Forgets the stream's name, so that no later open can take the stream a second time.
+    void ForgetName();
 
 private:
     void ReleaseBuffer();
@@ -72,8 +74,9 @@ private:
 [[nodiscard]] std::unique_ptr<MemoryStream> LoadFileToMemoryStream(std::string_view path,
                                                                    OpenFlags flags);
 
-// Memory file names. A CFileBuf that opens such a name takes ownership of the stream it names, so
-// a named stream is made with new and lives until that file closes or DeleteMemoryFile runs.
+// Memory file names. A CFileBuf that opens such a name takes ownership of the stream it names (and
+// the name stops naming it), so a named stream is made with new and lives until that file closes
+// or DeleteMemoryFile runs.
 [[nodiscard]] DString MakeMemoryFileName(MemoryStream* stream, std::string_view name);
 void FormatMemoryStreamName(MemoryStream* stream, DString& out, std::string_view name);
 [[nodiscard]] MemoryStream* ParseMemoryFileName(std::string_view path);

@@ -484,12 +484,12 @@ std::unique_ptr<FileStream> ZipArchive::OpenEntry(std::string_view path, OpenFla
     return stream;
 }
 
-void ZipArchive::Enumerate(FileListSink& sink, const FileSearchSpec& spec) {
+void ZipArchive::Enumerate(FileListSink& sink, const FileSearchSpec& search) {
     EnsureScanned();
-    const std::string& folder = spec.GetFolder();
+    const std::string& folder = search.GetFolder();
     if (!MatchesPrefix(folder, folder.size(), true))
         return;
-    for (std::uint32_t x = 0; x < spec.GetExtensionCount(); ++x) {
+    for (std::uint32_t x = 0; x < search.GetExtensionCount(); ++x) {
         std::uint32_t first = 0;
         (void)FindEntry(folder, &first);
         std::string lastFolder;
@@ -497,15 +497,15 @@ void ZipArchive::Enumerate(FileListSink& sink, const FileSearchSpec& spec) {
             ZipEntry& entry = *m_NameOrder[i];
             if (!StartsWithNoCase(entry.name, folder))
                 break;
-            if (spec.GetKind() == SearchKind::kFiles)
-                EnumerateFile(sink, spec, spec.GetExtension(x).View(), entry);
+            if (search.GetKind() == SearchKind::kFiles)
+                EnumerateFile(sink, search, search.GetExtension(x).View(), entry);
             else
-                EnumerateFolders(sink, spec, entry, lastFolder);
+                EnumerateFolders(sink, search, entry, lastFolder);
         }
     }
 }
 
-void ZipArchive::EnumerateFile(FileListSink& sink, const FileSearchSpec& spec,
+void ZipArchive::EnumerateFile(FileListSink& sink, const FileSearchSpec& search,
                                std::string_view extension, ZipEntry& entry) {
     const std::string_view name = entry.name;
     if (name.empty() || name.back() == '/')
@@ -513,38 +513,39 @@ void ZipArchive::EnumerateFile(FileListSink& sink, const FileSearchSpec& spec,
     if (!extension.empty() && !(EndsWithNoCase(name, extension) && name.size() > extension.size() &&
                                 name[name.size() - extension.size() - 1] == '.'))
         return;
-    const std::string_view below = name.substr(spec.GetFolder().size());
+    const std::string_view below = name.substr(search.GetFolder().size());
     const std::size_t fileStart = FolderPartLength(below);
-    if (spec.GetMode() == SearchMode::kRecursive) {
+    if (search.GetMode() == SearchMode::kRecursive) {
         // A folder below the search folder whose name begins with "-" hides its files.
         for (std::size_t at = 0; at < fileStart; ++at)
             if ((at == 0 || below[at - 1] == '/') && below[at] == '-')
                 return;
     }
-    const std::string_view listed = spec.IsNamesOnly() ? name.substr(FolderPartLength(name)) : name;
+    const std::string_view listed =
+        search.IsNamesOnly() ? name.substr(FolderPartLength(name)) : name;
     const std::uint64_t time = DosToFileTime(entry.record.dosDate, entry.record.dosTime);
     entry.listed = AddFile(sink, listed, entry.record.uncompressedSize, time);
 }
 
-void ZipArchive::EnumerateFolders(FileListSink& sink, const FileSearchSpec& spec,
+void ZipArchive::EnumerateFolders(FileListSink& sink, const FileSearchSpec& search,
                                   const ZipEntry& entry, std::string& lastFolder) {
     const std::string_view name = entry.name;
-    const std::size_t base = spec.GetFolder().size();
+    const std::size_t base = search.GetFolder().size();
     const std::size_t folderEnd = FolderPartLength(name);
     for (std::size_t start = base; start < folderEnd;) {
         const std::size_t end = name.find('/', start);
         const std::string_view component = name.substr(start, end - start);
-        if (spec.GetMode() == SearchMode::kRecursive && component.starts_with("-"))
+        if (search.GetMode() == SearchMode::kRecursive && component.starts_with("-"))
             return;
-        if (StartsWithNoCase(component, spec.GetNamePrefix())) {
+        if (StartsWithNoCase(component, search.GetNamePrefix())) {
             const std::string_view full = name.substr(0, end);
-            const std::string_view listed = spec.IsNamesOnly() ? component : full;
+            const std::string_view listed = search.IsNamesOnly() ? component : full;
             if (ComparePathNoCase(listed, lastFolder) != 0) {
                 AddFile(sink, listed, 0, 0);
                 lastFolder = listed;
             }
         }
-        if (spec.GetMode() == SearchMode::kThisFolderOnly)
+        if (search.GetMode() == SearchMode::kThisFolderOnly)
             return;
         start = end + 1;
     }

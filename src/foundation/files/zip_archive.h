@@ -79,7 +79,7 @@ public:
     void Release();
     void Flush();
     [[nodiscard]] bool AcquireFile();
-    void Enumerate(FileListSink& sink, const FileSearchSpec& spec);
+    void Enumerate(FileListSink& sink, const FileSearchSpec& search);
 
     [[nodiscard]] const std::string& GetPath() const { return m_Path; }
     [[nodiscard]] const std::string& GetMountPrefix() const { return m_MountPrefix; }
@@ -108,9 +108,9 @@ private:
     [[nodiscard]] bool MoveEntryToEnd(ZipEntry& entry);
     [[nodiscard]] bool WriteLocalHeader(const ZipEntry& entry);
     [[nodiscard]] bool WriteCentralDirectory();
-    void EnumerateFile(FileListSink& sink, const FileSearchSpec& spec, std::string_view extension,
+    void EnumerateFile(FileListSink& sink, const FileSearchSpec& search, std::string_view extension,
                        ZipEntry& entry);
-    void EnumerateFolders(FileListSink& sink, const FileSearchSpec& spec, const ZipEntry& entry,
+    void EnumerateFolders(FileListSink& sink, const FileSearchSpec& search, const ZipEntry& entry,
                           std::string& lastFolder);
 
     bool m_Scanned = false;

@@ -12,23 +12,6 @@ constexpr OpenFlags kArchiveFileFlags = kOpenArchiveFile | kOpenRead;
 constexpr OpenFlags kAppendArchiveFlags = kOpenPathAsGiven | kOpenRead | kOpenWrite;
 constexpr std::uint16_t kAppendedVersionMadeBy = 0x2A;
 constexpr std::uint16_t kStoredVersionNeeded = 10;
-constexpr std::uint32_t kCrcChunk = 65536;
-
-// The CRC of `size` bytes of a stream from its position 0.
-std::uint32_t CrcOfStream(FileStream& stream, std::uint32_t size) {
-    std::vector<std::uint8_t> chunk(std::min(size, kCrcChunk));
-    std::uint32_t crc = 0;
-    if (!stream.Seek(0))
-        return crc;
-    for (std::uint32_t left = size; left > 0;) {
-        const std::uint32_t got = stream.Read(chunk.data(), std::min(left, kCrcChunk));
-        if (got == 0)
-            break;
-        crc = Crc32Update(crc, chunk.data(), got);
-        left -= got;
-    }
-    return crc;
-}
 
 bool WriteAll(CFileBuf& file, const std::vector<std::uint8_t>& bytes) {
     const auto n = static_cast<std::uint32_t>(bytes.size());
@@ -138,7 +121,7 @@ bool ZipEntryReadStream::Close() {
         return FileStream::Close();
     bool ok = !HasFailed();
     if (m_Flags & kOpenWrite) {
-        m_Entry->record.crc = CrcOfStream(*this, m_Entry->record.uncompressedSize);
+        m_Entry->record.crc = StreamCrc32(*this);
         ok = m_Archive->WriteLocalHeader(*m_Entry) && ok;
     }
     m_Entry = nullptr;
@@ -251,7 +234,7 @@ bool ZipEntryWriteStream::Close() {
     record.compressedSize = record.uncompressedSize = size;
     record.nameLength = static_cast<std::uint16_t>(m_EntryName.size());
     record.localOffset = m_LocalOffset;
-    record.crc = CrcOfStream(*this, size);
+    record.crc = StreamCrc32(*this);
 
     ZipFieldWriter header;
     WriteLocalHeader(header, record);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 // One size class: equal-sized blocks carved from chunks of the general heap. A chunk starts with
 // a link to the previous chunk; a free block starts with a link to the next free block.
@@ -121,7 +122,15 @@ void SmallBlockFree(void* block, size_t size);
 
 // Base of classes whose objects live in the small-block pool. The sized delete passes the size of
 // the object being deleted, also through a virtual destructor, which is the size the pool needs.
+// The allocation answers null when memory runs out, and a new-expression then gives null too.
+// Over-aligned classes bypass the pool, whose blocks are aligned to a pointer only.
 struct SmallBlockObject {
-    static void* operator new(size_t size) { return SmallBlockAlloc(size); }
+    static void* operator new(size_t size) noexcept { return SmallBlockAlloc(size); }
     static void operator delete(void* block, size_t size) { SmallBlockFree(block, size); }
+    static void* operator new(size_t size, std::align_val_t alignment) noexcept {
+        return ::operator new(size, alignment, std::nothrow);
+    }
+    static void operator delete(void* block, size_t, std::align_val_t alignment) {
+        ::operator delete(block, alignment);
+    }
 };

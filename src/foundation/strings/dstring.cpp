@@ -155,8 +155,11 @@ DString& DString::operator=(const DString& other) {
 }
 
 DString& DString::operator=(DString&& other) noexcept {
-    if (this != &other)
-        std::swap(m_Data, other.m_Data);
+    // The moved-from string is left empty rather than holding this one's old text.
+    if (this != &other) {
+        DStringAccess::Adopt(*this, other.m_Data);
+        other.m_Data = SharedEmpty();
+    }
     return *this;
 }
 
@@ -193,10 +196,17 @@ void DString::ResetToEmpty() {
 void DString::MakeUnique(int count) {
     if (GetCapacity() >= count && m_Data->references <= 1)
         return;
-    DStringData* fresh = NewRecord(m_Data->wide, count);
-    const size_t bytes = size_t(GetByteSizeWithTerminator());
-    std::memcpy(Chars(fresh), Chars(m_Data), bytes);
-    DStringAccess::Adopt(*this, fresh);
+    DStringAccess::MakeUnique(*this, count, GetLength());
+}
+
+void DStringAccess::MakeUnique(DString& s, int count, int length) {
+    DStringData* data = s.m_Data;
+    if (CharCapacity(data) >= count && data->references <= 1)
+        return;
+    DStringData* fresh = NewRecord(data->wide, count);
+    const size_t unitBytes = data->wide ? sizeof(char16_t) : 1;
+    std::memcpy(Chars(fresh), Chars(data), (size_t(length) + 1) * unitBytes);
+    Adopt(s, fresh);
 }
 
 void DString::PrepareForOverwrite(int count) {
@@ -378,7 +388,7 @@ int DString::Compare(const char* other) const {
     if (other == nullptr)
         other = "";
     if (IsWide())
-        return Compare(DString(other));
+        return CompareCodes(WStr(), other, kUnlimited, SameCase);
     return Sign(std::strcmp(CStr(), other));
 }
 
@@ -395,7 +405,7 @@ int DString::CompareNoCase(const char* other) const {
     if (other == nullptr)
         other = "";
     if (IsWide())
-        return CompareNoCase(DString(other));
+        return CompareCodes(WStr(), other, kUnlimited, UpperCase);
     return CompareCodes(CStr(), other, kUnlimited, LowerCase);
 }
 
@@ -411,7 +421,7 @@ int DString::CompareN(const char* other, int count) const {
     if (other == nullptr)
         other = "";
     if (IsWide())
-        return CompareN(DString(other), count);
+        return CompareCodes(WStr(), other, count, SameCase);
     return Sign(CompareCodes(CStr(), other, count, SameCase));
 }
 

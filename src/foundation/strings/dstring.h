@@ -244,7 +244,7 @@ public:
     friend bool operator==(const DString& a, const DString& b) { return a.Compare(b) == 0; }
     friend bool operator==(const DString& a, const char* b) { return a.Compare(b) == 0; }
     friend bool operator==(const DString& a, std::string_view b) {
-        return a.Compare(DString(b)) == 0;
+        return a.IsWide() ? a.Compare(DString(b)) == 0 : a.View() == b;
     }
     friend std::strong_ordering operator<=>(const DString& a, const DString& b) {
         return a.Compare(b) <=> 0;

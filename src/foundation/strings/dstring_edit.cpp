@@ -18,9 +18,11 @@ namespace {
 
 constexpr char16_t kLargestByte = 0xFF;
 
+// Anywhere in the record counts, not only its text.
 bool PointsInto(const DString& s, const void* pointer) {
-    const char* begin = s.CStr();
-    const char* end = begin + s.GetByteSizeWithTerminator();
+    const DStringData* data = DStringAccess::Data(s);
+    const char* begin = Chars(data);
+    const char* end = begin + data->capacity + 1;
     const auto* at = static_cast<const char*>(pointer);
     return !std::less<const char*>()(at, begin) && std::less<const char*>()(at, end);
 }
@@ -50,38 +52,47 @@ bool MatchesAt(const A* text, const B* pattern, int patternLength, Fold fold) {
 }
 
 // The first match at or after `start` of a pattern of either width, or -1.
-template <typename Fold>
-int FindIn(const DString& s, const DString& pattern, int start, Fold fold) {
+template <typename Fold, typename P>
+int FindUnitsIn(const DString& s, const P* pattern, int start, Fold fold) {
     const int length = s.GetLength();
     if (start < 0 || start >= length)
         return -1;
-    const int patternLength = pattern.GetLength();
+    int patternLength = 0;
+    while (pattern[patternLength] != 0)
+        ++patternLength;
     return WithUnits(s, [&](auto text) {
-        return WithUnits(pattern, [&](auto units) {
-            for (int i = start; i + patternLength <= length; ++i)
-                if (MatchesAt(text + i, units, patternLength, fold))
-                    return i;
-            return -1;
-        });
+        for (int i = start; i + patternLength <= length; ++i)
+            if (MatchesAt(text + i, pattern, patternLength, fold))
+                return i;
+        return -1;
     });
+}
+
+template <typename Fold>
+int FindIn(const DString& s, const DString& pattern, int start, Fold fold) {
+    return WithUnits(pattern, [&](auto units) { return FindUnitsIn(s, units, start, fold); });
 }
 
 // Appends `count` units of either width; a UTF-16 source needs a UTF-16 string, an 8-bit string
 // keeps the units' low bytes.
 template <typename Unit>
-void AppendUnits(DString& s, const Unit* units, int count) {
-    const int length = s.GetLength();
-    s.MakeUnique(length + count);
+void AppendUnits(DString& s, const Unit* units, int count, int length) {
+    DStringAccess::MakeUnique(s, length + count, length);
     auto copy = [&](auto* out) {
         using Out = std::remove_pointer_t<decltype(out)>;
-        for (int i = 0; i < count; ++i)
-            out[i] = Out(Code(units[i]));
+        if constexpr (sizeof(Out) == sizeof(Unit)) {
+            std::memcpy(out, units, size_t(count) * sizeof(Unit));
+        } else {
+            for (int i = 0; i < count; ++i)
+                out[i] = Out(Code(units[i]));
+        }
         out[count] = 0;
     };
-    if (s.IsWide())
-        copy(s.GetWideBuffer(0) + length);
+    DStringData* data = DStringAccess::Data(s);
+    if (data->wide)
+        copy(Units(data) + length);
     else
-        copy(s.GetBuffer(0) + length);
+        copy(Chars(data) + length);
 }
 
 // Removes in place every character for which `drop` holds.
@@ -260,11 +271,12 @@ void DString::AppendChars(const char* text, int count) {
         AppendChars(copy.CStr(), count);
         return;
     }
-    if (IsEmpty()) {
+    const int length = GetLength();
+    if (length == 0) {
         AssignChars(text, count);
         return;
     }
-    AppendUnits(*this, text, count);
+    AppendUnits(*this, text, count, length);
 }
 
 void DString::AppendCStr(const char* text) {
@@ -303,7 +315,8 @@ void DString::AppendN(const DString& other, int count) {
     }
     if (source.IsWide())
         Widen();
-    WithUnits(source, [&](auto units) { AppendUnits(*this, units, count); });
+    const int length = GetLength();
+    WithUnits(source, [&](auto units) { AppendUnits(*this, units, count, length); });
 }
 
 void DString::AppendChar(char ch) {
@@ -326,7 +339,7 @@ void DString::AppendWideChars(const char16_t* units, int count) {
                                               [](char16_t unit) { return unit > kLargestByte; });
     if (wide)
         Widen();
-    AppendUnits(*this, units, count);
+    AppendUnits(*this, units, count, GetLength());
 }
 
 void DString::AppendRepeated(char16_t ch, int count) {
@@ -592,19 +605,20 @@ int DString::CountLines(int start) const {
 }
 
 int DString::Find(const DString& pattern, int start) const {
-    if (!IsWide() && !pattern.IsWide()) {
-        if (start < 0 || start >= GetLength())
-            return -1;
-        const char* found = std::strstr(CStr() + start, pattern.CStr());
-        return found == nullptr ? -1 : int(found - CStr());
-    }
-    return FindIn(*this, pattern, start, SameCase);
+    if (pattern.IsWide())
+        return FindIn(*this, pattern, start, SameCase);
+    return Find(pattern.CStr(), start);
 }
 
 int DString::Find(const char* pattern, int start) const {
     if (pattern == nullptr)
         return -1;
-    return Find(DString(pattern), start);
+    if (IsWide())
+        return FindUnitsIn(*this, pattern, start, SameCase);
+    if (start < 0 || start >= GetLength())
+        return -1;
+    const char* found = std::strstr(CStr() + start, pattern);
+    return found == nullptr ? -1 : int(found - CStr());
 }
 
 int DString::FindNoCase(const DString& pattern, int start) const {
@@ -614,7 +628,7 @@ int DString::FindNoCase(const DString& pattern, int start) const {
 int DString::FindNoCase(const char* pattern, int start) const {
     if (pattern == nullptr)
         return -1;
-    return FindNoCase(DString(pattern), start);
+    return FindUnitsIn(*this, pattern, start, UpperCase);
 }
 
 bool DString::IsWhitespaceAt(int index) const {

@@ -83,6 +83,8 @@ decltype(auto) WithUnits(const DString& s, F&& f) {
 
 struct DStringAccess {
     static DStringData* Data(const DString& s) { return s.m_Data; }
+    // DString::MakeUnique for a caller that knows the length already.
+    static void MakeUnique(DString& s, int count, int length);
     // Replaces the record by a new one that already holds its reference.
     static void Adopt(DString& s, DStringData* fresh) {
         DStringData* old = s.m_Data;

@@ -45,6 +45,26 @@ void SkipFloating(va_list& arguments, LengthModifier length) {
         (void)va_arg(arguments, double);
 }
 
+// Length modifiers change what the next conversion takes; other characters leave it alone.
+LengthModifier LengthAfter(LengthModifier length, char c) {
+    switch (c) {
+    case 'h':
+        return length == LengthModifier::kShort ? LengthModifier::kChar : LengthModifier::kShort;
+    case 'l':
+        return length == LengthModifier::kLong ? LengthModifier::kLongLong : LengthModifier::kLong;
+    case 'q':
+    case 'j':
+        return LengthModifier::kLongLong;
+    case 'z':
+    case 't':
+        return LengthModifier::kSize;
+    case 'L':
+        return LengthModifier::kLongDouble;
+    default:
+        return length;
+    }
+}
+
 struct Watch {
     const void* begin = nullptr;
     const void* end = nullptr;
@@ -107,78 +127,41 @@ size_t EstimateConversion(const char*& at, va_list& arguments, const Watch& watc
             }
             continue;
         }
-        bool ends = true;
-        switch (c) {
-        case '%':
+        const ConversionKind kind = KindOfConversion(c);
+        switch (kind) {
+        case ConversionKind::kPercent:
             count += 1;
             break;
-        case 'c':
-        case 'C':
+        case ConversionKind::kCharacter:
             count += c == 'C' || length == LengthModifier::kLong ? kMaxMultibyteUnit : 1;
             (void)va_arg(arguments, int);
             break;
-        case 'd':
-        case 'i':
-        case 'u':
-        case 'x':
-        case 'X':
-        case 'o':
+        case ConversionKind::kInteger:
             count += kIntegerBound;
             SkipInteger(arguments, length);
             break;
-        case 'p':
+        case ConversionKind::kPointer:
             count += kPointerBound;
             (void)va_arg(arguments, void*);
             break;
-        case 'n':
+        case ConversionKind::kCount:
             (void)va_arg(arguments, void*);
             break;
-        case 'e':
-        case 'E':
-        case 'f':
-        case 'F':
-        case 'g':
-        case 'G':
-        case 'a':
-        case 'A':
+        case ConversionKind::kFloating:
             count += kFloatingBound;
             SkipFloating(arguments, length);
             break;
-        case 's':
-        case 'S': {
+        case ConversionKind::kText: {
             const size_t text =
                 TextLength(arguments, c == 'S' || length == LengthModifier::kLong, watch);
             count += hasPrecision && text > precision ? precision : text;
             break;
         }
-        case 'h':
-            length =
-                length == LengthModifier::kShort ? LengthModifier::kChar : LengthModifier::kShort;
-            ends = false;
-            break;
-        case 'l':
-            length =
-                length == LengthModifier::kLong ? LengthModifier::kLongLong : LengthModifier::kLong;
-            ends = false;
-            break;
-        case 'q':
-        case 'j':
-            length = LengthModifier::kLongLong;
-            ends = false;
-            break;
-        case 'z':
-        case 't':
-            length = LengthModifier::kSize;
-            ends = false;
-            break;
-        case 'L':
-            length = LengthModifier::kLongDouble;
-            ends = false;
-            break;
-        default:
-            ends = false;
+        case ConversionKind::kNotAConversion:
+            length = LengthAfter(length, c);
             break;
         }
+        const bool ends = kind != ConversionKind::kNotAConversion;
         if (ends) {
             ++at;
             break;
@@ -205,6 +188,41 @@ size_t Estimate(const char* format, va_list arguments, const Watch& watch) {
 }
 
 }  // namespace
+
+ConversionKind KindOfConversion(char letter) {
+    switch (letter) {
+    case '%':
+        return ConversionKind::kPercent;
+    case 'c':
+    case 'C':
+        return ConversionKind::kCharacter;
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'x':
+    case 'X':
+    case 'o':
+        return ConversionKind::kInteger;
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'F':
+    case 'g':
+    case 'G':
+    case 'a':
+    case 'A':
+        return ConversionKind::kFloating;
+    case 's':
+    case 'S':
+        return ConversionKind::kText;
+    case 'p':
+        return ConversionKind::kPointer;
+    case 'n':
+        return ConversionKind::kCount;
+    default:
+        return ConversionKind::kNotAConversion;
+    }
+}
 
 size_t EstimateFormattedLength(const char* format, va_list arguments) {
     return Estimate(format, arguments, Watch{});

@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 
 // An upper bound for the characters (terminator not counted) that the format writes with these
 // arguments for the conversions the program uses: "%d" 32, "%f" and the other floating forms 64,
@@ -14,6 +15,20 @@ size_t EstimateFormattedLength(const char* format, va_list arguments);
 // formatter must not write while it reads.
 size_t EstimateFormattedLength(const char* format, va_list arguments, const void* begin,
                                const void* end, bool* textInRange);
+
+// What a printf conversion letter takes, for the code that walks formats; length modifiers and
+// flags are not conversions.
+enum class ConversionKind : uint8_t {
+    kNotAConversion,
+    kPercent,
+    kCharacter,
+    kInteger,
+    kFloating,
+    kText,
+    kPointer,
+    kCount,
+};
+ConversionKind KindOfConversion(char letter);
 
 // vsnprintf into `capacity` bytes; answers the length the whole text needs, which the written
 // text is cut to fit when it is capacity or more. A negative answer is a bad format.

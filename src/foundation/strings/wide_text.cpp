@@ -6,6 +6,7 @@
 #include <cwctype>
 
 #include "foundation/strings/narrow_text.h"
+#include "foundation/strings/text_format.h"
 
 namespace {
 
@@ -230,36 +231,28 @@ namespace {
 // Formats one conversion (its text from "%" to its letter, in `spec`) with the next argument.
 int FormatOneConversion(char* out, size_t capacity, const char* spec, char letter, bool longInteger,
                         va_list& arguments) {
-    switch (letter) {
-    case 'd':
-    case 'i':
-    case 'u':
-    case 'x':
-    case 'X':
-    case 'o':
+    // The wide forms "%C" and "%S" are not offered: their arguments are not UTF-16 here.
+    switch (letter == 'C' || letter == 'S' ? ConversionKind::kNotAConversion
+                                           : KindOfConversion(letter)) {
+    case ConversionKind::kInteger:
         if (longInteger)
             return std::snprintf(out, capacity, spec, va_arg(arguments, long long));
         return std::snprintf(out, capacity, spec, va_arg(arguments, int));
-    case 'e':
-    case 'E':
-    case 'f':
-    case 'F':
-    case 'g':
-    case 'G':
-    case 'a':
-    case 'A':
+    case ConversionKind::kFloating:
         return std::snprintf(out, capacity, spec, va_arg(arguments, double));
-    case 'c':
+    case ConversionKind::kCharacter:
         return std::snprintf(out, capacity, spec, va_arg(arguments, int));
-    case 's':
+    case ConversionKind::kText:
         return std::snprintf(out, capacity, spec, va_arg(arguments, const char*));
-    case 'p':
+    case ConversionKind::kPointer:
         return std::snprintf(out, capacity, spec, va_arg(arguments, void*));
-    case '%':
+    case ConversionKind::kPercent:
         return std::snprintf(out, capacity, "%%");
-    default:
-        return -1;
+    case ConversionKind::kCount:
+    case ConversionKind::kNotAConversion:
+        break;
     }
+    return -1;
 }
 
 }  // namespace
@@ -302,7 +295,7 @@ int WideSprintf(char16_t* dest, size_t capacity, const char16_t* format, ...) {
                 spec[length++] = char(c);
             } else {
                 letter = c < 128 ? char(c) : '?';
-                longInteger = longInteger && std::strchr("diuxXo", letter) != nullptr;
+                longInteger = longInteger && KindOfConversion(letter) == ConversionKind::kInteger;
                 if (longInteger) {
                     // Every long form goes as long long, which has the same width here.
                     spec[length++] = 'l';

@@ -62,10 +62,10 @@ bool FileList::ContainsFile(std::string_view name) const {
                        [&](const auto& item) { return EqualsNoCase(item->name.View(), name); });
 }
 
-std::uint32_t FileList::Fill(const FileSearchSpec& spec, OpenFlags flags) {
+std::uint32_t FileList::Fill(const FileSearchSpec& search, OpenFlags flags) {
     Clear();
     FileListSinkAdapter sink(*this);
-    return EnumerateFiles(sink, spec, flags);
+    return EnumerateFiles(sink, search, flags);
 }
 
 void FileList::GetItem(DString& out, std::uint32_t index) const {
@@ -84,10 +84,10 @@ std::uint64_t FileList::GetItemTime(std::uint32_t index) const {
     return index < m_Items.size() ? m_Items[index]->time : 0;
 }
 
-void FileList::StripExtensions(const FileSearchSpec& spec) {
+void FileList::StripExtensions(const FileSearchSpec& search) {
     for (auto& item : m_Items) {
-        for (std::uint32_t x = 0; x < spec.GetExtensionCount(); ++x) {
-            const std::string dotted = "." + std::string(spec.GetExtension(x).View());
+        for (std::uint32_t x = 0; x < search.GetExtensionCount(); ++x) {
+            const std::string dotted = "." + std::string(search.GetExtension(x).View());
             if (EndsWithNoCase(item->name.View(), dotted)) {
                 item->name =
                     item->name.Left(item->name.GetLength() - static_cast<int>(dotted.size()));
@@ -97,8 +97,8 @@ void FileList::StripExtensions(const FileSearchSpec& spec) {
     }
 }
 
-void FileList::StripFolder(const FileSearchSpec& spec) {
-    const std::string& folder = spec.GetFolder();
+void FileList::StripFolder(const FileSearchSpec& search) {
+    const std::string& folder = search.GetFolder();
     for (auto& item : m_Items)
         if (StartsWithNoCase(item->name.View(), folder))
             item->name = item->name.Mid(static_cast<int>(folder.size()));
@@ -112,13 +112,13 @@ void FileList::Sort(NameCompare compare) {
 }
 
 void DeleteFilesInFolder(const DString& folder, bool clearReadOnly) {
-    FileSearchSpec spec;
+    FileSearchSpec search;
     DString base = folder;
     base += "/";
-    spec.InitFiles(base.View(), "");
-    spec.SetMode(SearchMode::kThisFolderOnly);
+    search.InitFiles(base.View(), "");
+    search.SetMode(SearchMode::kThisFolderOnly);
     FileList files;
-    files.Fill(spec, kOpenPathAsGiven);
+    files.Fill(search, kOpenPathAsGiven);
     for (std::uint32_t i = 0; i < files.GetCount(); ++i) {
         const char* path = files.GetItemName(i);
         if (clearReadOnly)

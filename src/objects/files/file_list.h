@@ -39,15 +39,15 @@ public:
     [[nodiscard]] bool ContainsFile(std::string_view name) const;
 
     // Empties the list, then searches into it; answers the count.
-    std::uint32_t Fill(const FileSearchSpec& spec, OpenFlags flags);
+    std::uint32_t Fill(const FileSearchSpec& search, OpenFlags flags);
     void GetItem(DString& out, std::uint32_t index) const;
     [[nodiscard]] const char* GetItemName(std::uint32_t index) const;
     [[nodiscard]] std::uint32_t GetItemSize(std::uint32_t index) const;
     [[nodiscard]] std::uint64_t GetItemTime(std::uint32_t index) const;
-    // Removes "." and one of the spec's extensions from the end of every name.
-    void StripExtensions(const FileSearchSpec& spec);
-    // Removes the spec's folder from the start of every name.
-    void StripFolder(const FileSearchSpec& spec);
+    // Removes "." and one of the search's extensions from the end of every name.
+    void StripExtensions(const FileSearchSpec& search);
+    // Removes the search's folder from the start of every name.
+    void StripFolder(const FileSearchSpec& search);
     // By name, without regard to case when no comparison is given.
     void Sort(NameCompare compare = nullptr);
 

@@ -346,10 +346,6 @@ IntProperty::IntProperty(const char* path, const char* units, uint32_t offset,
                          int32_t minimum, int32_t maximum)
     : NumericProperty(path, units, offset, visibility, defaultValue, setter, minimum, maximum) {}
 
-std::unique_ptr<Property> IntProperty::Clone() const {
-    return std::make_unique<IntProperty>(*this);
-}
-
 void IntProperty::Accept(PropertyVisitor& visitor) const {
     visitor.VisitInt(*this);
 }
@@ -358,10 +354,6 @@ LongProperty::LongProperty(const char* path, const char* units, uint32_t offset,
                            Visibility visibility, int32_t defaultValue, SetterFn setter,
                            int32_t minimum, int32_t maximum)
     : NumericProperty(path, units, offset, visibility, defaultValue, setter, minimum, maximum) {}
-
-std::unique_ptr<Property> LongProperty::Clone() const {
-    return std::make_unique<LongProperty>(*this);
-}
 
 void LongProperty::Accept(PropertyVisitor& visitor) const {
     visitor.VisitLong(*this);
@@ -378,10 +370,6 @@ EnumProperty::EnumProperty(const char* path, const char* units, uint32_t offset,
     }
 }
 
-std::unique_ptr<Property> EnumProperty::Clone() const {
-    return std::make_unique<EnumProperty>(*this);
-}
-
 void EnumProperty::Accept(PropertyVisitor& visitor) const {
     visitor.VisitEnum(*this);
 }
@@ -393,10 +381,6 @@ DoubleProperty::DoubleProperty(const char* path, const char* units, uint32_t off
     SetStep(step);
 }
 
-std::unique_ptr<Property> DoubleProperty::Clone() const {
-    return std::make_unique<DoubleProperty>(*this);
-}
-
 void DoubleProperty::Accept(PropertyVisitor& visitor) const {
     visitor.VisitDouble(*this);
 }
@@ -406,10 +390,6 @@ Int64Property::Int64Property(const char* path, const char* units, uint32_t offse
                              int64_t minimum, int64_t maximum, float step)
     : NumericProperty(path, units, offset, visibility, defaultValue, setter, minimum, maximum) {
     SetStep(step);
-}
-
-std::unique_ptr<Property> Int64Property::Clone() const {
-    return std::make_unique<Int64Property>(*this);
 }
 
 void Int64Property::Accept(PropertyVisitor& visitor) const {

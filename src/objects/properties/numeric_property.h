@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 #include "objects/properties/named_value_list.h"
 #include "objects/properties/unit_conversion.h"
@@ -136,6 +137,16 @@ public:
         Base::SetSetter(&SetterThunk<F, V>::Call);
         return Self();
     }
+    // A name for a value, offered by the editor and written in files in place of the number.
+    // Signed 32-bit numbers have no names.
+    Derived& Named(V value, const char* name) requires(!std::is_same_v<V, int32_t>) {
+        Base::AddNamedValue(value, name);
+        return Self();
+    }
+
+    [[nodiscard]] std::unique_ptr<Property> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
 
 protected:
     using Base::Base;
@@ -145,7 +156,6 @@ class IntProperty final : public NumericProperty<int32_t, IntProperty> {
 public:
     IntProperty(const char* path, const char* units, uint32_t offset, Visibility visibility,
                 int32_t defaultValue, SetterFn setter, int32_t minimum, int32_t maximum);
-    [[nodiscard]] std::unique_ptr<Property> Clone() const override;
     void Accept(PropertyVisitor& visitor) const override;
 };
 
@@ -153,7 +163,6 @@ class LongProperty final : public NumericProperty<int32_t, LongProperty> {
 public:
     LongProperty(const char* path, const char* units, uint32_t offset, Visibility visibility,
                  int32_t defaultValue, SetterFn setter, int32_t minimum, int32_t maximum);
-    [[nodiscard]] std::unique_ptr<Property> Clone() const override;
     void Accept(PropertyVisitor& visitor) const override;
 };
 
@@ -163,13 +172,7 @@ class EnumProperty final : public NumericProperty<uint32_t, EnumProperty> {
 public:
     EnumProperty(const char* path, const char* units, uint32_t offset, Visibility visibility,
                  uint32_t defaultValue, SetterFn setter, uint32_t minimum, uint32_t maximum);
-    [[nodiscard]] std::unique_ptr<Property> Clone() const override;
     void Accept(PropertyVisitor& visitor) const override;
-
-    EnumProperty& Named(uint32_t value, const char* name) {
-        AddNamedValue(value, name);
-        return *this;
-    }
 };
 
 class DoubleProperty final : public NumericProperty<double, DoubleProperty> {
@@ -177,13 +180,7 @@ public:
     DoubleProperty(const char* path, const char* units, uint32_t offset, Visibility visibility,
                    double defaultValue, SetterFn setter, double minimum, double maximum,
                    float step);
-    [[nodiscard]] std::unique_ptr<Property> Clone() const override;
     void Accept(PropertyVisitor& visitor) const override;
-
-    DoubleProperty& Named(double value, const char* name) {
-        AddNamedValue(value, name);
-        return *this;
-    }
 };
 
 class Int64Property final : public NumericProperty<int64_t, Int64Property> {
@@ -191,11 +188,5 @@ public:
     Int64Property(const char* path, const char* units, uint32_t offset, Visibility visibility,
                   int64_t defaultValue, SetterFn setter, int64_t minimum, int64_t maximum,
                   float step);
-    [[nodiscard]] std::unique_ptr<Property> Clone() const override;
     void Accept(PropertyVisitor& visitor) const override;
-
-    Int64Property& Named(int64_t value, const char* name) {
-        AddNamedValue(value, name);
-        return *this;
-    }
 };

@@ -128,54 +128,45 @@ U FromLittleEndian(const uint8_t* bytes) {
 
 }  // namespace
 
+template <typename U>
+void CBlockStream::WriteWord(U value) {
+    uint8_t bytes[sizeof(U)];
+    ToLittleEndian(value, bytes);
+    WriteBytes(bytes, sizeof(bytes));
+}
+
+template <typename U>
+bool CBlockStream::ReadWord(U& value) {
+    uint8_t bytes[sizeof(U)];
+    if (!ReadBytes(bytes, sizeof(bytes)))
+        return false;
+    value = FromLittleEndian<U>(bytes);
+    return true;
+}
+
 void CBlockStream::WriteU8(uint8_t value) {
-    WriteBytes(&value, 1);
+    WriteWord(value);
 }
-
 void CBlockStream::WriteU16(uint16_t value) {
-    uint8_t bytes[sizeof(value)];
-    ToLittleEndian(value, bytes);
-    WriteBytes(bytes, sizeof(bytes));
+    WriteWord(value);
 }
-
 void CBlockStream::WriteU32(uint32_t value) {
-    uint8_t bytes[sizeof(value)];
-    ToLittleEndian(value, bytes);
-    WriteBytes(bytes, sizeof(bytes));
+    WriteWord(value);
 }
-
 void CBlockStream::WriteU64(uint64_t value) {
-    uint8_t bytes[sizeof(value)];
-    ToLittleEndian(value, bytes);
-    WriteBytes(bytes, sizeof(bytes));
+    WriteWord(value);
 }
-
 bool CBlockStream::ReadU8(uint8_t& value) {
-    return ReadBytes(&value, 1);
+    return ReadWord(value);
 }
-
 bool CBlockStream::ReadU16(uint16_t& value) {
-    uint8_t bytes[sizeof(value)];
-    if (!ReadBytes(bytes, sizeof(bytes)))
-        return false;
-    value = FromLittleEndian<uint16_t>(bytes);
-    return true;
+    return ReadWord(value);
 }
-
 bool CBlockStream::ReadU32(uint32_t& value) {
-    uint8_t bytes[sizeof(value)];
-    if (!ReadBytes(bytes, sizeof(bytes)))
-        return false;
-    value = FromLittleEndian<uint32_t>(bytes);
-    return true;
+    return ReadWord(value);
 }
-
 bool CBlockStream::ReadU64(uint64_t& value) {
-    uint8_t bytes[sizeof(value)];
-    if (!ReadBytes(bytes, sizeof(bytes)))
-        return false;
-    value = FromLittleEndian<uint64_t>(bytes);
-    return true;
+    return ReadWord(value);
 }
 
 void CBlockStream::Rewind() {

@@ -44,6 +44,10 @@ public:
 
 private:
     uint8_t NextByteOrFiller();
+    template <typename U>
+    void WriteWord(U value);
+    template <typename U>
+    bool ReadWord(U& value);
 
     std::vector<uint8_t> m_Buffer;
     uint32_t m_ReadPosition = 0;

@@ -10,6 +10,7 @@
 #include "foundation/files/file_buf.h"
 #include "foundation/files/file_open.h"
 #include "foundation/files/memory_stream.h"
+#include "platform/file_handle.h"
 #include "platform/file_system.h"
 #include "support/game_folder.h"
 
@@ -263,4 +264,62 @@ TEST(OpenFlags, ASemicolonNamesAnArchiveEntryOnlyWhenTheArchiveExists) {
     file.WriteText("plain");
     EXPECT_TRUE(file.Close());
     EXPECT_EQ(fixtures::ReadGameFile("Data/Notes;draft.txt"), "plain");
+}
+
+TEST(FileStream, WrapsAHandleThatStaysItsOwners) {
+    ASSERT_TRUE(fixtures::WriteGameFile("handle.txt", "abc"));
+    platform::FileHandle handle;
+    ASSERT_TRUE(handle.Open(fixtures::GetGamePath("handle.txt"), platform::FileMode::Update));
+    {
+        CFileBuf file;
+        ASSERT_TRUE(file.AttachStream(FileStream::WrapHandle(handle), kOpenRead));
+        EXPECT_EQ(file.GetSize(), 3u);
+    }
+    EXPECT_TRUE(handle.IsOpen());
+
+    FileStream owner;
+    ASSERT_TRUE(owner.Open(fixtures::GetGamePath("handle.txt"), kOpenRead | kOpenPathAsGiven));
+    platform::FileHandle released = owner.ReleaseHandle();
+    EXPECT_TRUE(released.IsOpen());
+    EXPECT_FALSE(owner.IsOpen());
+    EXPECT_FALSE(FileStream().ReleaseHandle().IsOpen());
+}
+
+TEST(DataPaths, FindFreeNamesAndMakeFolders) {
+    SetDataRoot("Data");
+    ASSERT_TRUE(fixtures::WriteGameFile("Data/Shots/Shot 00.tga", "x"));
+    ASSERT_TRUE(fixtures::WriteGameFile("Data/Shots/Shot 01.tga", "x"));
+    DString name;
+    MakeUniqueDataFileName(name, "Shots/Shot %02d.tga", 0);
+    EXPECT_EQ(name, "Shots/Shot 02.tga");
+    MakeUniqueDataFileNameParts(name, "Shots", "Shot %02d", ".tga", 0);
+    EXPECT_EQ(name, "Shot 02");
+
+    EXPECT_TRUE(DataFolderExists("Shots/", 0));
+    EXPECT_FALSE(DataFolderExists("Levels", 0));
+    EXPECT_TRUE(EnsureDataFolderExists("Levels/Mine/", 0));
+    EXPECT_TRUE(DataFolderExists("Levels/Mine", 0));
+    EXPECT_TRUE(EnsureDataFolderExists("Levels/Mine", 0)) << "an existing folder is fine";
+}
+
+namespace {
+std::vector<std::string> s_Accessed;
+void RecordAccess(std::string_view path, OpenFlags) {
+    s_Accessed.emplace_back(path);
+}
+}  // namespace
+
+TEST(FileAccessHook, SeesEveryOpenUnlessSuspended) {
+    SetFileAccessHook(RecordAccess);
+    CFileBuf file;
+    (void)CFile_Open(file, "one.txt", kOpenRead);
+    SuspendFileAccessHook("loading");
+    SuspendFileAccessHook("nested");
+    (void)CFile_Open(file, "two.txt", kOpenRead);
+    ResumeFileAccessHook();
+    (void)CFile_Open(file, "three.txt", kOpenRead);
+    ResumeFileAccessHook();
+    (void)CFile_Open(file, "four.txt", kOpenRead);
+    SetFileAccessHook(nullptr);
+    EXPECT_EQ(s_Accessed, (std::vector<std::string>{"one.txt", "four.txt"}));
 }

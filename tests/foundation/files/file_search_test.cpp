@@ -51,20 +51,20 @@ TEST_F(DataFolder, ListsByModeBelowTheDataRoot) {
         {SearchMode::kThisFolderOnly, {"Resources/a.txt"}},
     };
     for (const auto& [mode, expected] : cases) {
-        FileSearchSpec spec;
-        spec.InitFiles("Resources/", ".txt");
-        spec.SetMode(mode);
+        FileSearchSpec search;
+        search.InitFiles("Resources/", ".txt");
+        search.SetMode(mode);
         NameSink sink;
-        EXPECT_EQ(EnumerateFiles(sink, spec, 0), expected.size());
+        EXPECT_EQ(EnumerateFiles(sink, search, 0), expected.size());
         EXPECT_EQ(sink.Sorted(), expected) << static_cast<int>(mode);
     }
 }
 
 TEST_F(DataFolder, NamesFollowTheFolderUpToItsLastSeparator) {
-    FileSearchSpec spec;
-    spec.InitFiles("Resources", "txt");
+    FileSearchSpec search;
+    search.InitFiles("Resources", "txt");
     NameSink sink;
-    EnumerateFiles(sink, spec, 0);
+    EnumerateFiles(sink, search, 0);
     EXPECT_TRUE(sink.Contains("a.txt"));
     EXPECT_TRUE(sink.Contains("Resources/Sub/b.txt")) << "the walk recurses from the parent";
     EXPECT_FALSE(sink.Contains("top.txt"));
@@ -95,13 +95,13 @@ TEST_F(DataFolder, ZipSearchesSkipCacheFoldersAndFolderSearchesFindDashFolders) 
 }
 
 TEST_F(DataFolder, CountsAndFillsFixedTables) {
-    FileSearchSpec spec;
-    spec.InitFiles("Resources/", "txt");
-    spec.SetNamesOnly(true);
-    EXPECT_EQ(CountFiles(spec, 0), 2u);
+    FileSearchSpec search;
+    search.InitFiles("Resources/", "txt");
+    search.SetNamesOnly(true);
+    EXPECT_EQ(CountFiles(search, 0), 2u);
     std::vector<char> names(2 * 16);
     std::vector<std::uint8_t> sizes(2 * 16);
-    EXPECT_EQ(ListFilesIntoTable(spec, names, sizes.data(), 16, 1, 0), 1u) << "capacity 1";
+    EXPECT_EQ(ListFilesIntoTable(search, names, sizes.data(), 16, 1, 0), 1u) << "capacity 1";
     EXPECT_TRUE(std::string_view(names.data()) == "a.txt" ||
                 std::string_view(names.data()) == "b.txt");
     EXPECT_EQ(sizes[0], 5);

@@ -41,6 +41,11 @@ TEST(MemoryStream, GrowsToTheFurthestWriteAndKeepsItsBytes) {
               "0123456789abcde!");
     char byte = 0;
     EXPECT_EQ(stream.Read(&byte, 1), 0u) << "reads at the end give nothing";
+
+    stream.Seek(12);
+    EXPECT_EQ(stream.MapBytes(4), stream.GetData() + 12);
+    EXPECT_EQ(stream.MapBytes(1), nullptr) << "past the end";
+    EXPECT_EQ(stream.Tell(), 16u);
 }
 
 TEST(MemoryStream, CutsAWritePastTheEndOfABorrowedBuffer) {
@@ -101,8 +106,10 @@ TEST(MemoryFileName, NamesALiveStreamByHandle) {
     file.Seek(0);
     EXPECT_EQ(file.Read(text, 5), 5u);
     EXPECT_STREQ(text, "hello");
+    CFileBuf second;
+    EXPECT_FALSE(CFile_Open(second, name.View(), kOpenRead)) << "one file owns the stream";
     file.Close();
-    EXPECT_EQ(ParseMemoryFileName(name.View()), nullptr) << "the file owned the stream";
+    EXPECT_EQ(ParseMemoryFileName(name.View()), nullptr);
 }
 
 TEST(MemoryFileName, RefusesNamesThatNameNoStream) {

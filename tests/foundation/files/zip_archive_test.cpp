@@ -75,6 +75,11 @@ TEST_F(FolderZip, MountsUnderTheFolderNamedAfterIt) {
     EXPECT_STREQ(word, "entr");
     EXPECT_FALSE(file.Seek(100));
     EXPECT_GT(GetDataFileTime("Foo/c.txt", 0, 4), 0u);
+    EXPECT_EQ(ResolveDataPath("Foo/c.txt", 0), "Data/Foo.zip");
+    EXPECT_EQ(ResolveDataPath("Foo/d.txt", 0), "Data/Foo/d.txt");
+    EXPECT_TRUE(IsDataPathWritable("Foo/c.txt", 0));
+    EXPECT_TRUE(IsNewer("Foo/c.txt", 0, "missing.frm", 0)) << "the archive's own time counts";
+    EXPECT_FALSE(IsNewer("Foo/c.txt", 0, "Foo.zip", 0));
 }
 
 TEST_F(FolderZip, RewritesAnEntryAtTheEndSoThatUnzipAcceptsTheArchive) {
@@ -201,9 +206,9 @@ TEST(RootArchives, TheLaterRedFileWinsAndEveryArchiveIsAsked) {
 
 TEST_F(FolderZip, ListedEntriesWinOverTheDiskAndUnlistedOnesLose) {
     FileCounter counter;
-    FileSearchSpec spec;
-    spec.InitFiles("Foo/Images/", "tga");
-    EXPECT_EQ(EnumerateFiles(counter, spec, 0), 2u);
+    FileSearchSpec search;
+    search.InitFiles("Foo/Images/", "tga");
+    EXPECT_EQ(EnumerateFiles(counter, search, 0), 2u);
 
     class Names : public FileListSink {
     public:
@@ -214,7 +219,7 @@ TEST_F(FolderZip, ListedEntriesWinOverTheDiskAndUnlistedOnesLose) {
             return std::find(names.begin(), names.end(), name) != names.end();
         }
     } listed;
-    EnumerateFiles(listed, spec, 0);
+    EnumerateFiles(listed, search, 0);
     EXPECT_EQ(listed.names, (std::vector<std::string>{"Foo/Images/a.tga", "Foo/Images/b.tga"}));
 
     ASSERT_TRUE(fixtures::WriteGameFile("Data/Foo/Images/a.tga", "disk a"));

@@ -52,7 +52,8 @@ TEST(BlockPool, HandsOutAFreshChunkUpwardAndReusesTheLastFreedBlockFirst) {
     EXPECT_EQ(pool.Pop(), blocks[1]);
 
     // An empty free list grows by one more chunk.
-    EXPECT_NE(pool.Pop(), nullptr);
+    blocks.push_back(static_cast<char*>(pool.Pop()));
+    EXPECT_NE(blocks.back(), nullptr);
     EXPECT_EQ(pool.GetBlocksReserved(), 8u);
     for (char* block : blocks)
         pool.Push(block);
@@ -68,16 +69,18 @@ TEST(BlockPool, SmallSizesStillHoldTheFreeListLink) {
     EXPECT_EQ(pool.GetBlocksPerChunk(), 4000u / pool.GetBlockSize());
 }
 
+// Held here, the surviving block keeps its chunk reachable for the leak checker.
+char* g_Survivor = nullptr;
+
 TEST(BlockPool, KeepsItsChunksWhenABlockOutlivesIt) {
-    char* survivor = nullptr;
     {
         BlockPool pool;
         pool.SetBlockSize(32);
-        survivor = static_cast<char*>(pool.Pop());
+        g_Survivor = static_cast<char*>(pool.Pop());
     }
     // Under the address checker a freed chunk would make this write fail.
-    std::memset(survivor, 0x5A, 32);
-    EXPECT_EQ(survivor[31], 0x5A);
+    std::memset(g_Survivor, 0x5A, 32);
+    EXPECT_EQ(g_Survivor[31], 0x5A);
 }
 
 TEST(SmallBlockPool, PoolsUpToTheLimitAndPassesLargerBlocksToTheHeap) {
@@ -157,6 +160,16 @@ TEST(SmallBlockObject, DeletesThroughTheBaseWithTheRealSize) {
     EXPECT_EQ(sized.GetBlocksInUse(), inUse + (pooled ? 1 : 0));
     delete thing;  // through the base: the block must go back to the derived class's list
     EXPECT_EQ(sized.GetBlocksInUse(), inUse);
+}
+
+struct alignas(64) OverAlignedThing : SmallBlockObject {
+    char bytes[24] = {};
+};
+
+TEST(SmallBlockObject, OverAlignedClassesKeepTheirAlignment) {
+    auto* thing = new OverAlignedThing;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(thing) % 64, 0u);
+    delete thing;
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ TEST(DStringSharing, MovedFromStringsAreEmptyAndUsable) {
     EXPECT_EQ(source, "again");
     target = std::move(source);
     EXPECT_EQ(target, "again");
+    EXPECT_TRUE(source.IsEmpty());  // NOLINT: not the target's old text
 }
 
 TEST(DStringSharing, ReserveUnsharesOnlyWhenTooSmall) {

@@ -12,7 +12,7 @@
 #ifdef PARVEL_SANITIZE
 // The address checker would stop the program at an impossible request itself; the test needs
 // malloc to answer null as it does in a normal build.
-extern "C" const char* __asan_default_options() {
+extern "C" __attribute__((visibility("default"))) const char* __asan_default_options() {
     return "allocator_may_return_null=1";
 }
 #endif

@@ -74,22 +74,22 @@ TEST(FileList, FillsFromASearchAndTrimsItsNames) {
     for (const char* file : {"Data/Levels/b.lvl", "Data/Levels/A.lvl", "Data/Levels/c.txt"})
         ASSERT_TRUE(fixtures::WriteGameFile(file, "123"));
     SetDataRoot("Data");
-    FileSearchSpec spec;
-    spec.InitFiles("Levels/", "lvl");
+    FileSearchSpec search;
+    search.InitFiles("Levels/", "lvl");
     FileNameList files;
-    EXPECT_EQ(files.Fill(spec, 0), 2u);
+    EXPECT_EQ(files.Fill(search, 0), 2u);
     files.Sort();
     EXPECT_STREQ(files.GetItemName(0), "Levels/A.lvl");
     EXPECT_EQ(files.GetItemSize(1), 3u);
     EXPECT_TRUE(files.ContainsFile("levels/b.LVL"));
-    files.StripFolder(spec);
-    files.StripExtensions(spec);
+    files.StripFolder(search);
+    files.StripExtensions(search);
     DString name;
     files.GetItem(name, 1);
     EXPECT_EQ(name, "b");
     EXPECT_EQ(files.Find("A"), 0);
 
     DeleteFilesInFolder(DString(fixtures::GetGamePath("Data/Levels").c_str()), true);
-    EXPECT_EQ(files.Fill(spec, 0), 0u);
+    EXPECT_EQ(files.Fill(search, 0), 0u);
     EXPECT_FALSE(fixtures::ReadGameFile("Data/Levels/c.txt").has_value());
 }

@@ -1,0 +1,211 @@
+#include "pixels/tinted_blit_types.h"
+
+#include "pixels/blit_state.h"
+#include "pixels/span_kernels.h"
+#include "pixels/vector_rows.h"
+
+#ifdef PARVEL_VECTOR_ROWS
+#include <immintrin.h>
+#endif
+
+namespace {
+
+#ifdef PARVEL_VECTOR_ROWS
+
+// Both rows work on 16-bit lanes, four per pixel: c = (s * tint) >> 8, whose fourth lane is the
+// tinted alpha ta. The blend (c ta + d (256 - ta)) >> 8 equals d + floor((c - d) ta / 256) and
+// stays within 16 unsigned bits, which the signed difference times ta would not.
+constexpr short kSkipBelow = 4;      // tinted alphas below this leave the pixel
+constexpr short kOpaqueAbove = 251;  // and above this write the tinted colour
+constexpr short kFullWeight = 256;
+
+// The tint in 16-bit lanes, read once per row: as far as the compiler knows, the destination
+// may alias it.
+[[gnu::always_inline]] inline __attribute__((target("ssse3"))) __m128i TintLanes128() {
+    const BlitColorBytes& t = CurrentBlitColor;
+    return _mm_setr_epi16(t.blue, t.green, t.red, t.alpha, t.blue, t.green, t.red, t.alpha);
+}
+
+[[gnu::always_inline]] inline __attribute__((target("ssse3"))) __m128i Tint128(__m128i s16,
+                                                                               __m128i tint) {
+    return _mm_srli_epi16(_mm_mullo_epi16(s16, tint), 8);
+}
+
+[[gnu::always_inline]] inline __attribute__((target("ssse3"))) __m128i TintedAlpha128(__m128i c) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xff), 0xff);
+}
+
+[[gnu::always_inline]] inline __attribute__((target("ssse3"))) __m128i TintBlend128(__m128i s16,
+                                                                                    __m128i d16,
+                                                                                    __m128i tint) {
+    const __m128i fourthLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    const __m128i full = _mm_set1_epi16(kFullWeight);
+    const __m128i c = Tint128(s16, tint);
+    const __m128i ta = TintedAlpha128(c);
+    const __m128i opaque = _mm_cmpgt_epi16(ta, _mm_set1_epi16(kOpaqueAbove));
+    const __m128i skip = _mm_cmplt_epi16(ta, _mm_set1_epi16(kSkipBelow));
+    __m128i w = _mm_andnot_si128(skip, ta);
+    w = _mm_or_si128(_mm_andnot_si128(opaque, w), _mm_and_si128(opaque, full));
+    // The fourth byte: kept while blending, 0 where the tinted colour is written.
+    w = _mm_or_si128(_mm_andnot_si128(fourthLane, w),
+                     _mm_and_si128(fourthLane, _mm_and_si128(opaque, full)));
+    const __m128i colour = _mm_andnot_si128(fourthLane, c);
+    const __m128i sum =
+        _mm_add_epi16(_mm_mullo_epi16(colour, w), _mm_mullo_epi16(d16, _mm_sub_epi16(full, w)));
+    return _mm_srli_epi16(sum, 8);
+}
+
+[[gnu::always_inline]] inline __attribute__((target("ssse3"))) __m128i TintAdd128(__m128i s16,
+                                                                                  __m128i tint) {
+    const __m128i fourthLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    const __m128i c = Tint128(s16, tint);
+    const __m128i ta = TintedAlpha128(c);
+    const __m128i skip = _mm_cmplt_epi16(ta, _mm_set1_epi16(kSkipBelow));
+    const __m128i w = _mm_andnot_si128(_mm_or_si128(skip, fourthLane), ta);
+    return _mm_srli_epi16(_mm_mullo_epi16(c, w), 8);
+}
+
+__attribute__((target("ssse3"))) int TintBlendSse(uint8_t* d, const uint8_t* s, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tint = TintLanes128();
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * 4));
+        const __m128i lo =
+            TintBlend128(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), tint);
+        const __m128i hi =
+            TintBlend128(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), tint);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), _mm_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+__attribute__((target("ssse3"))) int TintAddSse(uint8_t* d, const uint8_t* s, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tint = TintLanes128();
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * 4));
+        const __m128i add = _mm_packus_epi16(TintAdd128(_mm_unpacklo_epi8(sv, zero), tint),
+                                             TintAdd128(_mm_unpackhi_epi8(sv, zero), tint));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), _mm_adds_epu8(dv, add));
+    }
+    return i;
+}
+
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i TintLanes256() {
+    return _mm256_broadcastsi128_si256(TintLanes128());
+}
+
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i Tint256(__m256i s16,
+                                                                              __m256i tint) {
+    return _mm256_srli_epi16(_mm256_mullo_epi16(s16, tint), 8);
+}
+
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i TintedAlpha256(__m256i c) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(c, 0xff), 0xff);
+}
+
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i FourthLane256() {
+    return _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
+}
+
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i TintBlend256(__m256i s16,
+                                                                                   __m256i d16,
+                                                                                   __m256i tint) {
+    const __m256i fourthLane = FourthLane256();
+    const __m256i full = _mm256_set1_epi16(kFullWeight);
+    const __m256i c = Tint256(s16, tint);
+    const __m256i ta = TintedAlpha256(c);
+    const __m256i opaque = _mm256_cmpgt_epi16(ta, _mm256_set1_epi16(kOpaqueAbove));
+    const __m256i skip = _mm256_cmpgt_epi16(_mm256_set1_epi16(kSkipBelow), ta);
+    __m256i w = _mm256_andnot_si256(skip, ta);
+    w = _mm256_or_si256(_mm256_andnot_si256(opaque, w), _mm256_and_si256(opaque, full));
+    w = _mm256_or_si256(_mm256_andnot_si256(fourthLane, w),
+                        _mm256_and_si256(fourthLane, _mm256_and_si256(opaque, full)));
+    const __m256i colour = _mm256_andnot_si256(fourthLane, c);
+    const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(colour, w),
+                                         _mm256_mullo_epi16(d16, _mm256_sub_epi16(full, w)));
+    return _mm256_srli_epi16(sum, 8);
+}
+
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i TintAdd256(__m256i s16,
+                                                                                 __m256i tint) {
+    const __m256i c = Tint256(s16, tint);
+    const __m256i ta = TintedAlpha256(c);
+    const __m256i skip = _mm256_cmpgt_epi16(_mm256_set1_epi16(kSkipBelow), ta);
+    const __m256i w = _mm256_andnot_si256(_mm256_or_si256(skip, FourthLane256()), ta);
+    return _mm256_srli_epi16(_mm256_mullo_epi16(c, w), 8);
+}
+
+__attribute__((target("avx2"))) int TintBlendAvx2(uint8_t* d, const uint8_t* s, int count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i tint = TintLanes256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i * 4));
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i * 4));
+        const __m256i lo =
+            TintBlend256(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), tint);
+        const __m256i hi =
+            TintBlend256(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), tint);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i * 4), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) int TintAddAvx2(uint8_t* d, const uint8_t* s, int count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i tint = TintLanes256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i * 4));
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i * 4));
+        const __m256i add = _mm256_packus_epi16(TintAdd256(_mm256_unpacklo_epi8(sv, zero), tint),
+                                                TintAdd256(_mm256_unpackhi_epi8(sv, zero), tint));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i * 4), _mm256_adds_epu8(dv, add));
+    }
+    return i;
+}
+
+constexpr RowForms kTintBlendForms{TintBlendAvx2, TintBlendSse, SpanTint32};
+constexpr RowForms kTintAddForms{TintAddAvx2, TintAddSse, SpanAddTint32};
+
+#else
+
+constexpr RowForms kTintBlendForms{nullptr, nullptr, SpanTint32};
+constexpr RowForms kTintAddForms{nullptr, nullptr, SpanAddTint32};
+
+#endif
+
+constexpr uint32_t kBits32 = 32;
+
+}  // namespace
+
+void TintBlendRow32(uint8_t* destination, const uint8_t* source, int count) {
+    DrawRowByLevel(kTintBlendForms, destination, source, count);
+}
+
+void TintAddRow32(uint8_t* destination, const uint8_t* source, int count) {
+    DrawRowByLevel(kTintAddForms, destination, source, count);
+}
+
+void BlitTintBlend32(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
+                     const IRect& destinationRect, const CBlitType& blitType) {
+    BlitEachRow<TintBlendRow32>(source, sourceRect, destination, destinationRect, blitType);
+}
+
+void BlitTintAdd32(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,
+                   const IRect& destinationRect, const CBlitType& blitType) {
+    BlitEachRow<TintAddRow32>(source, sourceRect, destination, destinationRect, blitType);
+}
+
+void CBlitType32::AddFunctions() {
+    AddFunction(kBits32, 0, kBits32, 0, BlitTintBlend32);
+}
+
+void CBlitType32Additive::AddFunctions() {
+    AddFunction(kBits32, 0, kBits32, 0, BlitTintAdd32);
+}

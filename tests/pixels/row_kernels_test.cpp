@@ -1,0 +1,122 @@
+#include "pixels/row_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kLongestRow = 70;
+constexpr int kAlignments = 4;
+
+// Random pixels whose alphas come in runs of clear, solid, edge and any values, so that whole
+// vector groups take each shortcut and groups also straddle the rule's edges.
+std::vector<std::uint8_t> RandomPixels(std::size_t bytes, std::mt19937& random) {
+    static const std::uint8_t edges[] = {0, 1, 3, 4, 5, 7, 8, 127, 128, 250, 251, 252, 254, 255};
+    std::vector<std::uint8_t> pixels(bytes);
+    for (auto& b : pixels)
+        b = static_cast<std::uint8_t>(random());
+    for (std::size_t alpha = 3; alpha < bytes;) {
+        const int kind = static_cast<int>(random() % 4);
+        for (int run = 1 + static_cast<int>(random() % 20); run > 0 && alpha < bytes;
+             --run, alpha += 4) {
+            const std::uint32_t r = random();
+            pixels[alpha] = static_cast<std::uint8_t>(kind == 0   ? r % 4
+                                                      : kind == 1 ? 251 + r % 5
+                                                      : kind == 2 ? edges[r % std::size(edges)]
+                                                                  : r);
+        }
+    }
+    return pixels;
+}
+
+// The rule as written: e from the alpha, w from e, each byte (s w + d (128 - w)) >> 7.
+void ReferenceMask(std::uint8_t* d, const std::uint8_t* s, int count, std::uint32_t alphaByte) {
+    for (int i = 0; i < count; ++i, d += 4, s += 4) {
+        const std::uint32_t e = alphaByte == kMaskOpaque ? s[3] : s[3] * alphaByte / 256;
+        const std::uint32_t w = e < 4 ? 0 : e >= 251 ? 128 : e >> 1;
+        for (int b = 0; b < 4; ++b)
+            d[b] = static_cast<std::uint8_t>((s[b] * w + d[b] * (128 - w)) >> 7);
+    }
+}
+
+std::vector<RowLevel> AvailableLevels() {
+    std::vector<RowLevel> levels;
+    for (RowLevel level : {RowLevel::kScalar, RowLevel::kSse, RowLevel::kAvx2}) {
+        if (level <= GetBestRowLevel())
+            levels.push_back(level);
+    }
+    return levels;
+}
+
+// Runs one row routine at every level, length and alignment and compares the bytes, a guard
+// pixel after the row included.
+template <class RunRow, class Reference>
+void ExpectEveryLevelGives(int sourceBytes, RunRow runRow, Reference reference) {
+    std::mt19937 random(12345);
+    for (RowLevel level : AvailableLevels()) {
+        SetRowLevel(level);
+        for (int count = 0; count <= kLongestRow; ++count) {
+            for (int offset = 0; offset < kAlignments; ++offset) {
+                const auto source = RandomPixels(sourceBytes * count + 2 * offset + 8, random);
+                const auto start = RandomPixels(4 * count + offset + 8, random);
+                auto actual = start;
+                auto expected = start;
+                runRow(actual.data() + offset, source.data() + 2 * offset, count);
+                reference(expected.data() + offset, source.data() + 2 * offset, count);
+                ASSERT_EQ(actual, expected) << "level " << static_cast<int>(level) << " count "
+                                            << count << " offset " << offset;
+            }
+        }
+    }
+    SetRowLevel(GetBestRowLevel());
+}
+
+}  // namespace
+
+TEST(RowKernels, MaskRowGivesTheRuleAtEveryLevelLengthAndAlignment) {
+    for (std::uint32_t alphaByte : {kMaskOpaque, 255u, 128u, 7u, 0u}) {
+        SCOPED_TRACE(alphaByte);
+        ExpectEveryLevelGives(
+            4,
+            [alphaByte](std::uint8_t* d, const std::uint8_t* s, int n) {
+                MaskBlendRow32(d, s, n, alphaByte);
+            },
+            [alphaByte](std::uint8_t* d, const std::uint8_t* s, int n) {
+                ReferenceMask(d, s, n, alphaByte);
+            });
+    }
+}
+
+TEST(RowKernels, TwentyFourToThirtyTwoRowCopiesColoursWithAnOpaqueAlpha) {
+    ExpectEveryLevelGives(3, CopyRow24To32, [](std::uint8_t* d, const std::uint8_t* s, int n) {
+        for (int i = 0; i < n; ++i) {
+            d[4 * i] = s[3 * i];
+            d[4 * i + 1] = s[3 * i + 1];
+            d[4 * i + 2] = s[3 * i + 2];
+            d[4 * i + 3] = 255;
+        }
+    });
+}
+
+TEST(RowKernels, TranslucentFillMovesEveryByteByHalfTheAlpha) {
+    for (const std::uint8_t alpha : {0, 9, 128, 200, 255}) {
+        const std::uint8_t colour[4] = {250, 3, 128, alpha};
+        ExpectEveryLevelGives(
+            0, [&](std::uint8_t* d, const std::uint8_t*, int n) { BlendSpan32(d, n, colour); },
+            [&](std::uint8_t* d, const std::uint8_t*, int n) {
+                for (int i = 0; i < 4 * n; ++i) {
+                    const int c = colour[i % 4];
+                    d[i] = static_cast<std::uint8_t>(d[i] + (((c - d[i]) * (alpha >> 1)) >> 7));
+                }
+            });
+    }
+}
+
+TEST(RowKernels, ANarrowerLevelCanBeAskedButNotAWiderOne) {
+    SetRowLevel(RowLevel::kScalar);
+    EXPECT_EQ(GetRowLevel(), RowLevel::kScalar);
+    SetRowLevel(RowLevel::kAvx2);
+    EXPECT_EQ(GetRowLevel(), GetBestRowLevel());
+}

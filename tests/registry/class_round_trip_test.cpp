@@ -1,0 +1,78 @@
+// Runs in every test program from the objects layer up, over every class linked into it, so that
+// each class registered later is covered without a test of its own.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "objects/properties/dynamic_properties.h"
+#include "objects/reflection/class_registration.h"
+#include "objects/streams/block_stream.h"
+#include "support/objects/non_default_values.h"
+
+namespace {
+
+// An object of the class with a value other than the default in every descriptor.
+std::unique_ptr<CObject> MakeFilled(const ClassInfo& cls, fixtures::DynamicValues dynamicValues =
+                                                              fixtures::DynamicValues::kInclude) {
+    std::unique_ptr<CObject> object = cls.CreateObject();
+    object->ResetToDefaults();
+    for (const Property* unfilled : fixtures::FillWithNonDefaultValues(*object, dynamicValues))
+        ADD_FAILURE() << cls.GetClassName() << ": no value for \"" << unfilled->GetName()
+                      << "\"; give its descriptor type a case in FillWithNonDefaultValues";
+    return object;
+}
+
+bool HasDynamicProperties(const ClassInfo& cls) {
+    return cls.GetDynamicProperties().GetCount();
+}
+
+}  // namespace
+
+TEST(EveryClass, HoldsNonDefaultValuesThroughCopyAndClone) {
+    for (ClassInfo* cls : BuildClassRecords()) {
+        if (cls->CreateObject() == nullptr)
+            continue;
+        SCOPED_TRACE(cls->GetClassName());
+        std::unique_ptr<CObject> original = MakeFilled(*cls);
+        for (uint32_t i = 0; i < cls->GetPropertyCount(); ++i) {
+            const Property& descriptor = cls->GetProperty(i);
+            bool mayStayDefault = i == 0 && !HasDynamicProperties(*cls);
+            EXPECT_TRUE(mayStayDefault || !descriptor.IsDefault(original.get()))
+                << descriptor.GetName();
+        }
+
+        std::unique_ptr<CObject> clone = original->Clone();
+        ASSERT_NE(clone, nullptr);
+        EXPECT_TRUE(clone->IsEqualTo(*original));
+
+        std::unique_ptr<CObject> copy = cls->CreateObject();
+        copy->CopyFrom(*original);
+        EXPECT_TRUE(copy->IsEqualTo(*original));
+
+        copy->ResetToDefaults();
+        EXPECT_TRUE(copy->IsAllDefault());
+        EXPECT_EQ(copy->IsEqualTo(*original), original->IsAllDefault());
+    }
+}
+
+TEST(EveryClass, ComesBackEqualThroughABlockStream) {
+    for (ClassInfo* cls : BuildClassRecords()) {
+        std::unique_ptr<CObject> received = cls->CreateObject();
+        if (received == nullptr)
+            continue;
+        SCOPED_TRACE(cls->GetClassName());
+        std::unique_ptr<CObject> sent = MakeFilled(*cls, fixtures::DynamicValues::kLeaveOut);
+        CBlockStream stream;
+        sent->WriteToBlockStream(stream, nullptr);
+        received->ResetToDefaults();
+        received->ReadFromBlockStream(stream);
+        EXPECT_TRUE(received->IsEqualTo(*sent));
+
+        // Against a reference that equals it, an object costs one bit per descriptor.
+        CBlockStream unchanged;
+        sent->WriteToBlockStream(unchanged, received.get());
+        EXPECT_EQ(unchanged.GetSize(), (cls->GetPropertyCount() + 7) / 8);
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Gives every described value of an object something other than its default, with one case per
+// descriptor type, so that a test can walk every registered class and see each value survive a
+// copy or a file. A descriptor type added later adds its case here; until it does, the walk
+// reports its descriptors as unfilled.
+
+#include <vector>
+
+class CObject;
+class Property;
+
+namespace fixtures {
+
+// Block streams send only whether an object carries dynamic values, so a test of them leaves
+// the dynamic values out.
+enum class DynamicValues { kInclude, kLeaveOut };
+
+// Answers the descriptors that could not be given a value other than the default.
+std::vector<const Property*> FillWithNonDefaultValues(
+    CObject& object, DynamicValues dynamicValues = DynamicValues::kInclude);
+
+}  // namespace fixtures
