@@ -86,6 +86,13 @@ void ObjectIdTable::Start(CObjectFileBuf& stream, OpenFlags openFlags, ObjectIdM
     m_OpenFlags = openFlags;
     m_Stream = &stream;
     m_Mode = mode;
+    // Objects of an earlier file on the same stream may be gone; none of them can be meant.
+    m_Objects.clear();
+    m_PendingFixUps.clear();
+    m_ReferencedIds.clear();
+    m_SavedIds.clear();
+    m_IdsGiven.clear();
+    m_NextId = 1;
 }
 
 bool ObjectIdTable::Finish() {

@@ -9,6 +9,7 @@
 #include "objects/files/object_text_file.h"
 #include "objects/files/object_xml_form.h"
 #include "objects/read_policy.h"
+#include "objects/reflection/class_module_exports.h"
 #include "objects/reflection/class_registry.h"
 #include "platform/file_system.h"
 #include "support/game_folder.h"
@@ -191,4 +192,22 @@ TEST_F(ObjectFileAccess, SavesTheXmlFormWithCompareBeforeWrite) {
     ASSERT_TRUE(platform::SetFileTimes(fixtures::GetGamePath("part.xml"), std::nullopt, old));
     ASSERT_TRUE(SaveXmlToFile(*MakePart(6), "part.xml", 0));
     EXPECT_EQ(WriteTimeOf("part.xml"), old);
+}
+
+// Files of objects that people do not edit may leave the tabs out.
+class CFileFlatPart : public CFilePart {
+    PARVEL_CLASS(CFileFlatPart, CFilePart);
+
+public:
+    bool UsesIndentation() const override { return false; }
+};
+
+PARVEL_MODULE_CLASS(CFileFlatPart, 1.0f) {}
+
+TEST_F(ObjectFileAccess, AnObjectWithoutIndentationIsSavedWithoutTabs) {
+    CFileFlatPart part;
+    part.ResetToDefaults();
+    part.m_Width = 6;
+    ASSERT_TRUE(SaveToFile(part, "flat.txt", 0));
+    EXPECT_EQ(fixtures::ReadGameFile("flat.txt"), "CFileFlatPart\r\n{\r\nWidth=6\r\n}\r\n");
 }
