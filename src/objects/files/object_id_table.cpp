@@ -239,7 +239,8 @@ bool ObjectIdTable::ReadBinaryReferenceList() {
     bool ok = false;
     uint32_t magic = 0;
     uint32_t count = 0;
-    if (m_Stream->Seek(offset) && m_Stream->GetSize() >= offset + 2 * kBinaryIdSize) {
+    if (m_Stream->Seek(offset) &&
+        uint64_t{m_Stream->GetSize()} >= uint64_t{offset} + 2 * kBinaryIdSize) {
         m_Stream->ReadU32(magic).ReadU32(count);
         if (count <= BytesLeft(*m_Stream) / kBinaryIdSize) {
             m_ReferencedIds.assign(count, 0);
