@@ -106,15 +106,20 @@ TEST_F(ObjectTextFile, ReadsNestedObjectsAndTakesAnIdOnlyFromTheFirstLine) {
     EXPECT_EQ(static_cast<CFilePart&>(*node.m_Child).m_Height, 8);
 }
 
-TEST_F(ObjectTextFile, AnUnexpectedBraceFailsTheReadUnderALenientPolicy) {
-    ReadPolicy lenient(ReadPolicy::OnFault::kFailRead);
-    ReadPolicyScope scope(lenient);
-    fixtures::MemoryObjectFile file("CFilePart\n{\nWidth=7\n{\n}\n}\n");
-    CFilePart part;
-    EXPECT_FALSE(ReadAscii(part, file.File()));
-    EXPECT_NE(lenient.GetFirstFault().View().find("Found unexpected '{' while parsing class "
-                                                  "\"CFilePart\""),
-              std::string_view::npos);
+TEST_F(ObjectTextFile, AnUnexpectedBraceFailsTheReadOrIsSkippedUnderALenientPolicy) {
+    for (auto onFault : {ReadPolicy::OnFault::kFailRead, ReadPolicy::OnFault::kUseDefault}) {
+        ReadPolicy lenient(onFault);
+        ReadPolicyScope scope(lenient);
+        fixtures::MemoryObjectFile file(
+            "CFilePart\n{\nWidth=7\n{\n{\nHeight=1\n}\n}\nHeight=3\n}\n");
+        CFilePart part;
+        bool skips = onFault == ReadPolicy::OnFault::kUseDefault;
+        EXPECT_EQ(ReadAscii(part, file.File()), skips);
+        EXPECT_EQ(part.m_Height, skips ? 3 : 2);
+        EXPECT_NE(lenient.GetFirstFault().View().find("Found unexpected '{' while parsing class "
+                                                      "\"CFilePart\""),
+                  std::string_view::npos);
+    }
 }
 
 TEST_F(ObjectTextFile, RefusesNestingDeeperThanTheLimitWithoutExhaustingTheStack) {
