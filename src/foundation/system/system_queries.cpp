@@ -15,7 +15,10 @@ constexpr int kScreenBitsPerPixel = 32;
 
 void CopyOrFallback(const std::optional<std::string>& answer, const char* fallback, char* buffer,
                     size_t* size) {
-    const std::string_view text = answer && !answer->empty() ? *answer : fallback;
+    // Both arms are views: a mixed conditional would build a temporary string and leave the view
+    // dangling.
+    const std::string_view text =
+        answer && !answer->empty() ? std::string_view(*answer) : std::string_view(fallback);
     if (*size == 0)
         return;
     const size_t length = std::min(text.size(), *size - 1);
