@@ -129,7 +129,7 @@ ListIndex ListItemPropertyBase::GetDefaultIndex(const void* object) const {
     VirtualArray* list = GetList(object);
     if (list == nullptr)
         return 0;
-    ReferrerNameScope referrer(DString(kDefaultValueReferrer));
+    ReferrerNameScope referrer{DString(kDefaultValueReferrer)};
     return ListIndex(list->FindOrFail(m_DefaultName, VirtualArray::kNoHint));
 }
 
@@ -148,7 +148,7 @@ void ListItemPropertyBase::SetDefault(void* object) const {
         StoreIndex(object, 0);
         return;
     }
-    ReferrerNameScope referrer(DString(kDefaultValueReferrer));
+    ReferrerNameScope referrer{DString(kDefaultValueReferrer)};
     SetValueByName(object, m_DefaultName);
 }
 

@@ -2,6 +2,7 @@
 
 #include "objects/properties/dynamic_properties.h"
 #include "objects/properties/numeric_property.h"
+#include "objects/properties/string_property.h"
 #include "objects/reflection/object.h"
 #include "objects/reflection/property_visitor.h"
 
@@ -30,6 +31,11 @@ public:
     void VisitEnum(const EnumProperty& descriptor) override { Fill(descriptor); }
     void VisitDouble(const DoubleProperty& descriptor) override { Fill(descriptor); }
     void VisitInt64(const Int64Property& descriptor) override { Fill(descriptor); }
+    void VisitString(const StringProperty& descriptor) override {
+        DString text(descriptor.GetDefaultText());
+        text += " changed";
+        descriptor.SetText(m_Object, text);
+    }
 
     // The first dynamic property of the class, itself filled; nothing when the class has none.
     void VisitDynamicPropertyList(const DynamicPropertyListProperty&) override {
