@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "objects/editor_hooks.h"
+#include "objects/libraries/folder_item_library.h"
 #include "objects/libraries/list_registry.h"
 #include "objects/libraries/new_asset_request.h"
 #include "objects/libraries/object_file_names.h"
@@ -275,4 +276,22 @@ TEST(CObjectLibrary, NewItemsAreMadeSavedAndKeptInsideTheFolder) {
     EXPECT_EQ(library.GetCount(), 2u);
     EXPECT_EQ(hooks.saved, (std::vector<std::string>{"Fresh/Plain.Part", "Fresh/Rooms/Copy.Part"}));
     SetEditorHooks(nullptr);
+}
+
+TEST(FolderItemLibrary, ItemsAreDashFoldersOrElseTheirCaches) {
+    class SourceFolders : public FolderItemLibrary {
+    public:
+        explicit SourceFolders(const char* folder) { SetPendingFolder(nullptr, folder, 0); }
+        DString GetCacheExtension() const override { return DString("seq32"); }
+    };
+    for (const char* file : {"Seq/-Spark/Properties.txt", "Seq/Fire/-Flame/Properties.txt",
+                             "Seq/Plain/Properties.txt", "Seq/-Spark/-Inner/Properties.txt"})
+        ASSERT_TRUE(fixtures::WriteGameFile(file, "x"));
+    SourceFolders sources("Seq");
+    EXPECT_EQ(Names(sources), (std::vector<std::string>{"Fire/Flame", "Spark"}));
+
+    ASSERT_TRUE(fixtures::WriteGameFile("Cache/Shipped/-Smoke.seq32", "x"));
+    ASSERT_TRUE(fixtures::WriteGameFile("Cache/Shipped/Dust.seq16", "x"));
+    SourceFolders cached("Shipped");
+    EXPECT_EQ(Names(cached), (std::vector<std::string>{"Smoke"}));
 }
