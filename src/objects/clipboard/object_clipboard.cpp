@@ -7,13 +7,12 @@
 
 #include "objects/files/object_file_access.h"
 #include "objects/lists/referrer_name.h"
-#include "objects/properties/string_property.h"
+#include "objects/properties/property_kinds.h"
 #include "objects/reflection/class_registration.h"
 #include "platform/clipboard.h"
 
 PARVEL_REGISTER(CStringWrappedInAnObject, 1.0f) {
-    r.Add(std::make_unique<StringProperty>("String", MemberOffset<Self>(&Self::m_String),
-                                           Property::Visibility::kShown, "", nullptr));
+    r.String<&Self::m_String>("String");
 }
 
 namespace {

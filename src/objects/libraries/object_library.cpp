@@ -640,7 +640,8 @@ bool CObjectLibrary::IsSafeItemName(const DString& name) const {
 int CObjectLibrary::AddLoadedItem(std::unique_ptr<CObject> object, const char* name) {
     RunPendingEnumeration();
     DString itemName(name);
-    if (!IsSafeItemName(itemName))
+    // The library's callers take every item for one of its class.
+    if (!IsSafeItemName(itemName) || (object && !object->IsKindOf(GetItemBaseClass())))
         return kNotFound;
     int index = AppendEntry(itemName);
     m_Entries.back()->object = std::move(object);

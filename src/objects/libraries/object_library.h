@@ -104,7 +104,8 @@ public:
     CObject* GetByName(const char* name);
     CObject* GetByName(const DString& name);
     void LoadAllItems();
-    // Enters an object under a name, without a file being read; answers its index.
+    // Enters an object under a name, without a file being read; answers its index, or -1 for an
+    // object not of the library's class or a name that climbs out of the folder.
     int AddLoadedItem(std::unique_ptr<CObject> object, const char* name);
     // "." and each type name, in order.
     void GetTypeNames(std::vector<DString>& out) const;

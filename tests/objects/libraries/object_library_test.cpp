@@ -273,6 +273,7 @@ TEST(CObjectLibrary, NewItemsAreMadeSavedAndKeptInsideTheFolder) {
         request->itemName = escaping;
         EXPECT_EQ(library.AddNewItem(*request), -1) << escaping;
     }
+    EXPECT_EQ(library.AddLoadedItem(std::make_unique<CFileNode>(), "Node"), -1);
     EXPECT_EQ(library.GetCount(), 2u);
     EXPECT_EQ(hooks.saved, (std::vector<std::string>{"Fresh/Plain.Part", "Fresh/Rooms/Copy.Part"}));
     SetEditorHooks(nullptr);
