@@ -12,6 +12,9 @@ std::uint32_t BlitFunctionArray::Append(const BlitFunctionEntry& entry) {
 void CBlitType::AddFunction(std::uint32_t sourceBits, std::uint32_t sourceStorage,
                             std::uint32_t destinationBits, std::uint32_t destinationStorage,
                             BlitFunction function) {
+    // A new function may replace the one the last lookup remembered.
+    m_CachedKey = 0;
+    m_CachedFunction = nullptr;
     for (std::uint32_t i = 0; i < m_Functions.GetCount(); ++i) {
         BlitFunctionEntry& entry = m_Functions[i];
         if (entry.sourceBits == sourceBits && entry.sourceStorage == sourceStorage &&

@@ -1,7 +1,5 @@
 #include "pixels/blit_type_list.h"
 
-#include <algorithm>
-
 #include "pixels/amplify_light_blit_type.h"
 #include "pixels/black_bias_blit_type.h"
 #include "pixels/blit_type.h"
@@ -11,69 +9,30 @@
 #include "pixels/screen_brightness_blit_types.h"
 #include "pixels/transparent_mask_blit_type.h"
 
-namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-}  // namespace
-
-std::int32_t BlitTypeList::Add(std::string_view name, CBlitType* blitType) {
-    m_Entries.push_back({std::string(name), blitType});
-    return GetCount() - 1;
-}
-
-const char* BlitTypeList::GetName(std::int32_t index) const {
-    if (index < 0 || index >= GetCount())
-        return nullptr;
-    return m_Entries[index].name.c_str();
-}
-
-std::string_view BlitTypeList::GetNameView(std::int32_t index) const {
-    const char* name = GetName(index);
-    return name ? std::string_view(name) : std::string_view();
-}
-
-CBlitType* BlitTypeList::GetItemData(std::int32_t index) const {
-    if (index < 0 || index >= GetCount())
-        return nullptr;
-    return m_Entries[index].blitType;
-}
-
-std::int32_t BlitTypeList::Find(std::string_view name, std::int32_t hint) const {
-    if (hint >= 0 && hint < GetCount() && EqualsIgnoringCase(m_Entries[hint].name, name))
-        return hint;
-    for (std::int32_t i = 0; i < GetCount(); ++i) {
-        if (EqualsIgnoringCase(m_Entries[i].name, name))
-            return i;
-    }
-    return kNotFound;
-}
-
-std::int32_t BlitTypeList::IndexOfData(const CBlitType* blitType) const {
-    for (std::int32_t i = 0; i < GetCount(); ++i) {
-        if (m_Entries[i].blitType == blitType)
-            return i;
-    }
-    return kNotFound;
-}
-
-CBlitType* BlitTypeList::FindBlitType(std::string_view name) const {
-    return GetItemData(Find(name));
-}
-
-BlitTypeList& GetBlitTypeList() {
-    static BlitTypeList list;
+DynamicVirtualArray& GetBlitTypeList() {
+    static DynamicVirtualArray list;
     return list;
+}
+
+CBlitType* GetBlitTypeAt(int index) {
+    const DynamicVirtualArray& list = GetBlitTypeList();
+    if (index < 0 || static_cast<std::uint32_t>(index) >= list.GetCount())
+        return nullptr;
+    return reinterpret_cast<CBlitType*>(list.GetItemData(static_cast<std::uint32_t>(index)));
+}
+
+CBlitType* FindBlitType(const char* name) {
+    return GetBlitTypeAt(GetBlitTypeList().Find(name));
+}
+
+int IndexOfBlitType(const CBlitType* blitType) {
+    return GetBlitTypeList().IndexOfData(reinterpret_cast<std::uintptr_t>(blitType));
 }
 
 void RegisterBlitTypes() {
     // Named blit types, in the order that caches store.
     struct Named {
-        std::string_view name;
+        const char* name;
         CBlitType* blitType;
     };
     const Named named[] = {
@@ -94,9 +53,9 @@ void RegisterBlitTypes() {
     for (CBlitType* blitType : unnamed)
         blitType->AddFunctions();
 
-    BlitTypeList& list = GetBlitTypeList();
+    DynamicVirtualArray& list = GetBlitTypeList();
     if (list.GetCount() == 0) {
         for (const Named& entry : named)
-            list.Add(entry.name, entry.blitType);
+            list.AddCStr(entry.name, reinterpret_cast<std::uintptr_t>(entry.blitType));
     }
 }

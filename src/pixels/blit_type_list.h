@@ -1,49 +1,25 @@
-// The named blit types, by which properties and sequences choose a blend mode. Caches store a
-// blit type as its index here, so the order is fixed: "Transparent Mask", "Normal", "Blend
-// Amplify Light", "Blend Black Bias", "Blend Test Light". RegisterBlitTypes builds every blit
-// type's functions and the list in that order, from engine start-up and from tests.
+// The named blit types, by which properties and sequences choose a blend mode: a named list whose
+// data words are the blit-type objects. Caches store a blit type as its index here, so the order
+// is fixed: "Transparent Mask", "Normal", "Blend Amplify Light", "Blend Black Bias", "Blend Test
+// Light". RegisterBlitTypes builds every blit type's functions and the list in that order, from
+// engine start-up and from tests.
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
+
+#include "objects/lists/dynamic_virtual_array.h"
 
 class CBlitType;
 
-class BlitTypeList {
-public:
-    struct Entry {
-        std::string name;
-        CBlitType* blitType = nullptr;
-    };
+// The process's list, built on first use; empty until RegisterBlitTypes runs.
+DynamicVirtualArray& GetBlitTypeList();
 
-    static constexpr std::int32_t kNotFound = -1;
-
-    // Appends a name and its blit type; answers the index.
-    std::int32_t Add(std::string_view name, CBlitType* blitType);
-    void Clear() { m_Entries.clear(); }
-
-    std::int32_t GetCount() const { return static_cast<std::int32_t>(m_Entries.size()); }
-    // Null past the end.
-    const char* GetName(std::int32_t index) const;
-    std::string_view GetNameView(std::int32_t index) const;
-    // The blit type of an entry, or null past the end.
-    CBlitType* GetItemData(std::int32_t index) const;
-    // The index of a name, compared without regard to case; hint is where the caller expects
-    // it (kNotFound for none).
-    std::int32_t Find(std::string_view name, std::int32_t hint = kNotFound) const;
-    // The first index holding the blit type, or kNotFound.
-    std::int32_t IndexOfData(const CBlitType* blitType) const;
-    // The blit type of a name, or null.
-    CBlitType* FindBlitType(std::string_view name) const;
-
-private:
-    std::vector<Entry> m_Entries;
-};
-
-// The process's list; empty until RegisterBlitTypes runs.
-BlitTypeList& GetBlitTypeList();
+// The blit type of an entry of the list, or null past its end.
+CBlitType* GetBlitTypeAt(int index);
+// The blit type of a name, compared without regard to case, or null.
+CBlitType* FindBlitType(const char* name);
+// The index of a blit type in the list, or -1 for one without a name.
+int IndexOfBlitType(const CBlitType* blitType);
 
 // Builds the function tables of every blit type, choosing the MMX forms of the 16-bit blends from
 // the processor features, and fills the list in its stored order. The run-coded rows of "Normal"
@@ -52,4 +28,4 @@ BlitTypeList& GetBlitTypeList();
 void RegisterBlitTypes();
 
 // Default blit-type name of the properties that choose one.
-inline constexpr std::string_view kDefaultBlitTypeName = "Transparent Mask";
+inline constexpr const char* kDefaultBlitTypeName = "Transparent Mask";

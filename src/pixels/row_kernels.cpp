@@ -179,24 +179,58 @@ int BlendSpan32Sse(std::uint8_t* d, int count, const std::uint8_t* colour) {
     return _mm256_packus_epi16(low, high);
 }
 
-[[gnu::target("avx2")]] int MaskBlendAvx2(std::uint8_t* d, const std::uint8_t* s, int count,
-                                          std::uint32_t alphaByte) {
+// Eight pixels of the mask rule: left, copied or blended as their weights say.
+[[gnu::target("avx2"), gnu::always_inline]] inline void MaskBlendGroup256(std::uint8_t* d,
+                                                                          __m256i source,
+                                                                          std::uint32_t alphaByte) {
+    __m256i* out = reinterpret_cast<__m256i*>(d);
+    const __m256i weights = MaskWeights256(source, alphaByte);
+    if (_mm256_testz_si256(weights, weights))
+        return;
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(weights, _mm256_set1_epi32(kFullWeight))) == -1)
+        _mm256_storeu_si256(out, source);
+    else
+        _mm256_storeu_si256(out, WeighPixels256(source, _mm256_loadu_si256(out), weights));
+}
+
+// Draws the whole row: groups of eight, then the last pixels through masked loads and stores.
+[[gnu::target("avx2")]] void MaskBlendAvx2(std::uint8_t* d, const std::uint8_t* s, int count,
+                                           std::uint32_t alphaByte) {
+    // On the opaque path the alpha bytes alone tell a clear or a solid group.
+    const __m256i highAlphaBits = _mm256_set1_epi32(static_cast<int>(0xfc000000u));
+    const __m256i colourBits = _mm256_set1_epi32(0x00ffffff);
+    const __m256i copyFrom = _mm256_set1_epi8(static_cast<char>(kMaskCopyFrom));
     int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i));
-        const __m256i weights = MaskWeights256(source, alphaByte);
-        const int clear = _mm256_movemask_epi8(_mm256_cmpeq_epi32(weights, _mm256_setzero_si256()));
-        if (clear == -1)
-            continue;
-        __m256i* out = reinterpret_cast<__m256i*>(d + 4 * i);
-        const int whole =
-            _mm256_movemask_epi8(_mm256_cmpeq_epi32(weights, _mm256_set1_epi32(kFullWeight)));
-        if (whole == -1)
-            _mm256_storeu_si256(out, source);
-        else
-            _mm256_storeu_si256(out, WeighPixels256(source, _mm256_loadu_si256(out), weights));
+    if (alphaByte == kMaskOpaque) {
+        for (; i + 8 <= count; i += 8) {
+            const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i));
+            if (_mm256_testz_si256(source, highAlphaBits))
+                continue;
+            const __m256i alphas = _mm256_or_si256(source, colourBits);
+            if (_mm256_movemask_epi8(
+                    _mm256_cmpeq_epi8(_mm256_max_epu8(alphas, copyFrom), alphas)) == -1) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * i), source);
+                continue;
+            }
+            MaskBlendGroup256(d + 4 * i, source, kMaskOpaque);
+        }
+    } else {
+        for (; i + 8 <= count; i += 8) {
+            const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i));
+            MaskBlendGroup256(d + 4 * i, source, alphaByte);
+        }
     }
-    return i;
+    const int rest = count - i;
+    if (rest > 0) {
+        const __m256i lanes =
+            _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        auto* out = reinterpret_cast<int*>(d + 4 * i);
+        const __m256i source =
+            _mm256_maskload_epi32(reinterpret_cast<const int*>(s + 4 * i), lanes);
+        const __m256i weights = MaskWeights256(source, alphaByte);
+        const __m256i blended = WeighPixels256(source, _mm256_maskload_epi32(out, lanes), weights);
+        _mm256_maskstore_epi32(out, lanes, blended);
+    }
 }
 
 [[gnu::target("avx2")]] int CopyRow24To32Avx2(std::uint8_t* d, const std::uint8_t* s, int count) {
@@ -254,8 +288,9 @@ void MaskBlendRow32(std::uint8_t* destination, const std::uint8_t* source, int c
     int done = 0;
     switch (GetRowLevel()) {
     case RowLevel::kAvx2:
-        done = MaskBlendAvx2(destination, source, count, alphaByte);
-        [[fallthrough]];
+        // The widest form finishes its rows itself.
+        MaskBlendAvx2(destination, source, count, alphaByte);
+        return;
     case RowLevel::kSse:
         done += MaskBlendSse(destination + 4 * done, source + 4 * done, count - done, alphaByte);
         break;

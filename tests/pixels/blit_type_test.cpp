@@ -143,25 +143,25 @@ TEST(BlitType, StateRoundTripsThroughAStream) {
 
 TEST(BlitTypeList, HoldsTheNamedTypesInTheirStoredOrder) {
     RegisterBlitTypes();
-    const BlitTypeList& list = GetBlitTypeList();
+    const DynamicVirtualArray& list = GetBlitTypeList();
     const std::string_view order[] = {"Transparent Mask", "Normal", "Blend Amplify Light",
                                       "Blend Black Bias", "Blend Test Light"};
-    ASSERT_EQ(list.GetCount(), 5);
-    for (std::int32_t i = 0; i < 5; ++i)
-        EXPECT_EQ(list.GetNameView(i), order[i]) << i;
-    EXPECT_EQ(list.GetItemData(0), &TransparentMaskBlitType);
-    EXPECT_EQ(list.GetItemData(1), &NormalBlitType);
+    ASSERT_EQ(list.GetCount(), 5u);
+    for (std::uint32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(list.GetName(i), order[i]) << i;
+    EXPECT_EQ(GetBlitTypeAt(0), &TransparentMaskBlitType);
+    EXPECT_EQ(GetBlitTypeAt(1), &NormalBlitType);
+    EXPECT_EQ(GetBlitTypeAt(5), nullptr);
+    EXPECT_EQ(GetBlitTypeAt(-1), nullptr);
     EXPECT_EQ(&DefaultBlitType, &NormalBlitType);
     EXPECT_EQ(list.Find("normal"), 1);
-    EXPECT_EQ(list.Find("TRANSPARENT MASK", 1), 0);
-    EXPECT_EQ(list.Find("Missing"), BlitTypeList::kNotFound);
-    EXPECT_EQ(list.IndexOfData(&NormalBlitType), 1);
-    EXPECT_EQ(list.FindBlitType(kDefaultBlitTypeName), &TransparentMaskBlitType);
-    EXPECT_EQ(list.GetName(list.GetCount()), nullptr);
+    EXPECT_EQ(FindBlitType("Missing"), nullptr);
+    EXPECT_EQ(IndexOfBlitType(&NormalBlitType), 1);
+    EXPECT_EQ(FindBlitType(kDefaultBlitTypeName), &TransparentMaskBlitType);
+    EXPECT_EQ(FindBlitType("BLEND TEST LIGHT"), GetBlitTypeAt(4));
 
-    const std::int32_t count = list.GetCount();
     const std::uint32_t functions = NormalBlitType.GetFunctions().GetCount();
     RegisterBlitTypes();
-    EXPECT_EQ(list.GetCount(), count);
+    EXPECT_EQ(list.GetCount(), 5u);
     EXPECT_EQ(NormalBlitType.GetFunctions().GetCount(), functions);
 }

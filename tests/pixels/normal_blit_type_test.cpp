@@ -167,3 +167,16 @@ TEST_F(NormalBlits, EightBitSourcesNeedTheirTables) {
     }
     LookupTableA.Free();
 }
+
+TEST_F(NormalBlits, EmptyRectanglesDrawNothing) {
+    PixelFrame source(32, 4, 4);
+    source.FillWith(0xffffffff);
+    PixelFrame destination(32, 4, 4);
+    const BlitFunction blit = NormalBlitType.GetFunction(source, destination);
+    ASSERT_NE(blit, nullptr);
+    for (const IRect to : {IRect{1, 1, 1, 3}, IRect{1, 2, 3, 2}, IRect{2, 2, 1, 3}})
+        blit(source, source.Rect(), destination, to, NormalBlitType);
+    for (std::uint32_t y = 0; y < 4; ++y)
+        for (std::uint32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(destination.Get(x, y), 0u) << x << "," << y;
+}

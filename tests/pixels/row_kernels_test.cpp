@@ -10,14 +10,23 @@ namespace {
 constexpr int kLongestRow = 70;
 constexpr int kAlignments = 4;
 
-// Random pixels with alphas drawn mostly from the rule's edges, where forms may disagree.
+// Random pixels whose alphas come in runs of clear, solid, edge and any values, so that whole
+// vector groups take each shortcut and groups also straddle the rule's edges.
 std::vector<std::uint8_t> RandomPixels(std::size_t bytes, std::mt19937& random) {
     static const std::uint8_t edges[] = {0, 1, 3, 4, 5, 7, 8, 127, 128, 250, 251, 252, 254, 255};
     std::vector<std::uint8_t> pixels(bytes);
-    for (std::size_t i = 0; i < bytes; ++i) {
-        const bool alpha = i % 4 == 3;
-        pixels[i] = static_cast<std::uint8_t>(
-            alpha && random() % 2 ? edges[random() % std::size(edges)] : random());
+    for (auto& b : pixels)
+        b = static_cast<std::uint8_t>(random());
+    for (std::size_t alpha = 3; alpha < bytes;) {
+        const int kind = static_cast<int>(random() % 4);
+        for (int run = 1 + static_cast<int>(random() % 20); run > 0 && alpha < bytes;
+             --run, alpha += 4) {
+            const std::uint32_t r = random();
+            pixels[alpha] = static_cast<std::uint8_t>(kind == 0   ? r % 4
+                                                      : kind == 1 ? 251 + r % 5
+                                                      : kind == 2 ? edges[r % std::size(edges)]
+                                                                  : r);
+        }
     }
     return pixels;
 }

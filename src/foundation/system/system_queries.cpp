@@ -6,16 +6,17 @@
 #include <optional>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/system_info.h"
 
 namespace {
 
-// The platform presents the game's screen as 32-bit pixels on every display.
-constexpr int kScreenBitsPerPixel = 32;
-
 void CopyOrFallback(const std::optional<std::string>& answer, const char* fallback, char* buffer,
                     size_t* size) {
-    const std::string_view text = answer && !answer->empty() ? *answer : fallback;
+    // Both arms are views: a mixed conditional would build a temporary string and leave the view
+    // dangling.
+    const std::string_view text =
+        answer && !answer->empty() ? std::string_view(*answer) : std::string_view(fallback);
     if (*size == 0)
         return;
     const size_t length = std::min(text.size(), *size - 1);
@@ -35,7 +36,7 @@ uint32_t GetTotalPhysicalMemory() {
 }
 
 int GetScreenBitsPerPixel() {
-    return kScreenBitsPerPixel;
+    return platform::GetBackend().GetDesktopBitDepth();
 }
 
 void GetComputerNameOr(char* buffer, size_t* size) {

@@ -1,0 +1,40 @@
+// The launcher: prepares the player's game folder and enters the game module, which ends the
+// process itself when the game closes.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "module/start_game.h"
+#include "platform/game_folder.h"
+
+namespace {
+
+constexpr char kGameTitle[] = "Parvel";
+// The module's file name within the game folder; the game finds its folder from it.
+constexpr char kModuleName[] = "Parvel";
+
+// The built data, unless PARVEL_DATA_DIR names other data.
+std::string DataFolder() {
+    const char* chosen = std::getenv("PARVEL_DATA_DIR");
+    return chosen && *chosen ? chosen : PARVEL_DATA_DIR;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string folder = platform::GetDefaultGameFolder();
+    if (folder.empty()) {
+        std::fprintf(stderr, "No game folder: set PARVEL_HOME or HOME.\n");
+        return EXIT_FAILURE;
+    }
+    if (!platform::PrepareGameFolder(folder, DataFolder()))
+        return EXIT_FAILURE;
+
+    // The game keeps these for the life of the process.
+    static const std::string modulePath = folder + "/" + kModuleName;
+    static const LauncherContext context{kGameTitle, nullptr, modulePath.c_str(), argc, argv};
+    const std::int32_t result = StartGame(&context);
+    std::fprintf(stderr, "The game could not start (%d).\n", static_cast<int>(result));
+    return EXIT_FAILURE;
+}
