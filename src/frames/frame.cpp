@@ -11,6 +11,7 @@
 #include "frames/palette_holder.h"
 #include "frames/rect_clipping.h"
 #include "frames/renderable_object.h"
+#include "objects/libraries/object_file_names.h"
 #include "objects/properties/dynamic_properties.h"
 #include "objects/properties/object_property.h"
 #include "objects/reflection/class_registration.h"
@@ -335,11 +336,18 @@ void CFrame::BlitUnclipped(const CFrameInterface& source, const IRect& sourceRec
             "Blitting To A Compressed Frame Error",
             "The game is trying to Blit to a compressed frame.\nThis is possiblly a programming "
             "issue, but just as likely a problem in the settings of a CFrames' property file.");
-    if (source.IsCompressed() && IsWrappingBlitType(blitType))
-        ReportFrameWarning(
+    if (source.IsCompressed() && IsWrappingBlitType(blitType)) {
+        DString text(
             "The game is trying to Blit Wrapped (tile) a compressed frame.  This is possiblly a "
             "programming issue, but just as likely a problem in the settings of a CFrames' "
             "property file.");
+        DString fileName;
+        if (GetObjectFileName(source, &fileName)) {
+            text += "  The frame with the problem is ";
+            text += fileName;
+        }
+        ReportFrameWarning(text.View());
+    }
 }
 
 bool CFrame::DrawRenderable(CRenderableObject& renderable) {
