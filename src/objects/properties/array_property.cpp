@@ -11,6 +11,7 @@
 #include "objects/files/object_file_buf.h"
 #include "objects/lists/virtual_array.h"
 #include "objects/properties/embedded_object_property.h"
+#include "objects/properties/property_reading.h"
 #include "objects/reflection/property_visitor.h"
 #include "objects/streams/block_stream.h"
 
@@ -60,10 +61,6 @@ void CheckElement(const Property& element, const char* arrayName) {
     text.Format("The array \"%s\" cannot hold elements \"%s\": %s", arrayName, element.GetName(),
                 reason);
     ShowFatalErrorAndExit("Fatal Error", text.View());
-}
-
-bool NamesMatch(const DString& descriptorName, const char* name) {
-    return descriptorName.IsNotEmpty() && descriptorName.CompareNoCase(name) == 0;
 }
 
 }  // namespace
@@ -362,14 +359,12 @@ int ArrayProperty::FindItemName(const char* name) const {
 }
 
 bool ArrayProperty::IsElementName(const char* name) const {
-    return NamesMatch(m_Element->GetNameString(), name) ||
-           NamesMatch(m_Element->GetAlternativeName(), name);
+    return IsOwnName(*m_Element, name);
 }
 
 void ArrayProperty::ReadValue(void* object, const char* name, const char* text,
                               CObjectFileBuf& stream, uint32_t lineStartPosition) const {
-    bool elementLine = name != nullptr && !NamesMatch(GetNameString(), name) &&
-                       !NamesMatch(GetAlternativeName(), name);
+    bool elementLine = name != nullptr && !IsOwnName(*this, name);
     if (elementLine || CompareNoCaseText(text, kArrayValue) != 0) {
         // One element on a line of the owner.
         if (GetCount(object) >= kMaxCount)
@@ -579,7 +574,8 @@ void ArrayProperty::ReadFromBlockStream(void* object, CBlockStream& stream) cons
 bool ArrayProperty::AnswersToName(const char* name) const {
     if (m_ItemNames != nullptr && FindItemName(name) != VirtualArray::kNotFound)
         return true;
-    if (NamesMatch(m_Element->GetNameString(), name))
+    if (m_Element->GetNameString().IsNotEmpty() &&
+        m_Element->GetNameString().CompareNoCase(name) == 0)
         return true;
     return !m_WritesBlock && m_Element->AnswersToName(name);
 }

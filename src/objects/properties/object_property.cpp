@@ -14,6 +14,7 @@
 #include "objects/files/object_xml_form.h"
 #include "objects/lists/referrer_name.h"
 #include "objects/properties/dynamic_properties.h"
+#include "objects/properties/property_reading.h"
 #include "objects/read_policy.h"
 #include "objects/reflection/class_info.h"
 #include "objects/reflection/class_registry.h"
@@ -29,24 +30,6 @@ constexpr const char* kClassErrorTitle = "Invalid class type";
 // The index of the descriptor of a base class that a line of the flat form is recognised by:
 // index 0 is the root class's "Dynamic Properties".
 constexpr uint32_t kFlatFormKeyDescriptor = 1;
-
-bool NamesMatch(const DString& descriptorName, const char* name) {
-    return descriptorName.IsNotEmpty() && descriptorName.CompareNoCase(name) == 0;
-}
-
-// The referrer with ":" and the property's name, for the reports of the held object's read.
-DString ReferrerWithProperty(const Property& descriptor) {
-    DString name(CurrentReferrerName());
-    name += ":";
-    name += descriptor.GetNameString();
-    return name;
-}
-
-const char* SkipBlanks(const char* text) {
-    while (*text == ' ' || *text == '\t')
-        ++text;
-    return text;
-}
 
 }  // namespace
 
@@ -241,29 +224,12 @@ const ClassInfo* ObjectProperty::AcceptableClass(const char* className) const {
     return cls;
 }
 
-void ObjectProperty::SkipBlock(CObjectFileBuf& stream) const {
-    uint32_t start = stream.Tell();
-    DString line;
-    if (!stream.ReadLine(line) || SkipBlanks(line.CStr())[0] != '{') {
-        stream.Seek(start);
-        return;
-    }
-    int depth = 1;
-    while (depth > 0 && stream.ReadLine(line)) {
-        const char* text = SkipBlanks(line.CStr());
-        if (text[0] == '{')
-            ++depth;
-        else if (text[0] == '}')
-            --depth;
-    }
-}
-
 void ObjectProperty::ReadIntoHeld(void* object, CObject& held, bool propertyLine,
                                   CObjectFileBuf& stream, uint32_t lineStartPosition) const {
     held.BeforeRead();
     held.ResetToDefaults();
     {
-        ReferrerNameScope referrer(ReferrerWithProperty(*this));
+        PropertyReferrerScope referrer(*this);
         if (propertyLine)
             stream.Seek(lineStartPosition);
         // A fault inside the block is the read policy's to report.
@@ -274,8 +240,7 @@ void ObjectProperty::ReadIntoHeld(void* object, CObject& held, bool propertyLine
 
 void ObjectProperty::ReadValue(void* object, const char* name, const char* classText,
                                CObjectFileBuf& stream, uint32_t lineStartPosition) const {
-    bool propertyLine = name != nullptr && !NamesMatch(GetNameString(), name) &&
-                        !NamesMatch(GetAlternativeName(), name);
+    bool propertyLine = name != nullptr && !IsOwnName(*this, name);
     CObject* held = GetHeld(object);
     if (!propertyLine && classText[0] == 0) {
         SetHeld(object, nullptr);
@@ -296,12 +261,12 @@ void ObjectProperty::ReadValue(void* object, const char* name, const char* class
     SetHeld(object, nullptr);
     if (m_ClassOnly) {
         m_RecordedClass = GetClassRegistry().FindClass(classText);
-        SkipBlock(stream);
+        SkipBraceBlock(stream);
         return;
     }
     const ClassInfo* cls = AcceptableClass(classText);
     if (cls == nullptr) {
-        SkipBlock(stream);
+        SkipBraceBlock(stream);
         return;
     }
     SetHeld(object, cls->CreateObject());
@@ -368,7 +333,7 @@ bool ObjectProperty::ReadBinary(void* object, CFileBuf& file) const {
     std::unique_ptr<CObject> held = cls->CreateObject();
     if (held == nullptr)
         return false;
-    ReferrerNameScope referrer(ReferrerWithProperty(*this));
+    PropertyReferrerScope referrer(*this);
     bool read = CObject_ReadBin(*held, file);
     SetHeld(object, std::move(held));
     return read;
