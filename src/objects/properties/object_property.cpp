@@ -78,6 +78,9 @@ void ObjectProperty::SetHeld(void* object, std::unique_ptr<CObject> held) const 
     CObject*& slot = Slot(object);
     std::unique_ptr<CObject> previous(slot);
     slot = held.release();
+    // An editor window that shows the object lets go of it before it dies.
+    if (previous != nullptr)
+        GetEditorHooks().ForgetObject(*previous);
 }
 
 void ObjectProperty::SetValue(void* object, std::unique_ptr<CObject> held) const {
@@ -152,12 +155,7 @@ void ObjectProperty::InitValue(void* object) const {
 }
 
 void ObjectProperty::DestroyValue(void* object) const {
-    CObject*& slot = Slot(object);
-    if (slot == nullptr)
-        return;
-    GetEditorHooks().ForgetObject(*slot);
-    delete slot;
-    slot = nullptr;
+    SetHeld(object, nullptr);
 }
 
 void ObjectProperty::SetDefault(void* object) const {
