@@ -41,7 +41,7 @@ ObjectProperty::ObjectProperty(const char* path, uint32_t offset, const ClassInf
       m_DefaultClass(defaultClass),
       m_Setter(setter) {}
 
-// A class-only read of the original says nothing about the copy's.
+// A class-only read through the copied descriptor says nothing about the copy's.
 ObjectProperty::ObjectProperty(const ObjectProperty& other)
     : Property(other),
       m_BaseClass(other.m_BaseClass),
