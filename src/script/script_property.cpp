@@ -1,0 +1,65 @@
+#include "script/script_property.h"
+
+#include <vector>
+
+#include "objects/properties/dynamic_properties.h"
+#include "objects/properties/object_property.h"
+#include "objects/reflection/class_info.h"
+#include "script/script.h"
+
+namespace {
+
+const ObjectProperty* ScriptProperty = nullptr;
+
+uint32_t OpenRunScopes = 0;
+
+// Scripts replaced while a run was open; deleted when the last scope closes.
+std::vector<std::unique_ptr<CObject>>& RetiredScripts() {
+    static std::vector<std::unique_ptr<CObject>> retired;
+    return retired;
+}
+
+}  // namespace
+
+const ObjectProperty& GetScriptProperty() {
+    if (ScriptProperty == nullptr) {
+        auto script = std::make_unique<ObjectProperty>(
+            "Script", 0, CScript::SGetClassInfo(), Property::Visibility::kShown, nullptr, nullptr);
+        script->MarkDynamic();
+        ScriptProperty = static_cast<const ObjectProperty*>(&DynamicPropertyTable::Global().Adopt(
+            std::move(script), static_cast<uint32_t>(DynamicPropertyOffer::kListed)));
+    }
+    return *ScriptProperty;
+}
+
+void AttachScriptProperty(ClassInfo& ownerClass) {
+    Property& script = const_cast<ObjectProperty&>(GetScriptProperty());
+    if (!ownerClass.GetDynamicProperties().Contains(script))
+        ownerClass.PropagateDynamicProperty(script,
+                                            static_cast<uint32_t>(DynamicPropertyOffer::kListed));
+}
+
+CScript* GetPropScript(const CObject* owner) {
+    if (owner == nullptr)
+        return nullptr;
+    return static_cast<CScript*>(GetScriptProperty().GetDynamicObject(*owner));
+}
+
+void SetPropScript(CObject& owner, std::unique_ptr<CScript> script) {
+    const ObjectProperty& property = GetScriptProperty();
+    if (OpenRunScopes > 0) {
+        std::unique_ptr<CObject> old = property.DetachDynamicObject(owner);
+        if (old != nullptr)
+            RetiredScripts().push_back(std::move(old));
+    }
+    property.SetDynamicObject(owner, std::move(script));
+}
+
+ScriptRunScope::ScriptRunScope() {
+    ++OpenRunScopes;
+}
+
+ScriptRunScope::~ScriptRunScope() {
+    if (--OpenRunScopes == 0)
+        RetiredScripts().clear();
+}
