@@ -243,10 +243,10 @@ void CExpressionValue::FloatArithmetic(float left, float right, char op) {
 void CExpressionValue::AppendText(const CExpressionValue& right) {
     switch (right.m_Type) {
     case ExpressionValueType::kInteger:
-        m_Text.AppendIntFormatted(right.m_Int);
+        m_Text.AppendFormat("%d", right.m_Int);
         break;
     case ExpressionValueType::kFloat:
-        m_Text.AppendFloatFormatted(right.m_Float);
+        m_Text.AppendFormat("%f", static_cast<double>(right.m_Float));
         break;
     case ExpressionValueType::kString:
         m_Text += right.m_Text;
