@@ -140,8 +140,14 @@ TEST(RandomExpressions, DrawWithinTheirBounds) {
 
 TEST(RomanNumerals, UsesSubtractiveFormsAndFiveThousand) {
     const std::pair<int32_t, const char*> cases[] = {
-        {1987, "MCMLXXXVII"}, {4, "IV"},    {3999, "MMMCMXCIX"}, {4000, "M(V)"},
-        {9000, "(V)MMMM"},    {-14, "-XIV"}, {0, "0"},          {12345, "12345"},
+        {1987, "MCMLXXXVII"},
+        {4, "IV"},
+        {3999, "MMMCMXCIX"},
+        {4000, "M(V)"},
+        {9000, "(V)MMMM"},
+        {-14, "-XIV"},
+        {0, "0"},
+        {12345, "12345"},
         {-12000, "-(V)MMMMMMM"},
     };
     for (auto [value, text] : cases)

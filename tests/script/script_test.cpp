@@ -64,8 +64,7 @@ TEST(Script, RunsEveryImmediateStatementOncePerFrame) {
     ASSERT_NE(script, nullptr);
     ASSERT_EQ(script->States().Count(), 2u);
     EXPECT_EQ(RunFrame(*script), (Log{"run A", "begin B", "run B", "begin C", "run C"}));
-    EXPECT_EQ(RunFrame(*script),
-              (Log{"begin A", "run A", "begin B", "run B", "begin C", "run C"}));
+    EXPECT_EQ(RunFrame(*script), (Log{"begin A", "run A", "begin B", "run B", "begin C", "run C"}));
 }
 
 TEST(Script, ContinuesAtWhenDoneGotoInTheNextFrame) {
