@@ -15,6 +15,10 @@ PARVEL_REGISTER(CExpressionBinaryOperator, 1.0f) {
 }
 
 void CExpressionBinaryOperator::Evaluate(ScriptContext& context, CExpressionValue&) {
+    EvaluateOperands(context);
+}
+
+void CExpressionBinaryOperator::EvaluateOperands(ScriptContext& context) {
     EvaluateInto(m_OperandA.get(), context, m_ValueA);
     EvaluateInto(m_OperandB.get(), context, m_ValueB);
 }
@@ -26,12 +30,12 @@ void CExpressionBinaryOperator::SetOperands(std::unique_ptr<CExpression> a,
 }
 
 int CExpressionBinaryOperator::CompareOperands(ScriptContext& context) {
-    CExpressionBinaryOperator::Evaluate(context, m_ValueA);
+    EvaluateOperands(context);
     return m_ValueA.Compare(m_ValueB, false);
 }
 
 void CExpressionBinaryOperator::Calculate(ScriptContext& context, CExpressionValue& out, char op) {
-    CExpressionBinaryOperator::Evaluate(context, out);
+    EvaluateOperands(context);
     out = m_ValueA;
     out.Arithmetic(m_ValueB, op);
 }
@@ -77,12 +81,12 @@ PARVEL_OPERATOR_CLASS(CExpressionAnd, "Boolean", nullptr)
 PARVEL_OPERATOR_CLASS(CExpressionOr, "Boolean", nullptr)
 
 void CExpressionAnd::Evaluate(ScriptContext& context, CExpressionValue& out) {
-    CExpressionBinaryOperator::Evaluate(context, out);
+    EvaluateOperands(context);
     out.SetBool(m_ValueA.IsTrue() && m_ValueB.IsTrue());
 }
 
 void CExpressionOr::Evaluate(ScriptContext& context, CExpressionValue& out) {
-    CExpressionBinaryOperator::Evaluate(context, out);
+    EvaluateOperands(context);
     out.SetBool(m_ValueA.IsTrue() || m_ValueB.IsTrue());
 }
 

@@ -21,6 +21,8 @@ public:
     const CExpression* GetOperandB() const { return m_OperandB.get(); }
 
 protected:
+    // Each present operand into its cached value, A first.
+    void EvaluateOperands(ScriptContext& context);
     bool HasBothOperands() const { return m_OperandA != nullptr && m_OperandB != nullptr; }
     // Compares the operands' new values, case-insensitively.
     int CompareOperands(ScriptContext& context);

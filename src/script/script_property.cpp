@@ -13,7 +13,7 @@ const ObjectProperty* ScriptProperty = nullptr;
 
 uint32_t OpenRunScopes = 0;
 
-// Scripts replaced while a run was open; deleted when the last scope closes.
+// Objects retired while a run was open; deleted when the last scope closes.
 std::vector<std::unique_ptr<CObject>>& RetiredScripts() {
     static std::vector<std::unique_ptr<CObject>> retired;
     return retired;
@@ -47,12 +47,17 @@ CScript* GetPropScript(const CObject* owner) {
 
 void SetPropScript(CObject& owner, std::unique_ptr<CScript> script) {
     const ObjectProperty& property = GetScriptProperty();
-    if (OpenRunScopes > 0) {
-        std::unique_ptr<CObject> old = property.DetachDynamicObject(owner);
-        if (old != nullptr)
-            RetiredScripts().push_back(std::move(old));
-    }
+    DeleteAfterScriptRuns(property.DetachDynamicObject(owner));
     property.SetDynamicObject(owner, std::move(script));
+}
+
+void DeleteAfterScriptRuns(std::unique_ptr<CObject> object) {
+    if (object == nullptr)
+        return;
+    if (OpenRunScopes > 0)
+        RetiredScripts().push_back(std::move(object));
+    else
+        object.reset();
 }
 
 ScriptRunScope::ScriptRunScope() {

@@ -23,6 +23,10 @@ CScript* GetPropScript(const CObject* owner);
 // Stores the script, deleting the one held before (or later, see above).
 void SetPropScript(CObject& owner, std::unique_ptr<CScript> script);
 
+// Deletes the object now, or when the outermost open run ends: for objects that own statements
+// which may be executing (a script, a speed change replaced from one of its own events).
+void DeleteAfterScriptRuns(std::unique_ptr<CObject> object);
+
 // While one exists, scripts replaced through SetPropScript wait to be deleted; the last one to
 // end deletes them. The runners open one around every run.
 class ScriptRunScope {

@@ -73,12 +73,15 @@ TEST(Script, ContinuesAtWhenDoneGotoInTheNextFrame) {
     RunFrame(*script);
     EXPECT_EQ(RunFrame(*script), (Log{"begin B", "run B", "begin C", "run C"}));
 
-    auto stopping = Restarted(fixtures::ReadAs<CScript>(ThreeProbeScript("Stop When Done")));
-    ASSERT_NE(stopping, nullptr);
-    RunFrame(*stopping);
-    EXPECT_EQ(RunFrame(*stopping), Log{});
-    EXPECT_FLOAT_EQ(stopping->GetTimeInState(), 0.2f);
-    EXPECT_EQ(stopping->GetActiveStateIndex(), 0u);
+    // Files write the name; a number typed by hand means the same.
+    for (const char* stop : {"Stop When Done", "-1"}) {
+        auto stopping = Restarted(fixtures::ReadAs<CScript>(ThreeProbeScript(stop)));
+        ASSERT_NE(stopping, nullptr);
+        RunFrame(*stopping);
+        EXPECT_EQ(RunFrame(*stopping), Log{});
+        EXPECT_FLOAT_EQ(stopping->GetTimeInState(), 0.2f);
+        EXPECT_EQ(stopping->GetActiveStateIndex(), 0u);
+    }
 }
 
 TEST(Script, StateChangeEndsTheFrameAndBeginsTheNewState) {

@@ -42,17 +42,12 @@ TEST(TextFormatter, FormatsAScoreReadFromAnObjectFile) {
         "\t\tText Segment=CExpressionLocalizedTextFormatterSegment\n\t\t{\n"
         "\t\t\tSegment Identifier=[S]\n"
         "\t\t\tSegment Expression=CExpressionAdd\n\t\t\t{\n"
-        "\t\t\t\tOperand A=CExpressionText\n\t\t\t\t{\n\t\t\t\t\tConstant Value=1000\n\t\t\t\t}\n"
-        "\t\t\t\tOperand B=CExpressionText\n\t\t\t\t{\n\t\t\t\t\tConstant Value=500\n\t\t\t\t}\n"
+        "\t\t\t\tOperand A=CExpressionNumber\n\t\t\t\t{\n\t\t\t\t\tValue=1000\n\t\t\t\t}\n"
+        "\t\t\t\tOperand B=CExpressionNumber\n\t\t\t\t{\n\t\t\t\t\tValue=500\n\t\t\t\t}\n"
         "\t\t\t}\n\t\t}\n\t}\n"
         "\tFormatting String=You scored [S] points\n}\n");
     ASSERT_NE(formatter, nullptr);
-    // Two texts append, so the sum is the text "1000500"; a number makes the score.
-    EXPECT_EQ(Format(*formatter), "You scored 1000500 points");
-
-    auto score = Formatter("You scored [S] points", {{"[S]", "1500"}});
-    ASSERT_NE(score, nullptr);
-    EXPECT_EQ(Format(*score), "You scored 1500 points");
+    EXPECT_EQ(Format(*formatter), "You scored 1500 points");
 }
 
 TEST(TextFormatter, ReplacesEveryOccurrenceUpToItsLimit) {
