@@ -57,6 +57,8 @@ void SetDefaultBitDepth(std::uint32_t bits) {
 }
 
 CFrame& RunLengthScratchFrame() {
+    // The frame's properties are registered first, so that their table outlives the frame.
+    RegisterFrameDynamicProperties();
     static CFrame frame;
     return frame;
 }
