@@ -1,7 +1,6 @@
 #include "script/expression.h"
 
 #include "objects/reflection/class_registration.h"
-#include "script/script.h"
 #include "script/script_property.h"
 
 PARVEL_REGISTER(CExpression, 1.0f) {}
@@ -13,10 +12,7 @@ void CExpression::EvaluateImmediately(CExpression* expression, CExpressionValue&
     if (expression == nullptr)
         return;
     ScriptRunScope scope;
-    CScript* script = GetPropScript(owner);
-    ScriptContext context = script != nullptr ? script->MakeContext(owner, dt) : ScriptContext{};
-    context.owner = owner;
-    context.dt = dt;
+    ScriptContext context = MakeImmediateContext(owner, dt);
     expression->Evaluate(context, out);
 }
 

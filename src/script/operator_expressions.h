@@ -37,70 +37,29 @@ private:
     std::unique_ptr<CExpression> m_OperandB;
 };
 
+// The members of the family that differ only in their rule (see the .cpp).
+#define PARVEL_BINARY_OPERATOR(Class)                                          \
+    class Class : public CExpressionBinaryOperator {                           \
+        PARVEL_CLASS(Class, CExpressionBinaryOperator);                        \
+                                                                               \
+    public:                                                                    \
+        void Evaluate(ScriptContext& context, CExpressionValue& out) override; \
+    }
+
 // Comparisons: false when an operand is missing, which is then not evaluated either.
-class CExpressionIfLessThan : public CExpressionBinaryOperator {
-    PARVEL_CLASS(CExpressionIfLessThan, CExpressionBinaryOperator);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
-
-class CExpressionIfGreaterThan : public CExpressionBinaryOperator {
-    PARVEL_CLASS(CExpressionIfGreaterThan, CExpressionBinaryOperator);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
-
-class CExpressionIfEqualTo : public CExpressionBinaryOperator {
-    PARVEL_CLASS(CExpressionIfEqualTo, CExpressionBinaryOperator);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
-
-class CExpressionIfNotEqualTo : public CExpressionBinaryOperator {
-    PARVEL_CLASS(CExpressionIfNotEqualTo, CExpressionBinaryOperator);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_BINARY_OPERATOR(CExpressionIfLessThan);
+PARVEL_BINARY_OPERATOR(CExpressionIfGreaterThan);
+PARVEL_BINARY_OPERATOR(CExpressionIfEqualTo);
+PARVEL_BINARY_OPERATOR(CExpressionIfNotEqualTo);
 
 // Arithmetic with the type rules of CExpressionValue.
-class CExpressionAdd : public CExpressionBinaryOperator {
-    PARVEL_CLASS(CExpressionAdd, CExpressionBinaryOperator);
+PARVEL_BINARY_OPERATOR(CExpressionAdd);
+PARVEL_BINARY_OPERATOR(CExpressionSubtract);
+PARVEL_BINARY_OPERATOR(CExpressionMultiply);
+PARVEL_BINARY_OPERATOR(CExpressionDivide);
+PARVEL_BINARY_OPERATOR(CExpressionModulo);
 
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
-
-class CExpressionSubtract : public CExpressionBinaryOperator {
-    PARVEL_CLASS(CExpressionSubtract, CExpressionBinaryOperator);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
-
-class CExpressionMultiply : public CExpressionBinaryOperator {
-    PARVEL_CLASS(CExpressionMultiply, CExpressionBinaryOperator);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
-
-class CExpressionDivide : public CExpressionBinaryOperator {
-    PARVEL_CLASS(CExpressionDivide, CExpressionBinaryOperator);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
-
-class CExpressionModulo : public CExpressionBinaryOperator {
-    PARVEL_CLASS(CExpressionModulo, CExpressionBinaryOperator);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+#undef PARVEL_BINARY_OPERATOR
 
 class CExpressionAnd : public CExpressionBinaryOperator {
     PARVEL_CLASS(CExpressionAnd, CExpressionBinaryOperator);

@@ -51,6 +51,14 @@ void SetPropScript(CObject& owner, std::unique_ptr<CScript> script) {
     property.SetDynamicObject(owner, std::move(script));
 }
 
+ScriptContext MakeImmediateContext(CObject* owner, float dt) {
+    const CScript* script = GetPropScript(owner);
+    ScriptContext context = script != nullptr ? script->MakeContext(owner, dt) : ScriptContext{};
+    context.owner = owner;
+    context.dt = dt;
+    return context;
+}
+
 void DeleteAfterScriptRuns(std::unique_ptr<CObject> object) {
     if (object == nullptr)
         return;

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "script/script_context.h"
+
 class ClassInfo;
 class CObject;
 class CScript;
@@ -22,6 +24,10 @@ void AttachScriptProperty(ClassInfo& ownerClass);
 CScript* GetPropScript(const CObject* owner);
 // Stores the script, deleting the one held before (or later, see above).
 void SetPropScript(CObject& owner, std::unique_ptr<CScript> script);
+
+// The context of a statement or expression run outside the state loop: from the owner's script
+// when it has one (its states, active index and time in state plus dt), else the owner alone.
+ScriptContext MakeImmediateContext(CObject* owner, float dt);
 
 // Deletes the object now, or when the outermost open run ends: for objects that own statements
 // which may be executing (a script, a speed change replaced from one of its own events).

@@ -21,14 +21,10 @@ void CStatement::ExecuteImmediately(CStatement* statement, CObject* owner, float
         return;
     ScriptRunScope scope;
     CScript* script = GetPropScript(owner);
-    ScriptContext context = script != nullptr ? script->MakeContext(owner, dt) : ScriptContext{};
-    context.owner = owner;
-    context.dt = dt;
+    ScriptContext context = MakeImmediateContext(owner, dt);
     context.done = true;
     statement->Begin();
     statement->Execute(context);
-    // The statement may have given the owner another script; the change is for that one.
-    script = GetPropScript(owner);
     if (script != nullptr && context.stateChange)
         script->GotoState(context.gotoIndex);
 }
