@@ -60,7 +60,7 @@ public:
     char16_t* GetWideBuffer(int count);
     // As GetBuffer, but the text is undefined afterwards; null when the size would be 0.
     char* GetBufferForOverwrite(int count);
-    // Shrinks an 8-bit record whose capacity exceeds its length.
+    // Shrinks a record whose capacity exceeds its length; a UTF-16 string stays UTF-16.
     void Compact();
 
     // Width.

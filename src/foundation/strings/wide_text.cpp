@@ -228,24 +228,24 @@ double WideToFloat(const char16_t* text) {
 
 namespace {
 
-// Formats one conversion (its text from "%" to its letter, in `spec`) with the next argument.
-int FormatOneConversion(char* out, size_t capacity, const char* spec, char letter, bool longInteger,
-                        va_list& arguments) {
+// Formats one conversion (its text from "%" to its letter, in `conversion`) with the next argument.
+int FormatOneConversion(char* out, size_t capacity, const char* conversion, char letter,
+                        bool longInteger, va_list& arguments) {
     // The wide forms "%C" and "%S" are not offered: their arguments are not UTF-16 here.
     switch (letter == 'C' || letter == 'S' ? ConversionKind::kNotAConversion
                                            : KindOfConversion(letter)) {
     case ConversionKind::kInteger:
         if (longInteger)
-            return std::snprintf(out, capacity, spec, va_arg(arguments, long long));
-        return std::snprintf(out, capacity, spec, va_arg(arguments, int));
+            return std::snprintf(out, capacity, conversion, va_arg(arguments, long long));
+        return std::snprintf(out, capacity, conversion, va_arg(arguments, int));
     case ConversionKind::kFloating:
-        return std::snprintf(out, capacity, spec, va_arg(arguments, double));
+        return std::snprintf(out, capacity, conversion, va_arg(arguments, double));
     case ConversionKind::kCharacter:
-        return std::snprintf(out, capacity, spec, va_arg(arguments, int));
+        return std::snprintf(out, capacity, conversion, va_arg(arguments, int));
     case ConversionKind::kText:
-        return std::snprintf(out, capacity, spec, va_arg(arguments, const char*));
+        return std::snprintf(out, capacity, conversion, va_arg(arguments, const char*));
     case ConversionKind::kPointer:
-        return std::snprintf(out, capacity, spec, va_arg(arguments, void*));
+        return std::snprintf(out, capacity, conversion, va_arg(arguments, void*));
     case ConversionKind::kPercent:
         return std::snprintf(out, capacity, "%%");
     case ConversionKind::kCount:
@@ -260,7 +260,7 @@ int FormatOneConversion(char* out, size_t capacity, const char* spec, char lette
 int WideSprintf(char16_t* dest, size_t capacity, const char16_t* format, ...) {
     if (capacity == 0)
         return -1;
-    constexpr size_t kSpecSize = 32;
+    constexpr size_t kConversionSize = 32;
     constexpr size_t kPieceSize = 512;
     va_list arguments;
     va_start(arguments, format);
@@ -275,38 +275,38 @@ int WideSprintf(char16_t* dest, size_t capacity, const char16_t* format, ...) {
             put(*at++);
             continue;
         }
-        // Copy the conversion, with any "*" replaced by its argument, into an 8-bit spec.
-        char spec[kSpecSize];
+        // Copy the conversion, with any "*" replaced by its argument, into an 8-bit conversion.
+        char conversion[kConversionSize];
         size_t length = 0;
-        spec[length++] = '%';
+        conversion[length++] = '%';
         bool longInteger = false;
         char letter = 0;
-        for (++at; *at != 0 && letter == 0 && length + kIntTextSize < kSpecSize; ++at) {
+        for (++at; *at != 0 && letter == 0 && length + kIntTextSize < kConversionSize; ++at) {
             const char16_t c = *at;
             if (c == '*') {
                 char number[kIntTextSize];
                 const int digits = IntToText(va_arg(arguments, int), number);
                 for (int i = 0; i < digits; ++i)
-                    spec[length++] = number[i];
+                    conversion[length++] = number[i];
             } else if (c == 'l' || c == 'h' || c == 'L' || c == 'q' || c == 'j' || c == 'z' ||
                        c == 't') {
                 longInteger = longInteger || c == 'l' || c == 'q' || c == 'j' || c == 'z';
             } else if (c < 128 && (std::strchr("0123456789.+- #", char(c)) != nullptr)) {
-                spec[length++] = char(c);
+                conversion[length++] = char(c);
             } else {
                 letter = c < 128 ? char(c) : '?';
                 longInteger = longInteger && KindOfConversion(letter) == ConversionKind::kInteger;
                 if (longInteger) {
                     // Every long form goes as long long, which has the same width here.
-                    spec[length++] = 'l';
-                    spec[length++] = 'l';
+                    conversion[length++] = 'l';
+                    conversion[length++] = 'l';
                 }
-                spec[length++] = letter;
+                conversion[length++] = letter;
             }
         }
-        spec[length] = 0;
+        conversion[length] = 0;
         char piece[kPieceSize];
-        result = FormatOneConversion(piece, kPieceSize, spec, letter, longInteger, arguments);
+        result = FormatOneConversion(piece, kPieceSize, conversion, letter, longInteger, arguments);
         for (int i = 0; i < result && size_t(i) + 1 < kPieceSize; ++i)
             put(char16_t(static_cast<unsigned char>(piece[i])));
     }

@@ -9,7 +9,9 @@
 #include "foundation/system/tick_count.h"
 #include "objects/editor_hooks.h"
 #include "objects/files/folder_tree.h"
+#include "objects/files/object_file_access.h"
 #include "objects/libraries/data_build_log.h"
+#include "objects/libraries/item_write_back.h"
 #include "objects/libraries/list_registry.h"
 #include "objects/libraries/new_asset_request.h"
 #include "objects/read_policy.h"
@@ -43,18 +45,16 @@ void PrintProgress(const DString& text) {
 // the same file on disk and in an archive arrives twice, and enumeration drops the second.
 class LibrarySink : public FileListSink {
 public:
-    using Append = int (*)(void* library, const DString& name);
-    LibrarySink(CObjectLibrary& library, Append append) : m_Library(library), m_Append(append) {}
+    explicit LibrarySink(CObjectLibrary& library) : m_Library(library) {}
 
     std::uint32_t GetCount() const override { return m_Library.GetCount(); }
     void Add(std::string_view name, const FileInfo*) override {
-        m_Append(&m_Library, DString(name));
+        m_Library.AppendFoundItem(DString(name));
     }
     bool Contains(std::string_view) const override { return false; }
 
 private:
     CObjectLibrary& m_Library;
-    Append m_Append;
 };
 
 }  // namespace
@@ -322,18 +322,20 @@ void CObjectLibrary::Enumerate(const char* folderText, uint32_t flags) {
         m_FolderTree = std::make_unique<FolderTree>(*this);
 }
 
+void CObjectLibrary::AppendFound(const FileSearchSpec& search, uint32_t flags) {
+    LibrarySink sink(*this);
+    EnumerateFiles(sink, search, flags);
+}
+
 void CObjectLibrary::ListSources(const char* searchFolder, const std::vector<DString>& typeNames,
                                  uint32_t flags) {
-    LibrarySink sink(*this, [](void* library, const DString& name) {
-        return static_cast<CObjectLibrary*>(library)->AppendEntry(name);
-    });
     DString folder(searchFolder);
     folder += "/";
     for (const DString& type : typeNames) {
         FileSearchSpec search;
         search.InitFiles(folder.View(), type.View());
         search.SetMode(SearchMode::kRecursive);
-        EnumerateFiles(sink, search, flags);
+        AppendFound(search, flags);
     }
 }
 
@@ -351,9 +353,6 @@ void CObjectLibrary::ListExtraFolder(const std::vector<DString>& typeNames, uint
     const char* extra = GetExtraFolder();
     if (extra == nullptr)
         return;
-    LibrarySink sink(*this, [](void* library, const DString& name) {
-        return static_cast<CObjectLibrary*>(library)->AppendEntry(name);
-    });
     const auto first = static_cast<uint32_t>(m_Entries.size());
     DString folder(extra);
     folder += "/";
@@ -361,7 +360,7 @@ void CObjectLibrary::ListExtraFolder(const std::vector<DString>& typeNames, uint
         FileSearchSpec search;
         search.InitFiles(folder.View(), type.View());
         search.SetMode(SearchMode::kRecursive);
-        EnumerateFiles(sink, search, flags | kOpenPathAsGiven);
+        AppendFound(search, flags | kOpenPathAsGiven);
     }
     StripEntryNames(first, nullptr, typeNames, false);
 }
@@ -466,20 +465,28 @@ void CObjectLibrary::LoadItemObject(uint32_t index) {
     DString folder;
     DString fileName;
     path.SplitPath(&folder, &fileName);
-    CreateItemObject(folder.CStr(), fileName.CStr(), entry->object);
+    entry->object = CreateItemObject(folder.CStr(), fileName.CStr(), &entry->readingObject);
     entry->loading = false;
     entry->stats.MarkLoaded();
 }
 
-CObject* CObjectLibrary::CreateItemObject(const char* folder, const char* fileName,
-                                          std::unique_ptr<CObject>& slot) {
+std::unique_ptr<CObject> CObjectLibrary::CreateItemObject(const char* folder, const char* fileName,
+                                                          CObject** slot) {
     std::vector<DString> typeNames;
     GetTypeNames(typeNames);
     DString path;
     path.SetPath3(folder, fileName, typeNames.empty() ? "" : typeNames[0].CStr());
-    (void)path;
-    slot.reset();
-    return slot.get();
+    std::unique_ptr<CObject> object =
+        CreateObjectFromFile(path, GetOpenFlags(), false, slot, GetReadMode());
+    if (slot != nullptr)
+        *slot = nullptr;
+    // The file's top class decides what is created; the library's callers take the item for
+    // one of its class.
+    if (object && !object->IsKindOf(GetItemBaseClass()))
+        object.reset();
+    if (object)
+        (void)WriteBackItemFile(*object, path, 0);
+    return object;
 }
 
 void CObjectLibrary::UnloadItem(uint32_t index) {
@@ -519,7 +526,7 @@ int CObjectLibrary::IndexOfObject(const CObject* object) {
     if (m_EnumerationPending || object == nullptr)
         return kNotFound;
     for (uint32_t i = 0; i < m_Entries.size(); ++i) {
-        if (m_Entries[i]->object.get() == object)
+        if (m_Entries[i]->object.get() == object || m_Entries[i]->readingObject == object)
             return static_cast<int>(i);
     }
     return kNotFound;
@@ -633,7 +640,8 @@ bool CObjectLibrary::IsSafeItemName(const DString& name) const {
 int CObjectLibrary::AddLoadedItem(std::unique_ptr<CObject> object, const char* name) {
     RunPendingEnumeration();
     DString itemName(name);
-    if (!IsSafeItemName(itemName))
+    // The library's callers take every item for one of its class.
+    if (!IsSafeItemName(itemName) || (object && !object->IsKindOf(GetItemBaseClass())))
         return kNotFound;
     int index = AppendEntry(itemName);
     m_Entries.back()->object = std::move(object);

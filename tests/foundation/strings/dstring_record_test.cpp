@@ -14,18 +14,18 @@ std::u16string Units(const DString& s) {
 }
 
 TEST(DStringSharing, CopiesShareUntilOneIsWritten) {
-    DString original("abc");
-    original.Reserve(10);
-    DString copy = original;
-    EXPECT_TRUE(copy.SharesRecordWith(original));
-    EXPECT_EQ(original.GetReferenceCount(), 2u);
+    DString first("abc");
+    first.Reserve(10);
+    DString copy = first;
+    EXPECT_TRUE(copy.SharesRecordWith(first));
+    EXPECT_EQ(first.GetReferenceCount(), 2u);
 
     copy.SetAt(0, 'x');
-    EXPECT_FALSE(copy.SharesRecordWith(original));
-    EXPECT_EQ(original, "abc");
+    EXPECT_FALSE(copy.SharesRecordWith(first));
+    EXPECT_EQ(first, "abc");
     EXPECT_EQ(copy, "xbc");
-    EXPECT_EQ(copy.GetCapacity(), original.GetCapacity());
-    EXPECT_EQ(original.GetReferenceCount(), 1u);
+    EXPECT_EQ(copy.GetCapacity(), first.GetCapacity());
+    EXPECT_EQ(first.GetReferenceCount(), 1u);
 }
 
 TEST(DStringSharing, EveryWriterUnsharesFirst) {
@@ -47,10 +47,10 @@ TEST(DStringSharing, EveryWriterUnsharesFirst) {
         {"widen", [](DString& s) { s.SetAt(0, u'\u263A'); }, nullptr},
     };
     for (const Case& c : cases) {
-        DString original("Hello");
-        DString copy = original;
+        DString first("Hello");
+        DString copy = first;
         c.write(copy);
-        EXPECT_EQ(original, "Hello") << c.name;
+        EXPECT_EQ(first, "Hello") << c.name;
         if (c.result != nullptr) {
             EXPECT_EQ(copy, c.result) << c.name;
         }
@@ -265,6 +265,31 @@ TEST(DStringTransport, DecodesEveryRunInsideText) {
     DString lower("UNICODE-HEX<e900>");
     lower.DecodeUnicodeHex();
     EXPECT_EQ(Units(lower), u"\u00E9");
+}
+
+TEST(DStringTransport, DamagedRunsDecodeToWhatTheirWholeDigitsHold) {
+    // Texts from files may hold anything after the marker; each run still ends the loop.
+    struct Case {
+        const char* text;
+        std::u16string units;
+    };
+    const Case cases[] = {
+        {"UNICODE-HEX<123>", u""},       // one byte is no whole unit
+        {"UNICODE-HEX<41004>x", u"Ax"},  // an odd digit is dropped
+        {"UNICODE-HEX<>", u""},
+        {"UNICODE-HEX<zz00>", u"S"},  // letters past F are valued, not refused
+    };
+    for (const Case& c : cases) {
+        DString s(c.text);
+        s.DecodeUnicodeHex();
+        EXPECT_TRUE(s.IsWide()) << c.text;
+        EXPECT_EQ(Units(s), c.units) << c.text;
+    }
+    // A marker inside a run: the first ">" closes it, and its 16 characters give 4 units.
+    DString nested("UNICODE-HEX<UNICODE-HEX<4100>>");
+    nested.DecodeUnicodeHex();
+    EXPECT_EQ(nested.GetLength(), 5);
+    EXPECT_EQ(nested.GetAt(4), u'>');
 }
 
 TEST(DStringTransport, AnUnclosedRunIsLeftAlone) {
