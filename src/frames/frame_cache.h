@@ -1,0 +1,73 @@
+#pragma once
+// The stored forms of frames around the ".Frame" cache: the cache's path and extensions, the
+// pieces of its image body (quantised, delta-coded planes in one compressed block; or JPEG colour
+// with a lossless alpha plane), and the rule that loads a frame from its cache and rebuilds the
+// cache from the source image when that is newer. CFrame's own members read and write the files;
+// these are the parts that other readers (sequence sheets) and the frame library share.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "foundation/files/open_flags.h"
+#include "foundation/strings/dstring.h"
+
+class CFileBuf;
+class CFrame;
+class CFrameFilter;
+class ClassInfo;
+
+// Version byte of the raw frame record.
+inline constexpr std::uint8_t kRawFrameVersion = 53;
+inline constexpr std::uint32_t kRawFrameHeaderSize = 36;
+// No block of a raw record may be larger; a larger one means the file is corrupt.
+inline constexpr std::uint32_t kMaxRawFrameBlockSize = 16'000'000;
+
+// Form byte of an image body.
+enum class FrameCacheForm : std::uint8_t { kJpeg = 0, kLossless = 1 };
+
+// Alpha is stored in steps of 4 so that its deltas pack well; values from 253 count as opaque.
+inline constexpr std::uint32_t kCacheAlphaStep = 4;
+// JPEG cache bodies of this quality are written at the next one, which looks far better.
+inline constexpr std::uint32_t kJpegQualityRaisedFrom = 80;
+inline constexpr std::uint32_t kJpegQualityRaisedTo = 90;
+
+// "Cache/<folder>/<name>.Frame".
+DString GetFrameCachePath(std::string_view folder, std::string_view name);
+// "<folder>/<name>.txt": the frame's description file.
+DString GetFrameDescriptionPath(std::string_view folder, std::string_view name);
+
+// "FRAME" while caches are compressed; else by the default depth "frm", "frm16", "frm24",
+// "frm32", or "" for any other depth.
+const char* GetFrameFileExtension();
+// What the frame library scans for.
+inline constexpr const char* kFrameDescriptionExtension = "txt";
+inline constexpr const char* kFrameSourceExtensions = "TGA,RLA";
+
+// Every byte after the first: 0 stays 0, from 255 - step / 2 it becomes 255, else it is rounded
+// down to a multiple of the step (at least the step).
+void QuantiseAlphaPlane(std::span<std::uint8_t> plane, std::uint32_t step);
+// byte i becomes byte i - byte i-1 (mod 256), against the values before coding; and back.
+void DeltaCodeBytes(std::span<std::uint8_t> plane);
+void UndoByteDeltas(std::span<std::uint8_t> plane);
+
+// The lossless body after its form byte: the four planes (red, green, blue, alpha) quantised and
+// delta-coded in one compressed block, then width and height. The frame is plain 32-bit.
+[[nodiscard]] bool EncodeFramePlanes(const CFrame& frame, CFileBuf& file);
+// The JPEG body after its form byte: a length word, the JPEG image of the colour, then the alpha
+// plane as above. False when no JPEG could be made.
+[[nodiscard]] bool EncodeFrameJPEG(const CFrame& frame, CFileBuf& file, std::uint32_t quality);
+
+// The steps that run at every load from the cached 32-bit image: depth reduction (to the default
+// depth when depth is -1), dithered or not, and run-length coding when asked.
+void FinishFrameFromCache(std::int32_t depth, CFrame& frame, bool dither, bool runLength);
+
+// A frame described by "<folder>/<name>.txt" (or a new object of the class, CFrame when null),
+// rebuilt from its source; null when neither the cache nor the source gives it pixels. A
+// description naming a class that is not a frame is refused.
+[[nodiscard]] std::unique_ptr<CFrame> LoadFrameFromFolder(std::string_view folder,
+                                                          std::string_view name,
+                                                          const CFrameFilter* chain,
+                                                          std::uint32_t option, OpenFlags openFlags,
+                                                          const ClassInfo* frameClass);

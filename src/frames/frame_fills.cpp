@@ -1,0 +1,96 @@
+// Clearing and filling CFrame's plain pixel rows, at every depth.
+
+#include <cstring>
+
+#include "frames/frame.h"
+#include "frames/rect_clipping.h"
+#include "pixels/cpu_features.h"
+#include "pixels/pixel_access.h"
+#include "pixels/row_kernels.h"
+#include "pixels/span_kernels.h"
+
+namespace {
+
+// Translucent 32-bit fills: nearly clear colours draw nothing, nearly opaque ones write.
+constexpr std::uint8_t kFill32InvisibleBelow = 4;
+constexpr std::uint8_t kFill32OpaqueFrom = 252;
+// The 16-bit blend span reads its count from the argument in its last entry.
+constexpr int kSpanTakesCount = kSpanTableSize - 1;
+
+// Writes the pixel value into count pixels of the depth starting at row.
+void FillPixels(std::uint8_t* row, std::uint32_t count, std::uint32_t bits, ColorValue& colour) {
+    switch (bits) {
+    case 8:
+        std::memset(row, colour.GetPaletteIndex(), count);
+        break;
+    case 16:
+        for (std::uint32_t i = 0; i < count; ++i)
+            StorePixel16(row + 2 * i, colour.GetPixel16());
+        break;
+    case 24:
+        for (std::uint32_t i = 0; i < count; ++i)
+            std::memcpy(row + 3 * i, colour.GetBgr(), 3);
+        break;
+    case 32:
+        for (std::uint32_t i = 0; i < count; ++i)
+            std::memcpy(row + 4 * i, colour.GetBgra(), 4);
+        break;
+    default:
+        break;
+    }
+}
+
+// One row of a FillRect: translucent colours blend at 16 and 32 bits.
+void FillRectRow(std::uint8_t* row, std::uint32_t count, std::uint32_t bits, ColorValue& colour) {
+    const std::uint8_t alpha = colour.GetAlpha();
+    if (bits == 16 && alpha != kOpaque) {
+        const auto& span = GetCpuFeatures().HasMMX() ? SpanBlendFill16MMX : SpanBlendFill16;
+        span[kSpanTakesCount](row, colour.GetPixel16(), alpha, static_cast<int>(count));
+        return;
+    }
+    if (bits == 32 && alpha < kFill32OpaqueFrom) {
+        if (alpha >= kFill32InvisibleBelow)
+            BlendSpan32(row, static_cast<int>(count), colour.GetBgra());
+        return;
+    }
+    FillPixels(row, count, bits, colour);
+}
+
+}  // namespace
+
+void CFrame::Clear() {
+    if (IsPlainWithPixels())
+        std::memset(GetPixels(), 0, std::size_t{GetPitch()} * m_Height * GetBytesPerPixel());
+}
+
+void CFrame::FillBytes(std::uint8_t value) {
+    if (IsPlainWithPixels())
+        std::memset(GetPixels(), value, std::size_t{m_Width} * m_Height * GetBytesPerPixel());
+}
+
+void CFrame::Fill(ColorValue colour) {
+    if (!IsPlainWithPixels())
+        return;
+    for (std::uint32_t y = 0; y < m_Height; ++y)
+        FillPixels(PixelAddress(0, static_cast<std::int32_t>(y)), m_Width, GetBitsPerPixel(),
+                   colour);
+}
+
+void CFrame::ClearRect(const IRect& rect) {
+    IRect r = rect;
+    if (!IsPlainWithPixels() || !ClipRectToBounds(GetRect(), r) || r.IsEmpty())
+        return;
+    const std::uint32_t bytes = GetBytesPerPixel();
+    for (std::int32_t y = r.top; y < r.bottom; ++y)
+        std::memset(PixelAddress(r.left - m_OriginX, y - m_OriginY), 0,
+                    static_cast<std::size_t>(r.Width()) * bytes);
+}
+
+void CFrame::FillRect(const IRect& rect, ColorValue colour) {
+    IRect r = NormalizedRect(rect);
+    if (!IsPlainWithPixels() || !ClipRectToBounds(GetRect(), r) || r.IsEmpty())
+        return;
+    for (std::int32_t y = r.top; y < r.bottom; ++y)
+        FillRectRow(PixelAddress(r.left - m_OriginX, y - m_OriginY),
+                    static_cast<std::uint32_t>(r.Width()), GetBitsPerPixel(), colour);
+}
