@@ -6,6 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "foundation/files/memory_stream.h"
+#include "objects/files/object_binary_form.h"
+#include "objects/files/object_file_access.h"
+#include "objects/files/object_file_buf.h"
+#include "objects/files/object_text_file.h"
 #include "objects/properties/dynamic_properties.h"
 #include "objects/reflection/class_registration.h"
 #include "objects/streams/block_stream.h"
@@ -74,5 +79,47 @@ TEST(EveryClass, ComesBackEqualThroughABlockStream) {
         CBlockStream unchanged;
         sent->WriteToBlockStream(unchanged, received.get());
         EXPECT_EQ(unchanged.GetSize(), (cls->GetPropertyCount() + 7) / 8);
+    }
+}
+
+TEST(EveryClass, ComesBackEqualThroughItsTextForm) {
+    for (ClassInfo* cls : BuildClassRecords()) {
+        if (cls->CreateObject() == nullptr)
+            continue;
+        SCOPED_TRACE(cls->GetClassName());
+        std::unique_ptr<CObject> original = MakeFilled(*cls);
+        CObjectFileBuf file;
+        ObjectIdMode mode =
+            original->UsesObjectIds() ? ObjectIdMode::kUsesIds : ObjectIdMode::kNoIds;
+        ASSERT_TRUE(
+            file.OpenMemory(std::make_unique<MemoryStream>(), kOpenCreateWrite | kOpenRead, mode));
+        WriteAscii(*original, file);
+        ASSERT_TRUE(file.FinishReferences());
+
+        file.Seek(0);
+        CObjectFileBuf reading;
+        ASSERT_TRUE(reading.OpenMemory(MemoryStream::FromOpenFile(file), kOpenRead, mode));
+        std::unique_ptr<CObject> read = CreateObjectFromStream(reading);
+        ASSERT_NE(read, nullptr);
+        reading.FinishReferences();
+        EXPECT_TRUE(read->IsEqualTo(*original));
+    }
+}
+
+TEST(EveryClass, ComesBackEqualThroughItsBinaryRecord) {
+    for (ClassInfo* cls : BuildClassRecords()) {
+        std::unique_ptr<CObject> read = cls->CreateObject();
+        if (read == nullptr)
+            continue;
+        SCOPED_TRACE(cls->GetClassName());
+        std::unique_ptr<CObject> original = MakeFilled(*cls);
+        CObjectFileBuf file;
+        ASSERT_TRUE(file.OpenMemory(std::make_unique<MemoryStream>(), kOpenCreateWrite | kOpenRead,
+                                    ObjectIdMode::kNoIds));
+        WriteBin(*original, file);
+        file.Seek(0);
+        EXPECT_TRUE(CObject_ReadBin(*read, file));
+        EXPECT_EQ(file.Tell(), file.GetSize());
+        EXPECT_TRUE(read->IsEqualTo(*original));
     }
 }

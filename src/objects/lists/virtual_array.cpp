@@ -191,7 +191,7 @@ void VirtualArray::GetListName(DString& out) const {
 const char* VirtualArray::GetFolder() const {
     return nullptr;
 }
-CFolderTree* VirtualArray::GetFolderTree() {
+FolderTree* VirtualArray::GetFolderTree() {
     return nullptr;
 }
 bool VirtualArray::IsObjectLibrary() const {

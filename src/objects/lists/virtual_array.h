@@ -11,7 +11,7 @@
 
 class CObject;
 class ClassInfo;
-class CFolderTree;
+class FolderTree;
 class CNewAssetRequest;
 
 // Root of the family: holds the list's process-wide index, which block streams use to keep one
@@ -72,7 +72,7 @@ public:
     // What the list is, for reports and browsers.
     virtual void GetListName(DString& out) const;
     virtual const char* GetFolder() const;
-    virtual CFolderTree* GetFolderTree();
+    virtual FolderTree* GetFolderTree();
     virtual bool IsObjectLibrary() const;
 
     // Items that are objects (object libraries and the editor's browsers).

@@ -34,16 +34,9 @@
 #include <utility>
 
 #include "objects/properties/numeric_property.h"
+#include "objects/properties/property_kinds.h"
 #include "objects/reflection/class_info.h"
 #include "objects/reflection/object.h"
-
-// The byte offset of a data member within its class. The platform's C++ ABI represents a pointer
-// to data member as exactly that offset.
-template <typename T, typename V>
-uint32_t MemberOffset(V T::*member) {
-    static_assert(sizeof(member) == sizeof(std::ptrdiff_t));
-    return static_cast<uint32_t>(std::bit_cast<std::ptrdiff_t>(member));
-}
 
 // Out of line, once for every class.
 IntProperty& AddInt(ClassInfo& record, const char* path, uint32_t offset);
@@ -57,9 +50,10 @@ Property& FindInherited(ClassInfo& record, const char* name);
 // Adds the descriptors of one class. Its typed operations take the member as a template argument;
 // the descriptors themselves are built out of line, so a property costs little to compile.
 template <typename T>
-class PropertyRegistrar {
+class PropertyRegistrar : public PropertyKindLines<T> {
 public:
-    explicit PropertyRegistrar(ClassInfo& record) : m_Record(record) {}
+    explicit PropertyRegistrar(ClassInfo& record)
+        : PropertyKindLines<T>(record), m_Record(record) {}
 
     ClassInfo& Record() { return m_Record; }
 

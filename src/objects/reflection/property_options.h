@@ -3,11 +3,22 @@
 // own: r.Int<&Self::m_Count>("Count").Range(0, 9).Help("How many").ReadOnly();
 // Each typed descriptor mixes this in with itself as the argument, so a chain keeps its type.
 
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <type_traits>
 
 #include "objects/reflection/property.h"
 
 class CObject;
+
+// The byte offset of a data member within its class. The platform's C++ ABI represents a pointer
+// to data member as exactly that offset.
+template <typename T, typename V>
+uint32_t MemberOffset(V T::*member) {
+    static_assert(sizeof(member) == sizeof(std::ptrdiff_t));
+    return static_cast<uint32_t>(std::bit_cast<std::ptrdiff_t>(member));
+}
 
 template <typename Derived>
 class PropertyOptions {

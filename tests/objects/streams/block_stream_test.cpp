@@ -2,6 +2,8 @@
 
 #include "objects/streams/block_stream.h"
 
+#include <utility>
+
 TEST(CBlockStream, PacksBitsFromTheLowEndAndAlignsBytes) {
     CBlockStream stream;
     stream.WriteBits(5, 3);
@@ -55,4 +57,58 @@ TEST(CBlockStream, RangesRoundTripAtTheirEdgesAndClampOnWrite) {
     CBlockStream single;
     single.WriteRange(7, 7, 7);
     EXPECT_EQ(single.GetSize(), 0u);
+}
+
+TEST(CBlockStream, TruncatedCodeSpendsTheShortWordOnTheMiddleValues) {
+    // Over 0..5, two values fit in 2 bits and the other four need 3.
+    const std::pair<int32_t, uint32_t> cases[] = {{0, 3}, {1, 3}, {2, 2}, {3, 2}, {4, 3}, {5, 3}};
+    for (auto [value, bits] : cases) {
+        CBlockStream stream;
+        stream.WriteRange(value, 0, 5);
+        stream.WriteBits(1, 1);  // a marker right after the code shows its length
+        EXPECT_EQ((stream.GetBuffer()[0] >> bits) & 1, 1) << value;
+        EXPECT_EQ(stream.ReadRange(0, 5), value);
+    }
+}
+
+TEST(CBlockStream, TextAndWordsRoundTripAndShortDataIsRefused) {
+    CBlockStream stream;
+    stream.WriteString("Ghost");
+    stream.WriteString(nullptr);
+    stream.WriteDString(DString(u"\u4E2D!"));
+    stream.WriteDString(DString("narrow"));
+    stream.WriteDouble(-2.5);
+    stream.WriteU32Pair(7, 9);
+    stream.WriteRangedPoint({3.4f, 1000.0f}, 0, 10, 0, 0);  // y takes the x range and clamps
+
+    EXPECT_STREQ(stream.ReadString(), "Ghost");
+    EXPECT_STREQ(stream.ReadString(), "");
+    DString wide;
+    stream.ReadDString(wide);
+    EXPECT_TRUE(wide.IsWide());
+    EXPECT_EQ(wide.WideView(), u"\u4E2D!");
+    DString narrow;
+    stream.ReadDString(narrow);
+    EXPECT_EQ(narrow, "narrow");
+    double real = 0;
+    EXPECT_TRUE(stream.ReadDouble(real));
+    EXPECT_EQ(real, -2.5);
+    uint32_t first = 0, second = 0;
+    EXPECT_TRUE(stream.ReadU32Pair(first, second));
+    EXPECT_EQ(first + second, 16u);
+    FloatPoint point = stream.ReadRangedPoint(0, 10, 0, 0);
+    EXPECT_EQ(point.x, 3.0f);
+    EXPECT_EQ(point.y, 10.0f);
+
+    EXPECT_EQ(stream.MapBytes(1), nullptr);
+    EXPECT_FALSE(stream.Skip(1));
+    CBlockStream unterminated;
+    unterminated.WriteBytes("abc", 3);
+    EXPECT_STREQ(unterminated.ReadString(), "");
+}
+
+TEST(CBlockStream, WideTextWhereNarrowIsExpectedIsAProgrammingFault) {
+    CBlockStream stream;
+    stream.WriteDString(DString(u"wide"));
+    EXPECT_EXIT(stream.ReadString(), testing::ExitedWithCode(255), "");
 }
