@@ -9,7 +9,9 @@
 #include "foundation/system/tick_count.h"
 #include "objects/editor_hooks.h"
 #include "objects/files/folder_tree.h"
+#include "objects/files/object_file_access.h"
 #include "objects/libraries/data_build_log.h"
+#include "objects/libraries/item_write_back.h"
 #include "objects/libraries/list_registry.h"
 #include "objects/libraries/new_asset_request.h"
 #include "objects/read_policy.h"
@@ -466,20 +468,28 @@ void CObjectLibrary::LoadItemObject(uint32_t index) {
     DString folder;
     DString fileName;
     path.SplitPath(&folder, &fileName);
-    CreateItemObject(folder.CStr(), fileName.CStr(), entry->object);
+    entry->object = CreateItemObject(folder.CStr(), fileName.CStr(), &entry->readingObject);
     entry->loading = false;
     entry->stats.MarkLoaded();
 }
 
-CObject* CObjectLibrary::CreateItemObject(const char* folder, const char* fileName,
-                                          std::unique_ptr<CObject>& slot) {
+std::unique_ptr<CObject> CObjectLibrary::CreateItemObject(const char* folder, const char* fileName,
+                                                          CObject** slot) {
     std::vector<DString> typeNames;
     GetTypeNames(typeNames);
     DString path;
     path.SetPath3(folder, fileName, typeNames.empty() ? "" : typeNames[0].CStr());
-    (void)path;
-    slot.reset();
-    return slot.get();
+    std::unique_ptr<CObject> object =
+        CreateObjectFromFile(path, GetOpenFlags(), false, slot, GetReadMode());
+    if (slot != nullptr)
+        *slot = nullptr;
+    // The file's top class decides what is created; the library's callers take the item for
+    // one of its class.
+    if (object && !object->IsKindOf(GetItemBaseClass()))
+        object.reset();
+    if (object)
+        (void)WriteBackItemFile(*object, path, 0);
+    return object;
 }
 
 void CObjectLibrary::UnloadItem(uint32_t index) {
@@ -519,7 +529,7 @@ int CObjectLibrary::IndexOfObject(const CObject* object) {
     if (m_EnumerationPending || object == nullptr)
         return kNotFound;
     for (uint32_t i = 0; i < m_Entries.size(); ++i) {
-        if (m_Entries[i]->object.get() == object)
+        if (m_Entries[i]->object.get() == object || m_Entries[i]->readingObject == object)
             return static_cast<int>(i);
     }
     return kNotFound;

@@ -155,6 +155,7 @@ protected:
         DString name;
         std::unique_ptr<CObject> object;
         bool loading = false;
+        CObject* readingObject = nullptr;  // the object while its file is read
         ItemUsageStats stats;
     };
 
@@ -168,9 +169,9 @@ protected:
     // entries carry in place of the source ones.
     virtual void ListCachedItems(const char* searchFolder, std::vector<DString>& typeNames,
                                  uint32_t flags);
-    // Reads one object file into the slot.
-    virtual CObject* CreateItemObject(const char* folder, const char* fileName,
-                                      std::unique_ptr<CObject>& slot);
+    // Reads one object file; the slot holds the object while it is read.
+    virtual std::unique_ptr<CObject> CreateItemObject(const char* folder, const char* fileName,
+                                                      CObject** slot);
     void LoadItemObject(uint32_t index);
     int AppendEntry(const DString& name);
     Entry* GetEntry(uint32_t index) const;
