@@ -52,9 +52,8 @@ bool SameRgb(const ColorValue& a, const ColorValue& b) {
 
 }  // namespace
 
-ColorProperty::ColorProperty(const char* path, uint32_t offset, Visibility visibility,
-                             uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha,
-                             SetterFn setter)
+ColorProperty::ColorProperty(const char* path, uint32_t offset, Visibility visibility, uint8_t red,
+                             uint8_t green, uint8_t blue, uint8_t alpha, SetterFn setter)
     : Property(path, nullptr, offset, sizeof(ColorValue), visibility), m_Setter(setter) {
     m_Default.SetUnmarked(red, green, blue, alpha);
 }

@@ -168,8 +168,8 @@ void BinaryBlobProperty::WriteValue(const void* object, CObjectFileBuf& stream) 
     std::span<const uint8_t> bytes = blob.Bytes();
     for (size_t start = 0; start < bytes.size(); start += kBytesPerLine) {
         DString line;
-        for (uint8_t byte : bytes.subspan(start, std::min<size_t>(kBytesPerLine,
-                                                                  bytes.size() - start)))
+        for (uint8_t byte :
+             bytes.subspan(start, std::min<size_t>(kBytesPerLine, bytes.size() - start)))
             AppendEncodedByte(byte, line);
         stream.WriteLine(line);
     }

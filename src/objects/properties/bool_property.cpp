@@ -110,8 +110,7 @@ bool BoolProperty::ReadBinary(void* object, CFileBuf& file) const {
     return true;
 }
 
-void BoolProperty::WriteToBlockStream(const void* object, CBlockStream& stream,
-                                      const void*) const {
+void BoolProperty::WriteToBlockStream(const void* object, CBlockStream& stream, const void*) const {
     stream.WriteBit(GetValue(object) != 0);
 }
 

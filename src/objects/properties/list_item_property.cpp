@@ -40,9 +40,8 @@ ListIndex IndexAt(const void* at) {
 
 }  // namespace
 
-ListItemPropertyBase::ListItemPropertyBase(const char* path, uint32_t offset,
-                                           Visibility visibility, const char* defaultName,
-                                           SetterFn setter, bool notify)
+ListItemPropertyBase::ListItemPropertyBase(const char* path, uint32_t offset, Visibility visibility,
+                                           const char* defaultName, SetterFn setter, bool notify)
     : Property(path, nullptr, offset, kIndexSize, visibility),
       m_DefaultName(defaultName),
       m_Notify(notify),
@@ -129,7 +128,7 @@ ListIndex ListItemPropertyBase::GetDefaultIndex(const void* object) const {
     VirtualArray* list = GetList(object);
     if (list == nullptr)
         return 0;
-    ReferrerNameScope referrer(DString(kDefaultValueReferrer));
+    ReferrerNameScope referrer{DString(kDefaultValueReferrer)};
     return ListIndex(list->FindOrFail(m_DefaultName, VirtualArray::kNoHint));
 }
 
@@ -148,7 +147,7 @@ void ListItemPropertyBase::SetDefault(void* object) const {
         StoreIndex(object, 0);
         return;
     }
-    ReferrerNameScope referrer(DString(kDefaultValueReferrer));
+    ReferrerNameScope referrer{DString(kDefaultValueReferrer)};
     SetValueByName(object, m_DefaultName);
 }
 
@@ -270,8 +269,8 @@ void ListItemPropertyBase::Accept(PropertyVisitor& visitor) const {
 }
 
 ListItemProperty::ListItemProperty(const char* path, uint32_t offset, ListSource list,
-                                   Visibility visibility, const char* defaultName,
-                                   SetterFn setter, bool notify)
+                                   Visibility visibility, const char* defaultName, SetterFn setter,
+                                   bool notify)
     : ListItemPropertyBase(path, offset, visibility, defaultName, setter, notify), m_List(list) {}
 
 VirtualArray* ListItemProperty::GetList(const void*) const {

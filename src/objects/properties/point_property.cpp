@@ -121,8 +121,7 @@ void PointPropertyBase<P>::GetValueText(const void* object, DString& out) const 
 }
 
 template <typename P>
-void PointPropertyBase<P>::SetValueFromText(void* object, const char* text,
-                                            CObjectFileBuf*) const {
+void PointPropertyBase<P>::SetValueFromText(void* object, const char* text, CObjectFileBuf*) const {
     *static_cast<P*>(ValueIn(object)) = ScanPoint<P>(text);
 }
 
