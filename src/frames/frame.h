@@ -21,6 +21,7 @@
 
 class CFileBuf;
 class CFrameFilter;
+class CFrameImageIO;
 class CPaletteHolder;
 
 // Byte values of the runs of a run-coded block.
@@ -175,11 +176,20 @@ private:
 
     Block& BlockAt(FrameBlock block) { return m_Blocks[static_cast<int>(block) - 1]; }
     const Block& BlockAt(FrameBlock block) const { return m_Blocks[static_cast<int>(block) - 1]; }
+    // Block 1 and its row table present, not run-coded.
     bool IsPlainWithPixels() const;
     void CopyAlphaPlane(const CFrameInterface& source, const IRect& sourceRect,
                         const IRect& destination);
     std::uint32_t BlockSizeForRecord(int index) const;
     [[nodiscard]] bool ReadRawBlocks(CFileBuf& file, const std::uint32_t* sizes);
+    [[nodiscard]] bool ReadFrameCacheJpeg(CFileBuf& file);
+    // Moves the other frame's image (blocks, size, format, origin) here; the other is freed.
+    void TakeImageFrom(CFrame& other);
+    [[nodiscard]] bool BuildFromSource(CFrameImageIO& reader, std::string_view folder,
+                                       std::string_view name, const CFrameFilter* chain,
+                                       OpenFlags openFlags);
+    [[nodiscard]] bool LoadFromCache(std::string_view folder, std::string_view name,
+                                     const CFrameFilter* chain);
 
     std::int16_t m_OriginX = 0;
     std::int16_t m_OriginY = 0;

@@ -52,3 +52,7 @@ private:
     const Palette* m_ColorPalette = nullptr;
     const Palette* m_SearchPalette = nullptr;
 };
+
+// The palette in which conversions to 8 bits search the nearest colour: the 5:5:5 inverse table
+// that 8-bit pixel indices refer to. Empty (every search answers 0) until a palette is loaded.
+const Palette& GetEightBitSearchPalette();

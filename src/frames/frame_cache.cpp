@@ -1,0 +1,289 @@
+// The ".Frame" cache file and its lossless image body: four quantised, delta-coded planes in one
+// compressed block. The reader checks every size against the width and height before it takes
+// the pixels, because caches are files and files get damaged.
+
+#include "frames/frame_cache.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "foundation/containers/frame_cache_settings.h"
+#include "foundation/files/file_buf.h"
+#include "foundation/files/file_open.h"
+#include "foundation/files/memory_stream.h"
+#include "foundation/files/zlib_codec.h"
+#include "frames/frame.h"
+#include "frames/images/jpeg_codec.h"
+#include "frames/images/jpeg_file_io.h"
+#include "pixels/normal_blit_type.h"
+#include "pixels/pixel_access.h"
+
+namespace {
+
+constexpr std::uint32_t kCacheBits = 32;
+constexpr std::uint32_t kPlaneCount = 4;
+// The plane order of the stored form, against the byte order of a 32-bit pixel.
+constexpr int kPlaneByte[kPlaneCount] = {kRedByte, kGreenByte, kBlueByte, kAlphaByte};
+constexpr std::uint32_t kMaxSide = 0xffff;
+
+// A JPEG body counts only when it beats the lossless one by more than 5 % after 200 bytes are
+// added to it: the colour loss has to pay.
+constexpr double kJpegMarginFactor = static_cast<double>(1.0526316f);
+constexpr double kJpegMarginBytes = 200;
+constexpr std::uint32_t kFailedBodySize = 2'147'483'647;
+
+// A CFileBuf over a new memory stream, whose bytes are read back afterwards.
+struct MemoryFile {
+    CFileBuf file;
+    MemoryStream* stream = nullptr;
+
+    MemoryFile() {
+        auto owned = std::make_unique<MemoryStream>();
+        stream = owned.get();
+        static_cast<void>(file.AttachStream(std::move(owned), 0));
+    }
+    std::uint32_t Size() const { return stream->GetSize(); }
+    const std::uint8_t* Bytes() const { return stream->GetData(); }
+};
+
+bool WriteAll(CFileBuf& file, const MemoryFile& body) {
+    return file.Write(body.Bytes(), body.Size()) == body.Size();
+}
+
+std::uint32_t PixelCount(const CFrame& frame) {
+    return frame.GetWidth() * frame.GetHeight();
+}
+
+// The channel of every pixel, in pixel order.
+void ExtractPlane(const CFrame& frame, int byte, std::uint8_t* plane) {
+    std::uint32_t i = 0;
+    for (std::uint32_t y = 0; y < frame.GetHeight(); ++y) {
+        const std::uint8_t* row = frame.PixelAddress(0, static_cast<std::int32_t>(y));
+        for (std::uint32_t x = 0; x < frame.GetWidth(); ++x)
+            plane[i++] = row[4 * x + byte];
+    }
+}
+
+bool WriteAlphaBlock(const CFrame& frame, CFileBuf& file) {
+    const std::uint32_t n = PixelCount(frame);
+    auto alpha = std::make_unique<std::uint8_t[]>(n);
+    ExtractPlane(frame, kAlphaByte, alpha.get());
+    QuantiseAlphaPlane({alpha.get(), n}, kCacheAlphaStep);
+    DeltaCodeBytes({alpha.get(), n});
+    ZlibCodec codec;
+    return codec.WriteCompressed(file, alpha.get(), n, kCacheCompressionLevel);
+}
+
+// A u32 that must be there in full.
+bool ReadWord(CFileBuf& file, std::uint32_t& value) {
+    std::uint8_t bytes[4];
+    if (file.Read(bytes, sizeof bytes) != sizeof bytes)
+        return false;
+    value = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | std::uint32_t{bytes[3]} << 24;
+    return true;
+}
+
+bool ReadLossless(CFrame& frame, CFileBuf& file) {
+    ZlibCodec codec;
+    std::unique_ptr<std::uint8_t[]> planes;
+    std::uint32_t size = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    if (codec.ReadCompressed(file, planes, size) != CompressedBlockResult::kBlock ||
+        !ReadWord(file, width) || !ReadWord(file, height))
+        return false;
+    // The planes must describe exactly width x height pixels.
+    if (width > kMaxSide || height > kMaxSide ||
+        std::uint64_t{size} != std::uint64_t{kPlaneCount} * width * height)
+        return false;
+    const std::uint32_t n = width * height;
+    for (std::uint32_t p = 0; p < kPlaneCount; ++p)
+        UndoByteDeltas({planes.get() + p * n, n});
+    frame.Create(width, height, kCacheBits);
+    if (n == 0)
+        return true;
+    std::uint8_t* pixels = frame.GetPixels();
+    for (std::uint32_t i = 0; i < n; ++i)
+        for (std::uint32_t p = 0; p < kPlaneCount; ++p)
+            pixels[4 * i + kPlaneByte[p]] = planes[p * n + i];
+    return true;
+}
+
+}  // namespace
+
+DString GetFrameCachePath(std::string_view folder, std::string_view name) {
+    DString path;
+    path.Format("%s/%.*s/%.*s.Frame", GetCacheFolderName(), static_cast<int>(folder.size()),
+                folder.data(), static_cast<int>(name.size()), name.data());
+    return path;
+}
+
+DString GetFrameDescriptionPath(std::string_view folder, std::string_view name) {
+    DString path;
+    path.Format("%.*s/%.*s.txt", static_cast<int>(folder.size()), folder.data(),
+                static_cast<int>(name.size()), name.data());
+    return path;
+}
+
+const char* GetFrameFileExtension() {
+    if (UsesCompressedFrameCaches())
+        return "FRAME";
+    switch (GetDefaultBitDepth()) {
+    case 8:
+        return "frm";
+    case 16:
+        return "frm16";
+    case 24:
+        return "frm24";
+    case 32:
+        return "frm32";
+    default:
+        return "";
+    }
+}
+
+void QuantiseAlphaPlane(std::span<std::uint8_t> plane, std::uint32_t step) {
+    const std::uint32_t opaqueFrom = 255 - step / 2;
+    for (std::size_t i = 1; i < plane.size(); ++i) {
+        std::uint32_t a = plane[i];
+        if (a >= opaqueFrom)
+            a = 255;
+        else if (a != 0)
+            a = std::max(a / step * step, step);
+        plane[i] = static_cast<std::uint8_t>(a);
+    }
+}
+
+void DeltaCodeBytes(std::span<std::uint8_t> plane) {
+    for (std::size_t i = plane.size(); i-- > 1;)
+        plane[i] = static_cast<std::uint8_t>(plane[i] - plane[i - 1]);
+}
+
+void UndoByteDeltas(std::span<std::uint8_t> plane) {
+    for (std::size_t i = 1; i < plane.size(); ++i)
+        plane[i] = static_cast<std::uint8_t>(plane[i] + plane[i - 1]);
+}
+
+bool EncodeFramePlanes(const CFrame& frame, CFileBuf& file) {
+    const std::uint32_t n = PixelCount(frame);
+    auto planes = std::make_unique<std::uint8_t[]>(std::size_t{kPlaneCount} * n);
+    if (n != 0) {
+        for (std::uint32_t p = 0; p < kPlaneCount; ++p)
+            ExtractPlane(frame, kPlaneByte[p], planes.get() + p * n);
+        QuantiseAlphaPlane({planes.get() + 3 * n, n}, kCacheAlphaStep);
+        for (std::uint32_t p = 0; p < kPlaneCount; ++p)
+            DeltaCodeBytes({planes.get() + p * n, n});
+    }
+    ZlibCodec codec;
+    bool written =
+        codec.WriteCompressed(file, planes.get(), kPlaneCount * n, kCacheCompressionLevel);
+    file.WriteU32(frame.GetWidth()).WriteU32(frame.GetHeight());
+    return written;
+}
+
+bool EncodeFrameJPEG(const CFrame& frame, CFileBuf& file, std::uint32_t quality) {
+    const std::uint32_t start = file.Tell();
+    file.WriteU32(0);  // the length, known once the image is written
+    const std::uint32_t jpegQuality =
+        quality == kJpegQualityRaisedFrom ? kJpegQualityRaisedTo : quality;
+    if (!WriteFrameJPEG(frame, file, static_cast<int>(jpegQuality), false))
+        return false;
+    const std::uint32_t length = file.Tell() - start;
+    if (!file.Seek(start))
+        return false;
+    file.WriteU32(length);
+    return file.Seek(start + length) && WriteAlphaBlock(frame, file);
+}
+
+bool CFrame::ReadFrameCacheJpeg(CFileBuf& file) {
+    const std::uint32_t start = file.Tell();
+    std::uint32_t length = 0;
+    if (!ReadWord(file, length) || length < sizeof length ||
+        length > file.GetSize() - std::min(file.GetSize(), start))
+        return false;
+    std::vector<std::uint8_t> bytes(length - sizeof length);
+    DecodedJPEG image;
+    if (file.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size())) != bytes.size() ||
+        !DecodeJPEGBytes(bytes, image) || image.width > kMaxSide || image.height > kMaxSide)
+        return false;
+    ZlibCodec codec;
+    std::unique_ptr<std::uint8_t[]> alpha;
+    std::uint32_t alphaSize = 0;
+    const std::uint32_t n = image.width * image.height;
+    // The alpha plane must cover exactly the pixels of the image.
+    if (!file.Seek(start + length) ||
+        codec.ReadCompressed(file, alpha, alphaSize) != CompressedBlockResult::kBlock ||
+        alphaSize != n)
+        return false;
+    UndoByteDeltas({alpha.get(), n});
+    Create(image.width, image.height, kCacheBits);
+    std::uint8_t* pixels = GetPixels();
+    for (std::uint32_t i = 0; i < n; ++i) {
+        std::memcpy(pixels + 4 * i, image.pixels.get() + 3 * i, 3);
+        pixels[4 * i + kAlphaByte] = alpha[i];
+    }
+    return true;
+}
+
+bool CFrame::WriteFrameCacheBody(CFileBuf& file, std::uint32_t quality, bool forceLossless) const {
+    if (GetBitsPerPixel() != kCacheBits || !IsPlainWithPixels())
+        return false;
+    MemoryFile lossless;
+    lossless.file.WriteByte(static_cast<std::uint8_t>(FrameCacheForm::kLossless));
+    const bool losslessOk = EncodeFramePlanes(*this, lossless.file);
+    if (!UsesNoJpegFrameCaches() && !forceLossless) {
+        MemoryFile jpeg;
+        jpeg.file.WriteByte(static_cast<std::uint8_t>(FrameCacheForm::kJpeg));
+        const bool jpegOk = EncodeFrameJPEG(*this, jpeg.file, quality);
+        const double jpegSize = jpegOk ? jpeg.Size() : kFailedBodySize;
+        if ((jpegSize + kJpegMarginBytes) * kJpegMarginFactor < lossless.Size())
+            return WriteAll(file, jpeg) && jpegOk;
+    }
+    return WriteAll(file, lossless) && losslessOk;
+}
+
+bool CFrame::ReadFrameCacheBody(CFileBuf& file) {
+    Free();
+    RemovePalette();
+    std::uint8_t form = 0;
+    if (file.Read(&form, 1) != 1)
+        return false;
+    const bool read = form == static_cast<std::uint8_t>(FrameCacheForm::kJpeg)
+                          ? ReadFrameCacheJpeg(file)
+                          : ReadLossless(*this, file);
+    if (!read)
+        Free();
+    return read;
+}
+
+bool CFrame::WriteFrameCache(std::string_view folder, std::string_view name, std::uint32_t quality,
+                             bool forceLossless) const {
+    CFileBuf file;
+    if (!CFile_Open(file, GetFrameCachePath(folder, name).CStr(),
+                    kOpenCreateWrite | kOpenCreateFolders))
+        return false;
+    file.WriteI32(GetOriginX()).WriteI32(GetOriginY());
+    // The cache holds the image as 32-bit pixels from (0, 0), whatever the frame's format.
+    CFrame image;
+    image.Create(m_Width, m_Height, kCacheBits);
+    if (GetPixels())
+        image.BlitAt(*this, -GetOriginX(), -GetOriginY(), NormalBlitType);
+    const bool written = image.WriteFrameCacheBody(file, quality, forceLossless);
+    return file.Close() && written;
+}
+
+bool CFrame::ReadFrameCache(std::string_view folder, std::string_view name) {
+    CFileBuf file;
+    if (!CFile_Open(file, GetFrameCachePath(folder, name).CStr(), kOpenRead))
+        return false;
+    std::uint32_t originX = 0;
+    std::uint32_t originY = 0;
+    if (!ReadWord(file, originX) || !ReadWord(file, originY)) {
+        Free();
+        return false;
+    }
+    const bool read = ReadFrameCacheBody(file);
+    SetOrigin(static_cast<std::int16_t>(originX), static_cast<std::int16_t>(originY));
+    return read;
+}
