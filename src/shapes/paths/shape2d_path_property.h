@@ -25,6 +25,8 @@ public:
     bool IsSimpleValue() const override { return false; }
     void CopyValue(void* destination, const void* source,
                    const Property& sourceDescriptor) const override;
+    bool IsEqual(const void* objectA, const void* objectB,
+                 const Property& descriptorOfB) const override;
     void InitValue(void* object) const override;
     void DestroyValue(void* object) const override;
     void SetDefault(void* object) const override;
@@ -36,8 +38,6 @@ public:
     void WriteToBlockStream(const void* object, CBlockStream& stream,
                             const void* reference) const override;
     void ReadFromBlockStream(void* object, CBlockStream& stream) const override;
-    [[nodiscard]] void* AllocValue() const override;
-    void FreeValue(void* block) const override;
     [[nodiscard]] void* AllocArray(std::uint32_t count) const override;
     void FreeArray(void* block) const override;
 
