@@ -36,11 +36,6 @@ void Shape2DPathProperty::CopyValue(void* destination, const void* source,
         .CopyFrom(*static_cast<const Shape2DPath*>(sourceDescriptor.ValueIn(source)));
 }
 
-bool Shape2DPathProperty::IsEqual(const void* objectA, const void* objectB,
-                                  const Property& descriptorOfB) const {
-    return PathIn(objectA) == *static_cast<const Shape2DPath*>(descriptorOfB.ValueIn(objectB));
-}
-
 void Shape2DPathProperty::InitValue(void* object) const {
     new (ValueIn(object)) Shape2DPath(Shape2DFillRule::NonZero, Shape2DPath::kDefaultCapacity);
 }

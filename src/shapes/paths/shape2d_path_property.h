@@ -25,8 +25,6 @@ public:
     bool IsSimpleValue() const override { return false; }
     void CopyValue(void* destination, const void* source,
                    const Property& sourceDescriptor) const override;
-    bool IsEqual(const void* objectA, const void* objectB,
-                 const Property& descriptorOfB) const override;
     void InitValue(void* object) const override;
     void DestroyValue(void* object) const override;
     void SetDefault(void* object) const override;
