@@ -233,7 +233,7 @@ TEST_F(StandAloneFrame, LibraryBuildsThroughItsChain) {
     CFrameFilter got;
     textures.GetFilterChain(got);
     EXPECT_EQ(StageIds(got), std::vector<std::int32_t>{11});
-    EXPECT_EQ(GetEngineFrameLibrary().GetItemClass(), CStandAloneFrame::SGetClassInfo());
+    EXPECT_EQ(EngineFrameLibrary().GetItemClass(), CStandAloneFrame::SGetClassInfo());
 }
 
 TEST_F(StandAloneFrame, BrowserItemDrawsWithTheFramesBlitType) {
