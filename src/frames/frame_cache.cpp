@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "foundation/containers/frame_cache_settings.h"
@@ -113,8 +114,8 @@ bool ReadLossless(CFrame& frame, CFileBuf& file) {
 
 DString GetFrameCachePath(std::string_view folder, std::string_view name) {
     DString path;
-    path.Format("%s/%.*s/%.*s.Frame", GetCacheFolderName(), static_cast<int>(folder.size()),
-                folder.data(), static_cast<int>(name.size()), name.data());
+    path.Format("%s/%s/%s.Frame", GetCacheFolderName(), std::string(folder).c_str(),
+                std::string(name).c_str());
     return path;
 }
 

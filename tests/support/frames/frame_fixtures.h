@@ -103,7 +103,8 @@ public:
     MemoryFileBuf() : MemoryFileBuf(std::vector<std::uint8_t>{}) {}
     explicit MemoryFileBuf(const std::vector<std::uint8_t>& bytes) {
         auto data = std::make_unique<std::uint8_t[]>(bytes.size());
-        std::memcpy(data.get(), bytes.data(), bytes.size());
+        if (!bytes.empty())
+            std::memcpy(data.get(), bytes.data(), bytes.size());
         auto stream = std::make_unique<MemoryStream>(std::move(data),
                                                      static_cast<std::uint32_t>(bytes.size()));
         m_Stream = stream.get();
