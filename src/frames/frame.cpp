@@ -6,10 +6,14 @@
 
 #include "foundation/profiling/profile_zone.h"
 #include "foundation/system/fatal_error.h"
+#include "frames/frame_registration.h"
 #include "frames/frame_warnings.h"
 #include "frames/palette_holder.h"
 #include "frames/rect_clipping.h"
 #include "frames/renderable_object.h"
+#include "objects/libraries/object_file_names.h"
+#include "objects/properties/dynamic_properties.h"
+#include "objects/properties/object_property.h"
 #include "objects/reflection/class_registration.h"
 #include "pixels/blit_type.h"
 #include "pixels/normal_blit_type.h"
@@ -260,26 +264,40 @@ IRect CFrame::GetRect() const {
 
 // --- Palette ---------------------------------------------------------------------------------
 
+namespace {
+
+CPaletteHolder* HolderOf(const CFrame& frame) {
+    CObject* held = GetFramePaletteProperty().GetDynamicObject(frame);
+    return held && held->IsKindOf(CPaletteHolder::SGetClassInfo())
+               ? static_cast<CPaletteHolder*>(held)
+               : nullptr;
+}
+
+}  // namespace
+
 const Palette* CFrame::GetPalette() const {
-    return m_PaletteHolder ? &m_PaletteHolder->GetPalette() : nullptr;
+    const CPaletteHolder* holder = HolderOf(*this);
+    return holder ? &holder->GetPalette() : nullptr;
 }
 
 Palette* CFrame::GetPalette() {
-    return m_PaletteHolder ? &m_PaletteHolder->GetPalette() : nullptr;
+    CPaletteHolder* holder = HolderOf(*this);
+    return holder ? &holder->GetPalette() : nullptr;
 }
 
 void CFrame::EnsurePaletteHolder() {
-    if (!m_PaletteHolder)
-        m_PaletteHolder = std::make_unique<CPaletteHolder>();
+    if (!HolderOf(*this))
+        GetFramePaletteProperty().SetDynamicObject(*this, std::make_unique<CPaletteHolder>());
 }
 
 void CFrame::SetPalette(const Palette& palette) {
     EnsurePaletteHolder();
-    m_PaletteHolder->GetPalette().CopyFrom(palette);
+    HolderOf(*this)->GetPalette().CopyFrom(palette);
 }
 
 void CFrame::RemovePalette() {
-    m_PaletteHolder.reset();
+    if (DynamicPropertyStore* store = GetDynamicPropertyStore())
+        store->Remove(GetFramePaletteProperty());
 }
 
 // --- Blits -----------------------------------------------------------------------------------
@@ -318,11 +336,18 @@ void CFrame::BlitUnclipped(const CFrameInterface& source, const IRect& sourceRec
             "Blitting To A Compressed Frame Error",
             "The game is trying to Blit to a compressed frame.\nThis is possiblly a programming "
             "issue, but just as likely a problem in the settings of a CFrames' property file.");
-    if (source.IsCompressed() && IsWrappingBlitType(blitType))
-        ReportFrameWarning(
+    if (source.IsCompressed() && IsWrappingBlitType(blitType)) {
+        DString text(
             "The game is trying to Blit Wrapped (tile) a compressed frame.  This is possiblly a "
             "programming issue, but just as likely a problem in the settings of a CFrames' "
             "property file.");
+        DString fileName;
+        if (GetObjectFileName(source, &fileName)) {
+            text += "  The frame with the problem is ";
+            text += fileName;
+        }
+        ReportFrameWarning(text.View());
+    }
 }
 
 bool CFrame::DrawRenderable(CRenderableObject& renderable) {

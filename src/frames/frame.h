@@ -22,7 +22,6 @@
 class CFileBuf;
 class CFrameFilter;
 class CFrameImageIO;
-class CPaletteHolder;
 
 // Byte values of the runs of a run-coded block.
 namespace RunCode {
@@ -199,7 +198,6 @@ private:
     std::uint16_t m_Height = 0;
     std::uint32_t m_Flags = 0;
     Block m_Blocks[kBlockCount];
-    std::unique_ptr<CPaletteHolder> m_PaletteHolder;
 };
 
 // The depth that frames and caches are built for: the last SetDefaultBitDepth (the engine sets

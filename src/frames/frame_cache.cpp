@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "foundation/containers/frame_cache_settings.h"
@@ -27,10 +28,9 @@ constexpr std::uint32_t kPlaneCount = 4;
 constexpr int kPlaneByte[kPlaneCount] = {kRedByte, kGreenByte, kBlueByte, kAlphaByte};
 constexpr std::uint32_t kMaxSide = 0xffff;
 
-// A JPEG body counts only when it beats the lossless one by more than 5 % after 200 bytes are
-// added to it: the colour loss has to pay.
 constexpr double kJpegMarginFactor = static_cast<double>(1.0526316f);
 constexpr double kJpegMarginBytes = 200;
+// A JPEG that could not be made counts as this many bytes, so it is never chosen.
 constexpr std::uint32_t kFailedBodySize = 2'147'483'647;
 
 // A CFileBuf over a new memory stream, whose bytes are read back afterwards.
@@ -114,8 +114,8 @@ bool ReadLossless(CFrame& frame, CFileBuf& file) {
 
 DString GetFrameCachePath(std::string_view folder, std::string_view name) {
     DString path;
-    path.Format("%s/%.*s/%.*s.Frame", GetCacheFolderName(), static_cast<int>(folder.size()),
-                folder.data(), static_cast<int>(name.size()), name.data());
+    path.Format("%s/%s/%s.Frame", GetCacheFolderName(), std::string(folder).c_str(),
+                std::string(name).c_str());
     return path;
 }
 
@@ -182,6 +182,10 @@ bool EncodeFramePlanes(const CFrame& frame, CFileBuf& file) {
     return written;
 }
 
+bool PrefersJpegBody(std::uint32_t jpegSize, std::uint32_t losslessSize) {
+    return (jpegSize + kJpegMarginBytes) * kJpegMarginFactor < losslessSize;
+}
+
 bool EncodeFrameJPEG(const CFrame& frame, CFileBuf& file, std::uint32_t quality) {
     const std::uint32_t start = file.Tell();
     file.WriteU32(0);  // the length, known once the image is written
@@ -236,8 +240,7 @@ bool CFrame::WriteFrameCacheBody(CFileBuf& file, std::uint32_t quality, bool for
         MemoryFile jpeg;
         jpeg.file.WriteByte(static_cast<std::uint8_t>(FrameCacheForm::kJpeg));
         const bool jpegOk = EncodeFrameJPEG(*this, jpeg.file, quality);
-        const double jpegSize = jpegOk ? jpeg.Size() : kFailedBodySize;
-        if ((jpegSize + kJpegMarginBytes) * kJpegMarginFactor < lossless.Size())
+        if (PrefersJpegBody(jpegOk ? jpeg.Size() : kFailedBodySize, lossless.Size()))
             return WriteAll(file, jpeg) && jpegOk;
     }
     return WriteAll(file, lossless) && losslessOk;

@@ -59,6 +59,10 @@ void UndoByteDeltas(std::span<std::uint8_t> plane);
 // plane as above. False when no JPEG could be made.
 [[nodiscard]] bool EncodeFrameJPEG(const CFrame& frame, CFileBuf& file, std::uint32_t quality);
 
+// Whether a JPEG body of that size is written instead of the lossless one: only when it is
+// smaller by more than 5 % after 200 bytes are added to it, so that the colour loss pays.
+bool PrefersJpegBody(std::uint32_t jpegSize, std::uint32_t losslessSize);
+
 // The steps that run at every load from the cached 32-bit image: depth reduction (to the default
 // depth when depth is -1), dithered or not, and run-length coding when asked.
 void FinishFrameFromCache(std::int32_t depth, CFrame& frame, bool dither, bool runLength);

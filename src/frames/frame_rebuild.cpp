@@ -49,8 +49,7 @@ std::unique_ptr<CFrameImageIO> FindSource(std::string_view folder, std::string_v
 
 void AnnounceBuild(std::string_view name) {
     DString text;
-    text.Format("Building Frame \"%.*s\" from Source File", static_cast<int>(name.size()),
-                name.data());
+    text.Format("Building Frame \"%s\" from Source File", std::string(name).c_str());
     GetDebugOverlayText().Print(text.View(), true, 0);
 }
 

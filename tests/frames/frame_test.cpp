@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "frames/frame_registration.h"
 #include "frames/frame_warnings.h"
 #include "frames/renderable_object.h"
+#include "objects/properties/object_property.h"
 #include "pixels/normal_blit_type.h"
 #include "pixels/palette.h"
 #include "support/frames/frame_fixtures.h"
@@ -291,6 +293,28 @@ TEST_F(FrameTest, RenderablesReportTheColourTheyCover) {
     // A renderable that draws exactly the probe colour does not count as covering the point.
     DotRenderable probe(ColorValue(250, 0, 250, 0));
     EXPECT_FALSE(probe.GetPixelAt(1, 1, &found));
+}
+
+TEST_F(FrameTest, APaletteRidesOnTheFrameAsItsPaletteProperty) {
+    CFrame frame;
+    EXPECT_EQ(frame.GetPalette(), nullptr);
+    Palette empty;
+    frame.SetPalette(empty);  // an empty source changes nothing but brings the holder
+    ASSERT_NE(frame.GetPalette(), nullptr);
+    EXPECT_FALSE(frame.GetPalette()->HasData());
+
+    Palette colours;
+    colours.Create(PaletteKind::kColors);
+    colours.SetEntry(7, 1, 2, 3);
+    frame.SetPalette(colours);
+    std::uint8_t r, g, b;
+    frame.GetPalette()->GetEntry(7, r, g, b);
+    EXPECT_EQ(b, 3);
+    EXPECT_TRUE(frame.HasDynamicProperty(GetFramePaletteProperty()));
+
+    frame.RemovePalette();
+    EXPECT_EQ(frame.GetPalette(), nullptr);
+    EXPECT_FALSE(frame.HasDynamicProperty(GetFramePaletteProperty()));
 }
 
 }  // namespace

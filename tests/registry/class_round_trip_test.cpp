@@ -11,6 +11,7 @@
 #include "objects/files/object_file_access.h"
 #include "objects/files/object_file_buf.h"
 #include "objects/files/object_text_file.h"
+#include "objects/properties/binary_blob_property.h"
 #include "objects/properties/dynamic_properties.h"
 #include "objects/reflection/class_registration.h"
 #include "objects/streams/block_stream.h"
@@ -27,6 +28,15 @@ std::unique_ptr<CObject> MakeFilled(const ClassInfo& cls, fixtures::DynamicValue
         ADD_FAILURE() << cls.GetClassName() << ": no value for \"" << unfilled->GetName()
                       << "\"; give its descriptor type a case in FillWithNonDefaultValues";
     return object;
+}
+
+// A blob keeps its object out of the binary form, which refuses to read it.
+bool HasBinaryForm(const ClassInfo& cls) {
+    for (uint32_t i = 0; i < cls.GetPropertyCount(); ++i) {
+        if (dynamic_cast<const BinaryBlobProperty*>(&cls.GetProperty(i)) != nullptr)
+            return false;
+    }
+    return true;
 }
 
 bool HasDynamicProperties(const ClassInfo& cls) {
@@ -109,7 +119,7 @@ TEST(EveryClass, ComesBackEqualThroughItsTextForm) {
 TEST(EveryClass, ComesBackEqualThroughItsBinaryRecord) {
     for (ClassInfo* cls : BuildClassRecords()) {
         std::unique_ptr<CObject> read = cls->CreateObject();
-        if (read == nullptr)
+        if (read == nullptr || !HasBinaryForm(*cls))
             continue;
         SCOPED_TRACE(cls->GetClassName());
         std::unique_ptr<CObject> original = MakeFilled(*cls);

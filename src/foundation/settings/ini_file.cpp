@@ -20,28 +20,22 @@ constexpr int kFloatDigits = 6;        // "%g"
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kConfigSubfolder = "parvel/";
 
-bool IsBlank(char c) {
-    return c == '\t' || c == ' ' || c == '\r' || c == '\n';
-}
-
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
+    while (!text.empty() && IsWhitespaceChar(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
+    while (!text.empty() && IsWhitespaceChar(text.back()))
         text.remove_suffix(1);
     return text;
 }
 
 std::string_view TrimLeading(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
+    while (!text.empty() && IsWhitespaceChar(text.front()))
         text.remove_prefix(1);
     return text;
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return FoldToLower(x) == FoldToLower(y);
-           });
+    return a.size() == b.size() && CompareNoCaseTextN(a.data(), b.data(), a.size()) == 0;
 }
 
 std::string WithoutMarkers(std::string_view text) {

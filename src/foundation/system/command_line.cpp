@@ -12,32 +12,23 @@ std::string& StoredLine() {
     return line;
 }
 
-bool IsBlank(char c) {
-    return c == '\t' || c == ' ' || c == '\r' || c == '\n';
-}
-
 // The position of the first occurrence of the token without regard to case, or npos.
-size_t FindToken(std::string_view line, std::string_view token) {
-    if (token.empty() || token.size() > line.size())
+size_t FindToken(std::string_view token) {
+    if (token.empty())
         return std::string_view::npos;
-    for (size_t at = 0; at + token.size() <= line.size(); ++at) {
-        size_t k = 0;
-        while (k < token.size() && FoldToLower(line[at + k]) == FoldToLower(token[k]))
-            ++k;
-        if (k == token.size())
-            return at;
-    }
-    return std::string_view::npos;
+    const std::string& line = StoredLine();
+    const char* found = StrStrNoCase(line.c_str(), std::string(token).c_str());
+    return found ? static_cast<size_t>(found - line.c_str()) : std::string_view::npos;
 }
 
 // The value after the token, or false when there is none.
 bool FindValue(std::string_view token, std::string_view* value) {
     const std::string_view line = StoredLine();
-    size_t at = FindToken(line, token);
+    size_t at = FindToken(token);
     if (at == std::string_view::npos)
         return false;
     at += token.size();
-    while (at < line.size() && IsBlank(line[at]))
+    while (at < line.size() && IsWhitespaceChar(line[at]))
         ++at;
     if (at == line.size())
         return false;
@@ -50,7 +41,7 @@ bool FindValue(std::string_view token, std::string_view* value) {
         ++at;  // no closing quote: the rest of the word
     }
     size_t end = at;
-    while (end < line.size() && !IsBlank(line[end]))
+    while (end < line.size() && !IsWhitespaceChar(line[end]))
         ++end;
     *value = line.substr(at, end - at);
     return true;
@@ -68,11 +59,11 @@ const char* GetStoredCommandLine() {
 
 bool HasCommandLineToken(std::string_view token) {
     const std::string_view line = StoredLine();
-    const size_t at = FindToken(line, token);
+    const size_t at = FindToken(token);
     if (at == std::string_view::npos)
         return false;
     const size_t after = at + token.size();
-    return after == line.size() || IsBlank(line[after]);
+    return after == line.size() || IsWhitespaceChar(line[after]);
 }
 
 bool GetCommandLineValue(std::string_view token, DString& value) {

@@ -3,13 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/strings/narrow_text.h"
 #include "foundation/system/game_window_hooks.h"
 
 namespace {
-
-bool IsBlank(char c) {
-    return c == '\t' || c == ' ' || c == '\r' || c == '\n';
-}
 
 // Raw arguments are split as a command line would be: at blanks, except inside double quotes,
 // which are dropped.
@@ -21,7 +18,7 @@ void SplitRawArguments(std::string_view text, std::vector<std::string>& out) {
         if (c == '"') {
             quoted = !quoted;
             inWord = true;
-        } else if (IsBlank(c) && !quoted) {
+        } else if (IsWhitespaceChar(c) && !quoted) {
             if (inWord)
                 out.push_back(std::move(current));
             current.clear();

@@ -36,21 +36,10 @@ std::string TextOf(const KeyValue& value) {
     return value.type == KeyValueType::String ? value.text : JoinList(value.list);
 }
 
-bool ContainsNoCase(std::string_view text, std::string_view part) {
-    if (part.size() > text.size())
-        return false;
-    for (size_t at = 0; at + part.size() <= text.size(); ++at) {
-        size_t k = 0;
-        while (k < part.size() && FoldToLower(text[at + k]) == FoldToLower(part[k]))
-            ++k;
-        if (k == part.size())
-            return true;
-    }
-    return false;
-}
-
-bool NameMatches(std::string_view name, std::string_view pattern, bool exact) {
-    return exact ? name == pattern : ContainsNoCase(name, pattern);
+bool NameMatches(const std::string& name, std::string_view pattern, bool exact) {
+    if (exact)
+        return name == pattern;
+    return pattern.empty() || StrStrNoCase(name.c_str(), std::string(pattern).c_str()) != nullptr;
 }
 
 void CollectValues(const KeyStore& store, const std::string& key, std::string_view pattern,

@@ -6,12 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/system_info.h"
 
 namespace {
-
-// The platform presents the game's screen as 32-bit pixels on every display.
-constexpr int kScreenBitsPerPixel = 32;
 
 void CopyOrFallback(const std::optional<std::string>& answer, const char* fallback, char* buffer,
                     size_t* size) {
@@ -38,7 +36,7 @@ uint32_t GetTotalPhysicalMemory() {
 }
 
 int GetScreenBitsPerPixel() {
-    return kScreenBitsPerPixel;
+    return platform::GetBackend().GetDesktopBitDepth();
 }
 
 void GetComputerNameOr(char* buffer, size_t* size) {

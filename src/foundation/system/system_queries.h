@@ -7,7 +7,7 @@
 
 // Bytes of physical memory, at most 0xFFFFFFFF.
 uint32_t GetTotalPhysicalMemory();
-// The screen is always presented as 32 bits per pixel.
+// Bits per pixel of the desktop.
 int GetScreenBitsPerPixel();
 
 // The system's answer, else "My Computer" resp. "User", copied into the buffer; size holds the

@@ -100,8 +100,8 @@ bool CObject_ReadBin(CObject& object, CFileBuf& file) {
     CObjectFileBuf* objectFile = AsObjectFile(file);
     if (objectFile != nullptr && !objectFile->EnterObject())
         return false;
-    bool result = ReadRecord(object, file, objectFile) &&
-                  (objectFile == nullptr || !objectFile->IsTooDeep());
+    bool result =
+        ReadRecord(object, file, objectFile) && (objectFile == nullptr || !objectFile->IsTooDeep());
     if (objectFile != nullptr)
         objectFile->LeaveObject();
     return result;

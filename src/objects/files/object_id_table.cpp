@@ -86,6 +86,13 @@ void ObjectIdTable::Start(CObjectFileBuf& stream, OpenFlags openFlags, ObjectIdM
     m_OpenFlags = openFlags;
     m_Stream = &stream;
     m_Mode = mode;
+    // Objects of an earlier file on the same stream may be gone; none of them can be meant.
+    m_Objects.clear();
+    m_PendingFixUps.clear();
+    m_ReferencedIds.clear();
+    m_SavedIds.clear();
+    m_IdsGiven.clear();
+    m_NextId = 1;
 }
 
 bool ObjectIdTable::Finish() {
@@ -232,7 +239,8 @@ bool ObjectIdTable::ReadBinaryReferenceList() {
     bool ok = false;
     uint32_t magic = 0;
     uint32_t count = 0;
-    if (m_Stream->Seek(offset) && m_Stream->GetSize() >= offset + 2 * kBinaryIdSize) {
+    if (m_Stream->Seek(offset) &&
+        uint64_t{m_Stream->GetSize()} >= uint64_t{offset} + 2 * kBinaryIdSize) {
         m_Stream->ReadU32(magic).ReadU32(count);
         if (count <= BytesLeft(*m_Stream) / kBinaryIdSize) {
             m_ReferencedIds.assign(count, 0);

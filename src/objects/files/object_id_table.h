@@ -66,7 +66,7 @@ public:
     ObjectIdTable(const ObjectIdTable&) = delete;
     ObjectIdTable& operator=(const ObjectIdTable&) = delete;
 
-    // Begins the use of the table for one file.
+    // Begins the use of the table for one file, forgetting everything of an earlier one.
     void Start(CObjectFileBuf& stream, OpenFlags openFlags, ObjectIdMode mode);
     // Reading: resolves the pending fix-ups. Writing: writes the reference list after the last
     // object, when a placeholder was written. Then the table is inactive. Answers whether the

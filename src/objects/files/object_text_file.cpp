@@ -110,7 +110,10 @@ public:
             }
             if (text[0] == '{') {
                 ReportUnexpectedBrace(m_Object);
-                return false;
+                if (CurrentReadPolicy().GetOnFault() != ReadPolicy::OnFault::kUseDefault)
+                    return false;
+                SkipRestOfBlock();
+                continue;
             }
             const char* equals = std::strchr(text, '=');
             if (equals == nullptr)
@@ -131,6 +134,17 @@ public:
 
 private:
     enum class Outcome { kNext, kBlockEnds };
+
+    // The lines up to the brace that closes the block just opened, nested blocks included.
+    void SkipRestOfBlock() {
+        const char* text = nullptr;
+        for (int depth = 1; depth > 0 && m_Stream.ReadObjectLine(m_Line, text);) {
+            if (text[0] == '{')
+                ++depth;
+            else if (text[0] == '}')
+                --depth;
+        }
+    }
 
     Outcome ReadProperty(const char* value, uint32_t lineStart) {
         const char* name = m_Name.c_str();

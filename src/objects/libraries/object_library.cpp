@@ -45,18 +45,16 @@ void PrintProgress(const DString& text) {
 // the same file on disk and in an archive arrives twice, and enumeration drops the second.
 class LibrarySink : public FileListSink {
 public:
-    using Append = int (*)(void* library, const DString& name);
-    LibrarySink(CObjectLibrary& library, Append append) : m_Library(library), m_Append(append) {}
+    explicit LibrarySink(CObjectLibrary& library) : m_Library(library) {}
 
     std::uint32_t GetCount() const override { return m_Library.GetCount(); }
     void Add(std::string_view name, const FileInfo*) override {
-        m_Append(&m_Library, DString(name));
+        m_Library.AppendFoundItem(DString(name));
     }
     bool Contains(std::string_view) const override { return false; }
 
 private:
     CObjectLibrary& m_Library;
-    Append m_Append;
 };
 
 }  // namespace
@@ -324,18 +322,20 @@ void CObjectLibrary::Enumerate(const char* folderText, uint32_t flags) {
         m_FolderTree = std::make_unique<FolderTree>(*this);
 }
 
+void CObjectLibrary::AppendFound(const FileSearchSpec& search, uint32_t flags) {
+    LibrarySink sink(*this);
+    EnumerateFiles(sink, search, flags);
+}
+
 void CObjectLibrary::ListSources(const char* searchFolder, const std::vector<DString>& typeNames,
                                  uint32_t flags) {
-    LibrarySink sink(*this, [](void* library, const DString& name) {
-        return static_cast<CObjectLibrary*>(library)->AppendEntry(name);
-    });
     DString folder(searchFolder);
     folder += "/";
     for (const DString& type : typeNames) {
         FileSearchSpec search;
         search.InitFiles(folder.View(), type.View());
         search.SetMode(SearchMode::kRecursive);
-        EnumerateFiles(sink, search, flags);
+        AppendFound(search, flags);
     }
 }
 
@@ -353,9 +353,6 @@ void CObjectLibrary::ListExtraFolder(const std::vector<DString>& typeNames, uint
     const char* extra = GetExtraFolder();
     if (extra == nullptr)
         return;
-    LibrarySink sink(*this, [](void* library, const DString& name) {
-        return static_cast<CObjectLibrary*>(library)->AppendEntry(name);
-    });
     const auto first = static_cast<uint32_t>(m_Entries.size());
     DString folder(extra);
     folder += "/";
@@ -363,7 +360,7 @@ void CObjectLibrary::ListExtraFolder(const std::vector<DString>& typeNames, uint
         FileSearchSpec search;
         search.InitFiles(folder.View(), type.View());
         search.SetMode(SearchMode::kRecursive);
-        EnumerateFiles(sink, search, flags | kOpenPathAsGiven);
+        AppendFound(search, flags | kOpenPathAsGiven);
     }
     StripEntryNames(first, nullptr, typeNames, false);
 }
@@ -643,7 +640,8 @@ bool CObjectLibrary::IsSafeItemName(const DString& name) const {
 int CObjectLibrary::AddLoadedItem(std::unique_ptr<CObject> object, const char* name) {
     RunPendingEnumeration();
     DString itemName(name);
-    if (!IsSafeItemName(itemName))
+    // The library's callers take every item for one of its class.
+    if (!IsSafeItemName(itemName) || (object && !object->IsKindOf(GetItemBaseClass())))
         return kNotFound;
     int index = AppendEntry(itemName);
     m_Entries.back()->object = std::move(object);

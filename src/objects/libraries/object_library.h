@@ -23,6 +23,7 @@
 
 class CObject;
 class ClassInfo;
+class FileSearchSpec;
 class FolderTree;
 
 class ObjectLibraryBase : public VirtualArray {
@@ -103,7 +104,8 @@ public:
     CObject* GetByName(const char* name);
     CObject* GetByName(const DString& name);
     void LoadAllItems();
-    // Enters an object under a name, without a file being read; answers its index.
+    // Enters an object under a name, without a file being read; answers its index, or -1 for an
+    // object not of the library's class or a name that climbs out of the folder.
     int AddLoadedItem(std::unique_ptr<CObject> object, const char* name);
     // "." and each type name, in order.
     void GetTypeNames(std::vector<DString>& out) const;
@@ -114,6 +116,8 @@ public:
     // Whether the editor may create items here. Set by libraries whose items the editor makes.
     void SetEditable(bool editable) { m_Editable = editable; }
     bool WasEnumerated() const { return m_Enumerated; }
+    // Enters an item that a scan found (usage record reset, nothing loaded).
+    void AppendFoundItem(const DString& name) { AppendEntry(name); }
 
     // ObjectLibraryBase.
     ItemUsageStats* GetUsageStats(uint32_t index) override;
@@ -172,6 +176,8 @@ protected:
     // Reads one object file; the slot holds the object while it is read.
     virtual std::unique_ptr<CObject> CreateItemObject(const char* folder, const char* fileName,
                                                       CObject** slot);
+    // Appends what the search finds.
+    void AppendFound(const FileSearchSpec& search, uint32_t flags);
     void LoadItemObject(uint32_t index);
     int AppendEntry(const DString& name);
     Entry* GetEntry(uint32_t index) const;

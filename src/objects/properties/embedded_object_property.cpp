@@ -90,6 +90,16 @@ bool EmbeddedObjectProperty::ReadBinary(void* object, CFileBuf& file) const {
     return CObject_ReadBin(ObjectIn(object), file);
 }
 
+void EmbeddedObjectProperty::WriteToBlockStream(const void* object, CBlockStream& stream,
+                                                const void* reference) const {
+    ObjectIn(object).WriteToBlockStream(stream,
+                                        reference != nullptr ? &ObjectIn(reference) : nullptr);
+}
+
+void EmbeddedObjectProperty::ReadFromBlockStream(void* object, CBlockStream& stream) const {
+    ObjectIn(object).ReadFromBlockStream(stream);
+}
+
 void* EmbeddedObjectProperty::AllocArray(uint32_t count) const {
     if (m_ItemClass == nullptr) {
         DString text;

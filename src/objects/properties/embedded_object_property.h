@@ -46,6 +46,11 @@ public:
     void WriteValue(const void* object, CObjectFileBuf& stream) const override;
     void WriteBinary(const void* object, CFileBuf& file) const override;
     [[nodiscard]] bool ReadBinary(void* object, CFileBuf& file) const override;
+    // The embedded object's own block-stream form, against the reference's embedded object, so
+    // that a stream carries the whole owner.
+    void WriteToBlockStream(const void* object, CBlockStream& stream,
+                            const void* reference) const override;
+    void ReadFromBlockStream(void* object, CBlockStream& stream) const override;
     // Objects of the item class in one block, made and destroyed through its record.
     [[nodiscard]] void* AllocArray(uint32_t count) const override;
     void FreeArray(void* block) const override;

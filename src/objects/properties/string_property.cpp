@@ -29,12 +29,10 @@ bool IsClosingBraceLine(const DString& line) {
 }
 
 // Whether the "multi-line" block (or the plain line) would read back as another text: the word
-// that opens a block, a line that closes it, a leading empty line (the reader drops it), a
-// carriage return (the reader takes it for a line end) or a transport marker (the reader decodes
-// it).
+// that opens a block, a line that closes it, a leading empty line (the reader drops it) or a
+// carriage return (the reader takes it for a line end).
 bool NeedsTransportForm(const DString& text) {
-    if (text.CompareNoCase(kMultiLineValue) == 0 || text.FindChar('\r') >= 0 ||
-        text.Find(kTransportMarker) >= 0)
+    if (text.CompareNoCase(kMultiLineValue) == 0 || text.FindChar('\r') >= 0)
         return true;
     if (text.FindChar('\n') < 0)
         return false;

@@ -3,7 +3,7 @@
 // texts), or with the localised flag a LocalizedText, whose source text is stored and whose
 // displayed text is refreshed through the localisation table. A text with line breaks is written
 // as a "multi-line" block; a text that block cannot carry (the word "multi-line" itself, a line
-// that is only "}", a carriage return, the transport marker) is written in the UNICODE-HEX form.
+// that is only "}", a carriage return) is written in the UNICODE-HEX form.
 // CStringProperty describes a heap C string member (std::unique_ptr<char[]>). Registered with
 // r.String<&Self::m_Name>("Name").Default("Untitled"); a LocalizedText member is localised.
 

@@ -9,11 +9,15 @@
 
 #include "objects/reflection/class_registration.h"
 
+// A module defines these two; the declarations make the compiler check their form. The
+// program's own code hides its symbols, so a module marks its exports visible.
+#define PARVEL_CLASS_MODULE_EXPORT extern "C" __attribute__((visibility("default")))
 
-extern "C" {
-using GetNumClassesFn = uint32_t (*)();
-using GetClassInfoFn = ClassInfo* (*)(uint32_t index);
-}
+PARVEL_CLASS_MODULE_EXPORT uint32_t GetNumClasses();
+PARVEL_CLASS_MODULE_EXPORT ClassInfo* GetClassInfo(uint32_t index);
+
+using GetNumClassesFn = decltype(&GetNumClasses);
+using GetClassInfoFn = decltype(&GetClassInfo);
 
 constexpr const char* kGetNumClassesExport = "GetNumClasses";
 constexpr const char* kGetClassInfoExport = "GetClassInfo";

@@ -79,17 +79,33 @@ std::string_view FolderOf(std::string_view pattern) {
 
 }  // namespace
 
+// A loaded module and the records of its classes that left the registry, which go (through the
+// module's own code) just before the module does.
 struct CClassRegistry::LoadedModule {
     platform::SharedLibrary library;
+    std::vector<ClassInfo*> retired;
+
+    ~LoadedModule() {
+        for (ClassInfo* cls : retired)
+            delete cls;
+    }
 };
 
 CClassRegistry::CClassRegistry() = default;
 
-// Records of module classes stay behind (their code leaves with the module, and nothing may
-// reach them afterwards); built-in records live as long as the program.
+// Built-in records live as long as the program; those of modules go with their module.
 CClassRegistry::~CClassRegistry() {
+    for (ClassInfo* cls : m_Classes)
+        Retire(*cls);
     m_Classes.clear();
     m_Modules.clear();
+}
+
+void CClassRegistry::Retire(ClassInfo& cls) {
+    for (const auto& loaded : m_Modules) {
+        if (loaded.get() == cls.GetModule())
+            loaded->retired.push_back(&cls);
+    }
 }
 
 bool CClassRegistry::AddClass(ClassInfo* cls, void* module) {
@@ -215,7 +231,9 @@ void CClassRegistry::Sort() {
 void CClassRegistry::RemoveClass(uint32_t index) {
     if (index >= m_Classes.size())
         return;
-    void* module = m_Classes[index]->GetModule();
+    ClassInfo& cls = *m_Classes[index];
+    void* module = cls.GetModule();
+    Retire(cls);
     m_Classes.erase(m_Classes.begin() + index);
     if (module != nullptr)
         UnloadModuleIfUnused(module);

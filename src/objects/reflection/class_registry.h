@@ -46,7 +46,8 @@ public:
     // Sorts by name without regard to case; lookups then search by halves until the next
     // addition.
     void Sort();
-    // Removes the entry; unloads its module when no other entry came from it.
+    // Removes the entry; unloads its module (deleting the module's records) when no other entry
+    // came from it.
     void RemoveClass(uint32_t index);
     // Entries that are a kind of base, other than base itself, in registry order.
     ClassInfo* FindFirstSubclass(const ClassInfo* base) const;
@@ -79,6 +80,8 @@ private:
     ClassInfo* FindByName(const char* name, uint32_t* outIndex) const;
     ClassInfo* FindByAlias(const char* name, uint32_t* outIndex) const;
     void UnloadModuleIfUnused(void* module);
+    // A record of a module class that leaves the registry is deleted when its module unloads.
+    void Retire(ClassInfo& cls);
 
     std::vector<ClassInfo*> m_Classes;
     std::vector<std::unique_ptr<LoadedModule>> m_Modules;

@@ -9,6 +9,7 @@
 #include "foundation/system/processes.h"
 #include "foundation/system/system_queries.h"
 #include "foundation/system/tick_count.h"
+#include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/module_path.h"
@@ -106,7 +107,8 @@ TEST(SystemQueries, AnswersFitTheirBuffers) {
     EXPECT_LE(size, 2u);
     EXPECT_EQ(std::strlen(small), size);
     EXPECT_GT(GetTotalPhysicalMemory(), 0u);
-    EXPECT_EQ(GetScreenBitsPerPixel(), 32);
+    platform::InstallHeadlessBackend();
+    EXPECT_EQ(GetScreenBitsPerPixel(), platform::GetBackend().GetDesktopBitDepth());
 }
 
 TEST(TickCount, WaitsAreMeasuredOnTheProgramClock) {

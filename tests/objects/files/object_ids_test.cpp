@@ -229,3 +229,18 @@ TEST_F(ObjectIds, BinaryRecordsCarryNumbersAndAListAfterTheLastRecord) {
     CFileLinkedNode refused;
     EXPECT_FALSE(CObject_ReadBin(refused, damaged.File()));
 }
+
+TEST_F(ObjectIds, AClonesReferencesPointIntoTheCloneAndOutsideTheTreeStay) {
+    auto outsider = MakeNode(9);
+    auto root = MakeNode(1);
+    root->m_Child = MakeNode(2);
+    root->m_Partner = static_cast<CFileNode*>(root->m_Child.get());
+    ChildOf(*root).m_Partner = outsider.get();
+
+    std::unique_ptr<CObject> clone = root->Clone();
+    ASSERT_NE(clone, nullptr);
+    auto& copy = static_cast<CFileNode&>(*clone);
+    EXPECT_EQ(copy.m_Partner, copy.m_Child.get());
+    EXPECT_NE(copy.m_Partner, root->m_Partner);
+    EXPECT_EQ(ChildOf(copy).m_Partner, outsider.get());
+}

@@ -106,15 +106,20 @@ TEST_F(ObjectTextFile, ReadsNestedObjectsAndTakesAnIdOnlyFromTheFirstLine) {
     EXPECT_EQ(static_cast<CFilePart&>(*node.m_Child).m_Height, 8);
 }
 
-TEST_F(ObjectTextFile, AnUnexpectedBraceFailsTheReadUnderALenientPolicy) {
-    ReadPolicy lenient(ReadPolicy::OnFault::kFailRead);
-    ReadPolicyScope scope(lenient);
-    fixtures::MemoryObjectFile file("CFilePart\n{\nWidth=7\n{\n}\n}\n");
-    CFilePart part;
-    EXPECT_FALSE(ReadAscii(part, file.File()));
-    EXPECT_NE(lenient.GetFirstFault().View().find("Found unexpected '{' while parsing class "
-                                                  "\"CFilePart\""),
-              std::string_view::npos);
+TEST_F(ObjectTextFile, AnUnexpectedBraceFailsTheReadOrIsSkippedUnderALenientPolicy) {
+    for (auto onFault : {ReadPolicy::OnFault::kFailRead, ReadPolicy::OnFault::kUseDefault}) {
+        ReadPolicy lenient(onFault);
+        ReadPolicyScope scope(lenient);
+        fixtures::MemoryObjectFile file(
+            "CFilePart\n{\nWidth=7\n{\n{\nHeight=1\n}\n}\nHeight=3\n}\n");
+        CFilePart part;
+        bool skips = onFault == ReadPolicy::OnFault::kUseDefault;
+        EXPECT_EQ(ReadAscii(part, file.File()), skips);
+        EXPECT_EQ(part.m_Height, skips ? 3 : 2);
+        EXPECT_NE(lenient.GetFirstFault().View().find("Found unexpected '{' while parsing class "
+                                                      "\"CFilePart\""),
+                  std::string_view::npos);
+    }
 }
 
 TEST_F(ObjectTextFile, RefusesNestingDeeperThanTheLimitWithoutExhaustingTheStack) {
@@ -141,17 +146,25 @@ TEST_F(ObjectTextFile, RefusesNestingDeeperThanTheLimitWithoutExhaustingTheStack
 TEST_F(ObjectTextFile, ReadsUtf16FilesThroughTheSameReader) {
     std::u16string text =
         u"\xFEFF"
-        u"CFilePart\r\n{\r\n\tWidth=7\r\n}\r\n";
-    auto bytes = std::make_unique<uint8_t[]>(text.size() * 2);
-    for (size_t i = 0; i < text.size(); ++i) {
-        bytes[2 * i] = static_cast<uint8_t>(text[i] & 0xFF);
-        bytes[2 * i + 1] = static_cast<uint8_t>(text[i] >> 8);
+        u"CFilePart\r\n{\r\n\tWidth=7\r\n\tTitle=\x4E2D!\r\n}\r\n";
+    std::string bytes;
+    for (char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
     }
-    ASSERT_TRUE(fixtures::WriteGameFile(
-        "wide.txt", std::string_view(reinterpret_cast<char*>(bytes.get()), text.size() * 2)));
+    ASSERT_TRUE(fixtures::WriteGameFile("wide.txt", bytes));
     CFilePart part;
     ASSERT_TRUE(LoadFromFile(part, "wide.txt", 0));
     EXPECT_EQ(part.m_Width, 7);
+
+    // A value beyond 8 bits reaches its descriptor in the 8-bit transport form.
+    CObjectFileBuf file;
+    ASSERT_TRUE(file.Open("wide.txt", kOpenRead | kOpenIntoMemory, ObjectIdMode::kNoIds));
+    DString line;
+    const char* lineText = nullptr;
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(file.ReadObjectLine(line, lineText));
+    EXPECT_STREQ(lineText, "Title=UNICODE-HEX<2D4E2100>");
 }
 
 TEST_F(ObjectTextFile, CallsTheReadHookForEveryObjectRead) {

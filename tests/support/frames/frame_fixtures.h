@@ -11,6 +11,8 @@
 #include <ostream>
 #include <vector>
 
+#include "foundation/files/file_buf.h"
+#include "foundation/files/memory_stream.h"
 #include "frames/frame.h"
 #include "pixels/blit_type_list.h"
 #include "pixels/pixel_tables.h"
@@ -90,5 +92,32 @@ inline std::uint32_t PixelAt(const CFrame& frame, std::int32_t px, std::int32_t 
     std::memcpy(&value, frame.PixelAddress(px, py), frame.GetBytesPerPixel());
     return value;
 }
+
+}  // namespace fixtures
+
+namespace fixtures {
+
+// A file object over bytes in memory, for the record and cache readers.
+class MemoryFileBuf {
+public:
+    MemoryFileBuf() : MemoryFileBuf(std::vector<std::uint8_t>{}) {}
+    explicit MemoryFileBuf(const std::vector<std::uint8_t>& bytes) {
+        auto data = std::make_unique<std::uint8_t[]>(bytes.size());
+        if (!bytes.empty())
+            std::memcpy(data.get(), bytes.data(), bytes.size());
+        auto stream = std::make_unique<MemoryStream>(std::move(data),
+                                                     static_cast<std::uint32_t>(bytes.size()));
+        m_Stream = stream.get();
+        static_cast<void>(m_File.AttachStream(std::move(stream), 0));
+    }
+    CFileBuf& File() { return m_File; }
+    std::vector<std::uint8_t> Bytes() const {
+        return {m_Stream->GetData(), m_Stream->GetData() + m_Stream->GetSize()};
+    }
+
+private:
+    CFileBuf m_File;
+    MemoryStream* m_Stream = nullptr;
+};
 
 }  // namespace fixtures

@@ -19,4 +19,10 @@ enum class DynamicValues { kInclude, kLeaveOut };
 std::vector<const Property*> FillWithNonDefaultValues(
     CObject& object, DynamicValues dynamicValues = DynamicValues::kInclude);
 
+// Descriptor kinds of higher layers fill their values through a case of their own (colours:
+// support/pixels/). A case answers false for a descriptor it does not know. Cases are added
+// during static initialisation.
+using FillCase = bool (*)(const Property& descriptor, void* object);
+bool AddFillCase(FillCase fillCase);
+
 }  // namespace fixtures

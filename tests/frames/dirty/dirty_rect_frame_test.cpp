@@ -1,0 +1,303 @@
+#include "frames/dirty/dirty_rect_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "pixels/blit_type_list.h"
+#include "pixels/normal_blit_type.h"
+#include "pixels/palette.h"
+#include "pixels/pixel_tables.h"
+#include "support/frames/rect_renderable.h"
+
+namespace {
+
+using Mode = CDirtyRectFrame::DrawMode;
+
+const ColorValue kRed(255, 0, 0);
+
+class DirtyRectFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BuildPixelTables();
+        RegisterBlitTypes();
+        sprite.Create(8, 8, 32);
+        sprite.Fill(kRed);
+    }
+
+    static std::vector<IRect> DirtyRects(const CDirtyRectFrame& frame, std::uint32_t mask) {
+        RectArray rects;
+        frame.GetDirtyRects(rects, mask);
+        return {rects.begin(), rects.end()};
+    }
+
+    CFrame sprite;
+};
+
+// A fresh 128 x 96 frame, origin given, every grid clean.
+void MakeClean(CDirtyRectFrame& frame, std::int32_t originX = 0, std::int32_t originY = 0) {
+    frame.Create(128, 96, 32);
+    frame.SetOrigin(originX, originY);
+    frame.SetBufferCount(3);
+}
+
+}  // namespace
+
+TEST_F(DirtyRectFrame, CreateMarksOwnAndCurrentGridsAndBufferCountCleansAll) {
+    CDirtyRectFrame frame;
+    frame.Create(100, 70, 32);
+    EXPECT_EQ(DirtyRects(frame, CDirtyRectFrame::kOwnGrid),
+              (std::vector<IRect>{{0, 0, 128, 32}, {0, 32, 128, 64}, {0, 64, 128, 96}}));
+    EXPECT_TRUE(frame.HasDirty(CDirtyRectFrame::kCurrentBuffer));
+    EXPECT_FALSE(frame.GetBufferGrid(1).HasAnyDirty());
+    frame.SetBufferCount(2);
+    EXPECT_FALSE(frame.HasDirty(CDirtyRectFrame::kOwnGrid | CDirtyRectFrame::kEveryBuffer));
+    EXPECT_EQ(frame.GetBufferCount(), 2u);
+
+    frame.SetBufferCount(1);
+    frame.NextBuffer();
+    EXPECT_EQ(frame.GetCurrentBuffer(), 0u);
+}
+
+TEST_F(DirtyRectFrame, MarkDirtyConvertsFromFrameCoordinatesOnce) {
+    CDirtyRectFrame frame;
+    MakeClean(frame, -100, -100);
+    frame.MarkDirty(CDirtyRectFrame::kOwnGrid, IRect{-100, -100, -68, -68});
+    const DirtyTile* tile = frame.GetOwnGrid().GetTile(0, 0);
+    EXPECT_EQ((IRect{tile->left, tile->top, tile->right, tile->bottom}), (IRect{0, 0, 32, 32}));
+    EXPECT_EQ(DirtyRects(frame, CDirtyRectFrame::kOwnGrid),
+              (std::vector<IRect>{{-100, -100, -68, -68}}));
+
+    frame.MarkDirty(CDirtyRectFrame::kOwnGrid, IRect{0, 0, -5, 10});  // empty: nothing
+    frame.MarkDirty(CDirtyRectFrame::kOwnGrid | CDirtyRectFrame::kEveryBuffer, nullptr);
+    EXPECT_EQ(DirtyRects(frame, CDirtyRectFrame::kEveryBuffer).size(), 9u);
+}
+
+// Every marking operation on a frame whose origin is not (0, 0) marks exactly the area it was
+// given, in frame coordinates.
+TEST_F(DirtyRectFrame, EveryOperationMarksWhereItDrawsWhateverTheOrigin) {
+    const Palette identity;
+    struct Case {
+        const char* name;
+        void (*draw)(CDirtyRectFrame&, const CFrame&, const Palette&);
+        IRect expected;
+    };
+    const Case cases[] = {
+        {"blit",
+         [](CDirtyRectFrame& f, const CFrame& s, const Palette&) {
+             f.BlitAt(s, 20, 30, NormalBlitType);
+         },
+         {20, 30, 28, 38}},
+        {"fill",
+         [](CDirtyRectFrame& f, const CFrame&, const Palette&) {
+             f.FillRect({24, 36, 10, 30}, kRed);  // reversed edges fill and mark normalised
+         },
+         {10, 30, 24, 36}},
+        {"line",
+         [](CDirtyRectFrame& f, const CFrame&, const Palette&) {
+             f.DrawLine(30, 36, 20, 31, kRed);
+         },
+         {20, 31, 31, 37}},
+        {"pixel",
+         [](CDirtyRectFrame& f, const CFrame&, const Palette&) { f.SetPixel(13, 14, kRed); },
+         {13, 14, 14, 15}},
+        {"remap",
+         [](CDirtyRectFrame& f, const CFrame&, const Palette& t) {
+             f.ApplyRemapTable({15, 20, 25, 30}, t);
+         },
+         {15, 20, 25, 30}},
+        {"clear",
+         [](CDirtyRectFrame& f, const CFrame&, const Palette&) {
+             f.ClearRectDirty({15, 20, 25, 30});
+         },
+         {15, 20, 25, 30}},
+        {"smooth line",
+         [](CDirtyRectFrame& f, const CFrame&, const Palette&) {
+             f.DrawSmoothLine(20.5f, 30.f, 25.f, 33.2f, kRed, 3.f);
+         },
+         {19, 29, 27, 36}},
+        {"pixels for write",
+         [](CDirtyRectFrame& f, const CFrame&, const Palette&) {
+             (void)f.GetPixelsForWrite({40, 40, 44, 44});
+         },
+         {40, 40, 44, 44}},
+        {"renderable",
+         [](CDirtyRectFrame& f, const CFrame&, const Palette&) {
+             RectRenderable box(20, 30, 5, 6, kRed);
+             (void)f.DrawRenderable(box);
+         },
+         {20, 30, 25, 36}},
+    };
+    for (const Case& c : cases) {
+        CDirtyRectFrame frame;
+        MakeClean(frame, 8, 6);
+        c.draw(frame, sprite, identity);
+        EXPECT_EQ(DirtyRects(frame, CDirtyRectFrame::kOwnGrid), std::vector<IRect>{c.expected})
+            << c.name;
+        EXPECT_EQ(DirtyRects(frame, CDirtyRectFrame::kCurrentBuffer),
+                  std::vector<IRect>{c.expected})
+            << c.name;
+    }
+}
+
+TEST_F(DirtyRectFrame, DrawModesDecideWhatIsDrawnAndTargetsWhatIsMarked) {
+    CDirtyRectFrame frame;
+    MakeClean(frame);
+    frame.SetDrawMode(Mode::kMarkOnly);
+    IRect source = sprite.GetRect();
+    IRect destination{10, 10, 18, 18};
+    EXPECT_TRUE(frame.Blit(sprite, source, destination, NormalBlitType));
+    EXPECT_FALSE(frame.IsPixelSet(12, 12));
+    EXPECT_EQ(DirtyRects(frame, CDirtyRectFrame::kOwnGrid), (std::vector<IRect>{{10, 10, 18, 18}}));
+
+    // Mode 2 draws only where the own grid is dirty; with no targets it marks nothing.
+    frame.ClearOwnDirty();
+    frame.SetDirtyTargets(0);
+    frame.SetDrawMode(Mode::kDirtyOnly);
+    frame.MarkDirty(CDirtyRectFrame::kOwnGrid, IRect{30, 0, 34, 64});
+    frame.BlitAt(sprite, 28, 30, NormalBlitType);
+    frame.FillRect({28, 40, 40, 44}, kRed);
+    for (std::int32_t x = 26; x < 40; ++x) {
+        EXPECT_EQ(frame.IsPixelSet(x, 33), x >= 30 && x < 34) << x;
+        EXPECT_EQ(frame.IsPixelSet(x, 41), x >= 30 && x < 34) << x;
+    }
+    EXPECT_EQ(DirtyRects(frame, CDirtyRectFrame::kOwnGrid),
+              (std::vector<IRect>{{30, 0, 34, 32}, {30, 32, 34, 64}}));
+    EXPECT_EQ(DirtyRects(frame, CDirtyRectFrame::kCurrentBuffer),
+              (std::vector<IRect>{{10, 10, 18, 18}}));
+}
+
+TEST_F(DirtyRectFrame, RenderablesAreMeasuredThenDrawnOncePerDirtyRun) {
+    CDirtyRectFrame frame;
+    MakeClean(frame, 4, 0);
+    frame.SetDirtyTargets(0);
+    frame.SetDrawMode(Mode::kDirtyOnly);
+    frame.MarkDirty(CDirtyRectFrame::kOwnGrid, IRect{10, 10, 20, 20});
+    frame.MarkDirty(CDirtyRectFrame::kOwnGrid, IRect{60, 10, 70, 20});
+    RectRenderable box(4, 4, 100, 30, kRed);
+    EXPECT_TRUE(frame.DrawRenderable(box));
+    EXPECT_EQ(box.renders, 3);
+    EXPECT_EQ(box.m_UseClipRect, 0);
+    EXPECT_TRUE(frame.IsPixelSet(15, 15));
+    EXPECT_TRUE(frame.IsPixelSet(65, 15));
+    EXPECT_FALSE(frame.IsPixelSet(40, 15));
+
+    // Wholly left of the origin: nothing drawn or marked.
+    frame.SetDrawMode(Mode::kDrawAndMark);
+    frame.SetDirtyTargets(CDirtyRectFrame::kOwnAndCurrent);
+    frame.ClearOwnDirty();
+    RectRenderable left(-20, 4, 24, 30, kRed);
+    EXPECT_FALSE(frame.DrawRenderable(left));
+    EXPECT_FALSE(frame.HasDirty(CDirtyRectFrame::kOwnGrid));
+}
+
+TEST_F(DirtyRectFrame, EraseRestoresDirtyRunsFromBackgroundColourOrZero) {
+    CFrame background;
+    background.Create(128, 96, 32);
+    background.Fill(ColorValue(0, 0, 200));
+    struct Case {
+        const char* name;
+        bool useFrame;
+        int alpha;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {{"frame", true, 255, ColorValue(0, 0, 200).GetPixel32()},
+                          {"black", false, 255, ColorValue(0, 0, 0).GetPixel32()},
+                          {"clear", false, 0, 0}};
+    for (const Case& c : cases) {
+        CDirtyRectFrame frame;
+        MakeClean(frame, 3, 3);
+        frame.Fill(ColorValue(9, 9, 9));
+        frame.SetBackgroundColour(0, 0, 0, c.alpha);
+        if (c.useFrame)
+            frame.SetBackgroundFrame(&background);
+        frame.ClearOwnDirty();
+        frame.MarkDirty(CDirtyRectFrame::kOwnGrid, IRect{13, 13, 23, 23});
+        frame.EraseDirty();
+        EXPECT_EQ(frame.GetPixel(13, 13), c.expected) << c.name;
+        EXPECT_EQ(frame.GetPixel(22, 22), c.expected) << c.name;
+        EXPECT_EQ(frame.GetPixel(12, 13), ColorValue(9, 9, 9).GetPixel32()) << c.name;
+        EXPECT_TRUE(frame.HasDirty(CDirtyRectFrame::kOwnGrid));
+        frame.Clear();
+        EXPECT_FALSE(frame.HasDirty(CDirtyRectFrame::kOwnGrid));
+    }
+}
+
+TEST_F(DirtyRectFrame, BoundsOverrideLimitsDrawingAndNeverReachesPastTheFrame) {
+    CDirtyRectFrame frame;
+    MakeClean(frame);
+    const IRect bounds{-50, 20, 40, 500};
+    frame.SetBoundsOverride(&bounds);
+    EXPECT_EQ(frame.GetRect(), (IRect{0, 20, 40, 96}));
+    frame.FillRect({0, 0, 128, 96}, kRed);
+    EXPECT_FALSE(frame.IsPixelSet(10, 19));
+    EXPECT_TRUE(frame.IsPixelSet(39, 95));
+    EXPECT_FALSE(frame.IsPixelSet(40, 50));
+    frame.SetBoundsOverride(nullptr);
+    EXPECT_EQ(frame.GetRect(), (IRect{0, 0, 128, 96}));
+}
+
+namespace {
+
+// Counts the blits that reach a screen buffer and answers the screen's brightness.
+class CountingScreen final : public CFrame {
+public:
+    bool Blit(const CFrameInterface& source, IRect& sourceRect, IRect& destinationRect,
+              const CBlitType& blitType) override {
+        copies.push_back(destinationRect);
+        return CFrame::Blit(source, sourceRect, destinationRect, blitType);
+    }
+    std::vector<IRect> copies;
+};
+
+class TestScreenHooks final : public ScreenBrightnessHooks {
+public:
+    bool IsScreen(const CFrameInterface& frame) const override { return &frame == screen; }
+    float GetEffectiveBrightness() const override { return brightness; }
+    const CFrameInterface* screen = nullptr;
+    float brightness = 1.0f;
+};
+
+}  // namespace
+
+TEST_F(DirtyRectFrame, EachBufferGetsAMarkAtItsNextCopyAndOnceMoreAfter) {
+    CDirtyRectFrame frame;
+    MakeClean(frame);
+    CountingScreen screen;
+    screen.Create(128, 96, 32);
+    const IRect prop{5, 5, 9, 9};
+    frame.MarkDirtyEverywhere(&prop);
+    // Buffers 0, 1, 2 get it at copies 1, 2, 3 and again at copies 4, 5, 6; copy 7 is clean.
+    for (int copy = 1; copy <= 7; ++copy) {
+        screen.copies.clear();
+        frame.CopyDirtyToFrame(screen, NormalBlitType);
+        frame.NextBuffer();
+        EXPECT_EQ(screen.copies.size(), copy <= 6 ? 1u : 0u) << copy;
+    }
+}
+
+TEST_F(DirtyRectFrame, ABrightnessChangeSendsEachBufferTheWholePictureOnce) {
+    CDirtyRectFrame frame;
+    MakeClean(frame);
+    CountingScreen screen;
+    screen.Create(128, 96, 32);
+    TestScreenHooks hooks;
+    hooks.screen = &screen;
+    SetScreenBrightnessHooks(&hooks);
+    hooks.brightness = 0.5f;
+    std::vector<std::size_t> copies;
+    for (int copy = 0; copy < 6; ++copy) {
+        screen.copies.clear();
+        frame.CopyDirtyToFrame(screen, NormalBlitType);
+        frame.NextBuffer();
+        copies.push_back(screen.copies.size());
+    }
+    SetScreenBrightnessHooks(nullptr);
+    // Whole frame (3 tile rows) at each buffer's first copy and, through the copied grid, at
+    // its second.
+    EXPECT_EQ(copies, (std::vector<std::size_t>{3, 3, 3, 3, 3, 3}));
+    screen.copies.clear();
+    frame.CopyDirtyToFrame(screen, NormalBlitType);
+    EXPECT_TRUE(screen.copies.empty());
+}
