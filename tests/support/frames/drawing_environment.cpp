@@ -1,6 +1,6 @@
-// Every test program from the frames layer up starts with the pixel tables built and the blit
-// types registered, as the engine's start-up leaves them: frame classes name blit types in their
-// defaults, so the walk over every class needs the list filled.
+// Every test program from the frames layer up starts with the pixel tables and the blit types
+// in place, as the engine's start-up leaves them: the class walk resets every reflected class to
+// its defaults, and a property that names a blit type needs the list to hold it.
 
 #include <gtest/gtest.h>
 
@@ -9,16 +9,17 @@
 
 namespace {
 
-class DrawingEnvironment : public ::testing::Environment {
+class DrawingEnvironment : public testing::Environment {
 public:
     void SetUp() override {
-        BuildPixelTables();
-        RegisterBlitTypes();
+        if (!ArePixelTablesBuilt())
+            BuildPixelTables();
+        if (GetBlitTypeList().GetCount() == 0)
+            RegisterBlitTypes();
     }
 };
 
-// Enlisted before main; gtest runs it before the first test.
-[[maybe_unused]] ::testing::Environment* const s_Environment =
-    ::testing::AddGlobalTestEnvironment(new DrawingEnvironment);
+[[maybe_unused]] testing::Environment* const s_Environment =
+    testing::AddGlobalTestEnvironment(new DrawingEnvironment);
 
 }  // namespace
