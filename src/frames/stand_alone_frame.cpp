@@ -88,12 +88,14 @@ PARVEL_REGISTER(CStandAloneFrame, 9.0f) {
     r.BitFlag<&Self::m_BuildFlags>("Blended With Black", kBlendedWithBlack)
         .Default(true)
         .Setter<&Self::SetBuildFlag<kBlendedWithBlack>>();
-    r.BitFlag<&Self::m_BuildFlags>("Load Black Biased", kLoadBlackBiased)
-        .Default(false)
-        .Setter<&Self::SetLoadBlackBiased>();
+    // The blit type comes before "Load Black Biased", which sets it: a frame given both keeps the
+    // black-bias blend either way.
     r.ListItem<&Self::m_BlitType>("Blit Type", GetBlitTypeList)
         .Default(kDefaultBlitTypeName)
         .Setter<&Self::SetBlitTypeIndex>();
+    r.BitFlag<&Self::m_BuildFlags>("Load Black Biased", kLoadBlackBiased)
+        .Default(false)
+        .Setter<&Self::SetLoadBlackBiased>();
     for (const char* obsolete : {"Loss Less", "JPEG Quality", "Quality", "Image Quality", "Dither",
                                  "Remove Dead Alpha", "Remove Black Blending", "Final Bit Depth"})
         r.ObsoleteProperty(obsolete);
