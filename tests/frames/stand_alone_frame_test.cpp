@@ -21,12 +21,7 @@
 
 namespace {
 
-std::vector<std::int32_t> StageIds(const CFrameFilter& head) {
-    std::vector<std::int32_t> ids;
-    for (const CFrameFilter* node = head.GetNext(); node; node = node->GetNext())
-        ids.push_back(node->GetId());
-    return ids;
-}
+using fixtures::StageIds;
 
 std::unique_ptr<CStandAloneFrame> NewFrame() {
     auto frame = std::make_unique<CStandAloneFrame>();
