@@ -30,8 +30,10 @@ const ObjectProperty* RegisterOne(const char* name, const ClassInfo* memberClass
         name, 0, memberClass, Property::Visibility::kHidden, nullptr, nullptr);
     // Derived data is rebuilt on demand, never stored with the frame.
     descriptor->SetSaved(false, false);
+    // The editor's "Insert Property" menu shows them greyed: only code attaches them.
     return &static_cast<ObjectProperty&>(
-        RegisterDynamicProperty(std::move(descriptor), *CFrameInterface::SGetClassInfo(), 0));
+        RegisterDynamicProperty(std::move(descriptor), *CFrameInterface::SGetClassInfo(),
+                                static_cast<std::uint32_t>(DynamicPropertyOffer::kDisabled)));
 }
 
 // Calls pixel(source bytes, destination bytes) for every pixel of two plain frames of one size
