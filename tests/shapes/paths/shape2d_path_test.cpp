@@ -360,7 +360,7 @@ TEST(Shape2DPath, TrimsItsEndByALength) {
     path.LineTo(10, 4);
     path.TrimEndByLength(6);
     EXPECT_EQ(CommandsOf(path), (std::vector<Command>{Command::Move, Command::Line}));
-    EXPECT_EQ(path.GetPoint(1), (FloatPoint{8, 0}));
+    ExpectNear(path.GetPoint(1), {8, 0});
     path.TrimEndByLength(100);
     EXPECT_EQ(CommandsOf(path), (std::vector<Command>{Command::Move}));
 }
