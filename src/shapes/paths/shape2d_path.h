@@ -148,8 +148,8 @@ private:
     bool DeletePointOfCurve(std::uint32_t commandIndex, const Shape2DSegment& segment,
                             std::uint32_t offset);
     void RemoveFollowingLine(std::uint32_t commandIndex);
-    void CutStart(std::uint32_t commandIndex, const Shape2DSegment& segment, float amount);
-    void CutEnd(std::uint32_t commandIndex, const Shape2DSegment& segment, float amount);
+    void CutStart(const Shape2DSegment& segment, float amount);
+    void CutEnd(const Shape2DSegment& segment, float amount);
 
     std::uint32_t m_FillRule;
     PooledArray<FloatPoint> m_Points;

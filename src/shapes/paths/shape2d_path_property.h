@@ -36,8 +36,6 @@ public:
     void WriteToBlockStream(const void* object, CBlockStream& stream,
                             const void* reference) const override;
     void ReadFromBlockStream(void* object, CBlockStream& stream) const override;
-    [[nodiscard]] void* AllocValue() const override;
-    void FreeValue(void* block) const override;
     [[nodiscard]] void* AllocArray(std::uint32_t count) const override;
     void FreeArray(void* block) const override;
 
