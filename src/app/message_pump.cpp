@@ -227,8 +227,9 @@ std::uint32_t HandleWindowEvent(const Event& event) {
     case EventKind::MouseLeft:
         CInputState::Get().OnMouseOutsideClient();
         break;
-    case EventKind::KeyUp:
-        if (IsEnter(event.scanCode) && IsAltDown())
+    case EventKind::KeyDown:
+        // On the press: desktops differ in which of the two keys they let go first.
+        if (IsEnter(event.scanCode) && !event.repeat && IsAltDown())
             ToggleDisplayMode();
         break;
     default:
