@@ -138,10 +138,23 @@ private:
     void StopWaiting();
     void HandOverWaitingCopies();
     void DeleteCopies();
+    // What an owner set on a pending sound, kept across its decode.
+    struct KeptSettings {
+        std::uint32_t flags;
+        std::uint32_t group;
+        std::int32_t ownVolume;
+        std::int32_t pan;
+        std::uint32_t lastStartStamp;
+    };
+    [[nodiscard]] KeptSettings KeepSettings() const;
+    // Puts the settings back; with toDevice they are also sent to the decoded buffer.
+    void RestoreSettings(const KeptSettings& kept, bool toDevice);
 
     std::uint32_t m_Group = 0;
     std::uint32_t m_Size = 0;
     std::string m_PendingFile;
+    // The file a loaded sound came from, for the copies still waiting on it when it goes.
+    std::string m_LoadedPath;
     // The whole file, read ahead of the decode; the sound owns these bytes.
     std::vector<std::uint8_t> m_ReadAhead;
     Sound* m_PendingSource = nullptr;
