@@ -11,7 +11,8 @@ namespace {
 constexpr int kFractionBits = 32;
 constexpr float kUnsigned8Bias = 128.0f;
 constexpr float k8BitScale = 256.0f;  // 8-bit samples widened to 16-bit range
-constexpr float kOutputLimit = 32767.0f;
+constexpr float kOutputLow = -32768.0f;
+constexpr float kOutputHigh = 32767.0f;
 
 struct StereoSample {
     float left;
