@@ -92,7 +92,7 @@ void SoundMixerState::Mix(std::span<std::byte> block) {
         std::int16_t present;
         std::memcpy(&present, block.data() + 2 * i, sizeof present);
         const float sum =
-            std::clamp(static_cast<float>(present) + accumulator[i], -kOutputLimit, kOutputLimit);
+            std::clamp(static_cast<float>(present) + accumulator[i], kOutputLow, kOutputHigh);
         const auto value = static_cast<std::int16_t>(sum);
         std::memcpy(block.data() + 2 * i, &value, sizeof value);
     }
