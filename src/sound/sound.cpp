@@ -145,25 +145,35 @@ bool Sound::PlaySound(std::uint32_t flags) {
     // A full group refuses the start; nothing is stopped to make room.
     if (!IsDucking() && manager->CountPlayingSounds(static_cast<std::int32_t>(m_Group)) >=
                             manager->GetChannelLimit())
-        return false;
+        return KeepListedWhilePlaying(*manager);
     LoadingSoundAndDecompressing();
     if ((flags & kPlayAllowCopy) != 0) {
         if (IsPlaying()) {
-            ProfileZoneScope copyZone(g_PlayCopyZone);
-            if (Sound* copy = Sound_GetAnAvailableCopy())
-                copy->Play(flags);
-            return false;
+            {
+                ProfileZoneScope copyZone(g_PlayCopyZone);
+                if (Sound* copy = Sound_GetAnAvailableCopy())
+                    copy->Play(flags);
+            }
+            return KeepListedWhilePlaying(*manager);
         }
         Sound_RemoveFromPlayingList(this);
     }
     if (IsLooping()) {
         if (IsPlaying())
-            return false;
+            return KeepListedWhilePlaying(*manager);
         Sound_RemoveFromPlayingList(this);
     }
     ApplyVolume(m_OwnVolume);
     manager->PushPlaying(*this);
     return true;
+}
+
+// A sound that is not restarted but still plays stays where stopping all sounds and the channel
+// count can find it.
+bool Sound::KeepListedWhilePlaying(SoundManager& manager) {
+    if (IsPlaying() && !manager.IsOnPlayingList(*this))
+        manager.PushPlaying(*this);
+    return false;
 }
 
 bool Sound::SetFrequency(std::uint32_t hz) {

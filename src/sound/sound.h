@@ -15,6 +15,7 @@
 
 class Sound;
 class SoundFileReader;
+class SoundManager;
 
 // Releases, then deletes.
 bool DeleteSound(Sound* sound);
@@ -131,6 +132,7 @@ private:
     friend bool Sound_RemoveFromPlayingList(Sound* sound);
 
     bool PlaySound(std::uint32_t flags);
+    bool KeepListedWhilePlaying(SoundManager& manager);
     bool Sound_Copy(Sound* source);
     void CompletePendingCopy();
     void DecodePendingFile();

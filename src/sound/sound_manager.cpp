@@ -121,6 +121,14 @@ void SoundManager::PushPlaying(Sound& sound) {
     m_PlayingList = &sound;
 }
 
+bool SoundManager::IsOnPlayingList(const Sound& sound) const {
+    for (const Sound* s = m_PlayingList; s != nullptr; s = s->m_PlayingNext) {
+        if (s == &sound)
+            return true;
+    }
+    return false;
+}
+
 bool Sound_RemoveFromPlayingList(Sound* sound) {
     SoundManager* manager = GetSoundManager();
     if (manager == nullptr || sound == nullptr)
