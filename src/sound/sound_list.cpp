@@ -86,8 +86,9 @@ std::uint32_t SoundList::Load(const char* registryName, const char* folder, cons
     m_Folder = folder;
     if (!m_Registered) {
         GetListRegistry().Register(registryName, nullptr, this, nullptr, false);
-        // Sounds go before the device that plays them.
-        if (SoundManager* manager = GetSoundManager())
+        // The game's sounds go before the device that plays them.
+        SoundManager* manager = GetSoundManager();
+        if (this == &GetSoundList() && manager != nullptr)
             manager->AddShutdownCallback(&ReleaseSoundListAtShutdown);
         m_Registered = true;
     }

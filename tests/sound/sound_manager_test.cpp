@@ -132,6 +132,9 @@ TEST_F(SoundManagerTest, ALoopingSoundThatPlaysIgnoresPlay) {
     std::uint32_t after = 0;
     static_cast<MixerSound&>(*sound).GetBuffer()->GetPositions(after, write);
     EXPECT_EQ(after, before);
+    EXPECT_EQ(m_Device.CountPlayingSounds(-1), 1u);
+    Sound_StopAllSounds();
+    EXPECT_FALSE(sound->IsPlaying());
 }
 
 TEST_F(SoundManagerTest, APausedSoundRefusesToPlayUntilResumed) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/process.h"
 #include "support/game_folder.h"
@@ -79,7 +80,11 @@ bool MakeToneFile(const std::string& relative, const ToneSpec& spec) {
                            std::to_string(spec.hz), "vol", std::to_string(spec.amplitude)});
     if (!Run(sox))
         return false;
-    return !vorbis || Run({"oggenc", "-Q", "-q", "6", "-o", path, wave});
+    if (!vorbis)
+        return true;
+    const bool encoded = Run({"oggenc", "-Q", "-q", "6", "-o", path, wave});
+    std::filesystem::remove(wave);
+    return encoded;
 }
 
 ToneMeasure MeasureTone(std::span<const std::int16_t> frames, int channels, int channel, int rate) {
