@@ -74,6 +74,10 @@ SoundList& GetSoundList() {
     return list;
 }
 
+std::uint32_t LoadGameSounds() {
+    return GetSoundList().Load(kSoundListName, kSoundFolder, kWaveExtension, kOggExtension);
+}
+
 SoundList::SoundList() = default;
 
 SoundList::~SoundList() {

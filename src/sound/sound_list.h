@@ -98,3 +98,9 @@ private:
 };
 
 [[nodiscard]] SoundList& GetSoundList();
+
+// The game's sound effects: the files of the "Sounds" folder, listed under that name.
+constexpr const char* kSoundListName = "Sounds";
+constexpr const char* kSoundFolder = "Sounds";
+// Loads the game's list from its folder; answers the entry count.
+std::uint32_t LoadGameSounds();

@@ -49,6 +49,8 @@ TEST_F(SoundListTest, ListsTheSoundFilesSortedAndPending) {
 
     // Loading again starts afresh.
     EXPECT_EQ(m_List.Load("Sounds", "Sounds", ".wav", ".ogg"), 4u);
+    EXPECT_EQ(LoadGameSounds(), 4u);
+    EXPECT_EQ(GetSoundList().Find("a.wav"), 0);
 }
 
 TEST_F(SoundListTest, FindsANameWithEitherExtensionInAnyCase) {

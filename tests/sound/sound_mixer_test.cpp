@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "sound/sound_mixer.h"
 
@@ -178,6 +180,30 @@ TEST_F(SoundMixerTest, RefusesFormatsItCannotPlay) {
     EXPECT_FALSE(buffer->SetFrequency(100'001));
     EXPECT_TRUE(buffer->SetFrequency(100));
     EXPECT_EQ(buffer->GetFrequency(), 100u);
+}
+
+TEST_F(SoundMixerTest, BuffersComeAndGoWhileTheAudioThreadMixes) {
+    std::atomic<bool> done = false;
+    std::thread device([&] {
+        std::vector<std::int16_t> block(2 * 64);
+        while (!done)
+            m_Mixer.Mix(std::as_writable_bytes(std::span(block)));
+    });
+    for (int round = 0; round < 200; ++round) {
+        auto buffer = Constant(1000, 50, round % 2 + 1, 22'050 + 1'000 * (round % 7));
+        auto copy = buffer->Duplicate();
+        buffer->Play(round % 3 == 0);
+        copy->Play(false);
+        copy->SetPan(round * 50 - 5'000);
+        buffer->SetVolume(-round * 10);
+        std::uint32_t play = 0;
+        std::uint32_t write = 0;
+        buffer->GetPositions(play, write);
+        EXPECT_LT(play, buffer->GetSize());
+    }
+    done = true;
+    device.join();
+    EXPECT_EQ(m_Mixer.CountPlayingBuffers(), 0u);
 }
 
 }  // namespace
