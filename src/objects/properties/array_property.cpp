@@ -11,6 +11,7 @@
 #include "objects/files/object_file_buf.h"
 #include "objects/lists/virtual_array.h"
 #include "objects/properties/embedded_object_property.h"
+#include "objects/properties/property_reading.h"
 #include "objects/reflection/property_visitor.h"
 #include "objects/streams/block_stream.h"
 
@@ -44,28 +45,6 @@ uint32_t LoadWord(const void* at) {
     return word;
 }
 
-// An element type that cannot live in an array's storage ends the program when the class
-// registers, long before any file is read.
-void CheckElement(const Property& element, const char* arrayName) {
-    const char* reason = nullptr;
-    if (dynamic_cast<const ArrayProperty*>(&element) != nullptr)
-        reason = "an array cannot be an element of an array";
-    else if (element.GetBitMask() != 0)
-        reason = "a bit flag has no storage of its own";
-    else if (dynamic_cast<const EmbeddedObjectProperty*>(&element) != nullptr)
-        reason = "an embedded object is constructed by its owner; hold such objects by pointer";
-    if (reason == nullptr)
-        return;
-    DString text;
-    text.Format("The array \"%s\" cannot hold elements \"%s\": %s", arrayName, element.GetName(),
-                reason);
-    ShowFatalErrorAndExit("Fatal Error", text.View());
-}
-
-bool NamesMatch(const DString& descriptorName, const char* name) {
-    return descriptorName.IsNotEmpty() && descriptorName.CompareNoCase(name) == 0;
-}
-
 }  // namespace
 
 ArrayProperty::ArrayProperty(const char* path, uint32_t countOffset, uint32_t capacityOffset,
@@ -85,7 +64,7 @@ ArrayProperty::ArrayProperty(const char* path, uint32_t countOffset, uint32_t ca
       m_EditableCount(itemNames == nullptr) {
     if (memberName != nullptr)
         SetMemberName(memberName);
-    CheckElement(*m_Element, GetName());
+    CheckElementKind(GetName(), *m_Element);
 }
 
 ArrayProperty::ArrayProperty(const char* path, uint32_t countOffset, uint32_t pointerOffset,
@@ -96,6 +75,31 @@ ArrayProperty::ArrayProperty(const char* path, uint32_t countOffset, uint32_t po
                     std::max(countOffset + kCountSize, pointerOffset + uint32_t(sizeof(void*))) -
                         std::min(countOffset, pointerOffset),
                     nullptr, Storage::kHeap, std::move(element), visibility, itemNames) {}
+
+void ArrayProperty::CheckElementKind(const char* arrayName, const Property& element) {
+    const char* reason = nullptr;
+    if (dynamic_cast<const ArrayProperty*>(&element) != nullptr)
+        reason = "an array cannot be an element of an array";
+    else if (element.GetBitMask() != 0)
+        reason = "a bit flag has no storage of its own";
+    else if (dynamic_cast<const EmbeddedObjectProperty*>(&element) != nullptr)
+        reason = "an embedded object is constructed by its owner; hold such objects by pointer";
+    if (reason == nullptr)
+        return;
+    DString text;
+    text.Format("The array \"%s\" cannot hold elements \"%s\": %s", arrayName, element.GetName(),
+                reason);
+    ShowFatalErrorAndExit("Fatal Error", text.View());
+}
+
+void ArrayProperty::CheckElementSize(const char* path, const Property& element, size_t size) {
+    if (element.GetValueSize() == size)
+        return;
+    DString text;
+    text.Format("The array \"%s\" holds elements of %zu bytes, but \"%s\" describes %u", path, size,
+                element.GetName(), element.GetValueSize());
+    ShowFatalErrorAndExit("Fatal Error", text.View());
+}
 
 ArrayProperty::ArrayProperty(const ArrayProperty& other)
     : Property(other),
@@ -264,6 +268,8 @@ void ArrayProperty::Remove(void* object, uint32_t index) const {
 
 void ArrayProperty::CopyValue(void* destination, const void* source,
                               const Property& sourceDescriptor) const {
+    if (destination == source)
+        return;
     const auto& from = static_cast<const ArrayProperty&>(sourceDescriptor);
     uint32_t count = from.GetCount(source);
     SetCount(destination, 0);
@@ -362,14 +368,12 @@ int ArrayProperty::FindItemName(const char* name) const {
 }
 
 bool ArrayProperty::IsElementName(const char* name) const {
-    return NamesMatch(m_Element->GetNameString(), name) ||
-           NamesMatch(m_Element->GetAlternativeName(), name);
+    return IsOwnName(*m_Element, name);
 }
 
 void ArrayProperty::ReadValue(void* object, const char* name, const char* text,
                               CObjectFileBuf& stream, uint32_t lineStartPosition) const {
-    bool elementLine = name != nullptr && !NamesMatch(GetNameString(), name) &&
-                       !NamesMatch(GetAlternativeName(), name);
+    bool elementLine = name != nullptr && !IsOwnName(*this, name);
     if (elementLine || CompareNoCaseText(text, kArrayValue) != 0) {
         // One element on a line of the owner.
         if (GetCount(object) >= kMaxCount)
@@ -579,7 +583,8 @@ void ArrayProperty::ReadFromBlockStream(void* object, CBlockStream& stream) cons
 bool ArrayProperty::AnswersToName(const char* name) const {
     if (m_ItemNames != nullptr && FindItemName(name) != VirtualArray::kNotFound)
         return true;
-    if (NamesMatch(m_Element->GetNameString(), name))
+    if (m_Element->GetNameString().IsNotEmpty() &&
+        m_Element->GetNameString().CompareNoCase(name) == 0)
         return true;
     return !m_WritesBlock && m_Element->AnswersToName(name);
 }

@@ -81,9 +81,12 @@ public:
                   std::unique_ptr<Property> element, Visibility visibility,
                   VirtualArray* itemNames);
     // Over a PropertyArray<T> member at the offset.
+    // The element descriptor must describe values of T exactly.
     template <typename T>
     static std::unique_ptr<ArrayProperty> Over(const char* path, uint32_t offset,
                                                std::unique_ptr<Property> element) {
+        CheckElementKind(path, *element);
+        CheckElementSize(path, *element, sizeof(T));
         return std::make_unique<ArrayProperty>(path, offset + PropertyArray<T>::kCountOffset,
                                                offset + PropertyArray<T>::kCapacityOffset,
                                                offset + PropertyArray<T>::kItemsOffset, offset,
@@ -173,6 +176,10 @@ public:
     void Accept(PropertyVisitor& visitor) const override;
 
 private:
+    // An element that cannot live in an array's storage ends the program when the class
+    // registers, long before any file is read.
+    static void CheckElementKind(const char* path, const Property& element);
+    static void CheckElementSize(const char* path, const Property& element, size_t size);
     uint32_t NewCapacity(uint32_t capacity, uint32_t newCount, bool exact) const;
     void* AllocStorage(uint32_t capacity) const;
     void FreeStorage(void* storage, uint32_t capacity) const;

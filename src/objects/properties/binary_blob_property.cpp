@@ -5,6 +5,7 @@
 
 #include "foundation/strings/narrow_text.h"
 #include "objects/files/object_file_buf.h"
+#include "objects/properties/property_reading.h"
 #include "objects/reflection/property_visitor.h"
 #include "objects/streams/block_stream.h"
 
@@ -83,19 +84,6 @@ bool StartsWith(const DString& line, char ch) {
     return SkipWhitespace(line.CStr())[0] == ch;
 }
 
-// A block that follows a header whose count was refused: its lines up to the closing brace. The
-// encoded bytes never hold a raw brace, so the first one closes it.
-void SkipRefusedBlock(CObjectFileBuf& stream) {
-    uint32_t start = stream.Tell();
-    DString line;
-    if (!stream.ReadLine(line) || !StartsWith(line, '{')) {
-        stream.Seek(start);
-        return;
-    }
-    while (stream.ReadLine(line) && !StartsWith(line, '}')) {
-    }
-}
-
 }  // namespace
 
 void BinaryBlob::Resize(uint32_t count) {
@@ -159,7 +147,7 @@ void BinaryBlobProperty::GetValueText(const void*, DString&) const {}
 void BinaryBlobProperty::WriteValue(const void* object, CObjectFileBuf& stream) const {
     const BinaryBlob& blob = BlobIn(object);
     DString header;
-    header.Format("%u bytes of binary in ASCII esc", blob.Count());
+    header.Format("%d bytes of binary in ASCII esc", static_cast<int>(blob.Count()));
     stream.WriteLine(header);
     if (blob.Count() == 0)
         return;
@@ -187,7 +175,7 @@ void BinaryBlobProperty::SetValueFromText(void* object, const char* text,
     if (stream == nullptr || declared == 0)
         return;
     if (refused) {
-        SkipRefusedBlock(*stream);
+        SkipBraceBlock(*stream);
         return;
     }
     DString line;

@@ -9,6 +9,7 @@
 #include "objects/lists/referrer_name.h"
 #include "objects/lists/virtual_array.h"
 #include "objects/properties/dynamic_properties.h"
+#include "objects/properties/property_reading.h"
 #include "objects/reflection/object.h"
 #include "objects/reflection/object_visitors.h"
 #include "objects/reflection/property_visitor.h"
@@ -22,15 +23,6 @@ constexpr size_t kBinaryNameBuffer = 256;
 // Who refers to an item while a descriptor looks up its default.
 constexpr const char* kDefaultValueReferrer =
     "Program.EXE (a default value written into the program's source code)";
-
-// The referrer of the read in progress with ":" and the property's name, which names the
-// property in the report of a lookup that fails.
-DString ReferrerWithProperty(const Property& descriptor) {
-    DString name(CurrentReferrerName());
-    name += ":";
-    name += descriptor.GetNameString();
-    return name;
-}
 
 ListIndex IndexAt(const void* at) {
     ListIndex index;
@@ -112,7 +104,7 @@ void ListItemPropertyBase::SetValueByName(void* object, const char* name) const 
     }
     int index;
     {
-        ReferrerNameScope referrer(ReferrerWithProperty(*this));
+        PropertyReferrerScope referrer(*this);
         index = FindOrHandleUnknown(*list, name);
     }
     // Under a lenient read policy a missing item was reported and answered -1: the value keeps
@@ -222,7 +214,7 @@ bool ListItemPropertyBase::ReadBinary(void* object, CFileBuf& file) const {
         StoreIndex(object, kNoItem);
         return true;
     }
-    ReferrerNameScope referrer(ReferrerWithProperty(*this));
+    PropertyReferrerScope referrer(*this);
     int index = list->Find(name, VirtualArray::kNoHint);
     if (index == VirtualArray::kNotFound && m_AddUnknown)
         index = list->Add(name);

@@ -109,9 +109,10 @@ private:
 // needed (a library that exists only once start-up made it), of any list type.
 class ListSource {
 public:
-    ListSource(VirtualArray* list) : m_List(list) {}  // NOLINT: a list is a source
+    // Both convert implicitly, so that a registration line passes the list or its getter as is.
+    ListSource(VirtualArray* list) : m_List(list) {}
     template <typename L>
-    ListSource(L& (*getter)())  // NOLINT: so is a getter
+    ListSource(L& (*getter)())
         : m_Getter(reinterpret_cast<ErasedGetter>(getter)), m_Call(&CallGetter<L>) {}
 
     VirtualArray* Get() const { return m_Call != nullptr ? &m_Call(m_Getter) : m_List; }

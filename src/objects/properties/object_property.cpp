@@ -14,6 +14,7 @@
 #include "objects/files/object_xml_form.h"
 #include "objects/lists/referrer_name.h"
 #include "objects/properties/dynamic_properties.h"
+#include "objects/properties/property_reading.h"
 #include "objects/read_policy.h"
 #include "objects/reflection/class_info.h"
 #include "objects/reflection/class_registry.h"
@@ -30,24 +31,6 @@ constexpr const char* kClassErrorTitle = "Invalid class type";
 // index 0 is the root class's "Dynamic Properties".
 constexpr uint32_t kFlatFormKeyDescriptor = 1;
 
-bool NamesMatch(const DString& descriptorName, const char* name) {
-    return descriptorName.IsNotEmpty() && descriptorName.CompareNoCase(name) == 0;
-}
-
-// The referrer with ":" and the property's name, for the reports of the held object's read.
-DString ReferrerWithProperty(const Property& descriptor) {
-    DString name(CurrentReferrerName());
-    name += ":";
-    name += descriptor.GetNameString();
-    return name;
-}
-
-const char* SkipBlanks(const char* text) {
-    while (*text == ' ' || *text == '\t')
-        ++text;
-    return text;
-}
-
 }  // namespace
 
 ObjectProperty::ObjectProperty(const char* path, uint32_t offset, const ClassInfo* baseClass,
@@ -58,7 +41,7 @@ ObjectProperty::ObjectProperty(const char* path, uint32_t offset, const ClassInf
       m_DefaultClass(defaultClass),
       m_Setter(setter) {}
 
-// A class-only read of the original says nothing about the copy's.
+// A class-only read through the copied descriptor says nothing about the copy's.
 ObjectProperty::ObjectProperty(const ObjectProperty& other)
     : Property(other),
       m_BaseClass(other.m_BaseClass),
@@ -95,6 +78,9 @@ void ObjectProperty::SetHeld(void* object, std::unique_ptr<CObject> held) const 
     CObject*& slot = Slot(object);
     std::unique_ptr<CObject> previous(slot);
     slot = held.release();
+    // An editor window that shows the object lets go of it before it dies.
+    if (previous != nullptr)
+        GetEditorHooks().ForgetObject(*previous);
 }
 
 void ObjectProperty::SetValue(void* object, std::unique_ptr<CObject> held) const {
@@ -169,12 +155,7 @@ void ObjectProperty::InitValue(void* object) const {
 }
 
 void ObjectProperty::DestroyValue(void* object) const {
-    CObject*& slot = Slot(object);
-    if (slot == nullptr)
-        return;
-    GetEditorHooks().ForgetObject(*slot);
-    delete slot;
-    slot = nullptr;
+    SetHeld(object, nullptr);
 }
 
 void ObjectProperty::SetDefault(void* object) const {
@@ -241,29 +222,12 @@ const ClassInfo* ObjectProperty::AcceptableClass(const char* className) const {
     return cls;
 }
 
-void ObjectProperty::SkipBlock(CObjectFileBuf& stream) const {
-    uint32_t start = stream.Tell();
-    DString line;
-    if (!stream.ReadLine(line) || SkipBlanks(line.CStr())[0] != '{') {
-        stream.Seek(start);
-        return;
-    }
-    int depth = 1;
-    while (depth > 0 && stream.ReadLine(line)) {
-        const char* text = SkipBlanks(line.CStr());
-        if (text[0] == '{')
-            ++depth;
-        else if (text[0] == '}')
-            --depth;
-    }
-}
-
 void ObjectProperty::ReadIntoHeld(void* object, CObject& held, bool propertyLine,
                                   CObjectFileBuf& stream, uint32_t lineStartPosition) const {
     held.BeforeRead();
     held.ResetToDefaults();
     {
-        ReferrerNameScope referrer(ReferrerWithProperty(*this));
+        PropertyReferrerScope referrer(*this);
         if (propertyLine)
             stream.Seek(lineStartPosition);
         // A fault inside the block is the read policy's to report.
@@ -274,8 +238,7 @@ void ObjectProperty::ReadIntoHeld(void* object, CObject& held, bool propertyLine
 
 void ObjectProperty::ReadValue(void* object, const char* name, const char* classText,
                                CObjectFileBuf& stream, uint32_t lineStartPosition) const {
-    bool propertyLine = name != nullptr && !NamesMatch(GetNameString(), name) &&
-                        !NamesMatch(GetAlternativeName(), name);
+    bool propertyLine = name != nullptr && !IsOwnName(*this, name);
     CObject* held = GetHeld(object);
     if (!propertyLine && classText[0] == 0) {
         SetHeld(object, nullptr);
@@ -296,12 +259,12 @@ void ObjectProperty::ReadValue(void* object, const char* name, const char* class
     SetHeld(object, nullptr);
     if (m_ClassOnly) {
         m_RecordedClass = GetClassRegistry().FindClass(classText);
-        SkipBlock(stream);
+        SkipBraceBlock(stream);
         return;
     }
     const ClassInfo* cls = AcceptableClass(classText);
     if (cls == nullptr) {
-        SkipBlock(stream);
+        SkipBraceBlock(stream);
         return;
     }
     SetHeld(object, cls->CreateObject());
@@ -368,7 +331,7 @@ bool ObjectProperty::ReadBinary(void* object, CFileBuf& file) const {
     std::unique_ptr<CObject> held = cls->CreateObject();
     if (held == nullptr)
         return false;
-    ReferrerNameScope referrer(ReferrerWithProperty(*this));
+    PropertyReferrerScope referrer(*this);
     bool read = CObject_ReadBin(*held, file);
     SetHeld(object, std::move(held));
     return read;

@@ -126,7 +126,6 @@ private:
     const ClassInfo* AcceptableClass(const char* className) const;
     void ReadIntoHeld(void* object, CObject& held, bool propertyLine, CObjectFileBuf& stream,
                       uint32_t lineStartPosition) const;
-    void SkipBlock(CObjectFileBuf& stream) const;
 
     const ClassInfo* m_BaseClass;
     const ClassInfo* m_ShortListClass = nullptr;

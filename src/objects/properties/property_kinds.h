@@ -223,6 +223,13 @@ public:
                             ArrayProperty::Over<Element>(path, OffsetOf<M>(),
                                                          ElementKind<Element>::Make(elementName)));
     }
+    // The same with an element descriptor of its own (list items, for example), at offset 0.
+    template <auto M>
+    ArrayProperty& Array(const char* path, std::unique_ptr<Property> element) {
+        using Element = typename ArrayElement<Member<M>>::Type;
+        return AddArrayLine(m_KindRecord,
+                            ArrayProperty::Over<Element>(path, OffsetOf<M>(), std::move(element)));
+    }
 
 private:
     template <auto M>

@@ -200,3 +200,12 @@ TEST(ArrayProperty, CopiesAndComparesElementByElement) {
     names->SetDefault(&a);
     EXPECT_TRUE(names->IsDefault(&a));
 }
+
+TEST(ArrayProperty, RefusesElementsItCannotHold) {
+    auto wrongSize = std::make_unique<FloatProperty>("Value", 0, Property::Visibility::kShown, 0.0f,
+                                                     nullptr, 0.0f, 0.0f, 0.0f);
+    EXPECT_EXIT((void)ArrayProperty::Over<double>("Values", 0, std::move(wrongSize)),
+                testing::ExitedWithCode(255), "Values");
+    EXPECT_EXIT((void)ArrayProperty::Over<PropertyArray<float>>("Nested", 0, MakeValues()),
+                testing::ExitedWithCode(255), "cannot hold");
+}

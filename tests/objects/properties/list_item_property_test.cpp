@@ -27,6 +27,20 @@ public:
     std::vector<uint32_t> loaded;
 };
 
+// An object library of which item 1, "Square", is the object being read.
+class OwnerList : public DynamicVirtualArray {
+public:
+    explicit OwnerList(void* owner) : m_Owner(static_cast<CObject*>(owner)) {
+        for (const char* name : {"Circle", "Square"})
+            AddCStr(name, 0);
+    }
+    bool IsItemLoaded(uint32_t) const override { return true; }
+    CObject* GetItemObject(uint32_t index) override { return index == 1 ? m_Owner : nullptr; }
+
+private:
+    CObject* m_Owner;
+};
+
 class ListItemPropertyTest : public testing::Test {
 protected:
     ListItemProperty Make(const char* defaultName) {
@@ -146,4 +160,19 @@ TEST_F(ListItemPropertyTest, TravelsInBlockStreamsAndLoadsWhatItNames) {
     received.shape = kNoItem;
     shape.FixUpPointers(&received);
     EXPECT_EQ(m_List.loaded, std::vector<uint32_t>{3});
+}
+
+TEST_F(ListItemPropertyTest, AnItemOfTheOwnerListTakesTheItemOfItsOwnNameInPlaceOfItemZero) {
+    Fields fields;
+    OwnerList owners(&fields);
+    ListItemProperty shape = Make(nullptr);
+    shape.SetOwnerList(&owners);
+    fixtures::MemoryObjectFile file;
+    shape.SetValueFromText(&fields, "", &file.File());
+    EXPECT_EQ(fields.shape, 1u);
+    shape.SetValueFromText(&fields, "Castle", &file.File());
+    EXPECT_EQ(fields.shape, 2u);
+    // Without a file (the editor's paste) item zero stays.
+    shape.SetValueFromText(&fields, "", nullptr);
+    EXPECT_EQ(fields.shape, 0u);
 }

@@ -139,7 +139,7 @@ TEST(ObjectTree, ComesBackEqualThroughTheTextFormWithReferencesIntoTheNewTree) {
     EXPECT_EQ(grandchild.m_Partner, &root);
     EXPECT_EQ(grandchild.m_Text, tree->m_Children[1]->m_Children[0]->m_Text);
     EXPECT_EQ(WrittenWithIds(root), text);
-    // References compare by address, so the originals' stand in for the rest of the comparison.
+    // References compare by address, so the written tree's stand in for the rest of the comparison.
     root.m_Partner = tree->m_Partner;
     grandchild.m_Partner = tree.get();
     EXPECT_TRUE(root.IsEqualTo(*tree)) << text;

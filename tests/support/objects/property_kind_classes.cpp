@@ -39,6 +39,9 @@ PARVEL_REGISTER(CKindsSample, 1.0f) {
     r.Array<&Self::m_Path>("Path", "Point");
     r.Array<&Self::m_Labels>("Labels", "Label");
     r.Array<&Self::m_Parts>("Parts", "Item");
+    r.Array<&Self::m_Route>("Route", std::make_unique<ListItemProperty>(
+                                         "Stop", 0, &fixtures::ShapeList,
+                                         Property::Visibility::kShown, nullptr, nullptr, false));
 }
 
 PARVEL_REGISTER(CKindsRecording, 1.0f) {

@@ -51,6 +51,7 @@ public:
     PropertyArray<FloatPoint> m_Path;
     PropertyArray<DString> m_Labels;
     PropertyArray<std::unique_ptr<CKindsPart>> m_Parts;
+    PropertyArray<ListIndex> m_Route;
 };
 
 // A blob keeps an object out of the binary form, so it has a class of its own.
