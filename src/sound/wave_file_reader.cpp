@@ -167,6 +167,8 @@ std::uint32_t WaveFileReader::Read(void* destination, std::uint32_t bytes) {
     const std::uint32_t frame = GetFormat().blockAlign;
     std::uint32_t want = std::min(bytes, GetDataLength() - m_Position);
     want -= want % frame;
+    if (want == 0)
+        return 0;
     std::uint32_t got = 0;
     if (m_Compressed) {
         std::memcpy(destination, reinterpret_cast<const std::byte*>(m_Decoded.data()) + m_Position,
