@@ -289,7 +289,7 @@ int SoundList::Find(const char* name, int hint) const {
 }
 
 void SoundList::GetListName(DString& out) const {
-    out = "Sound List";
+    out = GetTypeName();
 }
 
 ItemUsageStats* SoundList::GetUsageStats(uint32_t index) {
