@@ -17,17 +17,17 @@ bool DecodeCompressedWave(std::span<const std::uint8_t> file, DecodedWave& out) 
     SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
     if (stream == nullptr)
         return false;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec layout{};
     Uint8* samples = nullptr;
     Uint32 bytes = 0;
-    if (SDL_LoadWAV_RW(stream, 1, &spec, &samples, &bytes) == nullptr)
+    if (SDL_LoadWAV_RW(stream, 1, &layout, &samples, &bytes) == nullptr)
         return false;
-    const bool usable = spec.format == AUDIO_S16LSB && spec.channels > 0 && spec.freq > 0;
+    const bool usable = layout.format == AUDIO_S16LSB && layout.channels > 0 && layout.freq > 0;
     if (usable) {
-        out.rate = spec.freq;
-        out.channels = spec.channels;
-        const std::size_t frameBytes = sizeof(std::int16_t) * spec.channels;
-        out.samples.resize(bytes / frameBytes * spec.channels);
+        out.rate = layout.freq;
+        out.channels = layout.channels;
+        const std::size_t frameBytes = sizeof(std::int16_t) * layout.channels;
+        out.samples.resize(bytes / frameBytes * layout.channels);
         std::memcpy(out.samples.data(), samples, out.samples.size() * sizeof(std::int16_t));
     }
     SDL_FreeWAV(samples);

@@ -43,6 +43,14 @@ std::string_view ExtensionOf(const char* text) {
     return dot == std::string_view::npos ? view : view.substr(dot);
 }
 
+// Whatever the play did, the sound was there.
+bool PlayWithCopies(Sound* sound) {
+    if (sound == nullptr)
+        return false;
+    sound->Play(kPlayAllowCopy);
+    return true;
+}
+
 void ReleaseSoundListAtShutdown() {
     GetSoundList().ReleaseAll();
 }
@@ -166,19 +174,11 @@ Sound* SoundList::GetSoundByName(const char* name) {
 }
 
 bool SoundList::PlayByName(const char* name) {
-    Sound* sound = GetSoundByName(name);
-    if (sound == nullptr)
-        return false;
-    sound->Play(kPlayAllowCopy);
-    return true;
+    return PlayWithCopies(GetSoundByName(name));
 }
 
 bool SoundList::PlayByIndex(std::uint32_t index) {
-    Sound* sound = GetSound(index);
-    if (sound == nullptr)
-        return false;
-    sound->Play(kPlayAllowCopy);
-    return true;
+    return PlayWithCopies(GetSound(index));
 }
 
 SoundPtr SoundList::CreateSoundCopy(std::uint32_t index) {

@@ -21,8 +21,8 @@ struct Heard {
 
 class MixerDeviceTest : public SoundDeviceTest {
 protected:
-    SoundPtr LoadTone(const std::string& name, const ToneSpec& spec) {
-        EXPECT_TRUE(MakeToneFile(name, spec)) << name;
+    SoundPtr LoadTone(const std::string& name, const ToneRecipe& tone) {
+        EXPECT_TRUE(MakeToneFile(name, tone)) << name;
         SoundPtr sound(m_Device.CreateSound());
         EXPECT_TRUE(sound->Load(name.c_str(), false, LoadMode::Now, 0)) << name;
         return sound;
@@ -42,16 +42,16 @@ TEST_F(MixerDeviceTest, EveryFileKindPlaysAtItsPitchLevelAndLength) {
                                   ToneCoding::ImaAdpcm, ToneCoding::Vorbis};
     for (ToneCoding coding : codings) {
         for (int channels : {1, 2}) {
-            const ToneSpec spec{.coding = coding,
-                                .rate = 22'050,
-                                .channels = channels,
-                                .seconds = 0.5,
-                                .hz = 441,
-                                .amplitude = 0.5};
+            const ToneRecipe tone{.coding = coding,
+                                  .rate = 22'050,
+                                  .channels = channels,
+                                  .seconds = 0.5,
+                                  .hz = 441,
+                                  .amplitude = 0.5};
             const std::string name = std::string("tone ") + GetCodingName(coding) + " " +
                                      std::to_string(channels) +
                                      (coding == ToneCoding::Vorbis ? ".ogg" : ".wav");
-            SoundPtr sound = LoadTone(name, spec);
+            SoundPtr sound = LoadTone(name, tone);
             ASSERT_TRUE(sound->IsLoaded()) << name;
             EXPECT_EQ(sound->GetSampleRate(), 22'050u) << name;
             EXPECT_EQ(sound->IsStereo(), channels == 2) << name;

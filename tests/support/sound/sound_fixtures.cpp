@@ -66,18 +66,18 @@ const char* GetCodingName(ToneCoding coding) {
     return "?";
 }
 
-bool MakeToneFile(const std::string& relative, const ToneSpec& spec) {
+bool MakeToneFile(const std::string& relative, const ToneRecipe& tone) {
     const std::string path = GetGamePath(relative);
     if (!WriteGameFile(relative, ""))
         return false;
-    const bool vorbis = spec.coding == ToneCoding::Vorbis;
+    const bool vorbis = tone.coding == ToneCoding::Vorbis;
     const std::string wave = vorbis ? path + ".source.wav" : path;
     std::vector<std::string> sox = {
-        "sox", "-n", "-r", std::to_string(spec.rate), "-c", std::to_string(spec.channels)};
-    for (std::string& part : SoxEncoding(spec.coding))
+        "sox", "-n", "-r", std::to_string(tone.rate), "-c", std::to_string(tone.channels)};
+    for (std::string& part : SoxEncoding(tone.coding))
         sox.push_back(std::move(part));
-    sox.insert(sox.end(), {"-t", "wav", wave, "synth", std::to_string(spec.seconds), "sine",
-                           std::to_string(spec.hz), "vol", std::to_string(spec.amplitude)});
+    sox.insert(sox.end(), {"-t", "wav", wave, "synth", std::to_string(tone.seconds), "sine",
+                           std::to_string(tone.hz), "vol", std::to_string(tone.amplitude)});
     if (!Run(sox))
         return false;
     if (!vorbis)

@@ -20,7 +20,7 @@ namespace fixtures {
 
 enum class ToneCoding { Unsigned8, Signed16, MsAdpcm, ImaAdpcm, Vorbis };
 
-struct ToneSpec {
+struct ToneRecipe {
     ToneCoding coding = ToneCoding::Signed16;
     int rate = 22'050;
     int channels = 1;
@@ -33,7 +33,7 @@ const char* GetCodingName(ToneCoding coding);
 
 // A sine tone in the file at the game-folder path (its folders are made); false when the
 // encoder failed.
-[[nodiscard]] bool MakeToneFile(const std::string& relative, const ToneSpec& spec);
+[[nodiscard]] bool MakeToneFile(const std::string& relative, const ToneRecipe& tone);
 
 // What a stretch of one channel of interleaved 16-bit frames holds.
 struct ToneMeasure {
