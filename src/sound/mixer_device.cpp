@@ -61,7 +61,8 @@ bool MixerDevice::SetStereo(bool stereo) {
     SoundManager::SetStereo(stereo);
     if (!m_Started)
         return false;
-    return StartOutputAt(m_Mixer.GetOutputRate()) || StartOutputAt(kFallbackPrimaryRate);
+    m_Started = StartOutputAt(kPrimaryRate) || StartOutputAt(kFallbackPrimaryRate);
+    return m_Started;
 }
 
 std::unique_ptr<SoundBuffer> MixerDevice::CreateBuffer(const WaveFormat& format,
