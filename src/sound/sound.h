@@ -53,7 +53,8 @@ public:
     Sound& operator=(const Sound&) = delete;
 
     // Base parts; the device's overrides call them first.
-    // Back to an empty sound at 22050 Hz; the pending file and source and the list index stay.
+    // Back to an empty sound at 22050 Hz, off the playing list and without copies; the pending
+    // file and source, the bytes read ahead and the list index stay.
     virtual bool Reset();
     // Becomes a copy of the source sharing its samples; false (and pending on the source) while
     // the source is not decoded yet.
