@@ -2,12 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
+#include "platform/sdl/sdl_audio.h"
 #include "sound/sound.h"
+#include "support/game_folder.h"
 #include "support/sound/sound_fixtures.h"
 
 using namespace fixtures;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -172,6 +181,44 @@ TEST(MixerDevice, ADeviceRefusingTheFullRateGetsTheLowerOne) {
     EXPECT_EQ(output.GetFormat().channels, 2);
     device.Shutdown();
     EXPECT_FALSE(output.IsRunning());
+}
+
+}  // namespace
+
+namespace {
+
+// The real output: SDL's driver that writes what a card would play into a file, asking the mixer
+// from its own thread.
+TEST(MixerDevice, PlaysThroughTheOutputThread) {
+    const std::string file = GetGamePath("played.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    platform::SdlAudio output;
+    MixerDevice device;
+    SetSoundManager(&device);
+    device.SetOutput(&output);
+    device.SetStereo(true);
+    ASSERT_TRUE(device.Init());
+    device.SetVolumeScale(1.0f);
+    ASSERT_TRUE(MakeToneFile("card.wav", {.rate = 22'050, .seconds = 0.25, .hz = 441}));
+    SoundPtr sound(device.CreateSound());
+    ASSERT_TRUE(sound->Load("card.wav", false, LoadMode::Now, 0));
+    sound->Play(0);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (sound->IsPlaying() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(100ms);  // the driver writes a block after the mixer filled it
+    device.Shutdown();
+    EXPECT_FALSE(sound->IsPlaying());
+
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    const ToneMeasure heard = MeasureTone(samples, 2, 1, kOutputRate);
+    EXPECT_NEAR(heard.hz, 441, 3);
+    EXPECT_NEAR(heard.peak, 0.5, 0.03);
+    EXPECT_NEAR(static_cast<double>(heard.sounding), 11'025, 50);
 }
 
 }  // namespace
