@@ -36,6 +36,8 @@ constexpr std::uint32_t kDefaultFrameDepth = 24;
 // The standard library's generator starts the same way every run; the game's own is seeded
 // elsewhere.
 constexpr unsigned kLibraryRandomSeed = 0x8787;
+constexpr char kStartMovie[] = "Movies/corvane.swf";
+constexpr int kStartMovieWidth = 640, kStartMovieHeight = 480;
 constexpr char kUninstallArgument[] = "REMOVE";
 constexpr char kNoUninstallerTitle[] = "Uninstall";
 constexpr char kNoUninstallerText[] =
@@ -114,6 +116,7 @@ void CGameBase::StartEngine(const char* themeMusic, const char* const* introName
     LookForIntro(introNames);
     ApplyDisplayOptions();
     LoadEngineContent();
+    GetShellScreen().PlayMovie(kStartMovie, kStartMovieWidth, kStartMovieHeight);
     GetShellSound().InitDevice();
     StartThemeMusic(themeMusic);
     std::srand(kLibraryRandomSeed);

@@ -153,7 +153,7 @@ void ProcessSystemEvents() {
     Event event;
     for (bool first = true; TakeEvent(events, event, first); first = false) {
         RecordInputEvent(event);
-        (void)HandleWindowEvent(event);
+        (void)GameWindowProc(event);
     }
     g_Pumping = false;
 }
@@ -197,7 +197,7 @@ void RecordInputEvent(const Event& event) {
     }
 }
 
-std::uint32_t HandleWindowEvent(const Event& event) {
+std::uint32_t GameWindowProc(const Event& event) {
     WindowHookResult result;
     // By index: a hook may add or remove hooks.
     for (std::size_t i = 0; i < Hooks().size(); ++i) {

@@ -38,6 +38,9 @@ public:
     virtual void Unlock() = 0;
     // Shows what was drawn; false when nothing could be shown.
     [[nodiscard]] virtual bool Present() = 0;
+    // Plays a movie to its end (or until the player skips it) at that size; without a movie
+    // player nothing is shown.
+    virtual void PlayMovie(const char* /*path*/, int /*width*/, int /*height*/) {}
 };
 
 // Sound and music. The default is silence.
