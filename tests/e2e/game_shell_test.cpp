@@ -127,7 +127,10 @@ TEST_F(GameShell, ShowsItsFrameTakesInputSwitchesModesAndClosesWell) {
 }
 
 TEST_F(GameShell, ASecondInstanceIsToldThatTheGameRuns) {
-    const fixtures::ProgramResult second = fixtures::RunProgram({Demo(), m_Folder}, 20s);
+    // The message goes to stderr alone, as no one is there to close its box.
+    const fixtures::ProgramResult second =
+        fixtures::RunProgram({Demo(), m_Folder}, 20s, {.environment = {{"CI", "1"}}});
+    ASSERT_TRUE(second.exitCode.has_value()) << second.output;
     EXPECT_NE(second.exitCode, 0);
     EXPECT_NE(second.output.find("Program Already Running"), std::string::npos) << second.output;
     EXPECT_TRUE(m_Game.IsRunning());
