@@ -41,7 +41,7 @@ void FilteredFrameLibrary::GetFilterChain(CFrameFilter& destination) {
     m_Chain.CopyStagesTo(destination);
 }
 
-ItemViewFactory FilteredFrameLibrary::GetItemViewFactory() const {
+ItemViewFactory FilteredFrameLibrary::GetBrowsableImageFactory() {
     return &MakeFrameView;
 }
 
@@ -55,7 +55,7 @@ std::unique_ptr<CObject> FilteredFrameLibrary::CreateItemObject(const char* fold
     return LoadFrameFromFolder(folder, fileName, &chain, kLoadOption, 0, m_ItemClass);
 }
 
-FilteredFrameLibrary& GetEngineFrameLibrary() {
+FilteredFrameLibrary& EngineFrameLibrary() {
     static FilteredFrameLibrary library(CStandAloneFrame::SGetClassInfo());
     return library;
 }
@@ -67,8 +67,8 @@ CFrameBrowsableImage::CFrameBrowsableImage(CObjectLibrary& library, std::uint32_
     : CBrowsableImage(&library, index), m_Frame(FrameAt(library, index)) {}
 
 CFrameBrowsableImage::CFrameBrowsableImage(const char* name)
-    : CFrameBrowsableImage(GetEngineFrameLibrary(), [name] {
-          const int index = GetEngineFrameLibrary().Find(name);
+    : CFrameBrowsableImage(EngineFrameLibrary(), [name] {
+          const int index = EngineFrameLibrary().Find(name);
           return index < 0 ? 0u : static_cast<std::uint32_t>(index);
       }()) {}
 

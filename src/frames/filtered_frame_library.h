@@ -28,7 +28,11 @@ public:
     [[nodiscard]] bool IsFilterChainSet() const { return m_ChainSet; }
     [[nodiscard]] const ClassInfo* GetItemClass() const { return m_ItemClass; }
 
-    [[nodiscard]] ItemViewFactory GetItemViewFactory() const override;
+    // What the editor's browsers ask for the items: a CFrameBrowsableImage of each frame.
+    [[nodiscard]] static ItemViewFactory GetBrowsableImageFactory();
+    [[nodiscard]] ItemViewFactory GetItemViewFactory() const override {
+        return GetBrowsableImageFactory();
+    }
 
 protected:
     // Builds the frame from its description and source through the library's chain.
@@ -42,7 +46,7 @@ private:
 };
 
 // The engine's frame library ("Frames"), of stand-alone frames.
-FilteredFrameLibrary& GetEngineFrameLibrary();
+FilteredFrameLibrary& EngineFrameLibrary();
 
 // A browser item that shows one frame, with the frame's own blit type when it is a stand-alone
 // frame and "Transparent Mask" otherwise. The frame belongs to its library (or to the caller).

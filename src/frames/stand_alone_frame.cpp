@@ -88,12 +88,14 @@ PARVEL_REGISTER(CStandAloneFrame, 9.0f) {
     r.BitFlag<&Self::m_BuildFlags>("Blended With Black", kBlendedWithBlack)
         .Default(true)
         .Setter<&Self::SetBuildFlag<kBlendedWithBlack>>();
-    r.BitFlag<&Self::m_BuildFlags>("Load Black Biased", kLoadBlackBiased)
-        .Default(false)
-        .Setter<&Self::SetLoadBlackBiased>();
+    // The blit type comes before "Load Black Biased", which sets it: a frame given both keeps the
+    // black-bias blend either way.
     r.ListItem<&Self::m_BlitType>("Blit Type", GetBlitTypeList)
         .Default(kDefaultBlitTypeName)
         .Setter<&Self::SetBlitTypeIndex>();
+    r.BitFlag<&Self::m_BuildFlags>("Load Black Biased", kLoadBlackBiased)
+        .Default(false)
+        .Setter<&Self::SetLoadBlackBiased>();
     for (const char* obsolete : {"Loss Less", "JPEG Quality", "Quality", "Image Quality", "Dither",
                                  "Remove Dead Alpha", "Remove Black Blending", "Final Bit Depth"})
         r.ObsoleteProperty(obsolete);
@@ -110,15 +112,15 @@ void CStandAloneFrame::ChangeBuildFlag(std::uint32_t mask, bool set) {
     OnBuildSettingChanged();
 }
 
-template <std::uint32_t Mask>
-void CStandAloneFrame::SetBuildFlag(std::uint32_t maskedWord) {
-    ChangeBuildFlag(Mask, maskedWord != 0);
-}
-
 void CStandAloneFrame::SetLoadBlackBiased(std::uint32_t maskedWord) {
     const bool set = maskedWord != 0;
     if (HasFlag(kLoadBlackBiased) == set)
         return;
+    // While a file is read the fields are stored as they stand; AfterRead reconciles them.
+    if (m_Reading) {
+        m_BuildFlags ^= kLoadBlackBiased;
+        return;
+    }
     m_BlitType = IndexOfBlitTypeName(set ? kBlackBiasBlitTypeName : kDefaultBlitTypeName);
     ChangeBuildFlag(kLoadBlackBiased, set);
 }
@@ -134,6 +136,8 @@ void CStandAloneFrame::SetBlitTypeIndex(std::uint32_t index) {
     if (index == m_BlitType)
         return;
     m_BlitType = index;
+    if (m_Reading)
+        return;
     const CBlitType* chosen = GetBlitTypeAt(static_cast<int>(index));
     const bool blackBiased = chosen != nullptr && chosen == FindBlitType(kBlackBiasBlitTypeName);
     m_BuildFlags = blackBiased ? (m_BuildFlags | kLoadBlackBiased)
@@ -163,11 +167,7 @@ void CStandAloneFrame::DropDerivedData() {
     (void)store->Remove(CWithShadowFrameProperty::Descriptor());
 }
 
-bool CStandAloneFrame::RebuildFromSource(std::string_view folder, std::string_view name,
-                                         const CFrameFilter* chain, std::uint32_t option,
-                                         OpenFlags openFlags) {
-    DropDerivedData();
-    CFrameFilter stages;
+void CStandAloneFrame::MakeRebuildChain(const CFrameFilter* chain, CFrameFilter& stages) const {
     (chain != nullptr ? *chain : GetDefaultFrameFilterChain()).CopyStagesTo(stages);
     (void)stages.RemoveStage(kStageRunLength);
     (void)stages.RemoveStage(kStageDepthConversion);
@@ -186,11 +186,6 @@ bool CStandAloneFrame::RebuildFromSource(std::string_view folder, std::string_vi
     if (HasFlag(kRunLengthEncode))
         (void)stages.AddStage(kStageRunLength);
 
-    SetFrameWriteOption(HasFlag(kLossLess) ? 1 : 0);
-    SetFrameWriteQuality(static_cast<std::uint32_t>(m_JpegQuality));
-    const std::uint32_t minimumRunLength = GetMinimumRunLength();
-    if (HasFlag(kRunLengthEncode) && HasFlag(kRleAllCopy))
-        SetMinimumRunLength(kNoRepeatsMinimumRunLength);
     if (HasFlag(kCenterHotSpot))
         (void)stages.AddStage(kStageCenterHotSpot);
     else
@@ -199,6 +194,19 @@ bool CStandAloneFrame::RebuildFromSource(std::string_view folder, std::string_vi
         (void)stages.AddStage(kStageCropColor0);
     else
         (void)stages.RemoveStage(kStageCropColor0);
+}
+
+bool CStandAloneFrame::RebuildFromSource(std::string_view folder, std::string_view name,
+                                         const CFrameFilter* chain, std::uint32_t option,
+                                         OpenFlags openFlags) {
+    DropDerivedData();
+    CFrameFilter stages;
+    MakeRebuildChain(chain, stages);
+    SetFrameWriteOption(HasFlag(kLossLess) ? 1 : 0);
+    SetFrameWriteQuality(static_cast<std::uint32_t>(m_JpegQuality));
+    const std::uint32_t minimumRunLength = GetMinimumRunLength();
+    if (HasFlag(kRunLengthEncode) && HasFlag(kRleAllCopy))
+        SetMinimumRunLength(kNoRepeatsMinimumRunLength);
 
     const bool rebuilt = CFrame::RebuildFromSource(folder, name, &stages, option, openFlags);
 

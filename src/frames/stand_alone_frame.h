@@ -42,12 +42,15 @@ public:
     // The setters the properties run. A change saves, clears the cache and rebuilds the frame
     // while the level editor is open.
     template <std::uint32_t Mask>
-    void SetBuildFlag(std::uint32_t maskedWord);
+    void SetBuildFlag(std::uint32_t maskedWord) {
+        ChangeBuildFlag(Mask, maskedWord != 0);
+    }
     void SetLoadBlackBiased(std::uint32_t maskedWord);
     void SetJpegQuality(std::int32_t quality);
     void SetBlitTypeIndex(std::uint32_t index);
 
-    // Setters run while a file is read as well; a half-read frame is never saved or rebuilt.
+    // Setters run while a file is read as well: then they only store their value, and a half-read
+    // frame is never saved or rebuilt.
     void BeforeRead() override;
     void AfterRead(PointerVisitor* fixUp) override;
     // Rebuilds through the given chain (the default frame chain when null) with the stages and
@@ -56,6 +59,10 @@ public:
     [[nodiscard]] bool RebuildFromSource(std::string_view folder, std::string_view name,
                                          const CFrameFilter* chain, std::uint32_t option,
                                          OpenFlags openFlags) override;
+
+    // The stages a rebuild runs: the chain's (the default frame chain's when null) with those the
+    // settings add or remove.
+    void MakeRebuildChain(const CFrameFilter* chain, CFrameFilter& stages) const;
 
 private:
     void ChangeBuildFlag(std::uint32_t mask, bool set);

@@ -187,8 +187,8 @@ void InstallConverter(bool works) {
     const std::string script = works ? "#!/bin/sh\n[ \"$1\" = -quality ] || exit 3\n"
                                        "tgatoppm \"$3\" | pnmtojpeg -quality=\"$2\" > \"$4\"\n"
                                      : "#!/bin/sh\nexit 1\n";
-    ASSERT_TRUE(fixtures::WriteGameFile(kJpegConverterPath, script));
-    std::filesystem::permissions(fixtures::GetGamePath(kJpegConverterPath),
+    ASSERT_TRUE(fixtures::WriteGameFile(kJpegConverterRelativePath, script));
+    std::filesystem::permissions(fixtures::GetGamePath(kJpegConverterRelativePath),
                                  std::filesystem::perms::owner_all);
 }
 
@@ -200,6 +200,7 @@ TEST_F(JpegFiles, ConverterRouteDecidesByTheConvertersOwnOutput) {
     CFileBuf file;
     ASSERT_TRUE(file.AttachStream(std::make_unique<MemoryStream>(), 0));
     ASSERT_TRUE(WriteFrameJPEG(frame, file, 70, false));
+    EXPECT_EQ(JPEGConverterPath(), fixtures::GetGamePath(kJpegConverterRelativePath));
     EXPECT_FALSE(std::filesystem::exists(fixtures::GetGamePath("TempFrameToJPEG.TGA")));
     EXPECT_FALSE(std::filesystem::exists(fixtures::GetGamePath("TempJPEGedFrame.jpg")));
     ASSERT_TRUE(file.Seek(0));
