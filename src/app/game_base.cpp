@@ -1,6 +1,5 @@
 #include "app/game_base.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "app/game_shell.h"
@@ -61,15 +60,6 @@ RateMeter& Meter(FrameRateMeter which) {
     return GetFrameRateMeter(which);
 }
 
-bool ProbeFolderWritable() {
-    std::FILE* file = std::fopen(kWritabilityProbe, "wb");
-    if (!file)
-        return false;
-    std::fclose(file);
-    std::remove(kWritabilityProbe);
-    return true;
-}
-
 void NoFileAccessNotice(std::string_view, OpenFlags) {}
 
 ColorValue FrameRateColour(float rate) {
@@ -109,7 +99,7 @@ CGameBase::CGameBase(float minStep, float step, float maxElapsed, const char* /*
 
 void CGameBase::StartEngine(const char* themeMusic, const char* const* introNames) {
     CInputState::Get().HideCursor();
-    m_FolderWritable = ProbeFolderWritable();
+    m_FolderWritable = CanCreateFile(kWritabilityProbe);
     PointOptionsAtGameFile();
     OpenDataArchives(kDataFolder, 0, false, false);
     ApplyCommandLineSwitches();

@@ -7,6 +7,7 @@
 #include "app/main_loop.h"
 #include "platform/clock.h"
 #include "support/app/shell_fixture.h"
+#include "support/game_folder.h"
 
 using namespace std::chrono_literals;
 using fixtures::ShellTest;
@@ -152,4 +153,16 @@ TEST_F(FixedStepClock, PresentsOnlyInFront) {
     application.SetForeground(true);
     EXPECT_TRUE(application.Draw());
     EXPECT_EQ(window.GetPresentCount(), before + 1);
+}
+
+TEST_F(FixedStepClock, ReadsTheDisplayOptionsAndWritesTheFrameRateSwitch) {
+    ASSERT_TRUE(
+        fixtures::WriteGameFile("Parvel Test.CFG", "[Options]\nFull Screen=0\nDisplay FPS=1\n"));
+    fixtures::RecordingApplication& application = StartApplication();
+    EXPECT_FALSE(m_Backend->GetHeadlessWindow()->IsFullScreen());
+    EXPECT_TRUE(application.GetShowFps());
+    application.SetShowFps(false);
+    const std::optional<std::string> options = fixtures::ReadGameFile("Parvel Test.CFG");
+    ASSERT_TRUE(options);
+    EXPECT_NE(options->find("Display FPS=0"), std::string::npos) << *options;
 }

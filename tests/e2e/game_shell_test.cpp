@@ -63,33 +63,25 @@ protected:
         return target;
     }
 
-    // Clicks the centre of the target and expects the demo to see it there.
+    // Clicks the centre of the target and expects the demo to see the press there, within a
+    // pixel either way for the scaling.
     void ClickTarget(int size) {
         const fixtures::Box target = FindTarget(size);
         ASSERT_TRUE(m_Display.Drive({"mousemove", std::to_string(target.CentreX()),
                                      std::to_string(target.CentreY()), "click", "1"}));
         const int x = kTargetLeft + kTargetSize / 2, y = kTargetTop + kTargetSize / 2;
-        // A pixel either way for the scaling.
-        bool seen = false;
-        for (int dx = -1; dx <= 1 && !seen; ++dx) {
-            for (int dy = -1; dy <= 1 && !seen; ++dy)
-                seen = m_Game.Output().find("down 1 " + std::to_string(x + dx) + " " +
-                                            std::to_string(y + dy) + "\n") != std::string::npos;
-        }
-        if (!seen) {
-            seen = fixtures::WaitUntil([&] {
-                (void)m_Game.WaitForExit(20ms);
-                for (int dx = -1; dx <= 1; ++dx) {
-                    for (int dy = -1; dy <= 1; ++dy) {
-                        const std::string line = "down 1 " + std::to_string(x + dx) + " " +
-                                                 std::to_string(y + dy) + "\n";
-                        if (m_Game.Output().find(line, m_Checked) != std::string::npos)
-                            return true;
-                    }
+        const bool seen = fixtures::WaitUntil([&] {
+            (void)m_Game.WaitForExit(20ms);
+            for (int dx = -1; dx <= 1; ++dx) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    const std::string line =
+                        "down 1 " + std::to_string(x + dx) + " " + std::to_string(y + dy) + "\n";
+                    if (m_Game.Output().find(line, m_Checked) != std::string::npos)
+                        return true;
                 }
-                return false;
-            });
-        }
+            }
+            return false;
+        });
         EXPECT_TRUE(seen) << m_Game.Output();
         m_Checked = m_Game.Output().size();
     }
@@ -127,7 +119,10 @@ TEST_F(GameShell, ShowsItsFrameTakesInputSwitchesModesAndClosesWell) {
 }
 
 TEST_F(GameShell, ASecondInstanceIsToldThatTheGameRuns) {
-    const fixtures::ProgramResult second = fixtures::RunProgram({Demo(), m_Folder}, 20s);
+    // The message goes to stderr alone, as no one is there to close its box.
+    const fixtures::ProgramResult second =
+        fixtures::RunProgram({Demo(), m_Folder}, 20s, {.environment = {{"CI", "1"}}});
+    ASSERT_TRUE(second.exitCode.has_value()) << second.output;
     EXPECT_NE(second.exitCode, 0);
     EXPECT_NE(second.output.find("Program Already Running"), std::string::npos) << second.output;
     EXPECT_TRUE(m_Game.IsRunning());

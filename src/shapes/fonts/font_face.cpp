@@ -190,13 +190,17 @@ FileNameList& FontFamilyList() {
     return list;
 }
 
+void ListFontFamilies(FileNameList& list) {
+    FileSearchSpec search;
+    search.InitFiles("Resources/", "ttf");
+    FileListSinkAdapter sink(list);
+    (void)EnumerateFiles(sink, search, 0);
+}
+
 void EnumerateFontFamilies() {
     static bool done = false;
     if (done)
         return;
-    FileSearchSpec search;
-    search.InitFiles("Resources/", "ttf");
-    FileListSinkAdapter sink(FontFamilyList());
-    (void)EnumerateFiles(sink, search, 0);
+    ListFontFamilies(FontFamilyList());
     done = true;
 }
