@@ -164,7 +164,7 @@ void CGameBase::ApplyDisplayOptions() {
 }
 
 void CGameBase::LoadEngineContent() {
-    GetEngineFrameLibrary().SetPendingFolder("Frames", "Resources", 0);
+    EngineFrameLibrary().SetPendingFolder("Frames", "Resources", 0);
     // Lists registered before now learn their folders again.
     GetListRegistry().LoadAll(false);
 }
