@@ -119,8 +119,10 @@ CScreenFrame::~CScreenFrame() {
 }
 
 CScreenFrame& CScreenFrame::Get() {
-    static CScreenFrame screen;
-    return screen;
+    // Never destroyed: frames at exit would reach reflection state that is already gone, and
+    // code that runs from other static destructors may still draw.
+    static CScreenFrame* screen = new CScreenFrame;
+    return *screen;
 }
 
 bool CScreenFrame::SetMode(bool fullScreen) {
@@ -343,7 +345,9 @@ void CScreenFrame::UpdateFade(float dt) {
 }
 
 void CScreenFrame::RunBlockingFade() {
-    static CFrame picture;
+    if (!m_FadePicture)
+        m_FadePicture = std::make_unique<CFrame>();
+    CFrame& picture = *m_FadePicture;
     if (GetPixels())
         UnderLock([&] { picture.CopyFrom(*this); });
     PassTimer timer;

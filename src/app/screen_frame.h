@@ -5,11 +5,12 @@
 // window and presents them (there are no back buffers, so every flip shows the one buffer). It
 // keeps the display mode (full screen or a window), the screen fade and the brightness, which it
 // applies to every plain blit into it by choosing a brightening or darkening blend mode instead,
-// and the palette of 8-bit pictures. One instance, built on first use and living until exit;
+// and the palette of 8-bit pictures. One instance, built on first use and never destroyed;
 // everything draws into it through the ordinary frame operations. Main thread only.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "frames/frame.h"
@@ -166,4 +167,5 @@ private:
     Palette m_AdjustedPalette;
     Palette m_FadeStartPalette;
     Palette m_FadeWorkPalette;
+    std::unique_ptr<CFrame> m_FadePicture;  // the picture a blocking fade shows
 };
