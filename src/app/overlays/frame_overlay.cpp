@@ -118,8 +118,9 @@ CFrame* FrameAt(ListIndex index) {
 // Draws the window, drawing in its own coordinates, at the position on the target.
 template <class Drawing>
 void DrawAtPosition(CFrameInterface& target, IntPoint position, Drawing&& drawing) {
+    // The proxy moves coordinates by minus its offset.
     COffsetClippedProxyFrame proxy(&target);
-    proxy.SetOffset(position.x, position.y);
+    proxy.SetOffset(-position.x, -position.y);
     drawing(static_cast<CFrameInterface&>(proxy));
 }
 
