@@ -28,7 +28,7 @@ constexpr std::int32_t kPointMarkReach = 5;
 constexpr float kOutlineWidth = 1.0f;
 
 // The record's tag with its terminating 0, then the version.
-constexpr char kRecordTag[7] = {'P', 'O', 'L', 'Y', '2', 'D', '\0'};
+constexpr char kRecordTag[] = "POLY2D";
 constexpr std::uint8_t kRecordVersion = 7;
 constexpr std::uint32_t kHeaderBytes = 12;
 constexpr std::uint32_t kPointBytes = 8;
