@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 #include "foundation/profiling/profile_zone.h"
 #include "foundation/system/fatal_error.h"
@@ -57,6 +58,8 @@ void SetDefaultBitDepth(std::uint32_t bits) {
 }
 
 CFrame& RunLengthScratchFrame() {
+    // The frame's properties are registered first, so that their table outlives the frame.
+    RegisterFrameDynamicProperties();
     static CFrame frame;
     return frame;
 }
@@ -88,12 +91,15 @@ std::uint32_t CFrame::Allocate(std::uint32_t width, std::uint32_t height,
     SetBitsPerPixel(bitsPerPixel);
     if (DepthFlagOfBits(bitsPerPixel) == 0)
         return 0;
-    const std::uint32_t size = width * height * (bitsPerPixel / 8);
+    const std::uint64_t size = std::uint64_t{width} * height * (bitsPerPixel / 8);
     if (size == 0)
         return width;
+    // Block sizes are 32-bit throughout; a larger image cannot be held.
+    if (size > std::numeric_limits<std::uint32_t>::max())
+        return 0;
     Block& pixels = BlockAt(FrameBlock::Pixels);
     pixels.data = std::make_unique<std::uint8_t[]>(size);
-    pixels.size = size;
+    pixels.size = static_cast<std::uint32_t>(size);
     return width;
 }
 

@@ -143,6 +143,9 @@ public:
     // with the rectangle (0, 0, width, height); otherwise false with the pixel rectangle of the
     // set pixels.
     bool GetNonEmptyBounds(IRect& out) const;
+    // The colour as a pixel of the depth (palette index, 5:6:5 word, blue-green-red, or the
+    // 32-bit word) in its bytes; false for a frame without a depth.
+    static bool ToPixelBytes(ColorValue& colour, std::uint32_t bits, std::uint8_t* out);
     // A one-pixel line in pixel coordinates, end points inside the frame.
     void DrawLineUnclipped(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                            ColorValue colour);

@@ -103,6 +103,8 @@ bool ReadLossless(CFrame& frame, CFileBuf& file) {
     frame.Create(width, height, kCacheBits);
     if (n == 0)
         return true;
+    if (!frame.GetPixels())
+        return false;
     std::uint8_t* pixels = frame.GetPixels();
     for (std::uint32_t i = 0; i < n; ++i)
         for (std::uint32_t p = 0; p < kPlaneCount; ++p)
@@ -223,6 +225,8 @@ bool CFrame::ReadFrameCacheJpeg(CFileBuf& file) {
     UndoByteDeltas({alpha.get(), n});
     Create(image.width, image.height, kCacheBits);
     std::uint8_t* pixels = GetPixels();
+    if (!pixels)
+        return n == 0;
     for (std::uint32_t i = 0; i < n; ++i) {
         std::memcpy(pixels + 4 * i, image.pixels.get() + 3 * i, 3);
         pixels[4 * i + kAlphaByte] = alpha[i];

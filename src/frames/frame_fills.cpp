@@ -17,27 +17,18 @@ constexpr std::uint8_t kFill32OpaqueFrom = 252;
 // The 16-bit blend span reads its count from the argument in its last entry.
 constexpr int kSpanTakesCount = kSpanTableSize - 1;
 
-// Writes the pixel value into count pixels of the depth starting at row.
+// Writes the colour's pixel value into count pixels of the depth starting at row.
 void FillPixels(std::uint8_t* row, std::uint32_t count, std::uint32_t bits, ColorValue& colour) {
-    switch (bits) {
-    case 8:
-        std::memset(row, colour.GetPaletteIndex(), count);
-        break;
-    case 16:
-        for (std::uint32_t i = 0; i < count; ++i)
-            StorePixel16(row + 2 * i, colour.GetPixel16());
-        break;
-    case 24:
-        for (std::uint32_t i = 0; i < count; ++i)
-            std::memcpy(row + 3 * i, colour.GetBgr(), 3);
-        break;
-    case 32:
-        for (std::uint32_t i = 0; i < count; ++i)
-            std::memcpy(row + 4 * i, colour.GetBgra(), 4);
-        break;
-    default:
-        break;
+    std::uint8_t value[4];
+    if (!CFrame::ToPixelBytes(colour, bits, value))
+        return;
+    const std::uint32_t bytes = bits / 8;
+    if (bytes == 1) {
+        std::memset(row, value[0], count);
+        return;
     }
+    for (std::uint32_t i = 0; i < count; ++i)
+        std::memcpy(row + bytes * i, value, bytes);
 }
 
 // One row of a FillRect: translucent colours blend at 16 and 32 bits.

@@ -55,22 +55,8 @@ void CFrame::DrawLineUnclipped(std::int32_t x1, std::int32_t y1, std::int32_t x2
         return;
     std::uint8_t value[4];
     const std::uint32_t bits = GetBitsPerPixel();
-    switch (bits) {
-    case 8:
-        value[0] = colour.GetPaletteIndex();
-        break;
-    case 16:
-        StorePixel16(value, colour.GetPixel16());
-        break;
-    case 24:
-        std::memcpy(value, colour.GetBgr(), 3);
-        break;
-    case 32:
-        std::memcpy(value, colour.GetBgra(), 4);
-        break;
-    default:
+    if (!ToPixelBytes(colour, bits, value))
         return;
-    }
     std::uint8_t* start = PixelAddress(x1, y1);
     const std::int32_t dx = x2 - x1;
     const std::int32_t dy = y2 - y1;

@@ -262,22 +262,27 @@ void CFrame::SetPixel(std::int32_t x, std::int32_t y, ColorValue colour) {
     const std::int32_t py = y - m_OriginY;
     if (!IsPlainWithPixels() || px < 0 || py < 0 || px >= m_Width || py >= m_Height)
         return;
-    std::uint8_t* p = PixelAddress(px, py);
-    switch (GetBitsPerPixel()) {
+    std::uint8_t value[4];
+    if (ToPixelBytes(colour, GetBitsPerPixel(), value))
+        std::memcpy(PixelAddress(px, py), value, GetBytesPerPixel());
+}
+
+bool CFrame::ToPixelBytes(ColorValue& colour, std::uint32_t bits, std::uint8_t* out) {
+    switch (bits) {
     case 8:
-        p[0] = colour.GetPaletteIndex();
-        break;
+        out[0] = colour.GetPaletteIndex();
+        return true;
     case 16:
-        StorePixel16(p, colour.GetPixel16());
-        break;
+        StorePixel16(out, colour.GetPixel16());
+        return true;
     case 24:
-        std::memcpy(p, colour.GetBgr(), 3);
-        break;
+        std::memcpy(out, colour.GetBgr(), 3);
+        return true;
     case 32:
-        std::memcpy(p, colour.GetBgra(), 4);
-        break;
+        std::memcpy(out, colour.GetBgra(), 4);
+        return true;
     default:
-        break;
+        return false;
     }
 }
 

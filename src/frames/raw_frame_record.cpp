@@ -124,7 +124,7 @@ public:
 private:
     bool PlainHolds(std::uint32_t bits) const {
         const std::uint32_t width = m_Header.width;
-        if (m_Header.blockSizes[0] != width * m_Header.height * (bits / 8))
+        if (m_Header.blockSizes[0] != std::uint64_t{width} * m_Header.height * (bits / 8))
             return false;
         for (int i = 1; i < 5; ++i)
             if (m_Header.blockSizes[i] != 0)

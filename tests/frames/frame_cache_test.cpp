@@ -260,6 +260,27 @@ TEST_F(FrameRebuild, AFailedCacheWriteKeepsTheFrameJustBuilt) {
     EXPECT_EQ(RedOf(frame), 30u);
 }
 
+TEST_F(FrameRebuild, RunLengthCodingIsNotCachedButRunsAtEveryLoad) {
+    // Run-coded frames are drawn at 8 or 16 bits.
+    SetDefaultBitDepth(16);
+    WriteSource("Art/Tile.TGA", ColorValue(60, 0, 0));
+    CFrameFilter chain;
+    chain.AddStage(kStageDepthConversion);
+    chain.AddStage(kStageRunLength);
+    CFrame frame;
+    ASSERT_TRUE(frame.RebuildFromSource("Art", "Tile", &chain, 1, 0));
+    EXPECT_TRUE(frame.IsCompressed());
+    EXPECT_TRUE(frame.IsPixelSet(2, 2));
+
+    CFrame cached;
+    ASSERT_TRUE(cached.ReadFrameCache("Art", "Tile"));
+    EXPECT_FALSE(cached.IsCompressed());
+    EXPECT_EQ(cached.GetBitsPerPixel(), 32u);
+    ASSERT_TRUE(cached.RebuildFromSource("Art", "Tile", &chain, 1, 0));
+    EXPECT_TRUE(cached.IsCompressed());
+    EXPECT_EQ(cached.GetBitsPerPixel(), 16u);
+}
+
 TEST_F(FrameRebuild, FramesComeFromTheirFolderOnlyAsFrames) {
     WriteSource("Art/Mug.TGA", ColorValue(40, 0, 0));
     std::unique_ptr<CFrame> frame = LoadFrameFromFolder("Art", "Mug", &plain.chain, 1, 0, nullptr);

@@ -115,6 +115,16 @@ TEST_F(FrameTest, DrawRectOutlineOfAReversedRectangleIsTheSameOutline) {
     EXPECT_NE(PixelAt(a, 9, 5), 0u);
     EXPECT_EQ(PixelAt(a, 5, 5), 0u);
     EXPECT_EQ(PixelAt(a, 10, 5), 0u);
+
+    // A bevel: top and left in the first colour, bottom and right in the second.
+    CFrame bevel;
+    bevel.Create(6, 6, 32);
+    bevel.DrawBevelRect({1, 1, 5, 5}, ColorValue(255, 255, 255), ColorValue(0, 0, 0, 1));
+    EXPECT_EQ(PixelAt(bevel, 1, 1), 0xffffffffu);
+    EXPECT_EQ(PixelAt(bevel, 4, 1), 0x01000000u) << "the right edge is drawn after the top";
+    EXPECT_EQ(PixelAt(bevel, 1, 4), 0xffffffffu) << "the left edge is drawn after the bottom";
+    EXPECT_EQ(PixelAt(bevel, 2, 2), 0u);
+    EXPECT_EQ(PixelAt(bevel, 5, 5), 0u);
 }
 
 // A 32-bit sprite of w x h whose pixel (x, y) is 0xff000000 + y * 256 + x.
@@ -138,6 +148,16 @@ TEST_F(FrameTest, BlitAtPutsTheHotSpotAtThePosition) {
     EXPECT_EQ(PixelAt(screen, 15, 10), 0xff000102u);
     EXPECT_EQ(PixelAt(screen, 13, 9), 0xff000000u);
     EXPECT_EQ(PixelAt(screen, 12, 9), 0u);
+
+    // Clipped: only the part inside the clip rectangle (frame coordinates) is drawn.
+    screen.Clear();
+    screen.BlitAtClipped(sprite, 10, 10, {9, 10, 30, 30}, NormalBlitType);
+    EXPECT_EQ(PixelAt(screen, 13, 10), 0u);
+    EXPECT_EQ(PixelAt(screen, 14, 10), 0xff000101u);
+    EXPECT_EQ(PixelAt(screen, 14, 9), 0u);
+    screen.Clear();
+    screen.BlitAtClipped(sprite, 10, 10, {0, 0, 5, 5}, NormalBlitType);
+    EXPECT_FALSE(screen.HasVisiblePixels());
 }
 
 TEST_F(FrameTest, BlitsClipBothRectanglesAndRefuseReversedOnes) {

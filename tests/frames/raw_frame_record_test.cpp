@@ -146,6 +146,23 @@ TEST_F(RawFrameRecord, RecordsWhoseBlocksDoNotHoldTogetherAreRefused) {
     }
 }
 
+TEST_F(RawFrameRecord, APlainBlockWhoseSizeOnlyMatchesAfterOverflowIsRefused) {
+    // 32768 x 32769 pixels of 4 bytes are 2^32 + 131072 bytes, which 32 bits hold as 131072.
+    constexpr std::uint32_t kWidth = 32768, kHeight = 32769, kWrapped = 131072;
+    std::vector<std::uint8_t> record(36 + kWrapped + 4 * kHeight, 0);
+    record[0] = kRawFrameVersion;
+    record[6] = kWidth & 0xff, record[7] = kWidth >> 8;
+    record[8] = kHeight & 0xff, record[9] = kHeight >> 8;
+    Put32(record, 12, kPixelDepth32);
+    Put32(record, 16, kWrapped);
+    for (std::uint32_t y = 0; y < kHeight; ++y)
+        Put32(record, 36 + kWrapped + 4 * y, y * kWidth);
+    MemoryFileBuf in(record);
+    CFrame frame;
+    EXPECT_FALSE(frame.ReadRaw(in.File()));
+    EXPECT_EQ(frame.GetPixels(), nullptr);
+}
+
 TEST_F(RawFrameRecord, AlphaBytesMustCoverTheTranslucentRuns) {
     CFrame frame;
     MakeRunCodedSprite(frame);
