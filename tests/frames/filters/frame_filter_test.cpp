@@ -11,12 +11,7 @@
 
 namespace {
 
-std::vector<std::int32_t> StageIds(const CFrameFilter& head) {
-    std::vector<std::int32_t> ids;
-    for (const CFrameFilter* node = head.GetNext(); node; node = node->GetNext())
-        ids.push_back(node->GetId());
-    return ids;
-}
+using fixtures::StageIds;
 
 CRunLengthStage::Form RunLengthForm(const CFrameFilter& head) {
     return static_cast<const CRunLengthStage*>(head.FindStage(kStageRunLength))->GetForm();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "frames/filters/frame_filter.h"
 #include "frames/frame.h"
 #include "pixels/blit_type_list.h"
 #include "pixels/pixel_tables.h"
@@ -53,6 +54,14 @@ inline std::vector<Bgra> Pixels24(const CFrame& frame) {
             out.push_back({row[3 * x], row[3 * x + 1], row[3 * x + 2], 0});
     }
     return out;
+}
+
+// The stored ids of a chain's stages, in order.
+inline std::vector<std::int32_t> StageIds(const CFrameFilter& head) {
+    std::vector<std::int32_t> ids;
+    for (const CFrameFilter* node = head.GetNext(); node; node = node->GetNext())
+        ids.push_back(node->GetId());
+    return ids;
 }
 
 }  // namespace fixtures
