@@ -155,8 +155,9 @@ CFrame* CSequence::GetFrameForClock() const {
 CFrame* CSequence::GetFrameAtFraction(float fraction) const {
     if (m_Frames.empty())
         return nullptr;
-    const float position = static_cast<float>(m_FrameCount) * fraction;
-    // Negative and out-of-range fractions (not-a-number too) give the last frame.
+    // Truncated toward zero first, so that a fraction just below 0 still gives the first frame;
+    // the rest of the negative range, fractions from 1 up and not-a-number give the last.
+    const float position = std::trunc(static_cast<float>(m_FrameCount) * fraction);
     std::uint32_t index = m_FrameCount - 1;
     if (position >= 0 && position < static_cast<float>(m_FrameCount))
         index = static_cast<std::uint32_t>(position);
