@@ -59,7 +59,8 @@ TEST_F(SequenceTest, FrameAccessStaysWithinTheSlots) {
     CFrame* last = sequence.GetFrame(9);
     EXPECT_EQ(sequence.GetFrame(10), nullptr);
     const std::pair<float, CFrame*> fractions[] = {
-        {1.0f, last}, {-0.5f, last}, {0.0f, first}, {0.999f, last}, {0.25f, sequence.GetFrame(2)}};
+        {1.0f, last},   {-0.5f, last}, {0.0f, first}, {0.999f, last}, {0.25f, sequence.GetFrame(2)},
+        {-0.05f, first}};
     for (auto [fraction, frame] : fractions)
         EXPECT_EQ(sequence.GetFrameAtFraction(fraction), frame) << fraction;
 
