@@ -181,6 +181,24 @@ TEST_F(ShapeFill, BlendsByTheAdditiveAndKeepAlphaFlags) {
     }
 }
 
+TEST_F(ShapeFill, FillsEveryPathByTheNonZeroRule) {
+    // Two squares wound the same way: the even-odd rule would leave the inner one open.
+    Shape2DPath nested = Rectangle(0, 0, 10, 10);
+    nested.MoveTo(3, 3);
+    nested.LineTo(7, 3);
+    nested.LineTo(7, 7);
+    nested.LineTo(3, 7);
+    nested.LineTo(3, 3);
+    nested.SetFillRule(Shape2DFillRule::EvenOdd);
+    CFrame frame;
+    fixtures::MakeFilledFrame(frame, 10, 10, {0, 0, 0, 255});
+    CShape2DFillRenderer renderer;
+    renderer.m_Path = &nested;
+    EXPECT_TRUE(renderer.Render(frame));
+    EXPECT_EQ(Bgra32At(frame, 5, 5), (Bgra{255, 255, 255, 255}));
+    EXPECT_EQ(nested.GetFillRule(), Shape2DFillRule::EvenOdd);
+}
+
 TEST_F(ShapeFill, OnlyReportsBoundsOnFramesThatAreNotThirtyTwoBit) {
     CFrame frame;
     frame.Create(6, 6, 24);

@@ -215,3 +215,26 @@ TEST_F(TexturedShape, ARibbonOfNoOpacityOnlyReportsItsBounds) {
     EXPECT_EQ(ribbon.m_AffectedRect, (IRect{-4, 12, 44, 28}));
     EXPECT_EQ(fixtures::CountChangedPixels(frame, before), 0u);
 }
+
+TEST_F(TexturedShape, ARibbonStartsAnywhereAlongItsTexture) {
+    CFrame texture;
+    MakeTexture(texture, 16, 16);
+    Shape2DPath line;
+    line.MoveTo(4, 20);
+    line.LineTo(36, 20);
+    // The texture repeats every 16 pixels, so these starts draw the same ribbon.
+    CFrame reference;
+    for (float start : {8.0f, -1000.0f, 1000.0f}) {
+        CFrame frame;
+        fixtures::MakeFilledFrame(frame, 40, 40, {0, 0, 0, 0});
+        CShape2DTexturedOutlineRenderer ribbon;
+        ribbon.m_Texture = &texture;
+        ribbon.m_Path = &line;
+        ribbon.m_StartOffset = start;
+        EXPECT_TRUE(ribbon.Render(frame));
+        if (reference.GetPixels())
+            EXPECT_EQ(fixtures::CountChangedPixels(frame, reference), 0u) << start;
+        else
+            reference.CopyFrom(frame);
+    }
+}
