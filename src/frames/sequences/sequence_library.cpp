@@ -142,8 +142,8 @@ int CSequenceLibrary::AddNew(const DString& name) {
 }
 
 int CSequenceLibrary::AddCopy(std::uint32_t source, const DString& name) {
-    CSequence* original = GetByIndex(source);
-    return original == nullptr ? kNotFound : AddSaved(original->Clone(), name);
+    CSequence* model = GetByIndex(source);
+    return model == nullptr ? kNotFound : AddSaved(model->Clone(), name);
 }
 
 CSequenceLibrary& GetSequenceLibrary() {

@@ -8,6 +8,7 @@
 #include "foundation/files/file_buf.h"
 #include "foundation/files/memory_stream.h"
 #include "frames/filters/frame_filter.h"
+#include "frames/filters/image_stages.h"
 #include "frames/frame.h"
 #include "objects/files/object_binary_form.h"
 #include "objects/files/object_file_buf.h"
@@ -193,6 +194,16 @@ TEST_F(SequenceTest, FlagsChooseTheBuildStages) {
         ids.push_back(stage->GetId());
     EXPECT_EQ(ids, (std::vector<std::int32_t>{2, 3, 5, 11}));
     EXPECT_FALSE(other.FindStage(kStageDepthConversion)->IsDithering());
+
+    // With 8-bit alpha the threshold stage keeps every alpha from 3 up.
+    SetText(sequence, "Use 8 Bit Alpha", "1");
+    CFrameFilter alpha;
+    GetDefaultSequenceChain().CopyStagesTo(alpha);
+    ApplySequenceFlagsToChain(sequence, &alpha);
+    const auto* threshold =
+        static_cast<const CAlphaThresholdStage*>(alpha.FindStage(kStageAlphaThreshold));
+    ASSERT_NE(threshold, nullptr);
+    EXPECT_EQ(threshold->GetThreshold(), 3u);
 }
 
 TEST_F(SequenceTest, CacheExtensionFollowsCompressionAndDepth) {
