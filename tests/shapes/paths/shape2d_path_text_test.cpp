@@ -82,7 +82,7 @@ TEST(Shape2DPathText, SkipsTokensThatDoNotScan) {
     EXPECT_EQ(Read(":L +5, -6e1").GetPoint(0), (FloatPoint{5, -60}));
 }
 
-TEST(Shape2DContainer, StoresItsPathAsTextOnly) {
+TEST(Shape2DContainer, StoresItsPathInTextAndBinaryRecords) {
     BuildClassRecords();
     CShape2DContainer original;
     original.GetPath().MoveTo(50, -50);
@@ -108,14 +108,13 @@ TEST(Shape2DContainer, StoresItsPathAsTextOnly) {
     ASSERT_TRUE(read->IsKindOf(CShape2DContainer::SGetClassInfo()));
     EXPECT_TRUE(static_cast<CShape2DContainer&>(*read).GetPath() == original.GetPath());
 
-    // The binary form holds no path: one read from it keeps what it had.
+    // A binary record carries the path as well.
     CObjectFileBuf binary;
     ASSERT_TRUE(binary.OpenMemory(std::make_unique<MemoryStream>(), kOpenCreateWrite | kOpenRead,
                                   ObjectIdMode::kNoIds));
     WriteBin(original, binary);
     binary.Seek(0);
-    CShape2DContainer kept;
-    kept.GetPath().MoveTo(7, 7);
-    EXPECT_TRUE(CObject_ReadBin(kept, binary));
-    EXPECT_EQ(kept.GetPath().GetCommandCount(), 1u);
+    CShape2DContainer fromBinary;
+    EXPECT_TRUE(CObject_ReadBin(fromBinary, binary));
+    EXPECT_TRUE(fromBinary.GetPath() == original.GetPath());
 }
