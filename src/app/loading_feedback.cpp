@@ -91,7 +91,7 @@ std::uint32_t GetExpectedLoadItemCount() {
 std::uint32_t CountLoadedItems() {
     const CGameBase* application = GetApplication();
     return (application ? application->GetLoadedExtraItemCount() : 0) +
-           CountLoaded(GetEngineFrameLibrary()) + CountLoaded(GetSequenceLibrary());
+           CountLoaded(EngineFrameLibrary()) + CountLoaded(GetSequenceLibrary());
 }
 
 void UpdateLoadingFeedback() {

@@ -41,13 +41,13 @@ bool ShouldLoadEverything() {
 
 void PrepareEngineContent(const CGameBase& application) {
     // Asking for the count lists a folder still waiting to be listed.
-    const std::uint32_t frames = GetEngineFrameLibrary().GetCount();
+    const std::uint32_t frames = EngineFrameLibrary().GetCount();
     const std::uint32_t sequences = GetSequenceLibrary().GetCount();
     SetExpectedLoadItemCount(application.GetExtraLoadItemCount() + sequences + frames);
 }
 
 void LoadAllFrames() {
-    GetEngineFrameLibrary().LoadAllItems();
+    EngineFrameLibrary().LoadAllItems();
 }
 
 void LoadAllSequences() {
