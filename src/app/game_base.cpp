@@ -25,6 +25,9 @@
 #include "objects/reflection/class_registry.h"
 #include "pixels/pixel_tables.h"
 #include "platform/message_box.h"
+#include "shapes/fonts/font.h"
+#include "shapes/fonts/font_face.h"
+#include "shapes/fonts/font_library.h"
 
 namespace {
 
@@ -165,6 +168,8 @@ void CGameBase::ApplyDisplayOptions() {
 
 void CGameBase::LoadEngineContent() {
     EngineFrameLibrary().SetPendingFolder("Frames", "Resources", 0);
+    InitFontSystem();
+    RegisterFontLibrary();
     // Lists registered before now learn their folders again.
     GetListRegistry().LoadAll(false);
 }
@@ -422,14 +427,15 @@ void CGameBase::DrawFpsLine() {
     CFrame* target = screen.Lock();
     if (!target)
         return;
-    ShellGui& gui = GetShellGui();
-    const int lineHeight = gui.GetPointSize(m_FpsFont);
-    const int width = gui.GetCharacterWidth(m_FpsFont, 'X') * static_cast<int>(text.GetLength());
+    // Every character takes the width of an "X", so the line does not jitter as digits change.
+    constexpr std::uint32_t kFixedAdvance = 'X';
+    const int lineHeight = static_cast<int>(m_FpsFont->GetPointSize());
+    const int width = static_cast<int>(m_FpsFont->GetCharWidth(kFixedAdvance)) * text.GetLength();
     const int centre = GetScreenWidth() / 2;
     const int top = static_cast<int>(m_DebugLineIndex) * lineHeight;
-    gui.FillRect(*target, {centre - width / 2, top, centre + width / 2, top + lineHeight},
-                 FrameRateColour(allRate));
-    gui.DrawCentredText(*target, m_FpsFont, {centre, top}, text.CStr());
+    target->FillRect({centre - width / 2, top, centre + width / 2, top + lineHeight},
+                     FrameRateColour(allRate));
+    m_FpsFont->DrawText(*target, centre, top, text, kAlignCenter, kFixedAdvance);
     screen.Unlock();
     ++m_DebugLineIndex;
 }

@@ -1,7 +1,7 @@
 // The walk over every class gives each list-item property another item than its default, so the
 // lists that the shell's and the screen's content refers to need two items each while that walk
-// runs: fonts, frames, sequences and the skin themes of the window overlays. Other tests start
-// with the libraries empty, as the game does.
+// runs: fonts, frames and the skin themes of the window overlays (the sequences come from the
+// sequence environment). Other tests start with these lists empty, as the game does.
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,6 @@
 
 #include "app/overlays/frame_overlay.h"
 #include "frames/filtered_frame_library.h"
-#include "frames/sequences/sequence.h"
-#include "frames/sequences/sequence_library.h"
 #include "objects/lists/static_table_array.h"
 #include "shapes/fonts/font_library.h"
 
@@ -31,7 +29,6 @@ public:
             return;
         AddTwoItems<CFontLibrary, CFont>(GetFontLibrary());
         AddTwoItems<FilteredFrameLibrary, CFrame>(EngineFrameLibrary());
-        AddTwoItems<CSequenceLibrary, CSequence>(GetSequenceLibrary());
         static constexpr StaticTableRecord kThemes[] = {
             {0, "First", nullptr}, {1, "Second", nullptr}, {0, nullptr, nullptr}};
         static StaticTableArray themes(kThemes);
