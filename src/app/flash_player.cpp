@@ -27,7 +27,6 @@ constexpr char kRegistrationFailedTitle[] = "Error";
 constexpr char kRegistrationFailedText[] =
     "CFlashPlayerManager was unable to RegisterFlashWindowClass\nFlash movies will not play";
 constexpr std::uint32_t kRowAlignment = 4;  // bytes; the picture's rows are whole words
-constexpr float kSecondsPerMillisecond = 0.001f;
 
 // The whole file, or nothing when it cannot be read.
 std::vector<std::uint8_t> ReadWholeFile(std::string_view path, OpenFlags flags) {
@@ -190,7 +189,7 @@ void CFlashPlayerManager::DrawAll() {
 
 void CFlashPlayerManager::PlayMovies() {
     const std::uint32_t start = platform::Clock::GetTicks();
-    std::uint32_t last = start;
+    PassClock lap;
     WindowManager& keys = WindowManager::Get();
     keys.ResetKeys(false);
     CScreenFrame& screen = CScreenFrame::Get();
@@ -202,10 +201,9 @@ void CFlashPlayerManager::PlayMovies() {
         (void)screen.Flip();
         if (CGameBase* application = GetApplication())
             application->CountExtraDraw();
-        const std::uint32_t now = platform::Clock::GetTicks();
-        screen.UpdateFade(static_cast<float>(now - last) * kSecondsPerMillisecond);
-        last = now;
+        screen.UpdateFade(lap.Lap());
         ProcessSystemEvents();
+        const std::uint32_t now = platform::Clock::GetTicks();
         if (now - start > kUnskippableMilliseconds &&
             (keys.PopActiveKey() != 0 || CInputState::Get().GetMouseButtons() != 0))
             break;

@@ -54,22 +54,16 @@ bool IsWindowDepth(int bits) {
     return bits == 16 || bits == 24 || bits == 32;
 }
 
-// Milliseconds since the previous call on the same timer, in seconds.
-class PassTimer {
-public:
-    PassTimer() : m_Last(platform::Clock::GetTicks()) {}
-    float Lap() {
-        const std::uint32_t now = platform::Clock::GetTicks();
-        const float seconds = static_cast<float>((now - m_Last) * kMillisecondsToSeconds);
-        m_Last = now;
-        return seconds;
-    }
-
-private:
-    std::uint32_t m_Last;
-};
-
 }  // namespace
+
+PassClock::PassClock() : m_Last(platform::Clock::GetTicks()) {}
+
+float PassClock::Lap() {
+    const std::uint32_t now = platform::Clock::GetTicks();
+    const float seconds = static_cast<float>((now - m_Last) * kMillisecondsToSeconds);
+    m_Last = now;
+    return seconds;
+}
 
 // --- Mode table ------------------------------------------------------------------------------
 
@@ -211,6 +205,13 @@ void CScreenFrame::ClearAllBuffers() {
     }
 }
 
+IRect CScreenFrame::CentreRect(const IRect& rect) const {
+    const IRect bounds = GetRect();
+    const std::int32_t dx = (bounds.Width() - rect.Width()) / 2;
+    const std::int32_t dy = (bounds.Height() - rect.Height()) / 2;
+    return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+}
+
 // --- Presenting and locking ------------------------------------------------------------------
 
 bool CScreenFrame::Flip() {
@@ -350,7 +351,7 @@ void CScreenFrame::RunBlockingFade() {
     CFrame& picture = *m_FadePicture;
     if (GetPixels())
         UnderLock([&] { picture.CopyFrom(*this); });
-    PassTimer timer;
+    PassClock timer;
     while (m_FadeState != FadeState::kNone && !IsCloseRequested()) {
         ProcessSystemEvents();
         UpdateFade(timer.Lap());

@@ -51,6 +51,17 @@ private:
     std::uint32_t m_Count = 0;
 };
 
+// Seconds between the passes of a blocking loop (fades, movies, the splash), on the platform
+// clock in whole milliseconds.
+class PassClock {
+public:
+    PassClock();
+    float Lap();
+
+private:
+    std::uint32_t m_Last;
+};
+
 class CScreenFrame : public CFrame {
     PARVEL_CLASS(CScreenFrame, CFrame);
 
@@ -93,6 +104,8 @@ public:
     bool IsVSync() const { return m_VSync; }
     void SetVSync(bool on) { m_VSync = on; }
     const ScreenModeTable& GetModeTable() const { return m_Modes; }
+    // The rectangle moved so that it is centred on the screen (halves truncated toward zero).
+    IRect CentreRect(const IRect& rect) const;
 
     // Negative values become 0.
     void SetBrightness(float brightness);

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr float kSecondsPerMillisecond = 0.001f;
 constexpr float kMillisecondsPerSecond = 1000.0f;
 // The screen stays black this long before it may fade up by itself; the fades here always run
 // to their end well before that.
@@ -21,21 +20,6 @@ constexpr float kBlackHoldSeconds = 5.0f;
 constexpr float kFirstFadeDownSeconds = 1.0f;
 // Each pass of a fade waits this long for the clock to move on.
 constexpr std::uint32_t kPassMilliseconds = 10;
-
-// Milliseconds since the previous lap, in seconds.
-class Lap {
-public:
-    Lap() : m_Last(platform::Clock::GetTicks()) {}
-    float Next() {
-        const std::uint32_t now = platform::Clock::GetTicks();
-        const float seconds = static_cast<float>(now - m_Last) * kSecondsPerMillisecond;
-        m_Last = now;
-        return seconds;
-    }
-
-private:
-    std::uint32_t m_Last;
-};
 
 void PumpOnce() {
     ProcessSystemEvents();
@@ -78,11 +62,11 @@ void StartInfo::FadeIn() {
     screen.FadeScreenDown(kFirstFadeDownSeconds, kBlackHoldSeconds, false);
     screen.UpdateFade(kFirstFadeDownSeconds);
     screen.FadeScreenUp(kFadeInSeconds, false);
-    Lap lap;
+    PassClock lap;
     while (screen.GetFadeLevel() < 1.0f && !IsCloseRequested()) {
         DrawAllBuffers();
         PumpOnce();
-        screen.UpdateFade(lap.Next());
+        screen.UpdateFade(lap.Lap());
     }
     DrawAllBuffers();
 }
@@ -95,10 +79,10 @@ void StartInfo::FadeOut() {
         return;
     }
     screen.FadeScreenDown(kFadeOutSeconds, kBlackHoldSeconds, false);
-    Lap lap;
+    PassClock lap;
     while (screen.GetFadeLevel() > 0 && !IsCloseRequested()) {
         PumpOnce();
-        screen.UpdateFade(lap.Next());
+        screen.UpdateFade(lap.Lap());
         DrawAllBuffers();
     }
     DrawAllBuffers();
@@ -144,12 +128,8 @@ void StartInfo::DrawAllBuffers() {
         screen.Lock();
         screen.Clear();
         if (frame) {
-            const IRect r = frame->GetRect();
-            const IRect bounds = screen.GetRect();
-            const std::int32_t dx = (bounds.Width() - r.Width()) / 2;
-            const std::int32_t dy = (bounds.Height() - r.Height()) / 2;
-            m_Source = r;
-            m_Destination = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+            m_Source = frame->GetRect();
+            m_Destination = screen.CentreRect(m_Source);
             m_BlitType = &DefaultBlitType;
             IRect source = m_Source, destination = m_Destination;
             (void)screen.Blit(*frame, source, destination, DefaultBlitType);
