@@ -5,7 +5,9 @@
 
 #include "app/overlays/frame_overlay_options.h"
 #include "app/overlays/overlay_variables.h"
+#include "frames/filtered_frame_library.h"
 #include "frames/proxies/opacity_proxy_frame.h"
+#include "shapes/fonts/font.h"
 
 namespace {
 
@@ -173,6 +175,68 @@ TEST(FrameOverlays, DescribeThemselvesByWhatTellsThemApart) {
     CConditionalFrameOverlay conditional;
     conditional.GetDescription(text);
     EXPECT_GE(text.Find("%s[Something]"), 0) << text.CStr();
+}
+
+}  // namespace
+
+namespace {
+
+// The frame library's items 0..25 are letter pictures 4 pixels wide, letter i in blue i + 1.
+class LetterPictures : public testing::Test {
+protected:
+    void SetUp() override {
+        for (int letter = 0; letter < 26; ++letter) {
+            auto frame = std::make_unique<CFrame>();
+            frame->Create(4, 4, 32);
+            frame->Fill(ColorValue(0, 0, letter + 1));
+            const char name[] = {static_cast<char>('A' + letter), 0};
+            ASSERT_EQ(EngineFrameLibrary().AddLoadedItem(std::move(frame), name), letter);
+        }
+        m_Target.Create(40, 8, 32);
+    }
+    int LetterAt(int x) const { return static_cast<int>(m_Target.GetPixel(x, 1) & 0xFF) - 1; }
+
+    CFrame m_Target;
+};
+
+TEST_F(LetterPictures, QuizDrawsQIAndZAtThreeAdvances) {
+    CFrameOverlayTextMadeOfImagesOverlay overlay;
+    overlay.m_Text.SetSource(DString("quiz"));
+    overlay.m_BoundsLeft = {1, 0};
+    CFrameOverlayOptions options;
+    overlay.Draw({&m_Target, nullptr, &options, false});
+    // Advance 4 + 2.
+    EXPECT_EQ(LetterAt(1), 'Q' - 'A');
+    EXPECT_EQ(LetterAt(7), 'I' - 'A');
+    EXPECT_EQ(LetterAt(13), 'Z' - 'A');
+    EXPECT_EQ(LetterAt(19), -1);
+    EXPECT_EQ(LetterAt(5), -1);
+}
+
+TEST_F(LetterPictures, CentredTextSharesTheSpareWidth) {
+    CFrameOverlayTextMadeOfImagesOverlay overlay;
+    overlay.m_Text.SetSource(DString("A B"));
+    overlay.m_BoundsWidth = 30;
+    overlay.m_Justification = kAlignCenter;
+    CFrameOverlayOptions options;
+    overlay.Draw({&m_Target, nullptr, &options, false});
+    // Total 3 x 4 + 2 x 2 = 16, so the text starts at (30 - 16) / 2; the blank draws nothing.
+    EXPECT_EQ(LetterAt(7), 0);
+    EXPECT_EQ(LetterAt(13), -1);
+    EXPECT_EQ(LetterAt(19), 1);
+}
+
+TEST_F(LetterPictures, ImageOverlayDrawsItsFrameAtItsPosition) {
+    CFrameOverlayFrameOverlay overlay;
+    overlay.m_Image = 'C' - 'A';
+    overlay.m_Position = {20, 2};
+    CFrameOverlayOptions options;
+    overlay.Draw({&m_Target, nullptr, &options, false});
+    EXPECT_EQ(m_Target.GetPixel(20, 2) & 0xFF, 3u);
+    EXPECT_EQ(m_Target.GetPixel(19, 2) & 0xFF, 0u);
+    DString description;
+    overlay.GetDescription(description);
+    EXPECT_GE(description.Find(" C"), 0) << description.CStr();
 }
 
 }  // namespace
