@@ -402,9 +402,12 @@ void CScreenFrame::FadePaletteTo(CFrame* picture, IRect* source, IRect* destinat
                                  std::uint32_t milliseconds) {
     const bool drawsPicture = picture && GetBitsPerPixel() != 8;
     if (m_FullScreen && target.HasData()) {
+        // Without a palette of its own the screen starts from black.
         m_FadeStartPalette.Create(PaletteKind::kColors);
         if (GetPalette() && GetPalette()->HasData())
             m_FadeStartPalette.CopyFrom(*GetPalette());
+        else
+            std::memset(m_FadeStartPalette.GetData(), 0, m_FadeStartPalette.GetSize());
         m_FadeWorkPalette.Create(PaletteKind::kColors);
         const std::uint32_t start = platform::Clock::GetTicks();
         for (;;) {
@@ -432,8 +435,11 @@ void CScreenFrame::FadePaletteTo(CFrame* picture, IRect* source, IRect* destinat
 
 void CScreenFrame::FadePaletteToBlack(CFrame* picture, IRect* source, IRect* destination,
                                       const CBlitType* blitType, std::uint32_t milliseconds) {
-    if (!m_BlackPalette.HasData())
+    if (!m_BlackPalette.HasData()) {
+        // A new palette starts as a ramp of its byte positions.
         m_BlackPalette.Create(PaletteKind::kColors);
+        std::memset(m_BlackPalette.GetData(), 0, m_BlackPalette.GetSize());
+    }
     FadePaletteTo(picture, source, destination, blitType, m_BlackPalette, milliseconds);
 }
 

@@ -97,3 +97,35 @@ TEST_F(StartPictures, BorrowedFrameStaysWithItsOwner) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartPictures, PalettePictureFadesThroughItsPaletteInFullScreen) {
+    ASSERT_TRUE(CScreenFrame::Get().SetMode(true));
+    auto frame = std::make_unique<CFrame>();
+    frame->Create(8, 8, 8);
+    Palette palette;
+    palette.Create(PaletteKind::kColors);
+    palette.SetEntry(1, 0, 200, 0);
+    frame->SetPalette(palette);
+    frame->FillBytes(1);
+    StartInfo start;
+    start.SetDisplayTime(0);
+    // The first picture fades the palette from black after the empty start's fade to black.
+    std::uint32_t before = Now();
+    start.Show(std::make_unique<FrameHolder>(std::move(frame)));
+    EXPECT_GE(Now() - before, 1000u);
+    EXPECT_LT(Now() - before, 1100u);
+    std::uint8_t r, g, b;
+    CScreenFrame::Get().GetPalette()->GetEntry(1, r, g, b);
+    EXPECT_EQ(g, 200);
+    before = Now();
+    start.End();
+    EXPECT_GE(Now() - before, 500u);
+    CScreenFrame::Get().GetPalette()->GetEntry(1, r, g, b);
+    EXPECT_EQ(g, 0);
+    CScreenFrame::Get().GetPalette()->GetEntry(255, r, g, b);
+    EXPECT_EQ(r, 255) << "the last entry stays white";
+}
+
+}  // namespace
