@@ -23,6 +23,9 @@ constexpr std::int32_t kEightBits = 8;
 constexpr int kFirstQuantisedEntry = 1;
 constexpr int kQuantisedEntries = 254;
 
+// Counts of the pixels in each cell of the 64 x 64 x 64 colour cube.
+using ColourHistogram = std::vector<std::uint32_t>;
+
 std::uint32_t PixelCount(const CFrame& frame) {
     return frame.GetWidth() * frame.GetHeight();
 }
@@ -232,7 +235,7 @@ bool CPaletteStage::Apply(CFrameInterface& frame, const IRect&) {
     if (f == nullptr || f->GetPalette() == nullptr || f->GetPixels() == nullptr)
         return false;
     constexpr int kSide = ColorQuantizer::kSide;
-    std::vector<std::uint32_t> histogram(ColorQuantizer::kCells, 0);
+    ColourHistogram histogram(ColorQuantizer::kCells, 0);
     const std::uint8_t* pixel = f->GetPixels();
     for (std::uint32_t i = 0, n = PixelCount(*f); i < n; ++i, pixel += 3)
         ++histogram[((pixel[0] >> 2) * kSide + (pixel[1] >> 2)) * kSide + (pixel[2] >> 2)];

@@ -13,8 +13,8 @@
 
 namespace {
 
-bool s_RunLengthEnabled = true;
-std::uint32_t s_MinimumRunLength = 8;
+bool RunLengthEnabled = true;
+std::uint32_t MinimumRunLength = 8;
 
 constexpr std::uint32_t kLongestSkip = RunCode::kSkipLengthMask;  // 127
 constexpr std::uint32_t kLongestRun = RunCode::kRunLengthMask;    // 63
@@ -146,20 +146,20 @@ void CodeBandInto(CFrame& frame, FrameBlock which, CFrame& band, RunEquality equ
 }  // namespace
 
 void SetRunLengthEnabled(bool enabled) {
-    s_RunLengthEnabled = enabled;
+    RunLengthEnabled = enabled;
 }
 
 bool IsRunLengthEnabled() {
-    return s_RunLengthEnabled;
+    return RunLengthEnabled;
 }
 
 void SetMinimumRunLength(std::uint32_t count) {
     // Zero would stop a literal before its first pixel, and the row would never advance.
-    s_MinimumRunLength = std::max(count, 1u);
+    MinimumRunLength = std::max(count, 1u);
 }
 
 std::uint32_t GetMinimumRunLength() {
-    return s_MinimumRunLength;
+    return MinimumRunLength;
 }
 
 std::uint32_t CodeRunLengthRow(const std::uint8_t* row, std::uint32_t width,
@@ -169,7 +169,7 @@ std::uint32_t CodeRunLengthRow(const std::uint8_t* row, std::uint32_t width,
     auto equal = [&](std::uint32_t i, std::uint32_t j) {
         return AreEqual(at(i), at(j), bytesPerPixel, equality);
     };
-    const std::uint32_t minimum = s_MinimumRunLength;
+    const std::uint32_t minimum = MinimumRunLength;
     std::uint8_t* start = out;
     std::uint32_t x = 0;
     while (x < width) {
@@ -313,7 +313,7 @@ bool CRunLengthStage::DithersAfter() const {
 }
 
 bool CRunLengthStage::Apply(CFrameInterface& frameInterface, const IRect&) {
-    if (!s_RunLengthEnabled)
+    if (!RunLengthEnabled)
         return true;
     CFrame* frame = AsFrame(frameInterface);
     if (frame == nullptr || frame->GetPixels() == nullptr)

@@ -45,12 +45,12 @@ std::vector<std::uint8_t>& ImageFileBuffer() {
 }
 
 [[noreturn]] void ReportWriteProtectedSource(std::string_view path) {
+    const DString name(path);
     DString text;
-    text.Format(
-        "'%.*s' is an uncompressed TGA and is write protected.  The game automatically creates "
-        "compressed TGAs when it finds uncompressed ones.  This TGA was checked into source safe "
-        "without being run in the game.  You need to check it out and re-run the game.",
-        static_cast<int>(path.size()), path.data());
+    text.Format("'%s' is an uncompressed TGA and is write protected.", name.CStr());
+    text += "  The game automatically creates compressed TGAs when it finds uncompressed ones.";
+    text += "  This TGA was checked into source safe without being run in the game.";
+    text += "  You need to check it out and re-run the game.";
     ShowFatalErrorAndExit(kFrameLoadErrorTitle, text.View());
 }
 

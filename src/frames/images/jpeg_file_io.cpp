@@ -40,7 +40,7 @@ const JpegConverter& GetJpegConverter() {
             if (c == '\\')
                 c = '/';
         }
-        found.path = found.moduleFolder + kJpegConverterPath;
+        found.path = found.moduleFolder + kJpegConverterRelativePath;
         found.exists = !found.moduleFolder.empty() && DataFileExists(found.path, kOpenPathAsGiven);
         return found;
     }();
@@ -96,6 +96,10 @@ bool WriteThroughEncoder(const CFrameInterface& frame, CFileBuf& file, int quali
 }
 
 }  // namespace
+
+const std::string& JPEGConverterPath() {
+    return GetJpegConverter().path;
+}
 
 bool CJPEGFileIO::Write(const CFrameInterface& frame, std::string_view path, OpenFlags openFlags) {
     return SaveFrameAsJPEG(frame, path, kScreenshotJpegQuality, openFlags, true);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "frames/images/frame_image_io.h"
@@ -45,4 +46,6 @@ inline constexpr int kScreenshotJpegQuality = 90;
                                    OpenFlags openFlags, bool fallbackAllowed);
 
 // Where the converter is looked for, below the module's folder.
-inline constexpr const char* kJpegConverterPath = "Utilities/ImageMagick/convert.exe";
+inline constexpr const char* kJpegConverterRelativePath = "Utilities/ImageMagick/convert.exe";
+// The converter's whole path, worked out (with whether it exists) on first use in a run.
+[[nodiscard]] const std::string& JPEGConverterPath();

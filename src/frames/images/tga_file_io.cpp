@@ -37,9 +37,10 @@ bool IsPlausible(const TGAHeader& header, std::size_t available, std::uint32_t f
 }
 
 [[noreturn]] void ReportCorruptRow(std::string_view path, std::uint32_t row) {
+    const DString name(path);
     DString text;
-    text.Format("The TGA you loaded '%.*s' is corrupt (line %u).", static_cast<int>(path.size()),
-                path.data(), row);
+    text.Format("The TGA you loaded '%s' is corrupt (line %d).", name.CStr(),
+                static_cast<int>(row));
     ShowFatalErrorAndExit("FATAL ERROR", text.View());
 }
 

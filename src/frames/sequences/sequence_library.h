@@ -1,0 +1,59 @@
+#pragma once
+// The sequence library: the object library that finds every sequence source folder below its
+// folder ("-" folders at any depth, or the ".Sequence" caches of a data set that ships without
+// sources), names each sequence by its path without the leading "-" (Resources/Interface/-Cursor
+// is Interface/Cursor), creates and loads each one on first use through a copy of its own filter
+// chain, and tells the object saving that a sequence's file is the "Properties.txt" of its
+// folder. One library for the process, registered by the game's start-up.
+
+#include <cstdint>
+
+#include "frames/filters/frame_filter.h"
+#include "frames/sequences/sequence.h"
+#include "objects/libraries/object_library.h"
+
+class CSequenceLibrary : public ObjectLibraryOf<CSequence> {
+public:
+    // The list name and folder the game's start-up registers the library with.
+    static constexpr const char* kListName = "Sequences";
+    static constexpr const char* kFolder = "Resources";
+
+    CSequenceLibrary();
+
+    // "<folder>/<entry folder>/-<entry name>/Properties.txt".
+    void GetSourceFileName(DString& out, std::uint32_t index);
+    // A new sequence of default values under the name, saved to its "Properties.txt"; answers its
+    // index, or -1.
+    int AddNew(const DString& name);
+    // A copy of the entry's sequence under the name, saved the same way.
+    int AddCopy(std::uint32_t source, const DString& name);
+
+    // The browser item of an entry of the process's library: the editor's asset browser makes
+    // its items through this factory.
+    static std::unique_ptr<ItemView> CreateBrowsableImage(FolderTree* tree, std::uint32_t index);
+
+    void GetItemFilePath(std::uint32_t index, DString& out) override;
+    ItemViewFactory GetItemViewFactory() const override;
+    // Sequences are folders, not files of a type: the editor asks for new ones through AddNew.
+    CNewAssetRequest* CreateNewItemRequest() override { return nullptr; }
+
+protected:
+    void ListSources(const char* searchFolder, const std::vector<DString>& typeNames,
+                     std::uint32_t flags) override;
+    void ListCachedItems(const char* searchFolder, std::vector<DString>& typeNames,
+                         std::uint32_t flags) override;
+    // Creates the sequence from its "Properties.txt" (a new one when there is none, or when the
+    // file names a class that is not a sequence) and loads it.
+    std::unique_ptr<CObject> CreateItemObject(const char* folder, const char* fileName,
+                                              CObject** slot) override;
+
+private:
+    int AddSaved(std::unique_ptr<CObject> sequence, const DString& name);
+
+    CFrameFilter m_Chain;
+    bool m_ChainSet = false;
+};
+
+CSequenceLibrary& GetSequenceLibrary();
+// Enters the library in the list registry under "Sequences" with the folder "Resources".
+void RegisterSequenceLibrary();

@@ -1,0 +1,210 @@
+#include "frames/sequences/sequence_library.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/containers/frame_cache_settings.h"
+#include "foundation/files/file_open.h"
+#include "frames/frame.h"
+#include "frames/images/tga_file_io.h"
+#include "frames/sequences/sequence_browsable_image.h"
+#include "frames/sequences/sequence_coordinates.h"
+#include "objects/files/object_file_access.h"
+#include "support/frames/frame_fixtures.h"
+#include "support/game_folder.h"
+
+namespace {
+
+constexpr const char* kDefaultProperties = "CSequence\r\n{\r\n}\r\n";
+
+void WriteImage(const std::string& path, std::uint32_t width, std::uint32_t height) {
+    CFrame image;
+    image.Create(width, height, 32);
+    image.Fill(ColorValue(90, 60, 30, 255));
+    ASSERT_TRUE(WriteTGA(image, path, kOpenCreateFolders)) << path;
+}
+
+std::vector<std::string> EntryNames(CSequenceLibrary& library) {
+    std::vector<std::string> names;
+    for (std::uint32_t i = 0; i < library.GetCount(); ++i)
+        names.emplace_back(library.GetName(i));
+    return names;
+}
+
+void SetText(CObject& object, const char* name, const char* value) {
+    const Property* descriptor = object.GetClass()->FindProperty(name);
+    ASSERT_NE(descriptor, nullptr) << name;
+    object.SetPropertyText(*descriptor, value, nullptr);
+}
+
+class SequenceLibraryTest : public fixtures::FrameTest {
+protected:
+    void SetUp() override {
+        SetDefaultBitDepth(32);
+        SetCompressedFrameCaches(true);
+        RegisterSequenceProperties();
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(fixtures::GetGamePath("Resources"));
+        std::filesystem::remove_all(fixtures::GetGamePath("Cache"));
+    }
+
+    // A sequence of frames of the given widths, not from any folder.
+    static std::unique_ptr<CSequence> MakeSequence(std::uint32_t frames) {
+        auto sequence = std::make_unique<CSequence>();
+        sequence->ResetToDefaults();
+        for (std::uint32_t i = 0; i < frames; ++i) {
+            auto frame = std::make_unique<CFrame>();
+            frame->Create(2, 2, 32);
+            sequence->AppendFrame(std::move(frame));
+        }
+        return sequence;
+    }
+};
+
+TEST_F(SequenceLibraryTest, EntriesAreTheDashFoldersOrElseTheCaches) {
+    for (const char* file : {"Resources/A/-One/Properties.txt", "Resources/-Two/Properties.txt",
+                             "Resources/-Two/-Inner/Properties.txt", "Resources/Plain/x.txt"})
+        ASSERT_TRUE(fixtures::WriteGameFile(file, kDefaultProperties));
+    CSequenceLibrary library;
+    library.SetPendingFolder(nullptr, "Resources", 0);
+    EXPECT_EQ(EntryNames(library), (std::vector<std::string>{"A/One", "Two"}));
+    DString source;
+    library.GetSourceFileName(source, 0);
+    EXPECT_EQ(source, DString("Resources/A/-One/Properties.txt"));
+
+    std::filesystem::remove_all(fixtures::GetGamePath("Resources"));
+    ASSERT_TRUE(fixtures::WriteGameFile("Cache/Resources/A/One.Sequence", "x"));
+    ASSERT_TRUE(fixtures::WriteGameFile("Cache/Resources/Two.Sequence", "x"));
+    CSequenceLibrary cached;
+    cached.SetPendingFolder(nullptr, "Resources", 0);
+    EXPECT_EQ(EntryNames(cached), (std::vector<std::string>{"A/One", "Two"}));
+}
+
+TEST_F(SequenceLibraryTest, ItemsAreAlwaysSequencesBuiltOnFirstUse) {
+    WriteImage("Resources/-Run/a.TGA", 3, 2);
+    WriteImage("Resources/-Run/b.TGA", 3, 2);
+    // A description that names some other class still gives a sequence.
+    ASSERT_TRUE(fixtures::WriteGameFile("Resources/-Run/Properties.txt",
+                                        "CFrameInfo\r\n{\r\nLeft=4\r\n}\r\n"));
+    WriteImage("Resources/-Walk/a.TGA", 4, 4);
+    CSequenceLibrary library;
+    library.SetPendingFolder(nullptr, "Resources", 0);
+    ASSERT_EQ(library.GetCount(), 2u);
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        CSequence* sequence = library.GetByIndex(i);
+        ASSERT_NE(sequence, nullptr) << i;
+        EXPECT_TRUE(sequence->IsKindOf(CSequence::SGetClassInfo()));
+        EXPECT_EQ(sequence->GetFrameCount(), i == 0 ? 2u : 1u) << i;
+    }
+    // The sequence without a description got one of the defaults on its build.
+    EXPECT_TRUE(DataFileExists("Resources/-Walk/Properties.txt", 0));
+}
+
+TEST_F(SequenceLibraryTest, ABuildSettingChangedInTheEditorSavesAndRebuilds) {
+    WriteImage("Resources/-Walk/a.TGA", 4, 4);
+    ASSERT_TRUE(fixtures::WriteGameFile("Resources/-Walk/Properties.txt", kDefaultProperties));
+    CSequenceLibrary& library = GetSequenceLibrary();
+    RegisterSequenceLibrary();
+    library.SetPendingFolder(nullptr, "Resources", 0);
+    CSequence* sequence = library.GetByName("Walk");
+    ASSERT_NE(sequence, nullptr);
+    ASSERT_EQ(sequence->GetFrameCount(), 1u);
+    const std::uint64_t builtAt = GetDataFileTime("Cache/Resources/Walk.Sequence", 0, 4);
+    ASSERT_TRUE(SetDataFileTime("Cache/Resources/Walk.Sequence", builtAt - 100'000'000, 4, 0));
+
+    SetText(*sequence, "X Offset", "3");
+    EXPECT_EQ(GetDataFileTime("Cache/Resources/Walk.Sequence", 0, 4), builtAt - 100'000'000);
+
+    SetText(*sequence, "Do Dither", "0");
+    const auto properties = fixtures::ReadGameFile("Resources/-Walk/Properties.txt");
+    ASSERT_TRUE(properties.has_value());
+    EXPECT_NE(properties->find("Do Dither=0"), std::string::npos) << *properties;
+    EXPECT_GT(GetDataFileTime("Cache/Resources/Walk.Sequence", 0, 4), builtAt - 100'000'000);
+    EXPECT_FALSE(sequence->HasFlag(kSequenceDoDither));
+    ASSERT_EQ(sequence->GetFrameCount(), 1u);
+    EXPECT_EQ(sequence->GetFrame(0)->GetOriginX(), -2 - 3);
+}
+
+TEST_F(SequenceLibraryTest, NewSequencesAreSavedAsTheirFolderDescriptions) {
+    ASSERT_TRUE(fixtures::WriteGameFile("Resources/-Walk/Properties.txt", kDefaultProperties));
+    CSequenceLibrary library;
+    library.SetPendingFolder(nullptr, "Resources", 0);
+    const int added = library.AddNew(DString("Menus/Spin"));
+    ASSERT_GE(added, 0);
+    EXPECT_TRUE(DataFileExists("Resources/Menus/-Spin/Properties.txt", 0));
+    const int copied = library.AddCopy(static_cast<std::uint32_t>(added), DString("Menus/Turn"));
+    ASSERT_GE(copied, 0);
+    EXPECT_TRUE(DataFileExists("Resources/Menus/-Turn/Properties.txt", 0));
+    EXPECT_EQ(library.AddNew(DString("../Outside")), -1);
+    EXPECT_EQ(library.CreateNewItemRequest(), nullptr);
+}
+
+TEST_F(SequenceLibraryTest, CoordinatesTravelWithTheSequenceText) {
+    auto sequence = MakeSequence(6);
+    CSequenceOfCoordinates* list = GetSequenceCoordinates(*sequence);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetCount(), 0u);
+    EXPECT_EQ(GetSequenceCoordinates(*sequence), list);
+
+    CSequenceBrowsableImage item(sequence.get());
+    item.SetShowCoordinates(true);
+    EXPECT_FALSE(item.Click(0, {5, -3}));  // only while paused
+    item.Pause();
+    item.SetFrame(3);
+    EXPECT_FALSE(item.Click(1, {5, -3}));
+    EXPECT_TRUE(item.Click(0, {5, -3}));
+    ASSERT_EQ(list->GetCount(), 6u);
+    for (std::uint32_t i = 0; i < 6; ++i)
+        EXPECT_EQ(list->GetAt(i), i == 3 ? (IntPoint{5, -3}) : (IntPoint{0, 0})) << i;
+
+    ASSERT_TRUE(SaveToFile(*sequence, "Resources/-Walk/Properties.txt", kOpenCreateFolders));
+    CSequence reread;
+    ASSERT_TRUE(LoadFromFile(reread, "Resources/-Walk/Properties.txt", kOpenRead));
+    CSequenceOfCoordinates* back = GetSequenceCoordinates(reread);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->GetCount(), 6u);
+    EXPECT_EQ(back->GetAt(3), (IntPoint{5, -3}));
+}
+
+TEST_F(SequenceLibraryTest, TheBrowserItemPlaysStepsAndMarks) {
+    auto sequence = MakeSequence(4);
+    SetText(*sequence, "Frames Per Second", "10");
+    CSequenceBrowsableImage item(sequence.get());
+    item.SetFrame(3);
+    item.Update(0.5f);
+    EXPECT_FLOAT_EQ(item.GetPosition(), 0.0f);
+
+    // Steps go from the whole part of the position; paused, the position stays.
+    const std::pair<std::uint32_t, std::uint32_t> previous[] = {{0, 3}, {2, 1}};
+    for (auto [from, expected] : previous) {
+        item.SetFrame(from);
+        item.Pause();
+        item.Update(1.0f);
+        item.Play();
+        item.Update(0.07f);
+        item.PreviousFrame();
+        EXPECT_EQ(item.GetFrameIndex(), expected) << from;
+    }
+    item.SetFrame(3);
+    item.Update(0.02f);
+    item.NextFrame();
+    EXPECT_EQ(item.GetFrameIndex(), 0u);
+
+    CFrame target;
+    target.Create(8, 8, 32);
+    item.SetShowHotSpot(true);
+    item.Pause();
+    item.Draw(target, {4, 4});
+    EXPECT_EQ(target.GetPixel(4, 4), ColorValue(255, 255, 255, 255).GetPixel32());
+    EXPECT_EQ(target.GetPixel(5, 5), ColorValue(0, 0, 0, 255).GetPixel32());
+    EXPECT_EQ(target.GetPixel(6, 6), 0u);
+    IRect bounds;
+    item.GetBounds(bounds);
+    EXPECT_EQ(bounds, (IRect{0, 0, 2, 2}));
+}
+
+}  // namespace
