@@ -140,8 +140,7 @@ CFlashPlayerManager::CFlashPlayerManager() {
     FileSearchSpec search;
     search.InitFiles(kMovieFolder, kMovieExtension);
     search.SetMode(SearchMode::kThisFolderOnly);
-    m_MovieList.Fill(search, 0);
-    m_MovieList.Sort();
+    (void)m_MovieList.Load(search, PlayOrder::SortedByName, nullptr, 0);
 }
 
 CFlashPlayerManager& CFlashPlayerManager::Get() {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "frames/frame.h"
-#include "objects/files/file_list.h"
+#include "sound/file_play_list.h"
 
 namespace platform {
 class MovieControl;
@@ -80,7 +80,7 @@ public:
 
     const std::vector<CFlashPlayer*>& GetPlayers() const { return m_Players; }
     // The movie files, sorted by name.
-    FileNameList& GetMovieList() { return m_MovieList; }
+    FilePlayList& GetMovieList() { return m_MovieList; }
 
     void Add(CFlashPlayer* player);
     void Remove(CFlashPlayer* player);
@@ -90,6 +90,6 @@ private:
     enum class Registration { kNotTried, kRegistered, kRefused };
 
     std::vector<CFlashPlayer*> m_Players;
-    FileNameList m_MovieList;
+    FilePlayList m_MovieList;
     Registration m_Registration = Registration::kNotTried;
 };

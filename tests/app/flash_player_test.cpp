@@ -158,10 +158,13 @@ TEST_F(FlashMovies, AsksTheFrameCountOnce) {
 }
 
 TEST_F(FlashMovies, ManagerKnowsExactlyTheLivePlayers) {
+    ASSERT_TRUE(fixtures::WriteGameFile("Movies/notes.txt", "not a movie"));
     CFlashPlayerManager& manager = CFlashPlayerManager::Get();
     {
         CFlashPlayer player(kMovie, 640, 480);
         EXPECT_EQ(manager.GetPlayers().size(), 1u);
+        ASSERT_EQ(manager.GetMovieList().GetCount(), 1u);
+        EXPECT_STREQ(manager.GetMovieList().GetNameAt(0), "intro.swf");
         EXPECT_TRUE(manager.IsAnyPlaying());
     }
     EXPECT_TRUE(manager.GetPlayers().empty());
