@@ -112,7 +112,14 @@ TEST(EveryClass, ComesBackEqualThroughItsTextForm) {
         std::unique_ptr<CObject> read = CreateObjectFromStream(reading);
         ASSERT_NE(read, nullptr);
         reading.FinishReferences();
-        EXPECT_TRUE(read->IsEqualTo(*original));
+        // A nameless descriptor lives in the binary form only; the text form skips it.
+        for (uint32_t i = 0; i < cls->GetPropertyCount(); ++i) {
+            const Property& descriptor = cls->GetProperty(i);
+            if (descriptor.GetNameString().IsNotEmpty()) {
+                EXPECT_TRUE(descriptor.IsEqual(read.get(), original.get(), descriptor))
+                    << descriptor.GetName();
+            }
+        }
     }
 }
 

@@ -1,7 +1,6 @@
 #include "frames/sequences/sequence.h"
 
 #include <cmath>
-#include <limits>
 
 #include "foundation/files/file_buf.h"
 #include "foundation/profiling/profile_zone.h"
@@ -53,8 +52,8 @@ bool& SequenceLoadingFlag() {
 
 PARVEL_REGISTER(CSequence, 120.0f) {
     // Nameless, so only the binary form carries it: the frame slots that follow the properties
-    // are read by this count.
-    r.Enum<&Self::m_FrameCount>("").Range(0, std::numeric_limits<std::uint32_t>::max());
+    // are read by this count. Without a range it takes every 32-bit value.
+    r.Enum<&Self::m_FrameCount>("").Hidden();
     r.Float<&Self::m_FramesPerSecond>("Image/Frames Per Second")
         .Default(kDefaultSequenceFramesPerSecond);
     r.ListItem<&Self::m_BlitType>("Render/Blit Type", GetBlitTypeList)

@@ -1,0 +1,45 @@
+#pragma once
+
+// The reader of WAVE files. It walks the RIFF chunks within the file's bounds (odd-sized chunks
+// are padded), checks the "fmt " chunk, and plays the "data" chunk: plain PCM straight from the
+// file, compressed samples (ADPCM) decoded whole at open by the platform layer. Positions count
+// from the start of the samples.
+
+#include <cstdint>
+#include <vector>
+
+#include "sound/sound_file_reader.h"
+
+// Chunk identifiers as they read from the file, little-endian.
+constexpr std::uint32_t kRiffId = 0x46464952;         // "RIFF"
+constexpr std::uint32_t kWaveId = 0x45564157;         // "WAVE"
+constexpr std::uint32_t kFormatChunkId = 0x20746D66;  // "fmt "
+constexpr std::uint32_t kDataChunkId = 0x61746164;    // "data"
+constexpr std::uint32_t kFactChunkId = 0x74636166;    // "fact"
+
+class WaveFileReader final : public SoundFileReader {
+public:
+    WaveFileReader() = default;
+    ~WaveFileReader() override;
+
+    [[nodiscard]] bool Open(std::unique_ptr<CFileBuf> file) override;
+    std::uint32_t Read(void* destination, std::uint32_t bytes) override;
+    [[nodiscard]] std::uint32_t Tell() override;
+    bool Seek(std::uint32_t position) override;
+    void Close() override;
+
+    [[nodiscard]] bool IsCompressed() const { return m_Compressed; }
+    // The frames a "fact" chunk gave, when there was one.
+    [[nodiscard]] std::uint32_t GetFactFrames() const { return m_FactFrames; }
+
+private:
+    struct Chunks;
+    [[nodiscard]] bool FindChunks(Chunks& chunks);
+    [[nodiscard]] bool OpenCompressed(const Chunks& chunks);
+
+    std::uint32_t m_DataPosition = 0;  // of the samples in the file
+    std::uint32_t m_Position = 0;      // in the decoded data
+    std::uint32_t m_FactFrames = 0;
+    bool m_Compressed = false;
+    std::vector<std::int16_t> m_Decoded;  // compressed files, decoded at open
+};
