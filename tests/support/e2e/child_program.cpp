@@ -68,7 +68,10 @@ bool ChildProgram::Start(const std::vector<std::string>& arguments, const ChildO
         posix_spawn_file_actions_adddup2(&actions, options.passedDescriptor,
                                          kPassedDescriptorNumber);
 
-    std::vector<std::string> argumentTexts = arguments;
+    // A child dies with the test: a display server left behind by a test that was stopped would
+    // keep the test runner waiting on its output for ever.
+    std::vector<std::string> argumentTexts = {"setpriv", "--pdeathsig", "KILL", "--"};
+    argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
     std::vector<std::string> environmentTexts = ChildEnvironment(options);
     std::vector<char*> argv = Pointers(argumentTexts);
     std::vector<char*> envp = Pointers(environmentTexts);
