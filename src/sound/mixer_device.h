@@ -46,7 +46,6 @@ public:
 private:
     // Opens the output at the given rate with the stereo flag's channel count.
     [[nodiscard]] bool StartOutputAt(int rate);
-    [[nodiscard]] bool ApplyOutputFormat();
 
     SoundMixer m_Mixer;
     platform::AudioOutput* m_OutputOverride = nullptr;

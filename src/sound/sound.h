@@ -15,6 +15,7 @@
 
 class Sound;
 class SoundFileReader;
+class SoundManager;
 
 // Releases, then deletes.
 bool DeleteSound(Sound* sound);
@@ -52,7 +53,8 @@ public:
     Sound& operator=(const Sound&) = delete;
 
     // Base parts; the device's overrides call them first.
-    // Back to an empty sound at 22050 Hz; the pending file and source and the list index stay.
+    // Back to an empty sound at 22050 Hz, off the playing list and without copies; the pending
+    // file and source, the bytes read ahead and the list index stay.
     virtual bool Reset();
     // Becomes a copy of the source sharing its samples; false (and pending on the source) while
     // the source is not decoded yet.
@@ -131,6 +133,7 @@ private:
     friend bool Sound_RemoveFromPlayingList(Sound* sound);
 
     bool PlaySound(std::uint32_t flags);
+    bool KeepListedWhilePlaying(SoundManager& manager);
     bool Sound_Copy(Sound* source);
     void CompletePendingCopy();
     void DecodePendingFile();
@@ -138,10 +141,23 @@ private:
     void StopWaiting();
     void HandOverWaitingCopies();
     void DeleteCopies();
+    // What an owner set on a pending sound, kept across its decode.
+    struct KeptSettings {
+        std::uint32_t flags;
+        std::uint32_t group;
+        std::int32_t ownVolume;
+        std::int32_t pan;
+        std::uint32_t lastStartStamp;
+    };
+    [[nodiscard]] KeptSettings KeepSettings() const;
+    // Puts the settings back; with toDevice they are also sent to the decoded buffer.
+    void RestoreSettings(const KeptSettings& kept, bool toDevice);
 
     std::uint32_t m_Group = 0;
     std::uint32_t m_Size = 0;
     std::string m_PendingFile;
+    // The file a loaded sound came from, for the copies still waiting on it when it goes.
+    std::string m_LoadedPath;
     // The whole file, read ahead of the decode; the sound owns these bytes.
     std::vector<std::uint8_t> m_ReadAhead;
     Sound* m_PendingSource = nullptr;

@@ -13,7 +13,7 @@
 
 #include "sound/wave_format.h"
 
-class SoundMixerState;
+struct SoundMixerState;
 struct MixerVoice;
 
 enum class BufferKind : std::uint8_t { Static, Ring };

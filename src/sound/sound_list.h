@@ -51,6 +51,7 @@ public:
     [[nodiscard]] std::uint32_t GetCopyCount(std::uint32_t index) const;
     // The find of the list: by name, then with the other extension, then by file-name part.
     [[nodiscard]] int SoundReFinding(const char* name, int start) const;
+    [[nodiscard]] const char* GetTypeName() const { return "Sound List"; }
     [[nodiscard]] const char* GetEditorButtonName() const { return "Play"; }
     void OnEditorButton(std::uint32_t index);
     [[nodiscard]] const DString& GetFolderPath() const { return m_FolderPath; }
@@ -98,3 +99,9 @@ private:
 };
 
 [[nodiscard]] SoundList& GetSoundList();
+
+// The game's sound effects: the files of the "Sounds" folder, listed under that name.
+constexpr const char* kSoundListName = "Sounds";
+constexpr const char* kSoundFolder = "Sounds";
+// Loads the game's list from its folder; answers the entry count.
+std::uint32_t LoadGameSounds();

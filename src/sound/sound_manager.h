@@ -72,6 +72,7 @@ private:
     friend bool Sound_StopAllSounds();
 
     void PushPlaying(Sound& sound);
+    [[nodiscard]] bool IsOnPlayingList(const Sound& sound) const;
 
     std::uint32_t m_ChannelLimit = kDefaultChannelLimit;
     std::uint32_t m_FrameStamp = 1;

@@ -10,12 +10,18 @@
 
 #include "sound/sound_file_reader.h"
 
-// Chunk identifiers as they read from the file, little-endian.
-constexpr std::uint32_t kRiffId = 0x46464952;         // "RIFF"
-constexpr std::uint32_t kWaveId = 0x45564157;         // "WAVE"
-constexpr std::uint32_t kFormatChunkId = 0x20746D66;  // "fmt "
-constexpr std::uint32_t kDataChunkId = 0x61746164;    // "data"
-constexpr std::uint32_t kFactChunkId = 0x74636166;    // "fact"
+// A chunk identifier as its four characters read from the file, little-endian.
+constexpr std::uint32_t MakeChunkId(const char (&text)[5]) {
+    return static_cast<std::uint8_t>(text[0]) | static_cast<std::uint8_t>(text[1]) << 8 |
+           static_cast<std::uint8_t>(text[2]) << 16 |
+           static_cast<std::uint32_t>(static_cast<std::uint8_t>(text[3])) << 24;
+}
+
+constexpr std::uint32_t kRiffId = MakeChunkId("RIFF");
+constexpr std::uint32_t kWaveId = MakeChunkId("WAVE");
+constexpr std::uint32_t kFormatChunkId = MakeChunkId("fmt ");
+constexpr std::uint32_t kDataChunkId = MakeChunkId("data");
+constexpr std::uint32_t kFactChunkId = MakeChunkId("fact");
 
 class WaveFileReader final : public SoundFileReader {
 public:

@@ -13,6 +13,7 @@
 #include "frames/images/tga_codec.h"
 #include "frames/images/tga_file_io.h"
 #include "frames/properties/frame_properties.h"
+#include "objects/files/folder_tree.h"
 #include "objects/files/object_file_access.h"
 #include "objects/libraries/object_file_names.h"
 #include "pixels/blit_type_list.h"
@@ -246,6 +247,16 @@ TEST_F(StandAloneFrame, BrowserItemDrawsWithTheFramesBlitType) {
     EXPECT_TRUE(target.IsPixelSet(1, 1));
     EXPECT_TRUE(target.IsPixelSet(2, 2));
     EXPECT_FALSE(target.IsPixelSet(3, 3));
+
+    // The library's factory makes the same item for an entry.
+    FilteredFrameLibrary library(CStandAloneFrame::SGetClassInfo());
+    auto entry = NewFrame();
+    CStandAloneFrame* held = entry.get();
+    ASSERT_EQ(library.AddLoadedItem(std::move(entry), "Sub/Dot"), 0);
+    FolderTree tree(library);
+    std::unique_ptr<ItemView> view = library.GetItemViewFactory()(&tree, 0);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(static_cast<CFrameBrowsableImage&>(*view).GetFrame(), held);
 
     CFrameBrowsableImage none(static_cast<CFrame*>(nullptr));
     none.GetBounds(bounds);

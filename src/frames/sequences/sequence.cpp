@@ -53,7 +53,7 @@ bool& SequenceLoadingFlag() {
 PARVEL_REGISTER(CSequence, 120.0f) {
     // Nameless, so only the binary form carries it: the frame slots that follow the properties
     // are read by this count. Without a range it takes every 32-bit value.
-    r.Enum<&Self::m_FrameCount>("").Hidden();
+    r.Enum<&Self::m_FrameCount>("").Hidden().Setter<&Self::SetFrameCount>();
     r.Float<&Self::m_FramesPerSecond>("Image/Frames Per Second")
         .Default(kDefaultSequenceFramesPerSecond);
     r.ListItem<&Self::m_BlitType>("Render/Blit Type", GetBlitTypeList)
@@ -105,7 +105,17 @@ void CSequence::Clear() {
     m_FrameCount = 0;
 }
 
+void CSequence::SetFrameCount(std::uint32_t count) {
+    std::vector<std::unique_ptr<CFrame>> kept;
+    kept.swap(m_Frames);
+    kept.resize(std::min(count, kMaxSequenceSlots));
+    m_Frames.swap(kept);
+    m_FrameCount = static_cast<std::uint32_t>(m_Frames.size());
+    m_AnnouncedSlots = count;
+}
+
 void CSequence::ResizeSlots(std::uint32_t count) {
+    m_AnnouncedSlots = count;
     m_Frames.clear();
     m_Frames.resize(count);
     m_FrameCount = count;
@@ -145,8 +155,9 @@ CFrame* CSequence::GetFrameForClock() const {
 CFrame* CSequence::GetFrameAtFraction(float fraction) const {
     if (m_Frames.empty())
         return nullptr;
-    const float position = static_cast<float>(m_FrameCount) * fraction;
-    // Negative and out-of-range fractions (not-a-number too) give the last frame.
+    // Truncated toward zero first, so that a fraction just below 0 still gives the first frame;
+    // the rest of the negative range, fractions from 1 up and not-a-number give the last.
+    const float position = std::trunc(static_cast<float>(m_FrameCount) * fraction);
     std::uint32_t index = m_FrameCount - 1;
     if (position >= 0 && position < static_cast<float>(m_FrameCount))
         index = static_cast<std::uint32_t>(position);
@@ -269,6 +280,9 @@ void CSequence::ReadCustomProperties(const char* name, const char* value, CObjec
 void CSequence::ResetToDefaults() {
     SequenceLoadingScope loading;
     CObject::ResetToDefaults();
+    // The frame count is a property whose default is no frames: the frames go with it, so that
+    // the count always tells the slots.
+    Clear();
 }
 
 std::uint32_t CSequence::GetMemoryUsage() const {
@@ -304,7 +318,8 @@ bool CSequence::ReadCustomPropBin(CFileBuf& file) {
     // Every slot takes at least its presence byte, so a count beyond the bytes left is a
     // damaged record, not an allocation to attempt.
     const std::uint32_t left = position <= size ? size - position : 0;
-    if (position - start != kBoundsBytes || m_FrameCount > left) {
+    if (position - start != kBoundsBytes || m_AnnouncedSlots > kMaxSequenceSlots ||
+        m_FrameCount > left) {
         Clear();
         return false;
     }

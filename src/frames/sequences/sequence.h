@@ -37,6 +37,9 @@ inline constexpr std::uint32_t kDefaultSequenceFlags =
     kSequenceRunLengthEncode | kSequenceDoDither;
 inline constexpr float kDefaultSequenceFramesPerSecond = 15.0f;
 inline constexpr std::uint32_t kDefaultSequenceJpegQuality = 80;
+// The most frame slots a sequence takes. Folders give at most 500 frames; a count beyond this
+// cap can only come from a damaged record or a stray edit, and must not become an allocation.
+inline constexpr std::uint32_t kMaxSequenceSlots = 0xFFFF;
 
 // Raised while sequence properties are being read, so that the values a reader sets start no
 // rebuild. One flag for all sequences; SequenceLoadingScope raises it and puts it back.
@@ -139,6 +142,9 @@ public:
     void SetOffsetX(std::int32_t x);
     void SetOffsetY(std::int32_t y);
     void SetJpegQuality(std::uint32_t quality);
+    // The slots become that many (at most kMaxSequenceSlots); frames past the end are deleted,
+    // new slots are empty.
+    void SetFrameCount(std::uint32_t count);
     // What a cache records of the build; no change handler runs.
     void SetBuildRecord(std::uint32_t flags, ListIndex blitType, float framesPerSecond);
 
@@ -157,6 +163,9 @@ private:
     std::int32_t m_OffsetX = 0;
     std::int32_t m_OffsetY = 0;
     std::uint32_t m_JpegQuality = kDefaultSequenceJpegQuality;
+    // The count last given to SetFrameCount, before the cap: a binary record that announces more
+    // slots than a sequence takes is damaged.
+    std::uint32_t m_AnnouncedSlots = 0;
 };
 
 // The ".Sequence" cache of a sequence: "Cache/<folder>/<name>.Sequence".

@@ -28,10 +28,6 @@ private:
     std::uint32_t m_Count = 0;
 };
 
-std::unique_ptr<ItemView> MakeBrowsableImage(FolderTree*, std::uint32_t index) {
-    return std::make_unique<CSequenceBrowsableImage>(GetSequenceLibrary(), index);
-}
-
 }  // namespace
 
 CSequenceLibrary::CSequenceLibrary() : ObjectLibraryOf<CSequence>("") {}
@@ -116,8 +112,12 @@ void CSequenceLibrary::GetItemFilePath(std::uint32_t index, DString& out) {
     GetSourceFileName(out, index);
 }
 
+std::unique_ptr<ItemView> CSequenceLibrary::CreateBrowsableImage(FolderTree*, std::uint32_t index) {
+    return std::make_unique<CSequenceBrowsableImage>(GetSequenceLibrary(), index);
+}
+
 ItemViewFactory CSequenceLibrary::GetItemViewFactory() const {
-    return &MakeBrowsableImage;
+    return &CreateBrowsableImage;
 }
 
 int CSequenceLibrary::AddSaved(std::unique_ptr<CObject> sequence, const DString& name) {
@@ -142,8 +142,8 @@ int CSequenceLibrary::AddNew(const DString& name) {
 }
 
 int CSequenceLibrary::AddCopy(std::uint32_t source, const DString& name) {
-    CSequence* original = GetByIndex(source);
-    return original == nullptr ? kNotFound : AddSaved(original->Clone(), name);
+    CSequence* model = GetByIndex(source);
+    return model == nullptr ? kNotFound : AddSaved(model->Clone(), name);
 }
 
 CSequenceLibrary& GetSequenceLibrary() {

@@ -28,6 +28,10 @@ public:
     // A copy of the entry's sequence under the name, saved the same way.
     int AddCopy(std::uint32_t source, const DString& name);
 
+    // The browser item of an entry of the process's library: the editor's asset browser makes
+    // its items through this factory.
+    static std::unique_ptr<ItemView> CreateBrowsableImage(FolderTree* tree, std::uint32_t index);
+
     void GetItemFilePath(std::uint32_t index, DString& out) override;
     ItemViewFactory GetItemViewFactory() const override;
     // Sequences are folders, not files of a type: the editor asks for new ones through AddNew.

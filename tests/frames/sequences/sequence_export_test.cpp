@@ -21,6 +21,10 @@ protected:
         SetDefaultBitDepth(32);
         SetCompressedFrameCaches(true);
     }
+    void TearDown() override {
+        for (const char* folder : {"Resources", "Cache", "AVIs", "out"})
+            std::filesystem::remove_all(fixtures::GetGamePath(folder));
+    }
 };
 
 TEST_F(SequenceExportTest, BitmapsReadBackThroughAnIndependentReader) {

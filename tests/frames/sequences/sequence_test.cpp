@@ -8,6 +8,7 @@
 #include "foundation/files/file_buf.h"
 #include "foundation/files/memory_stream.h"
 #include "frames/filters/frame_filter.h"
+#include "frames/filters/image_stages.h"
 #include "frames/frame.h"
 #include "objects/files/object_binary_form.h"
 #include "objects/files/object_file_buf.h"
@@ -59,7 +60,8 @@ TEST_F(SequenceTest, FrameAccessStaysWithinTheSlots) {
     CFrame* last = sequence.GetFrame(9);
     EXPECT_EQ(sequence.GetFrame(10), nullptr);
     const std::pair<float, CFrame*> fractions[] = {
-        {1.0f, last}, {-0.5f, last}, {0.0f, first}, {0.999f, last}, {0.25f, sequence.GetFrame(2)}};
+        {1.0f, last},   {-0.5f, last}, {0.0f, first}, {0.999f, last}, {0.25f, sequence.GetFrame(2)},
+        {-0.05f, first}};
     for (auto [fraction, frame] : fractions)
         EXPECT_EQ(sequence.GetFrameAtFraction(fraction), frame) << fraction;
 
@@ -192,6 +194,16 @@ TEST_F(SequenceTest, FlagsChooseTheBuildStages) {
         ids.push_back(stage->GetId());
     EXPECT_EQ(ids, (std::vector<std::int32_t>{2, 3, 5, 11}));
     EXPECT_FALSE(other.FindStage(kStageDepthConversion)->IsDithering());
+
+    // With 8-bit alpha the threshold stage keeps every alpha from 3 up.
+    SetText(sequence, "Use 8 Bit Alpha", "1");
+    CFrameFilter alpha;
+    GetDefaultSequenceChain().CopyStagesTo(alpha);
+    ApplySequenceFlagsToChain(sequence, &alpha);
+    const auto* threshold =
+        static_cast<const CAlphaThresholdStage*>(alpha.FindStage(kStageAlphaThreshold));
+    ASSERT_NE(threshold, nullptr);
+    EXPECT_EQ(threshold->GetThreshold(), 3u);
 }
 
 TEST_F(SequenceTest, CacheExtensionFollowsCompressionAndDepth) {
