@@ -5,7 +5,6 @@
 #include "app/gui/screen_window.h"
 #include "app/shell_services.h"
 #include "frames/frame.h"
-#include "shapes/fonts/font.h"
 
 namespace {
 
@@ -17,20 +16,6 @@ public:
     }
     std::unique_ptr<ShellRootWindow> CreateScreenWindow(CFrame* target, CFont* font) override {
         return std::make_unique<CScreenWindow>(target, font);
-    }
-    int GetPointSize(CFont* font) override {
-        return font ? static_cast<int>(font->GetPointSize()) : 0;
-    }
-    int GetCharacterWidth(CFont* font, char character) override {
-        return font ? static_cast<int>(font->GetCharWidth(static_cast<unsigned char>(character)))
-                    : 0;
-    }
-    void FillRect(CFrame& target, const IRect& rect, ColorValue colour) override {
-        target.FillRect(rect, colour);
-    }
-    void DrawCentredText(CFrame& target, CFont* font, IntPoint at, std::string_view text) override {
-        if (font)
-            font->DrawText(target, at.x, at.y, DString(text), kAlignCenter);
     }
 };
 
