@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "app/gui/scroll_bar.h"
 #include "app/input_state.h"
+#include "frames/proxies/proxy_frame.h"
 #include "pixels/blit_type.h"
 #include "pixels/blit_type_list.h"
 #include "platform/keyboard.h"
 #include "support/app/gui_fixture.h"
+#include "support/shapes/picture_files.h"
 
 using fixtures::GuiTest;
 
@@ -102,4 +105,33 @@ TEST_F(WindowDrawing, TheTextMarginOfOneWindowBecomesTheDefaultOfLaterOnes) {
     CJWindow later(nullptr);
     EXPECT_EQ(later.GetTextMargin(), 3 * later.GetFontUnit());
     first.SetTextMargin(2);
+}
+
+TEST_F(WindowDrawing, AScrolledWindowDrawsItsBarsAtItsEdges) {
+    struct Paper : CJWindow {
+        using CJWindow::CJWindow;
+        void Draw(COffsetClippedProxyFrame& frame) override {
+            frame.FillRect(IRect{0, 0, GetContentWidth(), GetContentHeight()},
+                           ColorValue(230, 230, 230));
+            DrawTitleText(frame, 10, 10, 0);
+            CJWindow::Draw(frame);
+        }
+    };
+    auto* paper = new Paper(m_Screen.get(), "&Scrolled paper");
+    paper->SetRect(IRect{100, 100, 300, 260});
+    m_Screen->AddChild(paper, Placement::None, nullptr, 0, 0, PlaceFlag::NoGrow);
+    paper->EnableScrollBars(true);
+    paper->SetScrollExtent(400, 600);
+    paper->SetScrollY(100);
+    m_Target.Fill(ColorValue(40, 40, 60));
+    m_Screen->DrawScreen();
+    (void)fixtures::WritePicture(m_Target, "scrolled-window");
+
+    // The vertical track lies along the right edge, darker than the paper; the content moved.
+    const ColorValue track = PixelAt(m_Target, 292, 200);  // below the thumb
+    EXPECT_LT(track.GetRed(), 230);
+    EXPECT_TRUE(IsColour(PixelAt(m_Target, 150, 150), 230, 230, 230));
+    ASSERT_NE(paper->GetVerticalScrollBar(), nullptr);
+    EXPECT_EQ(paper->GetVerticalScrollBar()->GetValue(), 100.0f);
+    EXPECT_EQ(paper->GetVerticalScrollBar()->GetScreenRect(), (IRect{285, 100, 300, 245}));
 }

@@ -10,6 +10,7 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 constexpr float kFontPointSize = 15.0f;
+constexpr std::uint32_t kEngineBitDepth = 24;
 
 }  // namespace
 
@@ -53,6 +54,8 @@ bool LoggingWindow::Activate() {
 
 void GuiTest::SetUp() {
     ShellTest::SetUp();
+    // As the engine's start-up sets it; the toolkit draws for that depth.
+    SetDefaultBitDepth(kEngineBitDepth);
     m_Target.Create(kScreenWidth, kScreenHeight, 32);
     m_Font = std::make_unique<CFont>();
     m_Font->SetPointSize(kFontPointSize);
