@@ -508,7 +508,7 @@ void SetKeyboardFocusVisible(bool visible);
 CSequence* GetGuiCursor(int id);
 // Looks the name up in the library (the sequence library when null).
 void SetGuiCursor(int id, const char* sequenceName, ObjectLibraryBase* library);
-// The application's cursors: "MouseCursor", "Text Cursor" ... "Page Right Cursor".
+// The application's cursors of the start-up tables: "MouseCursor" ... "Page Right Cursor".
 void RegisterStandardGuiCursors();
 void FlushAllCachedWindows();
 bool WasWindowCacheFlushed();

@@ -10,6 +10,7 @@
 #include "app/gui/scroll_bar.h"
 #include "app/gui/toolkit_state.h"
 #include "app/input_state.h"
+#include "app/start_up_loading.h"
 #include "app/window_manager.h"
 #include "frames/sequences/sequence_library.h"
 #include "platform/keyboard.h"
@@ -425,32 +426,6 @@ void SetGuiCursor(int id, const char* sequenceName, ObjectLibraryBase* library) 
 }
 
 void RegisterStandardGuiCursors() {
-    struct Entry {
-        int id;
-        const char* name;
-    };
-    // Ids 15, 17, 19 and 21 stay empty and show cursor 0.
-    static constexpr Entry kCursors[] = {
-        {0, "MouseCursor"},
-        {1, "Text Cursor"},
-        {2, "Set X Cursor"},
-        {3, "Set Y Cursor"},
-        {4, "Set XY Cursor"},
-        {5, "Can Move Cursor"},
-        {6, "Moving Cursor"},
-        {7, "Can Move X Cursor"},
-        {8, "Moving X Cursor"},
-        {9, "Can Move Y Cursor"},
-        {10, "Moving Y Cursor"},
-        {11, "Can Resize Cursor"},
-        {12, "Resizing Cursor"},
-        {13, "Can Resize Other Cursor"},
-        {14, "Resizing Other Cursor"},
-        {16, "Page Up Cursor"},
-        {18, "Page Down Cursor"},
-        {20, "Page Left Cursor"},
-        {22, "Page Right Cursor"},
-    };
-    for (const Entry& entry : kCursors)
-        SetGuiCursor(entry.id, entry.name, nullptr);
+    for (const GuiCursorName& entry : GetGuiCursorNames())
+        SetGuiCursor(static_cast<int>(entry.kind), entry.sequence, nullptr);
 }
