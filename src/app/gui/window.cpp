@@ -320,9 +320,7 @@ CJWindow* CJWindow::FindChildByTitle(const DString& title) const {
 
 CJWindow* CJWindow::FindShownChildAt(IntPoint point) const {
     for (CJWindow* child = m_FirstChild; child; child = child->m_NextSibling) {
-        const IRect& r = *child->GetRect();
-        if (child->IsShown() && point.x >= r.left && point.x < r.right && point.y >= r.top &&
-            point.y < r.bottom)
+        if (child->IsShown() && IsInsideRect(*child->GetRect(), point))
             return child;
     }
     return nullptr;

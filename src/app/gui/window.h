@@ -95,6 +95,12 @@ constexpr int Middle = 2;
 constexpr int Count = 5;
 }  // namespace MouseButton
 
+// Whether a point lies in a rectangle: left and top inside, right and bottom outside.
+constexpr bool IsInsideRect(const IRect& rect, IntPoint point) {
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
+           point.y < rect.bottom;
+}
+
 // The GUI cursor table: ids 0 to 22 (see RegisterStandardGuiCursors).
 constexpr int kGuiCursorCount = 23;
 

@@ -26,11 +26,6 @@ bool IsShiftDown() {
            keys.IsKeyDown(platform::scan::kRightShift);
 }
 
-bool Contains(const IRect& rect, IntPoint point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
-           point.y < rect.bottom;
-}
-
 void ApplyCursorIfNew(CSequence* cursor) {
     CInputState& input = CInputState::Get();
     if (cursor && cursor != input.GetCursorSequence())
@@ -44,7 +39,7 @@ bool CJWindow::TakesPointer(const CJWindow* child) const {
 }
 
 bool CJWindow::IsUnder(const CJWindow* child, IntPoint point) const {
-    return Contains(child->m_VisibleRect, point);
+    return IsInsideRect(child->m_VisibleRect, point);
 }
 
 // --- Mouse ----------------------------------------------------------------------------------
@@ -146,7 +141,7 @@ bool CJWindow::OnMouseMoveChildren(IntPoint point, IntPoint movement, CSequence*
         if (child->m_Modal)
             break;
     }
-    if (m_FirstChild && !hovered && IsShown() && m_Enabled && Contains(m_VisibleRect, point))
+    if (m_FirstChild && !hovered && IsShown() && m_Enabled && IsInsideRect(m_VisibleRect, point))
         ShowToolTip(point);
     return false;
 }
