@@ -277,3 +277,29 @@ TEST_F(WindowModel, SavedSettingsComeBackReachableAndCascaded) {
     EXPECT_EQ(third->GetRect()->top, 60);
     SetWindowSettingsFile(DString());
 }
+
+TEST_F(WindowModel, AWindowSavedHiddenComesBackHiddenAndSavesUnderItsFirstSection) {
+    const std::string file = fixtures::GetGamePath("Hidden Settings.ini");
+    SetWindowSettingsFile(DString(file.c_str()));
+    {
+        CJWindow saved(nullptr, "Palette");
+        saved.Show(false, false);
+        saved.SaveSettings(nullptr, false);
+    }
+    LoggingWindow* palette = AddLogged(m_Screen.get(), "Palette", IRect{0, 0, 50, 50});
+    LoggingWindow* next = AddLogged(m_Screen.get(), "Next", IRect{100, 0, 150, 50});
+    ASSERT_TRUE(palette->IsActive());
+    palette->LoadSettings(nullptr, false);
+    EXPECT_FALSE(palette->IsShown());
+    EXPECT_TRUE(next->IsActive());
+
+    palette->SetTitle("Renamed");
+    palette->Show(true, false);
+    palette->Destroy();
+    const std::optional<std::string> text = fixtures::ReadGameFile("Hidden Settings.ini");
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->find("Renamed"), std::string::npos);
+    EXPECT_NE(text->find("Show Window=1"), std::string::npos);
+    EXPECT_EQ(text->find("Width"), std::string::npos);  // loaded without the size
+    SetWindowSettingsFile(DString());
+}
