@@ -1,0 +1,21 @@
+#pragma once
+// CShape2DFillRenderer: fills a path into a 32-bit frame with anti-aliased edges in one solid
+// colour. A caller sets the path (borrowed), colour, position, flags and clip on a short-lived
+// renderer, usually on the stack, and hands it to the frame's DrawRenderable. Flags: kAdditive
+// adds the colour, kKeepDestinationAlpha keeps the frame's alpha meaningful; both may be set.
+// Every path is filled with the non-zero rule. On a frame of another depth nothing is drawn, but
+// the bounds are still reported.
+
+#include "frames/renderable_object.h"
+
+class Shape2DPath;
+
+class CShape2DFillRenderer : public CRenderableObject {
+    PARVEL_CLASS(CShape2DFillRenderer, CRenderableObject);
+
+public:
+    // False without a path or with a path of no commands; true otherwise, also with m_Draw 0.
+    bool Render(CFrameInterface& frame) override;
+
+    const Shape2DPath* m_Path = nullptr;
+};

@@ -1,0 +1,241 @@
+#include "shapes/rendering/shape2d_textured_renderers.h"
+
+#include <cmath>
+#include <optional>
+
+#include <agg_image_accessors.h>
+#include <agg_pattern_filters_rgba.h>
+#include <agg_pixfmt_rgba.h>
+#include <agg_rasterizer_outline_aa.h>
+#include <agg_rasterizer_scanline_aa.h>
+#include <agg_renderer_base.h>
+#include <agg_renderer_outline_image.h>
+#include <agg_renderer_scanline.h>
+#include <agg_scanline_u.h>
+#include <agg_span_allocator.h>
+#include <agg_span_pattern_rgba.h>
+
+#include "frames/frame.h"
+#include "objects/reflection/class_registration.h"
+#include "pixels/normal_blit_type.h"
+#include "shapes/blending/tinted_pixel_format.h"
+#include "shapes/paths/shape2d_path.h"
+#include "shapes/rendering/rendering_buffer_property.h"
+#include "shapes/rendering/shape_placement.h"
+
+PARVEL_REGISTER(CShape2DTexturedShapeRenderer, 1.0f) {}
+PARVEL_REGISTER(CShape2DTexturedOutlineRenderer, 1.0f) {}
+
+namespace {
+
+constexpr std::uint32_t kTrueColourBits = 32;
+// At exactly this thickness scale the ribbon is the texture's own height thick.
+constexpr float kNaturalThickness = 1.0f;
+constexpr float kHalf = 0.5f;
+
+// Reads a 32-bit texture's pixels (blue, green, red, alpha); never blends into it.
+using TextureFormat = agg::pixfmt_alpha_blend_rgba<agg::blender_rgba<agg::rgba8, agg::order_bgra>,
+                                                   AggRenderingBuffer>;
+
+// The ways a texel meets the destination, by the renderable's flags and colour.
+enum class TextureBlend { AdditiveComposite, Composite, Additive, Plain, Tinted };
+
+TextureBlend ChooseBlend(const CRenderableObject& renderable) {
+    const std::uint32_t flags = renderable.m_Flags & (CRenderableObject::kAdditive |
+                                                      CRenderableObject::kKeepDestinationAlpha);
+    if (flags == (CRenderableObject::kAdditive | CRenderableObject::kKeepDestinationAlpha))
+        return TextureBlend::AdditiveComposite;
+    if (flags == CRenderableObject::kKeepDestinationAlpha)
+        return TextureBlend::Composite;
+    if (flags == CRenderableObject::kAdditive)
+        return TextureBlend::Additive;
+    const Bgra8 opaqueWhite{255, 255, 255, 255};
+    return ShapePlacement::TintOf(renderable) == opaqueWhite ? TextureBlend::Plain
+                                                             : TextureBlend::Tinted;
+}
+
+// Calls draw.template operator()<Blender>() with the blender the choice names.
+template <class Draw>
+void WithBlender(TextureBlend blend, Draw&& draw) {
+    switch (blend) {
+    case TextureBlend::AdditiveComposite:
+        return draw.template operator()<BlendAdditiveComposite>();
+    case TextureBlend::Composite:
+        return draw.template operator()<BlendComposite>();
+    case TextureBlend::Additive:
+        return draw.template operator()<BlendAdditive>();
+    case TextureBlend::Plain:
+        return draw.template operator()<BlendPlain>();
+    case TextureBlend::Tinted:
+        return draw.template operator()<BlendTinted>();
+    }
+}
+
+// A texture that is not a plain 32-bit frame becomes one, in place, keeping its picture and its
+// origin, so that it can be sampled directly from then on. False when it cannot be sampled.
+bool PrepareTexture(CFrameInterface& texture) {
+    if (ShapePlacement::IsDrawableTarget(texture))
+        return true;
+    if (!texture.IsKindOf(CFrame::SGetClassInfo()) || !texture.GetPixels() ||
+        texture.GetWidth() == 0 || texture.GetHeight() == 0)
+        return false;
+    auto& frame = static_cast<CFrame&>(texture);
+    const std::int32_t ox = frame.GetOriginX();
+    const std::int32_t oy = frame.GetOriginY();
+    CFrame converted;
+    converted.Create(frame.GetWidth(), frame.GetHeight(), kTrueColourBits);
+    converted.BlitAt(frame, -ox, -oy, NormalBlitType);
+    frame.CopyFrom(converted);
+    frame.SetOrigin(ox, oy);
+    return ShapePlacement::IsDrawableTarget(texture);
+}
+
+// --- The filled shape ---------------------------------------------------------------------
+
+struct TexturedFillState {
+    AggPathStorage storage;
+    agg::rasterizer_scanline_aa<> rasterizer;  // non-zero winding, identity gamma
+    agg::scanline_u8 scanline;
+    agg::span_allocator<agg::rgba8> spans;
+};
+
+TexturedFillState& GetTexturedFillState() {
+    static TexturedFillState state;
+    return state;
+}
+
+// The texture tiled over the frame: each pixel takes the texel at its own position plus the
+// offsets, wrapped by Wrap on both axes, without interpolation.
+template <class Blender, class Wrap>
+void FillWithTexture(TexturedFillState& state, AggRenderingBuffer& destination,
+                     AggRenderingBuffer& textureBuffer, const CRenderableObject& renderable,
+                     const CFrameInterface& frame, std::int32_t offsetX, std::int32_t offsetY) {
+    using Format = TintedPixelFormat<Blender>;
+    using Accessor = agg::image_accessor_wrap<TextureFormat, Wrap, Wrap>;
+    TextureFormat texels(textureBuffer);
+    Accessor accessor(texels);
+    agg::span_pattern_rgba<Accessor> pattern(accessor, static_cast<unsigned>(offsetX),
+                                             static_cast<unsigned>(offsetY));
+    Format format(destination, ShapePlacement::TintOf(renderable));
+    agg::renderer_base<Format> base(format);
+    ShapePlacement::SetClipBox(base, renderable, frame);
+    agg::render_scanlines_aa(state.rasterizer, state.scanline, base, state.spans, pattern);
+}
+
+// --- The textured outline -----------------------------------------------------------------
+
+using RibbonFilter = agg::pattern_filter_bilinear_rgba8;
+using RibbonPattern = agg::line_image_pattern<RibbonFilter>;
+
+struct TexturedOutlineState {
+    AggPathStorage storage;
+    RibbonFilter filter;
+    RibbonPattern pattern{filter};
+};
+
+TexturedOutlineState& GetTexturedOutlineState() {
+    static TexturedOutlineState state;
+    return state;
+}
+
+template <class Blender>
+using RibbonBase = agg::renderer_base<TintedPixelFormat<Blender>>;
+template <class Blender>
+using RibbonRenderer = agg::renderer_outline_image<RibbonBase<Blender>, RibbonPattern>;
+
+// Each blender keeps its own outline rasteriser, built with the first ribbon's renderer.
+template <class Blender>
+agg::rasterizer_outline_aa<RibbonRenderer<Blender>>& RibbonRasterizer(
+    RibbonRenderer<Blender>& renderer) {
+    static std::optional<agg::rasterizer_outline_aa<RibbonRenderer<Blender>>> rasterizer;
+    if (rasterizer)
+        rasterizer->attach(renderer);
+    else
+        rasterizer.emplace(renderer);
+    return *rasterizer;
+}
+
+}  // namespace
+
+bool CShape2DTexturedShapeRenderer::Render(CFrameInterface& frame) {
+    if (!m_Texture || !m_Path || m_Path->GetPointCount() == 0)
+        return false;
+    const bool sampleable = PrepareTexture(*m_Texture);
+    TexturedFillState& state = GetTexturedFillState();
+    state.storage.remove_all();
+    m_Path->AppendToAggPath(state.storage);
+    agg::trans_affine transform = ShapePlacement::PositionTransform(*this);
+    m_AffectedRect = ShapePlacement::MeasureBounds(state.storage, transform, *this);
+    if (!m_Draw || !sampleable || !ShapePlacement::IsDrawableTarget(frame))
+        return true;
+    AggRenderingBuffer& destination = GetAggRenderingBuffer(frame).GetBuffer();
+    AggRenderingBuffer& texels = GetAggRenderingBuffer(*m_Texture).GetBuffer();
+    ShapePlacement::AppendOriginShift(transform, frame);
+    agg::conv_transform<AggPathStorage> placed(state.storage, transform);
+    state.rasterizer.reset();
+    state.rasterizer.add_path(placed);
+    const std::int32_t offsetX = m_TextureOffsetX + frame.GetOriginX();
+    const std::int32_t offsetY = m_TextureOffsetY + frame.GetOriginY();
+    const bool reflect = (m_Flags & kReflect) != 0;
+    WithBlender(ChooseBlend(*this), [&]<class Blender>() {
+        if (reflect)
+            FillWithTexture<Blender, agg::wrap_mode_reflect_auto_pow2>(
+                state, destination, texels, *this, frame, offsetX, offsetY);
+        else
+            FillWithTexture<Blender, agg::wrap_mode_repeat_auto_pow2>(
+                state, destination, texels, *this, frame, offsetX, offsetY);
+    });
+    return true;
+}
+
+float CShape2DTexturedOutlineRenderer::GetRibbonThickness() const {
+    const auto height = static_cast<float>(m_Texture ? m_Texture->GetHeight() : 0);
+    return m_ThicknessScale == kNaturalThickness ? height : height * m_ThicknessScale * kHalf;
+}
+
+bool CShape2DTexturedOutlineRenderer::Render(CFrameInterface& frame) {
+    if (!m_Texture || m_ThicknessScale <= 0 || !m_Path || m_Path->GetPointCount() == 0)
+        return false;
+    const bool sampleable = PrepareTexture(*m_Texture);
+    TexturedOutlineState& state = GetTexturedOutlineState();
+    state.storage.remove_all();
+    m_Path->AppendToAggPath(state.storage);
+    agg::trans_affine transform = ShapePlacement::PositionTransform(*this);
+    // Half of height x scale: at scale 1 half the ribbon, at other scales the whole of it.
+    const float halfScaled = static_cast<float>(m_Texture->GetHeight()) * m_ThicknessScale * kHalf;
+    const auto widen = static_cast<std::int32_t>(std::ceil(halfScaled));
+    m_AffectedRect = ShapePlacement::MeasureBounds(state.storage, transform, *this, widen);
+    // A stretch along the line of 0 or less has no pattern to step through.
+    if (!m_Draw || m_Color.GetAlpha() == 0 || !sampleable || m_LengthScale <= 0 ||
+        !ShapePlacement::IsDrawableTarget(frame))
+        return true;
+    AggRenderingBuffer& destination = GetAggRenderingBuffer(frame).GetBuffer();
+    TextureFormat texels(GetAggRenderingBuffer(*m_Texture).GetBuffer());
+    if (m_ThicknessScale == kNaturalThickness) {
+        state.pattern.create(texels);
+    } else {
+        agg::line_image_scale<TextureFormat> resampled(texels, halfScaled);
+        state.pattern.create(resampled);
+    }
+    // The pattern repeats every texture width; a start within one period keeps every pattern
+    // position the renderer computes at or above 0.
+    const auto period = static_cast<float>(m_Texture->GetWidth());
+    float start = std::fmod(m_StartOffset, period);
+    if (start < 0)
+        start += period;
+    ShapePlacement::AppendOriginShift(transform, frame);
+    agg::conv_transform<AggPathStorage> placed(state.storage, transform);
+    WithBlender(ChooseBlend(*this), [&]<class Blender>() {
+        TintedPixelFormat<Blender> format(destination, ShapePlacement::TintOf(*this));
+        RibbonBase<Blender> base(format);
+        ShapePlacement::SetClipBox(base, *this, frame);
+        RibbonRenderer<Blender> ribbon(base, state.pattern);
+        ribbon.scale_x(m_LengthScale);
+        ribbon.start_x(start);
+        auto& rasterizer = RibbonRasterizer<Blender>(ribbon);
+        rasterizer.line_join(agg::outline_miter_accurate_join);
+        rasterizer.round_cap(false);
+        rasterizer.add_path(placed);
+    });
+    return true;
+}

@@ -1,0 +1,220 @@
+#pragma once
+// The pixel formats of the solid-colour shape renderers (fill and outline): four blend modes of
+// one colour over 32-bit pixels (blue, green, red, alpha), chosen by the renderable's additive and
+// keep-alpha flags. Unlike the tinted blenders they copy the colour with its own alpha byte at
+// full strength. A span drawn at full coverage uses the 8-bit form of each rule; covered pixels
+// weigh alpha x coverage (0..65025). Only code in shapes/ includes this header.
+
+#include <cstdint>
+
+#include <agg_basics.h>
+#include <agg_color_rgba.h>
+
+#include "shapes/blending/tinted_blenders.h"
+#include "shapes/rendering/agg_rendering_buffer.h"
+
+namespace SolidBlending {
+
+using TintedBlending::kAlpha;
+using TintedBlending::Mix;
+using TintedBlending::Saturate;
+using TintedBlending::Store;
+
+inline void Copy(std::uint8_t* p, Bgra8 c) {
+    Store(p, c.b, c.g, c.r, c.a);
+}
+
+inline void MixColour(std::uint8_t* p, Bgra8 c, std::uint32_t weight, auto mix) {
+    p[0] = mix(p[0], c.b, weight);
+    p[1] = mix(p[1], c.g, weight);
+    p[2] = mix(p[2], c.r, weight);
+}
+
+// Mode 0: blend; the pixel's alpha stays unless the colour is copied.
+struct Blend {
+    static constexpr std::uint32_t kSkip = 4;
+    static constexpr std::uint32_t kCopy = 251;
+    static constexpr std::uint32_t kSkipCovered = 1020;
+    static constexpr std::uint32_t kCopyCovered = 64005;
+
+    static void Full(std::uint8_t* p, Bgra8 c) {
+        if (c.a <= kSkip)
+            return;
+        if (c.a >= kCopy)
+            return Copy(p, c);
+        MixColour(p, c, c.a, Mix<8>);
+    }
+    static void Covered(std::uint8_t* p, Bgra8 c, std::uint32_t cover) {
+        const std::uint32_t a = c.a * cover;
+        if (a <= kSkipCovered)
+            return;
+        if (a >= kCopyCovered)
+            return Copy(p, c);
+        MixColour(p, c, a, Mix<16>);
+    }
+};
+
+// Mode 1: additive; never darkens, the alpha byte stays.
+struct Add {
+    static void Full(std::uint8_t* p, Bgra8 c) {
+        if (c.a <= Blend::kSkip)
+            return;
+        MixColour(p, c, c.a, [](std::uint32_t d, std::uint32_t s, std::uint32_t a) {
+            return Saturate(d + ((s * a) >> 8));
+        });
+    }
+    static void Covered(std::uint8_t* p, Bgra8 c, std::uint32_t cover) {
+        const std::uint32_t a = c.a * cover;
+        if (a <= Blend::kSkipCovered)
+            return;
+        MixColour(p, c, a, [](std::uint32_t d, std::uint32_t s, std::uint32_t w) {
+            return Saturate(d + ((s * w) >> 16));
+        });
+    }
+};
+
+// Mode 2: blend keeping the destination's alpha meaningful: onto a transparent pixel the colour
+// lands unblended with the coverage as its alpha; onto a partly transparent one colour and alpha
+// are composed.
+struct BlendKeepAlpha {
+    static constexpr std::uint32_t kMinimum = 2;
+    static constexpr std::uint32_t kCopy = 254;
+    static constexpr std::uint32_t kSkipCoveredBelow = 256;
+    static constexpr std::uint32_t kCopyCovered = 64770;
+    static constexpr std::uint32_t kRound = 255;
+
+    static void Full(std::uint8_t* p, Bgra8 c) {
+        const std::uint32_t a = c.a;
+        if (a < kMinimum)
+            return;
+        if (a >= kCopy)
+            return Copy(p, c);
+        const std::uint32_t d = p[kAlpha];
+        if (d == 0)
+            return Store(p, c.b, c.g, c.r, a);
+        if (d >= 255)
+            return MixColour(p, c, a, Mix<8>);
+        const std::uint32_t t = (256 - a) * d + 256 * a;
+        const std::uint32_t keep = (255 - a) * d;
+        const std::uint32_t add = a * 255;
+        MixColour(p, c, 0, [&](std::uint32_t q, std::uint32_t s, std::uint32_t) {
+            return static_cast<std::uint8_t>((q * keep + s * add) / t);
+        });
+        p[kAlpha] = static_cast<std::uint8_t>(t >> 8);
+    }
+    static void Covered(std::uint8_t* p, Bgra8 c, std::uint32_t cover) {
+        const std::uint32_t a = c.a * cover;
+        if (a < kSkipCoveredBelow)
+            return;
+        if (a >= kCopyCovered)
+            return Copy(p, c);
+        const std::uint32_t d = p[kAlpha];
+        if (d == 0)
+            return Store(p, c.b, c.g, c.r, (a + kRound) >> 8);
+        if (d >= 255)
+            return MixColour(p, c, a, Mix<16>);
+        const std::uint32_t n = 255 - (a >> 8);
+        const std::uint32_t t = 256 * d - ((d * a) >> 8) + a;
+        MixColour(p, c, 0, [&](std::uint32_t q, std::uint32_t s, std::uint32_t) {
+            return static_cast<std::uint8_t>((q * n * d + s * a) / t);
+        });
+        p[kAlpha] = static_cast<std::uint8_t>(t >> 8);
+    }
+};
+
+// Mode 3: additive keeping the destination's alpha meaningful.
+struct AddKeepAlpha {
+    static constexpr std::uint32_t kMinimum = 2;
+    static constexpr std::uint32_t kRound = 255;
+
+    static void Full(std::uint8_t* p, Bgra8 c) { Apply(p, c, c.a); }
+    static void Covered(std::uint8_t* p, Bgra8 c, std::uint32_t cover) {
+        Apply(p, c, (c.a * cover + kRound) >> 8);
+    }
+
+private:
+    static void Apply(std::uint8_t* p, Bgra8 c, std::uint32_t a) {
+        if (a < kMinimum)
+            return;
+        const std::uint32_t d = p[kAlpha];
+        if (d == 0)
+            return Store(p, c.b, c.g, c.r, a);
+        if (d >= 255) {
+            return MixColour(p, c, a, [](std::uint32_t q, std::uint32_t s, std::uint32_t w) {
+                return Saturate(q + ((s * w) >> 8));
+            });
+        }
+        const std::uint32_t m = d > a ? d : a;
+        MixColour(p, c, a, [&](std::uint32_t q, std::uint32_t s, std::uint32_t w) {
+            return Saturate((w * s + q * d) / m);
+        });
+        p[kAlpha] = static_cast<std::uint8_t>(m);
+    }
+};
+
+}  // namespace SolidBlending
+
+// The vector library's pixel-format interface over a frame's rendering buffer for one of the
+// modes above. Only the solid-colour operations the scanline and outline renderers call exist.
+template <class Mode>
+class SolidPixelFormat {
+public:
+    using rbuf_type = AggRenderingBuffer;
+    using row_data = AggRenderingBuffer::row_data;
+    using color_type = agg::rgba8;
+    using order_type = agg::order_bgra;
+    using value_type = color_type::value_type;
+    using calc_type = color_type::calc_type;
+    static constexpr unsigned pix_width = 4;
+
+    explicit SolidPixelFormat(AggRenderingBuffer& buffer) : m_Buffer(&buffer) {}
+
+    unsigned width() const { return m_Buffer->width(); }
+    unsigned height() const { return m_Buffer->height(); }
+
+    void blend_pixel(int x, int y, const color_type& c, agg::int8u cover) {
+        Pixel(Address(x, y), AsBgra(c), cover);
+    }
+    void blend_hline(int x, int y, unsigned len, const color_type& c, agg::int8u cover) {
+        Run(Address(x, y), pix_width, len, AsBgra(c), cover);
+    }
+    void blend_vline(int x, int y, unsigned len, const color_type& c, agg::int8u cover) {
+        Run(Address(x, y), m_Buffer->stride(), len, AsBgra(c), cover);
+    }
+    void blend_solid_hspan(int x, int y, unsigned len, const color_type& c,
+                           const agg::int8u* covers) {
+        CoveredRun(Address(x, y), pix_width, len, AsBgra(c), covers);
+    }
+    void blend_solid_vspan(int x, int y, unsigned len, const color_type& c,
+                           const agg::int8u* covers) {
+        CoveredRun(Address(x, y), m_Buffer->stride(), len, AsBgra(c), covers);
+    }
+
+private:
+    std::uint8_t* Address(int x, int y) const {
+        return m_Buffer->row_ptr(y) + static_cast<std::ptrdiff_t>(x) * pix_width;
+    }
+    static Bgra8 AsBgra(const color_type& c) { return Bgra8{c.b, c.g, c.r, c.a}; }
+    static void Pixel(std::uint8_t* p, Bgra8 c, agg::int8u cover) {
+        if (cover == agg::cover_full)
+            Mode::Full(p, c);
+        else
+            Mode::Covered(p, c, cover);
+    }
+    static void Run(std::uint8_t* p, std::ptrdiff_t step, unsigned len, Bgra8 c, agg::int8u cover) {
+        if (cover == agg::cover_full) {
+            for (; len; --len, p += step)
+                Mode::Full(p, c);
+        } else {
+            for (; len; --len, p += step)
+                Mode::Covered(p, c, cover);
+        }
+    }
+    static void CoveredRun(std::uint8_t* p, std::ptrdiff_t step, unsigned len, Bgra8 c,
+                           const agg::int8u* covers) {
+        for (; len; --len, p += step, ++covers)
+            Mode::Covered(p, c, *covers);
+    }
+
+    AggRenderingBuffer* m_Buffer;
+};
