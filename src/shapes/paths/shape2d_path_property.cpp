@@ -5,6 +5,7 @@
 #include <new>
 
 #include "objects/files/object_file_buf.h"
+#include "objects/streams/block_stream.h"
 
 namespace {
 
@@ -36,17 +37,23 @@ void Shape2DPathProperty::CopyValue(void* destination, const void* source,
         .CopyFrom(*static_cast<const Shape2DPath*>(sourceDescriptor.ValueIn(source)));
 }
 
-bool Shape2DPathProperty::IsEqual(const void* objectA, const void* objectB,
-                                  const Property& descriptorOfB) const {
-    return PathIn(objectA) == *static_cast<const Shape2DPath*>(descriptorOfB.ValueIn(objectB));
-}
-
 void Shape2DPathProperty::InitValue(void* object) const {
     new (ValueIn(object)) Shape2DPath(Shape2DFillRule::NonZero, Shape2DPath::kDefaultCapacity);
 }
 
 void Shape2DPathProperty::DestroyValue(void* object) const {
     PathIn(object).~Shape2DPath();
+}
+
+bool Shape2DPathProperty::IsEqual(const void* objectA, const void* objectB,
+                                  const Property& descriptorOfB) const {
+    return PathIn(objectA) == *static_cast<const Shape2DPath*>(descriptorOfB.ValueIn(objectB));
+}
+
+bool Shape2DPathProperty::IsDefault(const void* object) const {
+    const Shape2DPath& path = PathIn(object);
+    return m_Default ? path == *m_Default
+                     : path.GetCommandCount() == 0 && path.GetPointCount() == 0;
 }
 
 void Shape2DPathProperty::SetDefault(void* object) const {
@@ -70,15 +77,34 @@ void Shape2DPathProperty::WriteValue(const void* object, CObjectFileBuf& stream)
     stream.WriteLine(text);
 }
 
-void Shape2DPathProperty::WriteBinary(const void*, CFileBuf&) const {}
+// Binary records and block streams carry the path in its text form too, so that a path survives
+// every way an object travels.
+void Shape2DPathProperty::WriteBinary(const void* object, CFileBuf& file) const {
+    DString text;
+    PathIn(object).FormatText(text);
+    file.WriteCountedString(text.CStr());
+}
 
-bool Shape2DPathProperty::ReadBinary(void*, CFileBuf&) const {
+bool Shape2DPathProperty::ReadBinary(void* object, CFileBuf& file) const {
+    std::unique_ptr<char[]> text;
+    if (!file.ReadCountedStringAlloc(text))
+        return false;
+    PathIn(object).ReadText(text.get());
     return true;
 }
 
-void Shape2DPathProperty::WriteToBlockStream(const void*, CBlockStream&, const void*) const {}
+void Shape2DPathProperty::WriteToBlockStream(const void* object, CBlockStream& stream,
+                                             const void*) const {
+    DString text;
+    PathIn(object).FormatText(text);
+    stream.WriteDString(text);
+}
 
-void Shape2DPathProperty::ReadFromBlockStream(void*, CBlockStream&) const {}
+void Shape2DPathProperty::ReadFromBlockStream(void* object, CBlockStream& stream) const {
+    DString text;
+    stream.ReadDString(text);
+    PathIn(object).ReadText(text.CStr());
+}
 
 void* Shape2DPathProperty::AllocArray(std::uint32_t count) const {
     auto* block = static_cast<char*>(std::malloc(kArrayHeader + std::size_t(count) * GetSize()));

@@ -1,8 +1,8 @@
 #pragma once
-// Shape2DPathProperty: the descriptor of a Shape2DPath field. A path is stored only in its
-// one-line text form (Shape2DPath::FormatText); its binary and block-stream forms are empty, so a
-// path read from a binary cache keeps the value it had. Copies are deep. The property window
-// shows no field for it: paths are edited with the shape editor. Registered with
+// Shape2DPathProperty: the descriptor of a Shape2DPath field. A path is stored in its one-line text
+// form (Shape2DPath::FormatText), in object files and, as a counted string, in binary records and
+// block streams. Copies are deep. The property window shows no field for it: paths are edited
+// with the shape editor. Registered with
 //     r.Add(MakeShape2DPathProperty("Shape", &Self::m_Shape, &s_DefaultShape));
 
 #include <cstdint>
@@ -27,6 +27,8 @@ public:
                    const Property& sourceDescriptor) const override;
     bool IsEqual(const void* objectA, const void* objectB,
                  const Property& descriptorOfB) const override;
+    // The path equals the default path (empty without one).
+    bool IsDefault(const void* object) const override;
     void InitValue(void* object) const override;
     void DestroyValue(void* object) const override;
     void SetDefault(void* object) const override;
