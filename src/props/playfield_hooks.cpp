@@ -2,9 +2,10 @@
 
 namespace {
 
+// Never destroyed: layouts held by static libraries still ask for hooks while the program exits.
 std::unique_ptr<PlayfieldHooks>& InstalledHooks() {
-    static std::unique_ptr<PlayfieldHooks> hooks = std::make_unique<PlayfieldHooks>();
-    return hooks;
+    static auto* hooks = new std::unique_ptr<PlayfieldHooks>(std::make_unique<PlayfieldHooks>());
+    return *hooks;
 }
 
 }  // namespace

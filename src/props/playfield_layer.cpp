@@ -206,9 +206,8 @@ void CPlayfieldLayer::Flatten() {
 }
 
 void CPlayfieldLayer::Unflatten() {
-    if (CDirtyRectFrame* screen = GetDirtyScreen();
-        screen != nullptr && m_FlattenedFrame != nullptr &&
-        screen->GetBackgroundFrame() == m_FlattenedFrame.get()) {
+    if (CDirtyRectFrame* screen = m_FlattenedFrame != nullptr ? GetDirtyScreen() : nullptr;
+        screen != nullptr && screen->GetBackgroundFrame() == m_FlattenedFrame.get()) {
         screen->SetBackgroundFrame(nullptr);
         MarkWholeScreenDirty(*screen);
     }

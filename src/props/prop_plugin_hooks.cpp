@@ -2,9 +2,10 @@
 
 namespace {
 
+// Never destroyed: layouts held by static libraries still ask for hooks while the program exits.
 std::unique_ptr<PropPluginHooks>& InstalledHooks() {
-    static std::unique_ptr<PropPluginHooks> hooks = std::make_unique<PropPluginHooks>();
-    return hooks;
+    static auto* hooks = new std::unique_ptr<PropPluginHooks>(std::make_unique<PropPluginHooks>());
+    return *hooks;
 }
 
 }  // namespace
