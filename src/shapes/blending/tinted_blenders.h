@@ -95,18 +95,22 @@ struct BlendPlain {
     }
 };
 
+// The weight of the tinted and additive rules: colour alpha x tint alpha, scaled by the coverage.
+// Rule::Apply gets it (0..65025) and decides.
+template <class Rule>
+struct TintWeighted {
+    static void Blend(std::uint8_t* p, Bgra8 c, Bgra8 t) { Rule::Apply(p, c, t, c.a * t.a); }
+    static void BlendCovered(std::uint8_t* p, Bgra8 c, Bgra8 t, std::uint32_t cover) {
+        Rule::Apply(p, c, t, (c.a * t.a * cover) >> 8);
+    }
+};
+
 // Tinted and faded drawing. At full strength the pixel's alpha byte becomes 0 (callers of the
 // screen, whose fourth byte means nothing, rely on nothing else).
-struct BlendTinted {
+struct BlendTinted : TintWeighted<BlendTinted> {
     static constexpr std::uint32_t kSkipBelow = 1021;
     static constexpr std::uint32_t kCopy = 64005;
 
-    static void Blend(std::uint8_t* p, Bgra8 c, Bgra8 t) { Apply(p, c, t, c.a * t.a); }
-    static void BlendCovered(std::uint8_t* p, Bgra8 c, Bgra8 t, std::uint32_t cover) {
-        Apply(p, c, t, (c.a * t.a * cover) >> 8);
-    }
-
-private:
     static void Apply(std::uint8_t* p, Bgra8 c, Bgra8 t, std::uint32_t a) {
         using namespace TintedBlending;
         if (a < kSkipBelow)
@@ -125,15 +129,9 @@ private:
 };
 
 // Additive glow: never darkens, saturates at 255; the alpha byte stays.
-struct BlendAdditive {
+struct BlendAdditive : TintWeighted<BlendAdditive> {
     static constexpr std::uint32_t kSkipBelow = 1021;
 
-    static void Blend(std::uint8_t* p, Bgra8 c, Bgra8 t) { Apply(p, c, t, c.a * t.a); }
-    static void BlendCovered(std::uint8_t* p, Bgra8 c, Bgra8 t, std::uint32_t cover) {
-        Apply(p, c, t, (c.a * t.a * cover) >> 8);
-    }
-
-private:
     static void Apply(std::uint8_t* p, Bgra8 c, Bgra8 t, std::uint32_t a) {
         using namespace TintedBlending;
         if (a < kSkipBelow)

@@ -14,7 +14,7 @@
 #include <agg_color_rgba.h>
 
 #include "shapes/blending/tinted_blenders.h"
-#include "shapes/rendering/agg_rendering_buffer.h"
+#include "shapes/rendering/bgra_pixel_format.h"
 
 // A floating colour (channels 0..1) as the four bytes of a tint: channel x 255 + 0.5, truncated.
 inline Bgra8 TintFromAggColor(const agg::rgba& colour) {
@@ -27,36 +27,24 @@ inline Bgra8 TintFromAggColor(const agg::rgba& colour) {
 }
 
 template <class Blender>
-class TintedPixelFormat {
+class TintedPixelFormat : public BgraPixelFormatBase {
 public:
-    using rbuf_type = AggRenderingBuffer;
-    using row_data = AggRenderingBuffer::row_data;
-    using color_type = agg::rgba8;
-    using order_type = agg::order_bgra;
-    using value_type = color_type::value_type;
-    using calc_type = color_type::calc_type;
-    static constexpr unsigned pix_width = 4;
-
-    TintedPixelFormat(AggRenderingBuffer& buffer, Bgra8 tint) : m_Buffer(&buffer), m_Tint(tint) {}
+    TintedPixelFormat(AggRenderingBuffer& buffer, Bgra8 tint)
+        : BgraPixelFormatBase(buffer), m_Tint(tint) {}
     TintedPixelFormat(AggRenderingBuffer& buffer, const agg::rgba& tint)
-        : m_Buffer(&buffer), m_Tint(TintFromAggColor(tint)) {}
+        : BgraPixelFormatBase(buffer), m_Tint(TintFromAggColor(tint)) {}
 
-    unsigned width() const { return m_Buffer->width(); }
-    unsigned height() const { return m_Buffer->height(); }
-    int stride() const { return m_Buffer->stride(); }
     Bgra8 tint() const { return m_Tint; }
 
     // Covers may be null: every pixel is then drawn at full coverage (the single cover is
     // ignored, as the renderers pass it only alongside the covers).
     void blend_color_hspan(int x, int y, unsigned len, const color_type* colors,
                            const agg::int8u* covers, agg::int8u = agg::cover_full) {
-        std::uint8_t* p = m_Buffer->row_ptr(y) + static_cast<std::ptrdiff_t>(x) * pix_width;
-        BlendRun(p, pix_width, len, colors, covers);
+        BlendRun(Address(x, y), pix_width, len, colors, covers);
     }
     void blend_color_vspan(int x, int y, unsigned len, const color_type* colors,
                            const agg::int8u* covers, agg::int8u = agg::cover_full) {
-        std::uint8_t* p = m_Buffer->row_ptr(y) + static_cast<std::ptrdiff_t>(x) * pix_width;
-        BlendRun(p, m_Buffer->stride(), len, colors, covers);
+        BlendRun(Address(x, y), stride(), len, colors, covers);
     }
 
 private:
@@ -70,8 +58,6 @@ private:
                 Blender::Blend(p, AsBgra(*colors), m_Tint);
         }
     }
-    static Bgra8 AsBgra(const color_type& c) { return Bgra8{c.b, c.g, c.r, c.a}; }
 
-    AggRenderingBuffer* m_Buffer;
     Bgra8 m_Tint;
 };

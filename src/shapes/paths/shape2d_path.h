@@ -23,6 +23,9 @@ class AggPathStorage;
 // Command codes, as stored. The text form writes the cubic as ":Q" and the quadratic as ":C".
 enum class Shape2DCommand : std::uint32_t { Move = 0, Line = 1, Cubic = 2, Quadratic = 3 };
 
+// The number of points a command owns (move and line 1, quadratic 2, cubic 3).
+std::uint32_t PointsOfCommand(Shape2DCommand command);
+
 // Fill-rule words. Both are kept and stored; the renderers fill every path non-zero.
 enum class Shape2DFillRule : std::uint32_t { EvenOdd = 0, NonZero = 1 };
 
@@ -111,6 +114,21 @@ public:
     // The nearest command to the point, or -1 (a path of moves only).
     std::int32_t FindNearestSegment(FloatPoint point, float& t, float* best) const;
 
+    // Calls visit(command, its points) for each command in order; stops at a command whose
+    // points the array does not hold.
+    template <class Visit>
+    void ForEachCommand(Visit&& visit) const {
+        std::uint32_t first = 0;
+        for (std::uint32_t i = 0; i < GetCommandCount(); ++i) {
+            const Shape2DCommand command = GetCommand(i);
+            const std::uint32_t owned = PointsOfCommand(command);
+            if (first + owned > GetPointCount())
+                return;
+            visit(command, GetPoints().subspan(first, owned));
+            first += owned;
+        }
+    }
+
     // Feeds the path to the vector library (curves subdivided); see agg_path_storage.h.
     void AppendToAggPath(AggPathStorage& storage) const;
 
@@ -155,6 +173,3 @@ private:
     PooledArray<FloatPoint> m_Points;
     PooledArray<std::uint32_t> m_Commands;
 };
-
-// The number of points a command owns (move and line 1, quadratic 2, cubic 3).
-std::uint32_t PointsOfCommand(Shape2DCommand command);

@@ -21,15 +21,7 @@ void PrepareCurve(Curve& curve) {
 
 void Shape2DPath::AppendToAggPath(AggPathStorage& storage) const {
     FloatPoint current;
-    std::uint32_t first = 0;
-    const std::span<const FloatPoint> points = GetPoints();
-    for (std::uint32_t i = 0; i < GetCommandCount(); ++i) {
-        const Shape2DCommand command = GetCommand(i);
-        const std::uint32_t owned = PointsOfCommand(command);
-        if (first + owned > points.size())
-            break;
-        const FloatPoint* p = &points[first];
-        first += owned;
+    ForEachCommand([&](Shape2DCommand command, std::span<const FloatPoint> p) {
         switch (command) {
         case Shape2DCommand::Move:
             storage.move_to(p[0].x, p[0].y);
@@ -53,6 +45,6 @@ void Shape2DPath::AppendToAggPath(AggPathStorage& storage) const {
             break;
         }
         }
-        current = p[owned - 1];
-    }
+        current = p.back();
+    });
 }

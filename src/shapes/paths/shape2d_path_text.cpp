@@ -99,30 +99,18 @@ bool NamesEvenOdd(const char* text) {
 
 void Shape2DPath::FormatText(DString& out) const {
     out = m_FillRule != 0 ? kNonZeroTag : kEvenOddTag;
-    std::uint32_t first = 0;
-    const std::span<const FloatPoint> points = GetPoints();
-    for (std::uint32_t i = 0; i < GetCommandCount(); ++i) {
-        const Shape2DCommand command = GetCommand(i);
-        const std::uint32_t owned = PointsOfCommand(command);
-        if (first + owned > points.size())
-            break;
-        const std::span<const FloatPoint> own = points.subspan(first, owned);
-        first += owned;
+    ForEachCommand([&](Shape2DCommand command, std::span<const FloatPoint> points) {
         switch (command) {
         case Shape2DCommand::Move:
-            AppendToken(out, kMoveLetter, own);
-            break;
+            return AppendToken(out, kMoveLetter, points);
         case Shape2DCommand::Line:
-            AppendToken(out, kLineLetter, own);
-            break;
+            return AppendToken(out, kLineLetter, points);
         case Shape2DCommand::Cubic:
-            AppendToken(out, kCubicLetter, own);
-            break;
+            return AppendToken(out, kCubicLetter, points);
         case Shape2DCommand::Quadratic:
-            AppendToken(out, kQuadraticLetter, own);
-            break;
+            return AppendToken(out, kQuadraticLetter, points);
         }
-    }
+    });
 }
 
 void Shape2DPath::ReadText(const char* text) {

@@ -11,7 +11,7 @@
 #include <agg_color_rgba.h>
 
 #include "shapes/blending/tinted_blenders.h"
-#include "shapes/rendering/agg_rendering_buffer.h"
+#include "shapes/rendering/bgra_pixel_format.h"
 
 namespace SolidBlending {
 
@@ -157,20 +157,9 @@ private:
 // The vector library's pixel-format interface over a frame's rendering buffer for one of the
 // modes above. Only the solid-colour operations the scanline and outline renderers call exist.
 template <class Mode>
-class SolidPixelFormat {
+class SolidPixelFormat : public BgraPixelFormatBase {
 public:
-    using rbuf_type = AggRenderingBuffer;
-    using row_data = AggRenderingBuffer::row_data;
-    using color_type = agg::rgba8;
-    using order_type = agg::order_bgra;
-    using value_type = color_type::value_type;
-    using calc_type = color_type::calc_type;
-    static constexpr unsigned pix_width = 4;
-
-    explicit SolidPixelFormat(AggRenderingBuffer& buffer) : m_Buffer(&buffer) {}
-
-    unsigned width() const { return m_Buffer->width(); }
-    unsigned height() const { return m_Buffer->height(); }
+    using BgraPixelFormatBase::BgraPixelFormatBase;
 
     void blend_pixel(int x, int y, const color_type& c, agg::int8u cover) {
         Pixel(Address(x, y), AsBgra(c), cover);
@@ -179,7 +168,7 @@ public:
         Run(Address(x, y), pix_width, len, AsBgra(c), cover);
     }
     void blend_vline(int x, int y, unsigned len, const color_type& c, agg::int8u cover) {
-        Run(Address(x, y), m_Buffer->stride(), len, AsBgra(c), cover);
+        Run(Address(x, y), stride(), len, AsBgra(c), cover);
     }
     void blend_solid_hspan(int x, int y, unsigned len, const color_type& c,
                            const agg::int8u* covers) {
@@ -187,14 +176,10 @@ public:
     }
     void blend_solid_vspan(int x, int y, unsigned len, const color_type& c,
                            const agg::int8u* covers) {
-        CoveredRun(Address(x, y), m_Buffer->stride(), len, AsBgra(c), covers);
+        CoveredRun(Address(x, y), stride(), len, AsBgra(c), covers);
     }
 
 private:
-    std::uint8_t* Address(int x, int y) const {
-        return m_Buffer->row_ptr(y) + static_cast<std::ptrdiff_t>(x) * pix_width;
-    }
-    static Bgra8 AsBgra(const color_type& c) { return Bgra8{c.b, c.g, c.r, c.a}; }
     static void Pixel(std::uint8_t* p, Bgra8 c, agg::int8u cover) {
         if (cover == agg::cover_full)
             Mode::Full(p, c);
@@ -215,6 +200,4 @@ private:
         for (; len; --len, p += step, ++covers)
             Mode::Covered(p, c, *covers);
     }
-
-    AggRenderingBuffer* m_Buffer;
 };

@@ -293,6 +293,42 @@ TEST_F(TransformedBlit, TintsAddsAndComposites) {
     }
 }
 
+TEST_F(TransformedBlit, SamplesBetweenPixelCentresWhenSmoothing) {
+    // Doubled from its corner, each destination pixel centre falls a quarter or three quarters
+    // of the way between source pixel centres.
+    CFrame sprite, destination;
+    MakeGradientSprite(sprite, 4);
+    sprite.SetOrigin(0, 0);
+    MakeFilledFrame(destination, 8, 8, {});
+    SmoothBlitPropSwitch = 1;
+    CBlitXParams blit = MakeBlit(sprite, 0, 0, 0, 2.0f);
+    EXPECT_TRUE(blit.Render(destination));
+    auto at = [&](std::int32_t x, std::int32_t y) { return Bgra32At(sprite, x, y); };
+    for (std::int32_t dy = 1; dy < 7; ++dy)
+        for (std::int32_t dx = 1; dx < 7; ++dx) {
+            // In 1/256 of a pixel, less the half pixel of the centres.
+            const std::int32_t sx = 128 * dx - 64, sy = 128 * dy - 64;
+            const std::int32_t x = sx >> 8, y = sy >> 8, fx = sx & 255, fy = sy & 255;
+            const Bgra p00 = at(x, y), p10 = at(x + 1, y), p01 = at(x, y + 1),
+                       p11 = at(x + 1, y + 1);
+            auto mix = [&](auto channel) {
+                return static_cast<std::uint8_t>((32768 + (256 - fx) * (256 - fy) * channel(p00) +
+                                                  fx * (256 - fy) * channel(p10) +
+                                                  (256 - fx) * fy * channel(p01) +
+                                                  fx * fy * channel(p11)) >>
+                                                 16);
+            };
+            const Bgra expected{mix([](Bgra p) { return p.b; }), mix([](Bgra p) { return p.g; }),
+                                mix([](Bgra p) { return p.r; }), 255};
+            ASSERT_EQ(Bgra32At(destination, dx, dy), expected) << dx << ", " << dy;
+        }
+    // At the rim the picture fades into the transparent border: only part of its red is laid
+    // over the destination.
+    const Bgra corner = Bgra32At(destination, 0, 0);
+    EXPECT_GT(corner.r, 0);
+    EXPECT_LT(corner.r, 100);
+}
+
 TEST_F(TransformedBlit, MeasuresButLeavesFramesOfOtherDepths) {
     CFrame sprite, destination, before;
     MakeGradientSprite(sprite);

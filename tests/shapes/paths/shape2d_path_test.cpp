@@ -40,6 +40,29 @@ std::vector<FloatPoint> Samples(const Shape2DPath& path) {
     return out;
 }
 
+// A move to the first point, then lines through the others.
+Shape2DPath Polyline(std::initializer_list<FloatPoint> points) {
+    Shape2DPath path;
+    for (FloatPoint p : points) {
+        if (path.GetPointCount() == 0)
+            path.MoveToPoint(p);
+        else
+            path.LineToPoint(p);
+    }
+    return path;
+}
+
+// A move to (0, 0), then one curve of the kind.
+Shape2DPath Curve(Command command) {
+    Shape2DPath path;
+    path.MoveTo(0, 0);
+    if (command == Command::Quadratic)
+        path.QuadCurveTo(2, 5, 6, 1);
+    else
+        path.CubicCurveTo(1, 4, 5, 6, 8, 0);
+    return path;
+}
+
 }  // namespace
 
 TEST(Shape2DPath, SegmentsStartWhereTheCommandBeforeEnded) {
@@ -211,10 +234,7 @@ TEST(Shape2DPath, DeletingAPointLowersTheCurveThatOwnsIt) {
 }
 
 TEST(Shape2DPath, DeletingAMoveMovesItOntoTheNextPoint) {
-    Shape2DPath path;
-    path.MoveTo(0, 0);
-    path.LineTo(4, 0);
-    path.LineTo(4, 4);
+    Shape2DPath path = Polyline({{0, 0}, {4, 0}, {4, 4}});
     EXPECT_TRUE(path.DeletePoint(0));
     EXPECT_EQ(CommandsOf(path), (std::vector<Command>{Command::Move, Command::Line}));
     EXPECT_EQ(PointsOf(path), (std::vector<FloatPoint>{{4, 0}, {4, 4}}));
@@ -227,10 +247,7 @@ TEST(Shape2DPath, DeletingAMoveMovesItOntoTheNextPoint) {
 }
 
 TEST(Shape2DPath, DeletingASegmentLetsThePathGoOnFromItsEnd) {
-    Shape2DPath path;
-    path.MoveTo(0, 0);
-    path.LineTo(4, 0);
-    path.LineTo(4, 4);
+    Shape2DPath path = Polyline({{0, 0}, {4, 0}, {4, 4}});
     EXPECT_FALSE(path.DeleteSegment(0));
     EXPECT_TRUE(path.DeleteSegment(1));
     EXPECT_EQ(PointsOf(path), (std::vector<FloatPoint>{{4, 0}, {4, 4}}));
@@ -288,12 +305,7 @@ TEST(Shape2DPath, SplitsASegmentWithoutChangingItsShape) {
 
     const float t = 0.25f;
     for (Command command : {Command::Quadratic, Command::Cubic}) {
-        Shape2DPath curve;
-        curve.MoveTo(0, 0);
-        if (command == Command::Quadratic)
-            curve.QuadCurveTo(2, 5, 6, 1);
-        else
-            curve.CubicCurveTo(1, 4, 5, 6, 8, 0);
+        Shape2DPath curve = Curve(command);
         const Shape2DPath whole = curve;
         EXPECT_TRUE(curve.SplitSegment(1, t));
         ASSERT_EQ(curve.GetCommandCount(), 3u);
@@ -318,10 +330,7 @@ TEST(Shape2DPath, InsertsPointsWithoutTouchingTheCommands) {
 }
 
 TEST(Shape2DPath, TrimsWholeSegmentsThenAFractionOfTheNext) {
-    Shape2DPath path;
-    path.MoveTo(0, 0);
-    path.LineTo(2, 0);
-    path.LineTo(4, 0);
+    Shape2DPath path = Polyline({{0, 0}, {2, 0}, {4, 0}});
     path.TrimStart(1.5f);
     EXPECT_EQ(CommandsOf(path), (std::vector<Command>{Command::Move, Command::Line}));
     EXPECT_EQ(PointsOf(path), (std::vector<FloatPoint>{{3, 0}, {4, 0}}));
@@ -336,12 +345,7 @@ TEST(Shape2DPath, TrimsWholeSegmentsThenAFractionOfTheNext) {
 
     // A fraction of a curve is a cut at that curve parameter: what is left is the same curve.
     for (Command command : {Command::Quadratic, Command::Cubic}) {
-        Shape2DPath curve;
-        curve.MoveTo(0, 0);
-        if (command == Command::Quadratic)
-            curve.QuadCurveTo(2, 5, 6, 1);
-        else
-            curve.CubicCurveTo(1, 4, 5, 6, 8, 0);
+        Shape2DPath curve = Curve(command);
         Shape2DPath front = curve;
         Shape2DPath back = curve;
         front.TrimStart(0.25f);
@@ -354,10 +358,7 @@ TEST(Shape2DPath, TrimsWholeSegmentsThenAFractionOfTheNext) {
 }
 
 TEST(Shape2DPath, TrimsItsEndByALength) {
-    Shape2DPath path;
-    path.MoveTo(0, 0);
-    path.LineTo(10, 0);
-    path.LineTo(10, 4);
+    Shape2DPath path = Polyline({{0, 0}, {10, 0}, {10, 4}});
     path.TrimEndByLength(6);
     EXPECT_EQ(CommandsOf(path), (std::vector<Command>{Command::Move, Command::Line}));
     ExpectNear(path.GetPoint(1), {8, 0});

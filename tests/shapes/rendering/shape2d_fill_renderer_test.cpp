@@ -11,18 +11,9 @@ namespace {
 
 using fixtures::Bgra;
 using fixtures::Bgra32At;
+using fixtures::RectanglePath;
 
 class ShapeFill : public fixtures::ShapeTest {};
-
-Shape2DPath Rectangle(float left, float top, float right, float bottom) {
-    Shape2DPath path;
-    path.MoveTo(left, top);
-    path.LineTo(right, top);
-    path.LineTo(right, bottom);
-    path.LineTo(left, bottom);
-    path.ClosePolygon();
-    return path;
-}
 
 // A CFrame that reports another size over the same pixel block, as a frame freed and made again
 // at the same address would.
@@ -67,7 +58,7 @@ TEST_F(ShapeFill, ReportsBoundsOfTheTranslatedPathAndDrawsInsideThem) {
     fixtures::MakeFilledFrame(frame, 16, 12, {0, 0, 0, 255});
     CFrame before;
     before.CopyFrom(frame);
-    const Shape2DPath square = Rectangle(0, 0, 10, 10);
+    const Shape2DPath square = RectanglePath(0, 0, 10, 10);
     CShape2DFillRenderer renderer;
     renderer.m_Path = &square;
     renderer.m_X = 2.5f;
@@ -92,7 +83,7 @@ TEST_F(ShapeFill, ReportsBoundsOfTheTranslatedPathAndDrawsInsideThem) {
 TEST_F(ShapeFill, StaysInsideTheClipRectangle) {
     CFrame frame;
     fixtures::MakeFilledFrame(frame, 10, 10, {0, 0, 0, 255});
-    const Shape2DPath square = Rectangle(-3, -3, 9, 9);
+    const Shape2DPath square = RectanglePath(-3, -3, 9, 9);
     CShape2DFillRenderer renderer;
     renderer.m_Path = &square;
     renderer.m_UseClipRect = 1;
@@ -107,7 +98,7 @@ TEST_F(ShapeFill, StaysInsideTheClipRectangle) {
 TEST_F(ShapeFill, MapsFrameCoordinatesThroughTheOrigin) {
     CFrame frame;
     fixtures::MakeFilledFrame(frame, 4, 4, {0, 0, 0, 255}, 10, 20);
-    const Shape2DPath pixel = Rectangle(10, 20, 11, 21);
+    const Shape2DPath pixel = RectanglePath(10, 20, 11, 21);
     CShape2DFillRenderer renderer;
     renderer.m_Path = &pixel;
     renderer.m_Color.Set(0, 255, 0);
@@ -169,7 +160,7 @@ TEST_F(ShapeFill, BlendsByTheAdditiveAndKeepAlphaFlags) {
         CFrame frame;
         fixtures::MakeFilledFrame(frame, 3, 3, c.destination);
         // The middle pixel, covered whole or across its left part.
-        const Shape2DPath shape = Rectangle(3 - c.coverage, -1, 4, 4);
+        const Shape2DPath shape = RectanglePath(3 - c.coverage, -1, 4, 4);
         CShape2DFillRenderer renderer;
         renderer.m_Path = &shape;
         renderer.m_Flags = c.flags;
@@ -183,7 +174,7 @@ TEST_F(ShapeFill, BlendsByTheAdditiveAndKeepAlphaFlags) {
 
 TEST_F(ShapeFill, FillsEveryPathByTheNonZeroRule) {
     // Two squares wound the same way: the even-odd rule would leave the inner one open.
-    Shape2DPath nested = Rectangle(0, 0, 10, 10);
+    Shape2DPath nested = RectanglePath(0, 0, 10, 10);
     nested.MoveTo(3, 3);
     nested.LineTo(7, 3);
     nested.LineTo(7, 7);
@@ -202,7 +193,7 @@ TEST_F(ShapeFill, FillsEveryPathByTheNonZeroRule) {
 TEST_F(ShapeFill, OnlyReportsBoundsOnFramesThatAreNotThirtyTwoBit) {
     CFrame frame;
     frame.Create(6, 6, 24);
-    const Shape2DPath square = Rectangle(0, 0, 6, 6);
+    const Shape2DPath square = RectanglePath(0, 0, 6, 6);
     CShape2DFillRenderer renderer;
     renderer.m_Path = &square;
     EXPECT_TRUE(renderer.Render(frame));
@@ -230,7 +221,7 @@ TEST_F(ShapeFill, RenderingBufferFollowsTheFramesSizeAsWellAsItsPixels) {
     EXPECT_EQ(property.GetAttachedStride(), 64);
 
     // Every row of the larger view is drawn into.
-    const Shape2DPath square = Rectangle(0, 0, 16, 16);
+    const Shape2DPath square = RectanglePath(0, 0, 16, 16);
     CShape2DFillRenderer renderer;
     renderer.m_Path = &square;
     EXPECT_TRUE(renderer.Render(frame));

@@ -11,18 +11,9 @@ namespace {
 
 using fixtures::Bgra;
 using fixtures::Bgra32At;
+using fixtures::RectanglePath;
 
 class TexturedShape : public fixtures::ShapeTest {};
-
-Shape2DPath Rectangle(float left, float top, float right, float bottom) {
-    Shape2DPath path;
-    path.MoveTo(left, top);
-    path.LineTo(right, top);
-    path.LineTo(right, bottom);
-    path.LineTo(left, bottom);
-    path.ClosePolygon();
-    return path;
-}
 
 // Each texel tells where it is: blue x, green y, red 7, opaque.
 Bgra Texel(std::int32_t x, std::int32_t y) {
@@ -47,7 +38,7 @@ TEST_F(TexturedShape, NeedsATextureAndAPathWithPoints) {
     fixtures::MakeFilledFrame(frame, 4, 4, {0, 0, 0, 255});
     CFrame texture;
     MakeTexture(texture, 4, 4);
-    const Shape2DPath square = Rectangle(0, 0, 4, 4);
+    const Shape2DPath square = RectanglePath(0, 0, 4, 4);
     const Shape2DPath empty;
 
     CShape2DTexturedShapeRenderer fill;
@@ -90,7 +81,7 @@ TEST_F(TexturedShape, TilesTheTextureInFrameCoordinates) {
         MakeTexture(texture, c.size, 4);
         CFrame frame;
         fixtures::MakeFilledFrame(frame, 200, 2, {0, 0, 0, 0}, -70, 0);
-        const Shape2DPath band = Rectangle(-70, 0, 130, 2);
+        const Shape2DPath band = RectanglePath(-70, 0, 130, 2);
         CShape2DTexturedShapeRenderer fill;
         fill.m_Texture = &texture;
         fill.m_Path = &band;
@@ -105,7 +96,7 @@ TEST_F(TexturedShape, TilesTheTextureInFrameCoordinates) {
     MakeTexture(texture, 16, 16);
     CFrame frame;
     fixtures::MakeFilledFrame(frame, 8, 8, {0, 0, 0, 0}, 100, 100);
-    const Shape2DPath square = Rectangle(100, 100, 108, 108);
+    const Shape2DPath square = RectanglePath(100, 100, 108, 108);
     CShape2DTexturedShapeRenderer fill;
     fill.m_Texture = &texture;
     fill.m_Path = &square;
@@ -119,7 +110,7 @@ TEST_F(TexturedShape, TilesTheTextureInFrameCoordinates) {
 TEST_F(TexturedShape, TintsWithTheColourUnlessItIsOpaqueWhite) {
     CFrame texture;
     MakeTexture(texture, 8, 8);
-    const Shape2DPath square = Rectangle(0, 0, 8, 8);
+    const Shape2DPath square = RectanglePath(0, 0, 8, 8);
     const struct {
         ColorValue colour;
         std::uint32_t flags;
@@ -153,7 +144,7 @@ TEST_F(TexturedShape, ConvertsATextureOfAnotherDepthInPlaceOnce) {
 
     CFrame frame;
     fixtures::MakeFilledFrame(frame, 8, 8, {0, 0, 0, 0});
-    const Shape2DPath square = Rectangle(0, 0, 8, 8);
+    const Shape2DPath square = RectanglePath(0, 0, 8, 8);
     CShape2DTexturedShapeRenderer fill;
     fill.m_Texture = &texture;
     fill.m_Path = &square;

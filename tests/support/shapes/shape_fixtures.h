@@ -10,6 +10,7 @@
 
 #include "frames/frame.h"
 #include "objects/reflection/class_registration.h"
+#include "shapes/paths/shape2d_path.h"
 #include "shapes/rendering/shape_drawing_startup.h"
 #include "support/frames/image_fixtures.h"
 
@@ -27,6 +28,17 @@ protected:
         StartShapeDrawing();
     }
 };
+
+// A closed rectangle, wound clockwise on the screen.
+inline Shape2DPath RectanglePath(float left, float top, float right, float bottom) {
+    Shape2DPath path;
+    path.MoveTo(left, top);
+    path.LineTo(right, top);
+    path.LineTo(right, bottom);
+    path.LineTo(left, bottom);
+    path.ClosePolygon();
+    return path;
+}
 
 // A 32-bit frame of the size with every pixel the colour, at the origin.
 inline void MakeFilledFrame(CFrame& frame, std::uint32_t width, std::uint32_t height, Bgra colour,
