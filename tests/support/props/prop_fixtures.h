@@ -25,11 +25,15 @@ public:
     bool IsPlayMode() override { return playMode; }
     bool IsLevelEditorOpen() override { return editorOpen; }
     bool IsGhostPlayingInPlaceOfGameplay() override { return ghostPlaying; }
+    bool IsGhostRecording() override { return ghostRecording; }
+    void RecordSequenceBlit(const RecordedSequenceBlit& blit) override { recorded.push_back(blit); }
     CFrame* GetScreenDrawFrame() override { return screen; }
 
     bool playMode = true;
     bool editorOpen = false;
     bool ghostPlaying = false;
+    bool ghostRecording = false;
+    std::vector<RecordedSequenceBlit> recorded;
     CFrame* screen = nullptr;
 };
 
