@@ -4,10 +4,12 @@
 
 #include "app/engine_sound.h"
 #include "app/main_loop.h"
+#include "app/screen_installation.h"
 #include "app/shell_services.h"
 #include "module/plain_application.h"
 
 std::int32_t StartGame(const LauncherContext* context) {
+    InstallScreenFrame();
     (void)SetShellSound(std::make_unique<EngineSound>());
     SetGameStartup(&StartPlainApplication);
     return RunGame(context);
