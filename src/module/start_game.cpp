@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/engine_sound.h"
+#include "app/gui/toolkit_shell.h"
 #include "app/main_loop.h"
 #include "app/screen_installation.h"
 #include "app/shell_services.h"
@@ -11,6 +12,7 @@
 std::int32_t StartGame(const LauncherContext* context) {
     InstallScreenFrame();
     (void)SetShellSound(std::make_unique<EngineSound>());
+    InstallWindowToolkit();
     SetGameStartup(&StartPlainApplication);
     return RunGame(context);
 }
