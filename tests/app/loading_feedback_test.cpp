@@ -61,8 +61,8 @@ TEST_F(LoadingFeedback, DrawsTheOutlineAndABarOnlyForExpectedItems) {
     UpdateLoadingFeedback();
     EXPECT_EQ(m_Backend->GetHeadlessWindow()->GetPresentCount(), 1);
 
-    // The one loaded sequence of two expected items fills half the bar.
-    SetExpectedLoadItemCount(2);
+    // Half of the expected items loaded fill half the bar.
+    SetExpectedLoadItemCount(2 * CountLoadedItems());
     Advance(100ms);
     UpdateLoadingFeedback();
     ASSERT_EQ(m_Backend->GetHeadlessWindow()->GetPresentCount(), 2);

@@ -22,8 +22,9 @@ TEST_F(LooseFolders, LoadOnDemandAndExpectWhatTheLibrariesList) {
     fixtures::RecordingApplication& application = StartApplication();
     EXPECT_FALSE(ShouldLoadEverything());
     PrepareEngineContent(application);
-    EXPECT_EQ(GetExpectedLoadItemCount(), 1u);  // nothing known
-    EndIfOnlyBuildingData();                    // goes on
+    // The test programs' two sequences, and no frames in the game folder.
+    EXPECT_EQ(GetExpectedLoadItemCount(), 2u);
+    EndIfOnlyBuildingData();  // goes on
 }
 
 TEST_F(BuildingAllData, LoadsEverythingAndEndsWell) {
