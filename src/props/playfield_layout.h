@@ -94,6 +94,7 @@ private:
 class CPlayfieldLayoutLibrary : public ObjectLibraryOf<CPlayfieldLayout> {
 public:
     static constexpr const char* kTypeName = "PlayfieldLayout";
+    static constexpr const char* kListName = "Playfield Layouts";
     static constexpr const char* kFolder = "Resources/Levels";
 
     CPlayfieldLayoutLibrary() : ObjectLibraryOf<CPlayfieldLayout>(kTypeName) {}
@@ -109,5 +110,7 @@ public:
 };
 
 CPlayfieldLayoutLibrary& GetPlayfieldLayoutLibrary();
+// Enters the library in the list registry with its folder; the game's content set-up calls it.
+void RegisterPlayfieldLayoutLibrary();
 // Null when the library does not know the name.
 CPlayfieldLayout* GetPlayfieldLayoutByName(const char* name);
