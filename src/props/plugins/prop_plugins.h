@@ -5,11 +5,20 @@
 
 #include "props/prop_plugin_hooks.h"
 
+class ObjectProperty;
+
 class PropPlugins : public PropPluginHooks {
 public:
+    bool GetMovementPosition(const CProp& prop, FloatPoint& out) override;
+    bool GetMovementVelocity(const CProp& prop, FloatPoint& out) override;
+    void SetMovementPosition(CProp& prop, const FloatPoint& position) override;
+    void SetMovementVelocity(CProp& prop, const FloatPoint& velocity) override;
     void UpdatePlugins(CProp& prop, float dt) override;
     void DrawSequencePlayer(CProp& prop) override;
+    CProp* GetTargetProp(const CProp& prop) override;
 };
 
+// Attaches a plug-in's property to CProp and its subclasses; twice does nothing.
+void AttachPropPluginProperty(const ObjectProperty& property);
 // Attaches the plug-ins' properties and installs PropPlugins; twice does nothing more.
 void RegisterPropPlugins();

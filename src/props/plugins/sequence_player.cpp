@@ -10,6 +10,7 @@
 #include "objects/properties/object_property.h"
 #include "objects/reflection/class_info.h"
 #include "objects/reflection/class_registration.h"
+#include "props/plugins/prop_plugins.h"
 #include "props/prop.h"
 
 PARVEL_REGISTER(CSequencePlayer, 1.0f) {}
@@ -142,10 +143,7 @@ const ObjectProperty& GetSequencePlayerProperty() {
 }
 
 void RegisterSequencePlayerProperty() {
-    Property& player = const_cast<ObjectProperty&>(GetSequencePlayerProperty());
-    ClassInfo& propClass = *CProp::SGetClassInfo();
-    if (!propClass.GetDynamicProperties().Contains(player))
-        propClass.PropagateDynamicProperty(player, kObjectPropertyFlags);
+    AttachPropPluginProperty(GetSequencePlayerProperty());
 }
 
 CSequencePlayer* FindPropSequencePlayer(const CProp& prop) {
