@@ -5,9 +5,11 @@
 #include "objects/properties/dynamic_properties.h"
 #include "objects/properties/object_property.h"
 #include "objects/reflection/class_info.h"
+#include "props/plugins/local_variables.h"
 #include "props/plugins/movement_plugin.h"
 #include "props/plugins/sequence_player.h"
 #include "props/prop.h"
+#include "script/expression_value.h"
 
 namespace {
 
@@ -54,6 +56,12 @@ CProp* PropPlugins::GetTargetProp(const CProp& prop) {
     return GetPropTarget(prop);
 }
 
+void PropPlugins::SetLocalVariable(CProp& prop, const char* name, int value) {
+    CExpressionValue number;
+    number.SetInt(value);
+    SetPropLocalVariable(&prop, name, number);
+}
+
 void AttachPropPluginProperty(const ObjectProperty& property) {
     Property& attached = const_cast<ObjectProperty&>(property);
     ClassInfo& propClass = *CProp::SGetClassInfo();
@@ -65,6 +73,7 @@ void RegisterPropPlugins() {
     RegisterSequencePlayerProperty();
     AttachPropPluginProperty(GetMovementSystemProperty());
     AttachPropPluginProperty(GetTargetSystemProperty());
+    AttachPropPluginProperty(GetLocalVariablesProperty());
     if (dynamic_cast<PropPlugins*>(&GetPropPluginHooks()) == nullptr) [[maybe_unused]]
         auto previous = SetPropPluginHooks(std::make_unique<PropPlugins>());
 }

@@ -16,6 +16,7 @@ public:
     void UpdatePlugins(CProp& prop, float dt) override;
     void DrawSequencePlayer(CProp& prop) override;
     CProp* GetTargetProp(const CProp& prop) override;
+    void SetLocalVariable(CProp& prop, const char* name, int value) override;
 };
 
 // Attaches a plug-in's property to CProp and its subclasses; twice does nothing.
