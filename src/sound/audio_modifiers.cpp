@@ -14,8 +14,12 @@ constexpr float kRatioStep = 0.01f;
 // A volume may ask for up to five times; the sound still plays no louder than recorded.
 constexpr float kHighestVolume = 5.0f;
 
-AudioPlayParams Given(const AudioPlayParams* params) {
-    return params != nullptr ? *params : AudioPlayParams{};
+// Passes the play on to the audio with the ratios scaled.
+void PlayScaled(ListIndex audio, const AudioPlayParams* params, float pitch, float volume) {
+    AudioPlayParams scaled = params != nullptr ? *params : AudioPlayParams{};
+    scaled.pitchRatio *= pitch;
+    scaled.volumeRatio *= volume;
+    GetAudioLibrary().PlayAudio(audio, &scaled);
 }
 
 template <typename Registrar>
@@ -36,9 +40,7 @@ PARVEL_REGISTER(CAudioAdjustFrequency, 0.0f) {
 }
 
 void CAudioAdjustFrequency::Play(const AudioPlayParams* params) {
-    AudioPlayParams p = Given(params);
-    p.pitchRatio *= m_Ratio;
-    GetAudioLibrary().PlayAudio(m_Audio, &p);
+    PlayScaled(m_Audio, params, m_Ratio, 1);
 }
 
 PARVEL_REGISTER(CAudioRandomFrequency, 0.0f) {
@@ -49,9 +51,7 @@ PARVEL_REGISTER(CAudioRandomFrequency, 0.0f) {
 }
 
 void CAudioRandomFrequency::Play(const AudioPlayParams* params) {
-    AudioPlayParams p = Given(params);
-    p.pitchRatio *= DrawRatioBetween(m_Lower, m_Higher);
-    GetAudioLibrary().PlayAudio(m_Audio, &p);
+    PlayScaled(m_Audio, params, DrawRatioBetween(m_Lower, m_Higher), 1);
 }
 
 PARVEL_REGISTER(CAudioAdjustVolume, 0.0f) {
@@ -69,9 +69,7 @@ PARVEL_REGISTER(CAudioAdjustVolume, 0.0f) {
 }
 
 void CAudioAdjustVolume::Play(const AudioPlayParams* params) {
-    AudioPlayParams p = Given(params);
-    p.volumeRatio *= m_Ratio;
-    GetAudioLibrary().PlayAudio(m_Audio, &p);
+    PlayScaled(m_Audio, params, 1, m_Ratio);
 }
 
 // Its category is "Frequency", as content files and the editor know it.
@@ -83,7 +81,5 @@ PARVEL_REGISTER(CAudioRandomVolume, 0.0f) {
 }
 
 void CAudioRandomVolume::Play(const AudioPlayParams* params) {
-    AudioPlayParams p = Given(params);
-    p.volumeRatio *= DrawRatioBetween(m_Lower, m_Higher);
-    GetAudioLibrary().PlayAudio(m_Audio, &p);
+    PlayScaled(m_Audio, params, 1, DrawRatioBetween(m_Lower, m_Higher));
 }

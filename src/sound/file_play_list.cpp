@@ -65,9 +65,9 @@ private:
 FilePlayList::FilePlayList() = default;
 FilePlayList::~FilePlayList() = default;
 
-std::uint32_t FilePlayList::Load(const FileSearchSpec& spec, PlayOrder mode,
+std::uint32_t FilePlayList::Load(const FileSearchSpec& search, PlayOrder mode,
                                  NameComparison comparison, OpenFlags searchFlags) {
-    m_Folder = spec.GetFolder();
+    m_Folder = search.GetFolder();
     m_Mode = mode;
     m_Names.clear();
     m_Order.clear();
@@ -75,7 +75,7 @@ std::uint32_t FilePlayList::Load(const FileSearchSpec& spec, PlayOrder mode,
     m_LastHandedOut = -1;
     m_Loading = true;
     NameSink sink(m_Names);
-    EnumerateFiles(sink, spec, searchFlags);
+    EnumerateFiles(sink, search, searchFlags);
     m_Loading = false;
     for (DString& name : m_Names) {
         if (StartsWithNoCase(name.View(), m_Folder))

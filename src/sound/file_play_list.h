@@ -37,7 +37,7 @@ public:
 
     // Fills the list from the search (names relative to its folder) and sets up the play order;
     // answers the number of names.
-    std::uint32_t Load(const FileSearchSpec& spec, PlayOrder mode, NameComparison comparison,
+    std::uint32_t Load(const FileSearchSpec& search, PlayOrder mode, NameComparison comparison,
                        OpenFlags searchFlags);
     // The next name of the play order, or the preferred one when the list holds it; null for an
     // empty list. A shuffled list reshuffles after each round, never starting the new round with

@@ -52,7 +52,7 @@ struct SoundStream {
     bool looping = false;
 };
 
-// The periodic refill of one stream on a thread of its own, in place of a system timer.
+// The periodic refill of one stream, on a thread of its own.
 class StreamRefillThread {
 public:
     explicit StreamRefillThread(SoundStream& stream);

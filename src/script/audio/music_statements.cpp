@@ -5,7 +5,7 @@
 
 namespace {
 
-// Crossfade and fade times are edited in seconds, up to ten.
+// A fade-out is edited in seconds, up to ten.
 constexpr float kLongestFadeOut = 10;
 
 }  // namespace
