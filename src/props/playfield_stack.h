@@ -77,6 +77,11 @@ private:
     void SetCurrent(CPlayfieldLayout* layout);
     template <typename Fn>
     CProp* FindInVisible(Fn&& find) const;
+    // From the base up to the top as the stack stood when the pass began.
+    template <typename Fn>
+    void ForEachFromBase(BaseRule rule, Fn&& fn);
+    // Ticks the selection of every prop and deletes the marked ones that may go.
+    static void DeleteMarkedIn(CPlayfieldLayout& layout);
 
     std::vector<std::unique_ptr<PlayfieldStackEntry>> m_Entries;
     std::vector<std::unique_ptr<CPlayfieldLayout>> m_PendingDelete;
