@@ -1,9 +1,9 @@
 #include "props/plugins/local_variables.h"
 
 #include "foundation/profiling/profile_zone.h"
-#include "objects/properties/dynamic_properties.h"
 #include "objects/properties/object_property.h"
 #include "objects/reflection/class_registration.h"
+#include "props/plugins/prop_plugins.h"
 #include "props/prop.h"
 #include "script/expression_value.h"
 #include "script/script_context.h"
@@ -12,9 +12,6 @@ namespace {
 
 const ArrayProperty* VariableArrayDescriptor = nullptr;
 const ObjectProperty* LocalVariablesProperty = nullptr;
-
-// The flags of a dynamic property that holds an object of its class.
-constexpr uint32_t kObjectPropertyFlags = 1;
 
 const ArrayProperty& VariableArray() {
     if (VariableArrayDescriptor == nullptr)
@@ -117,15 +114,8 @@ void CStatementSetPropLocalVariable::Execute(ScriptContext& context) {
 }
 
 const ObjectProperty& GetLocalVariablesProperty() {
-    if (LocalVariablesProperty == nullptr) {
-        auto property = std::make_unique<ObjectProperty>(
-            "Local Variables", 0, CPropPluginLocalVariables::SGetClassInfo(),
-            Property::Visibility::kShown, nullptr, nullptr);
-        property->MarkDynamic();
-        LocalVariablesProperty = static_cast<const ObjectProperty*>(
-            &DynamicPropertyTable::Global().Adopt(std::move(property), kObjectPropertyFlags));
-    }
-    return *LocalVariablesProperty;
+    return AdoptPluginProperty(LocalVariablesProperty, "Local Variables",
+                               CPropPluginLocalVariables::SGetClassInfo());
 }
 
 CPropPluginLocalVariables* GetPropLocalVariablesPlugin(CProp& prop, bool create) {

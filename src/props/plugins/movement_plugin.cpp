@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "objects/properties/dynamic_properties.h"
 #include "objects/properties/object_property.h"
 #include "objects/reflection/class_registration.h"
+#include "props/plugins/prop_plugins.h"
 #include "props/prop.h"
 
 PARVEL_REGISTER(CPropPluginMovement, 1.0f) {
@@ -15,21 +15,6 @@ PARVEL_REGISTER(CPropPluginMovement, 1.0f) {
 PARVEL_REGISTER(CPropPluginTarget, 1.0f) {}
 
 namespace {
-
-// The flags of a dynamic property that holds an object of its class.
-constexpr uint32_t kObjectPropertyFlags = 1;
-
-const ObjectProperty& MakePluginProperty(const ObjectProperty*& slot, const char* name,
-                                         const ClassInfo* cls) {
-    if (slot == nullptr) {
-        auto property = std::make_unique<ObjectProperty>(name, 0, cls, Property::Visibility::kShown,
-                                                         nullptr, nullptr);
-        property->MarkDynamic();
-        slot = static_cast<const ObjectProperty*>(
-            &DynamicPropertyTable::Global().Adopt(std::move(property), kObjectPropertyFlags));
-    }
-    return *slot;
-}
 
 const ObjectProperty* MovementSystemProperty = nullptr;
 const ObjectProperty* TargetSystemProperty = nullptr;
@@ -59,13 +44,13 @@ void CPropPluginTarget::SetTarget(CProp* target) {
 }
 
 const ObjectProperty& GetMovementSystemProperty() {
-    return MakePluginProperty(MovementSystemProperty, "Movement System",
-                              CPropPluginMovement::SGetClassInfo());
+    return AdoptPluginProperty(MovementSystemProperty, "Movement System",
+                               CPropPluginMovement::SGetClassInfo());
 }
 
 const ObjectProperty& GetTargetSystemProperty() {
-    return MakePluginProperty(TargetSystemProperty, "Target System",
-                              CPropPluginTarget::SGetClassInfo());
+    return AdoptPluginProperty(TargetSystemProperty, "Target System",
+                               CPropPluginTarget::SGetClassInfo());
 }
 
 CPropPluginMovement* GetPropMovementPlugin(const CProp& prop) {

@@ -62,6 +62,18 @@ void PropPlugins::SetLocalVariable(CProp& prop, const char* name, int value) {
     SetPropLocalVariable(&prop, name, number);
 }
 
+const ObjectProperty& AdoptPluginProperty(const ObjectProperty*& slot, const char* name,
+                                          const ClassInfo* pluginClass) {
+    if (slot == nullptr) {
+        auto property = std::make_unique<ObjectProperty>(
+            name, 0, pluginClass, Property::Visibility::kShown, nullptr, nullptr);
+        property->MarkDynamic();
+        slot = static_cast<const ObjectProperty*>(
+            &DynamicPropertyTable::Global().Adopt(std::move(property), kObjectPropertyFlags));
+    }
+    return *slot;
+}
+
 void AttachPropPluginProperty(const ObjectProperty& property) {
     Property& attached = const_cast<ObjectProperty&>(property);
     ClassInfo& propClass = *CProp::SGetClassInfo();

@@ -19,6 +19,11 @@ public:
     void SetLocalVariable(CProp& prop, const char* name, int value) override;
 };
 
+class ClassInfo;
+
+// The dynamic property of a plug-in of that class, made on first use into the slot.
+const ObjectProperty& AdoptPluginProperty(const ObjectProperty*& slot, const char* name,
+                                          const ClassInfo* pluginClass);
 // Attaches a plug-in's property to CProp and its subclasses; twice does nothing.
 void AttachPropPluginProperty(const ObjectProperty& property);
 // Attaches the plug-ins' properties and installs PropPlugins; twice does nothing more.

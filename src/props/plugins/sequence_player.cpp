@@ -6,7 +6,6 @@
 #include "foundation/math/random.h"
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
-#include "objects/properties/dynamic_properties.h"
 #include "objects/properties/object_property.h"
 #include "objects/reflection/class_info.h"
 #include "objects/reflection/class_registration.h"
@@ -22,8 +21,6 @@ constexpr float kDegreesPerRadian = 57.295776f;
 // The transformed blit's mirror options.
 constexpr uint32_t kBlitMirrorX = 4;
 constexpr uint32_t kBlitMirrorY = 8;
-// The descriptor holds an object of its class.
-constexpr uint32_t kObjectPropertyFlags = 1;
 
 const ObjectProperty* SequencePlayerProperty = nullptr;
 
@@ -131,15 +128,8 @@ void CSequencePlayer::SetAngleRadians(float radians) {
 }
 
 const ObjectProperty& GetSequencePlayerProperty() {
-    if (SequencePlayerProperty == nullptr) {
-        auto player =
-            std::make_unique<ObjectProperty>("Sequence Player", 0, CSequencePlayer::SGetClassInfo(),
-                                             Property::Visibility::kShown, nullptr, nullptr);
-        player->MarkDynamic();
-        SequencePlayerProperty = static_cast<const ObjectProperty*>(
-            &DynamicPropertyTable::Global().Adopt(std::move(player), kObjectPropertyFlags));
-    }
-    return *SequencePlayerProperty;
+    return AdoptPluginProperty(SequencePlayerProperty, "Sequence Player",
+                               CSequencePlayer::SGetClassInfo());
 }
 
 void RegisterSequencePlayerProperty() {
