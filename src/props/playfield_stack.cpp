@@ -261,8 +261,10 @@ CProp* CPlayfieldStack::FindPropByClass(const ClassInfo* cls) const {
 }
 
 CPlayfieldStack& GetPlayfieldStack() {
-    static CPlayfieldStack stack;
-    return stack;
+    // Never destroyed: its layouts' props need the class records and dynamic descriptors, which
+    // may be gone by the time statics die. The shut-down clears it while they still exist.
+    static auto* stack = new CPlayfieldStack();
+    return *stack;
 }
 
 CPlayfieldLayout* GetCurrentPlayfieldLayout() {

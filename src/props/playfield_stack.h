@@ -4,7 +4,8 @@
 // through its five passes: input, update, particles, draw and the deletion of marked props. A
 // layout with a layer named "Background" hides the layouts below it, so the passes start at the
 // topmost such layout (the base). The stack owns the clones it pushes; a library layout shown by
-// Goto stays the library's. One instance, created on first use.
+// Goto stays the library's. One instance, created on first use; the program's shut-down calls
+// Clear before it disposes of the libraries.
 //
 // Layouts are pushed and popped while the passes run (a script may do either): the update pass
 // reads the entry count again after every layout, and a popped clone waits in the pending list
