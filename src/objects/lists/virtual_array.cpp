@@ -34,9 +34,10 @@ private:
     std::vector<uint32_t> m_Released;
 };
 
+// Never destroyed: static lists made before the first index was handed out release theirs at exit.
 ListIndexAllocator& GetListIndexAllocator() {
-    static ListIndexAllocator allocator;
-    return allocator;
+    static auto* allocator = new ListIndexAllocator;
+    return *allocator;
 }
 
 // The text after the last "/" or "\".

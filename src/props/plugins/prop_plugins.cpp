@@ -1,0 +1,91 @@
+#include "props/plugins/prop_plugins.h"
+
+#include <memory>
+
+#include "objects/properties/dynamic_properties.h"
+#include "objects/properties/object_property.h"
+#include "objects/reflection/class_info.h"
+#include "props/plugins/local_variables.h"
+#include "props/plugins/movement_plugin.h"
+#include "props/plugins/sequence_player.h"
+#include "props/prop.h"
+#include "script/expression_value.h"
+
+namespace {
+
+// The flags with which the plug-ins' object properties are offered to CProp.
+constexpr uint32_t kObjectPropertyFlags = 1;
+
+}  // namespace
+
+bool PropPlugins::GetMovementPosition(const CProp& prop, FloatPoint& out) {
+    const CPropPluginMovement* movement = GetPropMovementPlugin(prop);
+    if (movement != nullptr)
+        out = movement->GetPosition();
+    return movement != nullptr;
+}
+
+bool PropPlugins::GetMovementVelocity(const CProp& prop, FloatPoint& out) {
+    const CPropPluginMovement* movement = GetPropMovementPlugin(prop);
+    if (movement != nullptr)
+        out = movement->GetVelocity();
+    return movement != nullptr;
+}
+
+void PropPlugins::SetMovementPosition(CProp& prop, const FloatPoint& position) {
+    SetPropMovementPosition(prop, position);
+}
+
+void PropPlugins::SetMovementVelocity(CProp& prop, const FloatPoint& velocity) {
+    SetPropMovementVelocity(prop, velocity);
+}
+
+void PropPlugins::UpdatePlugins(CProp& prop, float dt) {
+    if (CSequencePlayer* player = FindPropSequencePlayer(prop))
+        player->Update(prop, dt);
+    if (CPropPluginMovement* movement = GetPropMovementPlugin(prop))
+        movement->Update(dt);
+}
+
+void PropPlugins::DrawSequencePlayer(CProp& prop) {
+    if (CSequencePlayer* player = FindPropSequencePlayer(prop))
+        player->Draw(prop, nullptr);
+}
+
+CProp* PropPlugins::GetTargetProp(const CProp& prop) {
+    return GetPropTarget(prop);
+}
+
+void PropPlugins::SetLocalVariable(CProp& prop, const char* name, int value) {
+    CExpressionValue number;
+    number.SetInt(value);
+    SetPropLocalVariable(&prop, name, number);
+}
+
+const ObjectProperty& AdoptPluginProperty(const ObjectProperty*& slot, const char* name,
+                                          const ClassInfo* pluginClass) {
+    if (slot == nullptr) {
+        auto property = std::make_unique<ObjectProperty>(
+            name, 0, pluginClass, Property::Visibility::kShown, nullptr, nullptr);
+        property->MarkDynamic();
+        slot = static_cast<const ObjectProperty*>(
+            &DynamicPropertyTable::Global().Adopt(std::move(property), kObjectPropertyFlags));
+    }
+    return *slot;
+}
+
+void AttachPropPluginProperty(const ObjectProperty& property) {
+    Property& attached = const_cast<ObjectProperty&>(property);
+    ClassInfo& propClass = *CProp::SGetClassInfo();
+    if (!propClass.GetDynamicProperties().Contains(attached))
+        propClass.PropagateDynamicProperty(attached, kObjectPropertyFlags);
+}
+
+void RegisterPropPlugins() {
+    RegisterSequencePlayerProperty();
+    AttachPropPluginProperty(GetMovementSystemProperty());
+    AttachPropPluginProperty(GetTargetSystemProperty());
+    AttachPropPluginProperty(GetLocalVariablesProperty());
+    if (dynamic_cast<PropPlugins*>(&GetPropPluginHooks()) == nullptr) [[maybe_unused]]
+        auto previous = SetPropPluginHooks(std::make_unique<PropPlugins>());
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The one set of plug-in hooks through which CProp reaches the plug-ins of this folder, and the
+// start-up registration that attaches their dynamic properties to CProp. The game's start-up
+// calls RegisterPropPlugins once, after RegisterPropProperties and before anything is read.
+
+#include "props/prop_plugin_hooks.h"
+
+class ObjectProperty;
+
+class PropPlugins : public PropPluginHooks {
+public:
+    bool GetMovementPosition(const CProp& prop, FloatPoint& out) override;
+    bool GetMovementVelocity(const CProp& prop, FloatPoint& out) override;
+    void SetMovementPosition(CProp& prop, const FloatPoint& position) override;
+    void SetMovementVelocity(CProp& prop, const FloatPoint& velocity) override;
+    void UpdatePlugins(CProp& prop, float dt) override;
+    void DrawSequencePlayer(CProp& prop) override;
+    CProp* GetTargetProp(const CProp& prop) override;
+    void SetLocalVariable(CProp& prop, const char* name, int value) override;
+};
+
+class ClassInfo;
+
+// The dynamic property of a plug-in of that class, made on first use into the slot.
+const ObjectProperty& AdoptPluginProperty(const ObjectProperty*& slot, const char* name,
+                                          const ClassInfo* pluginClass);
+// Attaches a plug-in's property to CProp and its subclasses; twice does nothing.
+void AttachPropPluginProperty(const ObjectProperty& property);
+// Attaches the plug-ins' properties and installs PropPlugins; twice does nothing more.
+void RegisterPropPlugins();
