@@ -96,8 +96,9 @@ void CInputState::SetMoveButtons(std::uint32_t held) {
 }
 
 void CInputState::OnButtonsSeen() {
-    m_Buttons &= ~m_HeldReleases;
+    m_Buttons &= ~(m_HeldReleases | m_ReleasesAfterDoubleClick);
     m_HeldReleases = 0;
+    m_ReleasesAfterDoubleClick = 0;
     m_UnseenPresses = 0;
 }
 
@@ -106,6 +107,7 @@ void CInputState::ClearButtons() {
     m_DoubleClicks = 0;
     m_UnseenPresses = 0;
     m_HeldReleases = 0;
+    m_ReleasesAfterDoubleClick = 0;
 }
 
 bool CInputState::ConsumeDoubleClick(std::uint32_t mask) {
@@ -114,6 +116,9 @@ bool CInputState::ConsumeDoubleClick(std::uint32_t mask) {
     m_DoubleClicks &= ~mask;
     m_Buttons &= ~mask;
     m_UnseenPresses &= ~mask;
+    // A consumer that lets the double click go on as a press presses the button again; the
+    // release that already came must still end that press after this update.
+    m_ReleasesAfterDoubleClick |= m_HeldReleases & mask;
     m_HeldReleases &= ~mask;
     return true;
 }

@@ -45,6 +45,8 @@ public:
     // Drops every button and double click (after a reset of the input).
     void ClearButtons();
 
+    // A release of the double click that no update has seen yet still applies after this update,
+    // also when the consumer presses the button again to pass the double click on as a press.
     bool ConsumeDoubleClick(std::uint32_t mask);
     std::uint32_t GetDoubleClicks() const { return m_DoubleClicks; }
 
@@ -97,6 +99,8 @@ private:
     // Pressed since the last update looked, and released meanwhile.
     std::uint32_t m_UnseenPresses = 0;
     std::uint32_t m_HeldReleases = 0;
+    // Held releases of consumed double clicks; a later press does not cancel them.
+    std::uint32_t m_ReleasesAfterDoubleClick = 0;
     std::uint32_t m_DoubleClicks = 0;
     float m_Wheel = 0;
     bool m_CursorLoops = true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/input_state.h"
 #include "app/message_pump.h"
 #include "platform/keyboard.h"
 #include "support/app/gui_fixture.h"
@@ -141,4 +142,35 @@ TEST_F(ScreenWindow, AToolTipStaysOnTheScreenAndAskingAgainMovesNothing) {
     EXPECT_NE(m_Screen->GetWrappedToolTipText().FindChar(u'\n'), -1);
     EXPECT_GE(m_Screen->GetToolTipRect().left, 2);
     m_Screen->DrawScreen();
+}
+
+TEST_F(ScreenWindow, ADoubleClickReleasedBeforeTheUpdateLeavesNoButtonDown) {
+    auto* window = new EditingWindow(m_Screen.get(), "Edit", &m_Log);
+    window->log = &m_Log;
+    window->SetRect(IRect{0, 0, 100, 100});
+    m_Screen->AddChild(window);
+    const struct {
+        bool takes;
+        bool alsoPress;
+        Strings log;
+    } cases[] = {
+        {true, false, {"double"}},
+        {false, false, {"double", "Edit down", "Edit up"}},
+        {true, true, {"double", "Edit down", "Edit up"}},
+    };
+    for (const auto& c : cases) {
+        window->takesDoubleClicks = c.takes;
+        window->wantsPressToo = c.alsoPress;
+        m_Log.clear();
+        // Press, release, press as a double click, release: all before one update.
+        m_Events->DoubleClick(50, 50);
+        Step();
+        Step();
+        EXPECT_EQ(CInputState::Get().GetMouseButtons(), 0u) << c.takes << c.alsoPress;
+        EXPECT_EQ(m_Log, c.log) << c.takes << c.alsoPress;
+        // The next click is an ordinary one again.
+        m_Log.clear();
+        ClickAt(50, 50);
+        EXPECT_EQ(m_Log, (Strings{"Edit down", "Edit up"})) << c.takes << c.alsoPress;
+    }
 }
