@@ -32,6 +32,7 @@
 #include "pixels/tinted_blit_types.h"
 #include "pixels/transparent_mask_blit_type.h"
 #include "shapes/blending/tinted_pixel_format.h"
+#include "shapes/blits/bilinear_span_sampler.h"
 #include "shapes/rendering/agg_rendering_buffer.h"
 #include "shapes/rendering/rendering_buffer_property.h"
 
@@ -169,8 +170,7 @@ void RenderWith(Sampler sampler, AggRenderingBuffer& target, AggRenderingBuffer&
         break;
     }
     case Sampler::kBilinear: {
-        agg::span_image_filter_rgba_bilinear<SourceAccessor, Interpolator> generator(accessor,
-                                                                                     interpolator);
+        BilinearSpanSampler<Interpolator> generator(source, interpolator);
         RenderSpans<Blender>(target, colour, clip, generator);
         break;
     }

@@ -12,6 +12,12 @@
 #include "foundation/math/rounding.h"
 #include "frames/frame_interface.h"
 #include "pixels/color_value.h"
+#include "shapes/polygons/vector_math.h"
+
+using vec2::Dot;
+using vec2::FullTurnAngle;
+using vec2::Normalised;
+using vec2::Sub;
 
 namespace {
 
@@ -28,7 +34,7 @@ constexpr std::int32_t kPointMarkReach = 5;
 constexpr float kOutlineWidth = 1.0f;
 
 // The record's tag with its terminating 0, then the version.
-constexpr char kRecordTag[7] = {'P', 'O', 'L', 'Y', '2', 'D', '\0'};
+constexpr char kRecordTag[] = "POLY2D";
 constexpr std::uint8_t kRecordVersion = 7;
 constexpr std::uint32_t kHeaderBytes = 12;
 constexpr std::uint32_t kPointBytes = 8;
@@ -36,31 +42,8 @@ constexpr std::uint32_t kPointBytes = 8;
 std::array<FloatPoint, Polygon2D::kMaxPoints> s_Scratch;
 std::unique_ptr<PolygonLabelPainter> s_LabelPainter;
 
-FloatPoint Sub(FloatPoint a, FloatPoint b) {
-    return {a.x - b.x, a.y - b.y};
-}
-float Dot(FloatPoint a, FloatPoint b) {
-    return a.x * b.x + a.y * b.y;
-}
 std::int32_t RoundToInt(float v) {
     return static_cast<std::int32_t>(std::lrint(v));
-}
-
-// The vector at unit length, or the fallback for the zero vector.
-FloatPoint Normalised(FloatPoint v, FloatPoint fallback, float* length = nullptr) {
-    const float l = std::sqrt(Dot(v, v));
-    if (length)
-        *length = l;
-    if (l <= 0)
-        return fallback;
-    return {v.x / l, v.y / l};
-}
-
-// An angle brought into [0, 2 pi).
-float FullTurnAngle(float a) {
-    if (a < 0)
-        a += trig::kTwoPi;
-    return a >= trig::kTwoPi ? a - trig::kTwoPi : a;
 }
 
 // The quadrant of p around (x, y), counted anticlockwise from the lower right on a y-down screen.

@@ -7,6 +7,14 @@
 #include "foundation/math/geometry.h"
 #include "foundation/math/rounding.h"
 #include "foundation/profiling/profile_zone.h"
+#include "shapes/polygons/vector_math.h"
+
+using vec2::Add;
+using vec2::Dot;
+using vec2::FullTurnAngle;
+using vec2::Normalised;
+using vec2::Scale;
+using vec2::Sub;
 
 namespace {
 
@@ -32,23 +40,6 @@ bool s_TouchingSwitch = false;
 ProfileZone s_LineZone("Polygon2D_CollideLine");
 ProfileZone s_CircleZone("Polygon2D_CollideCircle");
 ProfileZone s_PolygonZone("Polygon2D_Collide");
-
-FloatPoint Add(FloatPoint a, FloatPoint b) {
-    return {a.x + b.x, a.y + b.y};
-}
-FloatPoint Sub(FloatPoint a, FloatPoint b) {
-    return {a.x - b.x, a.y - b.y};
-}
-FloatPoint Scale(FloatPoint a, float s) {
-    return {a.x * s, a.y * s};
-}
-float Dot(FloatPoint a, FloatPoint b) {
-    return a.x * b.x + a.y * b.y;
-}
-FloatPoint Normalised(FloatPoint v, FloatPoint fallback) {
-    const float l = std::sqrt(Dot(v, v));
-    return l > 0 ? FloatPoint{v.x / l, v.y / l} : fallback;
-}
 
 struct FloatRect {
     float left, top, right, bottom;
@@ -230,15 +221,6 @@ bool EdgesMeet(const Polygon2D& a, FloatPoint pa, const Polygon2D& b, FloatPoint
         }
     }
     return false;
-}
-
-// An angle brought into [0, 2 pi).
-float FullTurnAngle(float a) {
-    while (a < 0)
-        a += trig::kTwoPi;
-    while (a >= trig::kTwoPi)
-        a -= trig::kTwoPi;
-    return a;
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// The few vector operations on FloatPoint that the outline and the swept tests share: sums,
+// differences, scaling, the dot product, unit length and angles brought into one turn.
+
+#include <cmath>
+
+#include "foundation/math/fast_trig.h"
+#include "foundation/math/points.h"
+
+namespace vec2 {
+
+inline FloatPoint Add(FloatPoint a, FloatPoint b) {
+    return {a.x + b.x, a.y + b.y};
+}
+inline FloatPoint Sub(FloatPoint a, FloatPoint b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline FloatPoint Scale(FloatPoint a, float s) {
+    return {a.x * s, a.y * s};
+}
+inline float Dot(FloatPoint a, FloatPoint b) {
+    return a.x * b.x + a.y * b.y;
+}
+// The vector at unit length, or the fallback for the zero vector; its length to *length.
+inline FloatPoint Normalised(FloatPoint v, FloatPoint fallback, float* length = nullptr) {
+    const float l = std::sqrt(Dot(v, v));
+    if (length)
+        *length = l;
+    return l > 0 ? FloatPoint{v.x / l, v.y / l} : fallback;
+}
+// An angle brought into [0, 2 pi).
+inline float FullTurnAngle(float a) {
+    while (a < 0)
+        a += trig::kTwoPi;
+    while (a >= trig::kTwoPi)
+        a -= trig::kTwoPi;
+    return a;
+}
+
+}  // namespace vec2
