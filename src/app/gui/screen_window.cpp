@@ -51,11 +51,6 @@ std::uint32_t s_PreviousButtons = 0;
 using MenuWindowFinder = CJWindow* (*)(CJMenu*);
 MenuWindowFinder s_MenuWindowFinder = nullptr;
 
-bool Contains(const IRect& rect, IntPoint point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
-           point.y < rect.bottom;
-}
-
 bool IsDown(std::uint32_t a, std::uint32_t b) {
     const WindowManager& keys = WindowManager::Get();
     return keys.IsKeyDown(a) || keys.IsKeyDown(b);
@@ -172,7 +167,7 @@ void CScreenWindow::DispatchButtons(std::uint32_t buttons, IntPoint point, std::
             RefreshCursor();
         } else if ((buttons & bit) && repeat.window && now > repeat.nextRepeat) {
             // Away from the window the repeats pause; the timing goes on.
-            if (Contains(repeat.window->GetVisibleRect(), point))
+            if (IsInsideRect(repeat.window->GetVisibleRect(), point))
                 repeat.window->OnMouseRepeat(b, point);
             repeat.nextRepeat = now + repeat.interval;
             repeat.repeated = true;

@@ -35,11 +35,6 @@ constexpr char16_t kDownArrow = 0x25BC;
 constexpr char16_t kLeftArrow = 0x25C4;
 constexpr char16_t kRightArrow = 0x25BA;
 
-bool Contains(const IRect& rect, IntPoint point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
-           point.y < rect.bottom;
-}
-
 DString Glyph(char16_t unit) {
     DString text;
     text.AppendWideChar(unit);
@@ -187,13 +182,13 @@ void CJScrollBar::Attach(CJWindow* window) {
 // --- Mouse ----------------------------------------------------------------------------------
 
 CJScrollBar::Part CJScrollBar::PartAt(IntPoint local) const {
-    if (Contains(m_FirstArrow, local))
+    if (IsInsideRect(m_FirstArrow, local))
         return Part::FirstArrow;
-    if (Contains(m_SecondArrow, local))
+    if (IsInsideRect(m_SecondArrow, local))
         return Part::SecondArrow;
-    if (Contains(m_Thumb, local))
+    if (IsInsideRect(m_Thumb, local))
         return Part::Thumb;
-    if (!Contains(m_Track, local))
+    if (!IsInsideRect(m_Track, local))
         return Part::None;
     const bool before = IsVertical() ? local.y < m_Thumb.top : local.x < m_Thumb.left;
     return before ? Part::TrackBefore : Part::TrackAfter;

@@ -16,6 +16,8 @@ namespace {
 // Border margin and child spacing start as 4 font units, the text margin as 2.
 constexpr int kDefaultMarginUnits = 4;
 constexpr int kDefaultTextMarginUnits = 2;
+// The margins' value before the theme set any (the byte 255).
+constexpr std::int8_t kUnsetMargin = -1;
 
 // The constructor's colours (all opaque).
 const ColorValue kDefaultAccent(63, 154, 255, 255);
@@ -51,6 +53,9 @@ void CJWindow::Construct(CJWindow* parent) {
         SetTheme(parent->GetTheme());
     if (!m_Theme)
         SetTheme(GetDefaultSkinTheme());
+    // Unset until the theme had its say.
+    m_BorderMargin = kUnsetMargin;
+    m_ChildSpacing = kUnsetMargin;
 
     SetColour1RGB(186, 186, 186);
     SetColour0RGB(0, 0, 0);
@@ -65,8 +70,10 @@ void CJWindow::Construct(CJWindow* parent) {
 
     m_Transparent = parent ? parent->m_Transparent : false;
     const int unit = GetFontUnit();
-    m_BorderMargin = static_cast<std::int8_t>(kDefaultMarginUnits * unit);
-    m_ChildSpacing = static_cast<std::int8_t>(kDefaultMarginUnits * unit);
+    if (m_BorderMargin == kUnsetMargin)
+        m_BorderMargin = static_cast<std::int8_t>(kDefaultMarginUnits * unit);
+    if (m_ChildSpacing == kUnsetMargin)
+        m_ChildSpacing = static_cast<std::int8_t>(kDefaultMarginUnits * unit);
     if (!state.textMarginRemembered) {
         state.rememberedTextMargin = static_cast<std::int8_t>(kDefaultTextMarginUnits * unit);
         state.textMarginRemembered = true;
@@ -313,9 +320,7 @@ CJWindow* CJWindow::FindChildByTitle(const DString& title) const {
 
 CJWindow* CJWindow::FindShownChildAt(IntPoint point) const {
     for (CJWindow* child = m_FirstChild; child; child = child->m_NextSibling) {
-        const IRect& r = *child->GetRect();
-        if (child->IsShown() && point.x >= r.left && point.x < r.right && point.y >= r.top &&
-            point.y < r.bottom)
+        if (child->IsShown() && IsInsideRect(*child->GetRect(), point))
             return child;
     }
     return nullptr;

@@ -95,6 +95,12 @@ constexpr int Middle = 2;
 constexpr int Count = 5;
 }  // namespace MouseButton
 
+// Whether a point lies in a rectangle: left and top inside, right and bottom outside.
+constexpr bool IsInsideRect(const IRect& rect, IntPoint point) {
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
+           point.y < rect.bottom;
+}
+
 // The GUI cursor table: ids 0 to 22 (see RegisterStandardGuiCursors).
 constexpr int kGuiCursorCount = 23;
 
@@ -508,7 +514,7 @@ void SetKeyboardFocusVisible(bool visible);
 CSequence* GetGuiCursor(int id);
 // Looks the name up in the library (the sequence library when null).
 void SetGuiCursor(int id, const char* sequenceName, ObjectLibraryBase* library);
-// The application's cursors: "MouseCursor", "Text Cursor" ... "Page Right Cursor".
+// The application's cursors of the start-up tables: "MouseCursor" ... "Page Right Cursor".
 void RegisterStandardGuiCursors();
 void FlushAllCachedWindows();
 bool WasWindowCacheFlushed();

@@ -10,6 +10,7 @@
 #include "app/gui/scroll_bar.h"
 #include "app/gui/toolkit_state.h"
 #include "app/input_state.h"
+#include "app/start_up_loading.h"
 #include "app/window_manager.h"
 #include "frames/sequences/sequence_library.h"
 #include "platform/keyboard.h"
@@ -25,11 +26,6 @@ bool IsShiftDown() {
            keys.IsKeyDown(platform::scan::kRightShift);
 }
 
-bool Contains(const IRect& rect, IntPoint point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
-           point.y < rect.bottom;
-}
-
 void ApplyCursorIfNew(CSequence* cursor) {
     CInputState& input = CInputState::Get();
     if (cursor && cursor != input.GetCursorSequence())
@@ -43,7 +39,7 @@ bool CJWindow::TakesPointer(const CJWindow* child) const {
 }
 
 bool CJWindow::IsUnder(const CJWindow* child, IntPoint point) const {
-    return Contains(child->m_VisibleRect, point);
+    return IsInsideRect(child->m_VisibleRect, point);
 }
 
 // --- Mouse ----------------------------------------------------------------------------------
@@ -145,7 +141,7 @@ bool CJWindow::OnMouseMoveChildren(IntPoint point, IntPoint movement, CSequence*
         if (child->m_Modal)
             break;
     }
-    if (m_FirstChild && !hovered && IsShown() && m_Enabled && Contains(m_VisibleRect, point))
+    if (m_FirstChild && !hovered && IsShown() && m_Enabled && IsInsideRect(m_VisibleRect, point))
         ShowToolTip(point);
     return false;
 }
@@ -425,32 +421,6 @@ void SetGuiCursor(int id, const char* sequenceName, ObjectLibraryBase* library) 
 }
 
 void RegisterStandardGuiCursors() {
-    struct Entry {
-        int id;
-        const char* name;
-    };
-    // Ids 15, 17, 19 and 21 stay empty and show cursor 0.
-    static constexpr Entry kCursors[] = {
-        {0, "MouseCursor"},
-        {1, "Text Cursor"},
-        {2, "Set X Cursor"},
-        {3, "Set Y Cursor"},
-        {4, "Set XY Cursor"},
-        {5, "Can Move Cursor"},
-        {6, "Moving Cursor"},
-        {7, "Can Move X Cursor"},
-        {8, "Moving X Cursor"},
-        {9, "Can Move Y Cursor"},
-        {10, "Moving Y Cursor"},
-        {11, "Can Resize Cursor"},
-        {12, "Resizing Cursor"},
-        {13, "Can Resize Other Cursor"},
-        {14, "Resizing Other Cursor"},
-        {16, "Page Up Cursor"},
-        {18, "Page Down Cursor"},
-        {20, "Page Left Cursor"},
-        {22, "Page Right Cursor"},
-    };
-    for (const Entry& entry : kCursors)
-        SetGuiCursor(entry.id, entry.name, nullptr);
+    for (const GuiCursorName& entry : GetGuiCursorNames())
+        SetGuiCursor(static_cast<int>(entry.kind), entry.sequence, nullptr);
 }

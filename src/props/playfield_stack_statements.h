@@ -1,0 +1,40 @@
+#pragma once
+// The script statements that push, pop and replace screens on the playfield stack. Each
+// completes in the frame in which it runs; the statement's state owns it.
+
+#include "objects/properties/list_item_property.h"
+#include "script/statement.h"
+
+class CStatementPushPlayfieldLayout : public CStatement {
+    PARVEL_CLASS(CStatementPushPlayfieldLayout, CStatement);
+
+public:
+    void Execute(ScriptContext& context) override;
+    void SetPlayfield(ListIndex index) { m_PlayfieldToPush = index; }
+
+private:
+    ListIndex m_PlayfieldToPush = 0;
+};
+
+class CStatementPopPlayfieldLayout : public CStatement {
+    PARVEL_CLASS(CStatementPopPlayfieldLayout, CStatement);
+
+public:
+    void Execute(ScriptContext& context) override;
+    void SetPopEverything(bool everything) { m_PopEverything = everything; }
+
+private:
+    bool m_PopEverything = false;
+};
+
+// Empties the stack, then pushes a clone (unlike the stack's Goto, which shows the library's).
+class CStatementGotoPlayfieldLayout : public CStatement {
+    PARVEL_CLASS(CStatementGotoPlayfieldLayout, CStatement);
+
+public:
+    void Execute(ScriptContext& context) override;
+    void SetPlayfield(ListIndex index) { m_Playfield = index; }
+
+private:
+    ListIndex m_Playfield = 0;
+};

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "props/playfield_layer.h"
+#include "props/playfield_layout.h"
+#include "support/props/layout_text.h"
+#include "support/props/prop_fixtures.h"
+
+namespace {
+
+std::unique_ptr<CPlayfieldLayer> LayerNamed(const char* name) {
+    auto layer = std::make_unique<CPlayfieldLayer>();
+    layer->ResetToDefaults();
+    layer->SetName(name);
+    return layer;
+}
+
+CProp* AddNamed(CPlayfieldLayer& layer, const char* name, IPoint at = {}) {
+    auto prop = std::make_unique<CTestLogProp>();
+    prop->SetName(name);
+    prop->SetPositionInt(at);
+    CProp* added = prop.get();
+    layer.AddProp(std::move(prop));
+    return added;
+}
+
+}  // namespace
+
+class PlayfieldLayerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fixtures::RegisterPropsForTests();
+        fixtures::PropLog().clear();
+    }
+    fixtures::PropTestScreen m_Screen;
+};
+
+TEST_F(PlayfieldLayerTest, ABackgroundLayerIsCapturedOnItsSecondDraw) {
+    auto layer = LayerNamed("Background");
+    AddNamed(*layer, "Sky");
+    CDirtyRectFrame& screen = m_Screen.Screen();
+
+    layer->Draw();
+    EXPECT_FALSE(layer->IsFlattened());
+    layer->UpdateCachedFrames(0);
+    screen.ClearOwnDirty();
+    layer->Draw();
+    EXPECT_TRUE(layer->IsFlattened());
+    EXPECT_NE(screen.GetBackgroundFrame(), nullptr);
+    screen.ClearOwnDirty();
+    layer->Draw();
+    EXPECT_TRUE(screen.HasDirty(CDirtyRectFrame::kOwnGrid));
+    EXPECT_EQ(fixtures::PropLog(), (std::vector<std::string>{"draw Sky", "draw Sky"}));
+
+    layer->Activate();
+    EXPECT_FALSE(layer->IsFlattened());
+    EXPECT_EQ(screen.GetBackgroundFrame(), nullptr);
+}
+
+TEST_F(PlayfieldLayerTest, OnlyALayerNamedBackgroundIsCaptured) {
+    auto backdrop = LayerNamed("Backdrop");
+    auto unflattened = LayerNamed("BACKGROUND");
+    unflattened->SetFlattenIfNamedBackground(false);
+    for (int i = 0; i < 4; ++i) {
+        backdrop->Draw();
+        unflattened->Draw();
+    }
+    EXPECT_FALSE(backdrop->IsFlattened());
+    EXPECT_FALSE(unflattened->IsFlattened());
+}
+
+TEST_F(PlayfieldLayerTest, TheOpenEditorUnflattensAtTheNextDraw) {
+    auto layer = LayerNamed("background");
+    layer->Draw();
+    layer->Draw();
+    ASSERT_TRUE(layer->IsFlattened());
+    m_Screen.Hooks().editorOpen = true;
+    layer->Draw();
+    EXPECT_FALSE(layer->IsFlattened());
+    EXPECT_EQ(m_Screen.Screen().GetBackgroundFrame(), nullptr);
+}
+
+TEST_F(PlayfieldLayerTest, FindsTheNextNumberedProp) {
+    auto layer = LayerNamed("Points");
+    const char* names[] = {"Light9", "Light10", "Light09", "Step007", "Step008", "Light", "Lone"};
+    for (const char* name : names)
+        AddNamed(*layer, name);
+    const std::pair<uint32_t, const char*> cases[] = {
+        {0, "Light10"}, {2, "Light10"}, {3, "Step008"}, {5, nullptr}, {6, nullptr}};
+    for (auto [index, expected] : cases) {
+        const CProp* next = layer->FindNextNumberedProp(layer->GetProp(index));
+        if (expected == nullptr)
+            EXPECT_EQ(next, nullptr) << names[index];
+        else
+            EXPECT_EQ(next != nullptr ? next->GetName().CStr() : "", std::string(expected))
+                << names[index];
+    }
+    // A prop of the same name wins over the numbered one, the nearest first.
+    AddNamed(*layer, "Light9", IPoint{50, 0});
+    AddNamed(*layer, "Light9", IPoint{10, 0});
+    EXPECT_EQ(layer->FindNextNumberedProp(layer->GetProp(0)), layer->GetProp(8));
+}
+
+TEST_F(PlayfieldLayerTest, PassesSkipMarkedPropsAndGhostStandIns) {
+    auto layer = LayerNamed("Play");
+    AddNamed(*layer, "Marked")->MarkForDeletion();
+    auto ghost = std::make_unique<CTestLogProp>();
+    ghost->SetName("Ghost");
+    ghost->m_RecordedForGhost = true;
+    layer->AddProp(std::move(ghost));
+    m_Screen.Hooks().ghostPlaying = true;
+
+    layer->RunScripts(0);
+    layer->Update(0);
+    layer->Draw();
+    EXPECT_EQ(fixtures::PropLog(), (std::vector<std::string>{"script Marked"}));
+}
+
+TEST_F(PlayfieldLayerTest, ReadingDropsEmptyEntriesAndPropsAreInsertedWhereAsked) {
+    auto layout = fixtures::ReadAsLayout(fixtures::LayoutText("L", "Play:A,B"));
+    ASSERT_NE(layout, nullptr);
+    CPlayfieldLayer& layer = *layout->GetLayer(0);
+    AddNamed(layer, "First");
+    EXPECT_EQ(layer.GetProp(2)->GetName(), "First");
+    auto middle = std::make_unique<CTestLogProp>();
+    middle->SetName("Middle");
+    layer.AddProp(std::move(middle), 1);
+    EXPECT_EQ(layer.GetProp(1)->GetName(), "Middle");
+    EXPECT_EQ(layer.GetProp(4), nullptr);
+    CProp* b = layer.GetProp(2);
+    std::unique_ptr<CProp> removed = layer.RemoveProp(b);
+    EXPECT_EQ(removed.get(), b);
+    EXPECT_FALSE(layer.ContainsProp(b));
+    EXPECT_EQ(layer.GetPropCount(), 3u);
+}
