@@ -47,6 +47,9 @@ TEST_F(StaticTextTest, ASeparatorWithoutWidthSpansItsParent) {
 }
 
 TEST_F(StaticTextTest, FadesReachTheirEndAndRemoveThemselvesOrTheirParent) {
+    // A fade closes itself from its own update; the scope frees it afterwards, as the screen
+    // window's update does.
+    WindowDispatchScope dispatch;
     auto* panel = new CJWindow(m_Root.get());
     m_Root->AddChild(panel);
     panel->SetOpacity(0);
@@ -54,16 +57,17 @@ TEST_F(StaticTextTest, FadesReachTheirEndAndRemoveThemselvesOrTheirParent) {
     panel->AddChild(fade);
     fade->Update(0.25f);
     EXPECT_FLOAT_EQ(panel->GetOpacity(), 0.5f);
-    EXPECT_FALSE(fade->IsCloseRequested());
+    EXPECT_EQ(panel->GetFirstChild(), fade);
     fade->Update(0.25f);
     EXPECT_FLOAT_EQ(panel->GetOpacity(), 1.0f);
-    EXPECT_TRUE(fade->IsCloseRequested());
+    EXPECT_EQ(panel->GetFirstChild(), nullptr);
 
     auto* closing = new CJFadeOutAndClose(1.0f);
     panel->AddChild(closing);
     closing->Update(2.0f);
     EXPECT_EQ(panel->GetOpacity(), 0.0f);
     EXPECT_TRUE(panel->IsCloseRequested());
+    EXPECT_EQ(panel->GetFirstChild(), nullptr);
 }
 
 TEST_F(StaticTextTest, AFrameHolderRunsItsCommandOnceWhenItsParentGoes) {
