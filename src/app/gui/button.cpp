@@ -1,15 +1,13 @@
 #include "app/gui/button.h"
 
 #include <algorithm>
-#include <optional>
 
+#include "app/gui/faded_look.h"
 #include "app/gui/skin_theme.h"
 #include "app/gui/text_edit.h"
 #include "frames/frame.h"
 #include "frames/proxies/proxy_frame.h"
 #include "frames/stand_alone_frame.h"
-#include "pixels/blit_type.h"
-#include "pixels/blit_type_list.h"
 #include "shapes/fonts/font.h"
 
 namespace {
@@ -23,8 +21,6 @@ constexpr int kDragStartDistanceSquared = 16;
 // Sample that sizes a button or check box without a title.
 constexpr const char* kEmptyTitleSample = "XXX";
 constexpr std::uint32_t kLeftButtonBit = 1u << MouseButton::Left;
-constexpr float kFadedMaskAlpha = 0.4f;
-constexpr float kFadedBlackBiasAlpha = 0.6f;
 
 int TitleWidth(CJWindow& window) {
     CFont* font = window.GetFont();
@@ -37,36 +33,6 @@ int TitleWidth(CJWindow& window) {
 int LineHeight(const CJWindow& window) {
     return window.GetFont() ? window.GetFont()->GetLineHeight() : 0;
 }
-
-class FadedBlitTypes {
-public:
-    explicit FadedBlitTypes(bool faded) {
-        if (!faded)
-            return;
-        Fade(0, "Transparent Mask", kFadedMaskAlpha);
-        Fade(1, "Blend Black Bias", kFadedBlackBiasAlpha);
-    }
-    ~FadedBlitTypes() {
-        for (int i = 0; i < 2; ++i) {
-            if (m_Types[i])
-                m_Types[i]->SetAlpha(m_Saved[i]);
-        }
-    }
-    FadedBlitTypes(const FadedBlitTypes&) = delete;
-    FadedBlitTypes& operator=(const FadedBlitTypes&) = delete;
-
-private:
-    void Fade(int index, const char* name, float alpha) {
-        m_Types[index] = FindBlitType(name);
-        if (!m_Types[index])
-            return;
-        m_Saved[index] = m_Types[index]->GetAlpha();
-        m_Types[index]->SetAlpha(alpha);
-    }
-
-    CBlitType* m_Types[2] = {};
-    float m_Saved[2] = {1.0f, 1.0f};
-};
 
 IRect FrameRect(const CFrame& frame) {
     return frame.GetRect();
@@ -515,7 +481,7 @@ void CJCheckBox::Draw(COffsetClippedProxyFrame& frame) {
         return;
     }
     {
-        FadedBlitTypes faded(!IsEnabled());
+        const FadedLook faded(!IsEnabled(), false);
         DrawLabel(frame);
         const int x = m_LabelOnLeft ? TitleWidth(*this) + 1 : 0;
         if (IsPressed() && IsHover()) {

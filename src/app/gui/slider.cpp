@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
+#include "app/gui/faded_look.h"
 #include "app/gui/window_texture_blit_type.h"
 #include "frames/frame.h"
 #include "frames/proxies/proxy_frame.h"
-#include "pixels/blit_type.h"
-#include "pixels/blit_type_list.h"
 #include "shapes/fonts/font.h"
 
 namespace {
@@ -29,8 +27,6 @@ constexpr const char* kWidthSample = "XXXXXXXXXXXX";
 // The groove's two rows.
 const ColorValue kGrooveDark(0, 0, 0, 160);
 const ColorValue kGrooveLight(255, 255, 255, 48);
-constexpr float kFadedMaskAlpha = 0.4f;
-constexpr float kFadedBlackBiasAlpha = 0.6f;
 
 std::uint32_t DefaultStep(std::uint32_t count, std::uint32_t step) {
     return step ? step : std::max(1u, (count + kStepRounding) / kStepDivisor);
@@ -39,42 +35,6 @@ std::uint32_t DefaultStep(std::uint32_t count, std::uint32_t step) {
 int LineHeight(const CJWindow& window) {
     return window.GetFont() ? window.GetFont()->GetLineHeight() : 0;
 }
-
-// The faded look of a disabled slider for the life of the scope.
-class DisabledLook {
-public:
-    explicit DisabledLook(bool disabled) : m_Disabled(disabled) {
-        if (!disabled)
-            return;
-        Fade(0, "Transparent Mask", kFadedMaskAlpha);
-        Fade(1, "Blend Black Bias", kFadedBlackBiasAlpha);
-        SetBevelColoursFaded(true);
-    }
-    ~DisabledLook() {
-        if (!m_Disabled)
-            return;
-        for (int i = 0; i < 2; ++i) {
-            if (m_Types[i])
-                m_Types[i]->SetAlpha(m_Saved[i]);
-        }
-        SetBevelColoursFaded(false);
-    }
-    DisabledLook(const DisabledLook&) = delete;
-    DisabledLook& operator=(const DisabledLook&) = delete;
-
-private:
-    void Fade(int index, const char* name, float alpha) {
-        m_Types[index] = FindBlitType(name);
-        if (!m_Types[index])
-            return;
-        m_Saved[index] = m_Types[index]->GetAlpha();
-        m_Types[index]->SetAlpha(alpha);
-    }
-
-    bool m_Disabled;
-    CBlitType* m_Types[2] = {};
-    float m_Saved[2] = {1.0f, 1.0f};
-};
 
 }  // namespace
 
@@ -181,7 +141,7 @@ void CJSlider::DrawFocusMark(COffsetClippedProxyFrame& frame, const ColorValue& 
 
 void CJSlider::Draw(COffsetClippedProxyFrame& frame) {
     {
-        DisabledLook look(!IsEnabled() || IsGreyed());
+        const FadedLook faded(!IsEnabled() || IsGreyed(), true);
         const int unit = GetFontUnit();
         const int inset = 2 * unit + 1;
         DrawBevel(GetFont(), frame, {0, inset, GetWidth(), GetHeight() - inset}, GetColour(2),

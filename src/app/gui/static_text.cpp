@@ -54,13 +54,7 @@ void CJStaticText::Fit() {
     const int margin = GetTextMargin();
     const DString& text = GetTitle();
     if (m_WrapWidth >= 0) {
-        TextBoxLayout layout;
-        layout.width = static_cast<std::uint32_t>(std::max(0, m_WrapWidth - 2 * margin - 2));
-        layout.firstJustification = static_cast<std::uint32_t>(m_BoxOptions[0]);
-        layout.firstLeftMargin = static_cast<std::uint32_t>(m_BoxOptions[1]);
-        layout.firstRightMargin = static_cast<std::uint32_t>(m_BoxOptions[2]);
-        layout.otherJustification = static_cast<std::uint32_t>(m_BoxOptions[3]);
-        layout.otherLeftMargin = static_cast<std::uint32_t>(m_BoxOptions[4]);
+        const TextBoxLayout layout = BoxLayout();
         SetSize(font->GetWrappedTextWidth(text, layout) + 2 * margin + 2,
                 font->GetWrappedTextHeight(text, layout) + 2 * margin + 2);
     } else if (text.FindChar(kLineBreak) >= 0) {
@@ -120,6 +114,18 @@ void CJStaticText::SetToolTip(const DString& text, int option, int tipOverText) 
     m_TipOverText = tipOverText;
 }
 
+TextBoxLayout CJStaticText::BoxLayout() const {
+    TextBoxLayout layout;
+    const int margin = GetTextMargin();
+    layout.width = static_cast<std::uint32_t>(std::max(0, m_WrapWidth - 2 * margin - 2));
+    layout.firstJustification = static_cast<std::uint32_t>(m_BoxOptions[0]);
+    layout.firstLeftMargin = static_cast<std::uint32_t>(m_BoxOptions[1]);
+    layout.firstRightMargin = static_cast<std::uint32_t>(m_BoxOptions[2]);
+    layout.otherJustification = static_cast<std::uint32_t>(m_BoxOptions[3]);
+    layout.otherLeftMargin = static_cast<std::uint32_t>(m_BoxOptions[4]);
+    return layout;
+}
+
 int CJStaticText::AlignedX() const {
     if (m_Alignment == 1)
         return GetWidth() / 2;
@@ -132,13 +138,7 @@ void CJStaticText::Draw(COffsetClippedProxyFrame& frame) {
     CFont* font = GetFont();
     const int margin = GetTextMargin();
     if (font && m_WrapWidth >= 0) {
-        TextBoxLayout layout;
-        layout.width = static_cast<std::uint32_t>(std::max(0, m_WrapWidth - 2 * margin - 2));
-        layout.firstJustification = static_cast<std::uint32_t>(m_BoxOptions[0]);
-        layout.firstLeftMargin = static_cast<std::uint32_t>(m_BoxOptions[1]);
-        layout.firstRightMargin = static_cast<std::uint32_t>(m_BoxOptions[2]);
-        layout.otherJustification = static_cast<std::uint32_t>(m_BoxOptions[3]);
-        layout.otherLeftMargin = static_cast<std::uint32_t>(m_BoxOptions[4]);
+        const TextBoxLayout layout = BoxLayout();
         font->DrawTextInBox(&frame, margin, margin + 1, GetTitle(), layout);
     } else if (font && m_MultiLine) {
         font->DrawMultiLineText(frame, AlignedX(), margin + 1, GetTitle(),

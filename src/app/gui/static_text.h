@@ -8,6 +8,7 @@
 
 #include "app/gui/control_looks.h"
 #include "app/gui/window.h"
+#include "shapes/fonts/font.h"
 
 class CJStaticText : public CJWindow {
 public:
@@ -48,6 +49,7 @@ private:
     void Refit();
     bool IsCutOff();
     int AlignedX() const;
+    TextBoxLayout BoxLayout() const;
 
     DString m_ToolTip;
     int m_ToolTipOption = 1;

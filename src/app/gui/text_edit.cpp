@@ -2,16 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
-#include <optional>
 #include <string>
 
 #include "app/gui/clipboard.h"
+#include "app/gui/faded_look.h"
 #include "app/window_manager.h"
 #include "foundation/messages/message.h"
 #include "foundation/messages/message_listener.h"
 #include "frames/proxies/proxy_frame.h"
-#include "pixels/blit_type.h"
-#include "pixels/blit_type_list.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "shapes/fonts/font.h"
@@ -33,9 +31,6 @@ constexpr int kPageCharacters = 20;
 constexpr std::uint32_t kCaretBlinkBit = 1u << 8;
 // Cursor table entry over an enabled text edit.
 constexpr int kTextCursor = 1;
-// While disabled, the text's blit types draw faded.
-constexpr float kFadedMaskAlpha = 0.4f;
-constexpr float kFadedBlackBiasAlpha = 0.6f;
 // Sample strings that size an edit without a width.
 constexpr const char* kEmptySample = "XXXXXXXXXXXX";
 constexpr const char* kExtraSample = "XXXX";
@@ -71,27 +66,6 @@ float ParseNumber(const DString& text) {
     const auto result = std::from_chars(chars.data() + start, chars.data() + chars.size(), value);
     return result.ec == std::errc() ? value : 0;
 }
-
-// Sets a blit type's alpha for the life of the scope.
-class FadedBlitType {
-public:
-    FadedBlitType(const char* name, float alpha) : m_Type(FindBlitType(name)) {
-        if (!m_Type)
-            return;
-        m_Saved = m_Type->GetAlpha();
-        m_Type->SetAlpha(alpha);
-    }
-    ~FadedBlitType() {
-        if (m_Type)
-            m_Type->SetAlpha(m_Saved);
-    }
-    FadedBlitType(const FadedBlitType&) = delete;
-    FadedBlitType& operator=(const FadedBlitType&) = delete;
-
-private:
-    CBlitType* m_Type;
-    float m_Saved = 1.0f;
-};
 
 // Narrows the proxy's clip for the life of the scope.
 class ClipScope {
@@ -471,12 +445,7 @@ void CJTextEdit::DrawCaret(CFrameInterface& frame, const IRect& inner) {
 
 void CJTextEdit::Draw(COffsetClippedProxyFrame& frame) {
     const bool enabled = IsEnabled();
-    std::optional<FadedBlitType> fadedMask;
-    std::optional<FadedBlitType> fadedBias;
-    if (!enabled) {
-        fadedMask.emplace("Transparent Mask", kFadedMaskAlpha);
-        fadedBias.emplace("Blend Black Bias", kFadedBlackBiasAlpha);
-    }
+    const FadedLook faded(!enabled, false);
     if (m_DrawFrame) {
         DrawBevel(GetFont(), frame, {0, 0, GetWidth(), GetHeight()}, GetColour(2), GetColour(3),
                   false, BevelSide::All, true);

@@ -19,43 +19,7 @@
 
 namespace {
 
-constexpr std::uint32_t kLeftBit = 1u << MouseButton::Left;
-
-class DialogTest : public fixtures::ControlTest {
-protected:
-    void SetUp() override {
-        fixtures::ControlTest::SetUp();
-        m_Target.Create(400, 320, 32);
-        m_Screen = std::make_unique<CScreenWindow>(&m_Target, &m_Font);
-    }
-    void TearDown() override {
-        m_Screen.reset();
-        fixtures::ControlTest::TearDown();
-    }
-    void Step() {
-        m_Screen->Update(1.0f / 60);
-        CInputState::Get().OnButtonsSeen();
-    }
-    void MoveTo(IntPoint point) {
-        CInputState::Get().SetMousePosition(point.x, point.y);
-        Step();
-    }
-    void Press() {
-        CInputState::Get().PressButtons(kLeftBit);
-        Step();
-    }
-    void Release() {
-        CInputState::Get().ReleaseButtons(kLeftBit);
-        Step();
-    }
-    static IntPoint Centre(const CJWindow& window) {
-        const IRect& r = window.GetScreenRect();
-        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    }
-
-    CFrame m_Target;
-    std::unique_ptr<CScreenWindow> m_Screen;
-};
+using DialogTest = fixtures::ScreenControlTest;
 
 TEST_F(DialogTest, ATitledDialogStartsAsWideAsItsTitleAndAGripKeepsItsMinimum) {
     CJDialog plain(m_Screen.get());

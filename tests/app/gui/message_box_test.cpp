@@ -13,37 +13,8 @@ namespace {
 
 constexpr std::uint32_t kEnter = 13;
 constexpr std::uint32_t kEscape = 27;
-constexpr std::uint32_t kLeftBit = 1u << MouseButton::Left;
 
-class MessageBoxTest : public fixtures::ControlTest {
-protected:
-    void SetUp() override {
-        fixtures::ControlTest::SetUp();
-        m_Target.Create(640, 480, 32);
-        m_Screen = std::make_unique<CScreenWindow>(&m_Target, &m_Font);
-    }
-    void TearDown() override {
-        m_Screen.reset();
-        fixtures::ControlTest::TearDown();
-    }
-    // One update of the screen, as the main loop runs it.
-    void Step() {
-        m_Screen->Update(1.0f / 60);
-        CInputState::Get().OnButtonsSeen();
-    }
-    void Click(IntPoint point) {
-        CInputState& input = CInputState::Get();
-        input.SetMousePosition(point.x, point.y);
-        Step();
-        input.PressButtons(kLeftBit);
-        Step();
-        input.ReleaseButtons(kLeftBit);
-        Step();
-    }
-
-    CFrame m_Target;
-    std::unique_ptr<CScreenWindow> m_Screen;
-};
+using MessageBoxTest = fixtures::ScreenControlTest;
 
 TEST_F(MessageBoxTest, EnterEscapeAndAClickOnOkEachCloseTheBox) {
     enum class Way { Enter, Escape, Click };

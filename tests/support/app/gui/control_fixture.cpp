@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/input_state.h"
 #include "app/window_manager.h"
 #include "foundation/messages/message.h"
 #include "platform/backend.h"
@@ -41,6 +42,48 @@ void ControlTest::HoldKey(std::uint32_t scan, bool down) {
         WindowManager::Get().KeyDown(scan);
     else
         WindowManager::Get().KeyUp(scan);
+}
+
+void ScreenControlTest::SetUp() {
+    ControlTest::SetUp();
+    m_Target.Create(400, 320, 32);
+    m_Screen = std::make_unique<CScreenWindow>(&m_Target, &m_Font);
+}
+
+void ScreenControlTest::TearDown() {
+    m_Screen.reset();
+    ControlTest::TearDown();
+}
+
+void ScreenControlTest::Step() {
+    m_Screen->Update(1.0f / 60);
+    CInputState::Get().OnButtonsSeen();
+}
+
+void ScreenControlTest::MoveTo(IntPoint point) {
+    CInputState::Get().SetMousePosition(point.x, point.y);
+    Step();
+}
+
+void ScreenControlTest::Press() {
+    CInputState::Get().PressButtons(1u << MouseButton::Left);
+    Step();
+}
+
+void ScreenControlTest::Release() {
+    CInputState::Get().ReleaseButtons(1u << MouseButton::Left);
+    Step();
+}
+
+void ScreenControlTest::Click(IntPoint point) {
+    MoveTo(point);
+    Press();
+    Release();
+}
+
+IntPoint ScreenControlTest::Centre(const CJWindow& window) {
+    const IRect& r = window.GetScreenRect();
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
 }  // namespace fixtures

@@ -11,8 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/gui/screen_window.h"
 #include "app/gui/window.h"
 #include "foundation/messages/message_listener.h"
+#include "frames/frame.h"
 #include "platform/headless/headless_backend.h"
 #include "support/shapes/font_fixtures.h"
 
@@ -45,6 +47,24 @@ protected:
     BoxFont m_Font;
     std::unique_ptr<RecordingRoot> m_Root;
     SoundRecorder m_Sounds;
+};
+
+// The controls under a screen window over a 32-bit frame, driven through the input state as the
+// main loop drives them.
+class ScreenControlTest : public ControlTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // One update of the screen, after which the input state's buttons count as seen.
+    void Step();
+    void MoveTo(IntPoint point);
+    void Press();
+    void Release();
+    void Click(IntPoint point);
+    static IntPoint Centre(const CJWindow& window);
+
+    CFrame m_Target;
+    std::unique_ptr<CScreenWindow> m_Screen;
 };
 
 }  // namespace fixtures
