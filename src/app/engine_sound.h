@@ -18,6 +18,8 @@ public:
     void RegisterSoundFolder() override;
     void InitDevice() override;
     void Update(float dt) override;
+    void PumpMusic() override;
+    bool StartMusic(std::string_view track) override;
     void PlayNamedSound(const DString& name) override;
     void StopAllSounds() override;
     void Shutdown() override;

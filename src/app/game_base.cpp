@@ -5,6 +5,7 @@
 #include "app/game_shell.h"
 #include "app/input_state.h"
 #include "app/message_pump.h"
+#include "app/overlays/frame_overlay_options.h"
 #include "app/shell_services.h"
 #include "app/shell_zones.h"
 #include "app/window_manager.h"
@@ -114,7 +115,7 @@ void CGameBase::StartEngine(const char* themeMusic, const char* const* introName
     StartThemeMusic(themeMusic);
     std::srand(kLibraryRandomSeed);
     BuildPixelTables();
-    (void)CLocalization::Get().Load(kLocalizationFileName, false);
+    (void)CLocalization::Get().Load(kLocalizationFileName, true);
     m_VariableStep = true;
     m_DebugLineIndex = 0;
     m_UpdateCount = 0;
@@ -168,6 +169,7 @@ void CGameBase::ApplyDisplayOptions() {
 
 void CGameBase::LoadEngineContent() {
     EngineFrameLibrary().SetPendingFolder("Frames", "Resources", 0);
+    RegisterFrameOverlayOptionsLibrary();
     InitFontSystem();
     RegisterFontLibrary();
     // Lists registered before now learn their folders again.

@@ -42,11 +42,20 @@ TEST(SdlAudio, PlaysWhatTheSourceGivesInTheAskedFormat) {
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     ASSERT_GE(bytes.size(), 4u * 4096);
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto sampleAt = [&](std::size_t index) {
         std::int16_t sample = 0;
-        std::memcpy(&sample, &bytes[i], 2);
-        ASSERT_EQ(sample, static_cast<std::int16_t>(i / 2)) << i;
-    }
+        std::memcpy(&sample, &bytes[index * 2], 2);
+        return sample;
+    };
+    // The driver may write silence while the device is still starting up; the source's own count
+    // begins with a 0 too, so the stream is checked from its first 1 on, without a gap or repeat.
+    const std::size_t count = bytes.size() / 2;
+    std::size_t first = 0;
+    while (first < count && sampleAt(first) == 0)
+        ++first;
+    ASSERT_LT(first, count / 2);
+    for (std::size_t i = first; i < count; ++i)
+        ASSERT_EQ(sampleAt(i), static_cast<std::int16_t>(i - first + 1)) << i;
 }
 
 TEST(SdlAudio, RunsSilentlyWithoutADevice) {
