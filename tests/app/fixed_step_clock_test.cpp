@@ -1,0 +1,155 @@
+// The fixed-step clock: how elapsed time turns into updates and draws, and what the main loop
+// does with the time that the clock answers.
+
+#include <gtest/gtest.h>
+
+#include "app/game_shell.h"
+#include "app/main_loop.h"
+#include "platform/clock.h"
+#include "support/app/shell_fixture.h"
+
+using namespace std::chrono_literals;
+using fixtures::ShellTest;
+
+namespace {
+
+class FixedStepClock : public ShellTest {
+protected:
+    // The first tick of a process sees all the time since the clock started.
+    fixtures::RecordingApplication& StartAndPrime() {
+        fixtures::RecordingApplication& application = StartApplication();
+        application.SetForeground(true);
+        (void)application.Tick();
+        application.updates.clear();
+        application.draws = 0;
+        return application;
+    }
+};
+
+class CountingCall final : public DeferredCall {
+public:
+    CountingCall(CGameBase& application, int& runs, bool queueAnother)
+        : m_Application(application), m_Runs(runs), m_QueueAnother(queueAnother) {}
+    void Run() override {
+        ++m_Runs;
+        if (m_QueueAnother)
+            m_Application.QueueDeferredCall(
+                std::make_unique<CountingCall>(m_Application, m_Runs, false));
+    }
+
+private:
+    CGameBase& m_Application;
+    int& m_Runs;
+    bool m_QueueAnother;
+};
+
+}  // namespace
+
+TEST_F(FixedStepClock, CarriesTimeBelowOneStepToTheNextTick) {
+    fixtures::RecordingApplication& application = StartAndPrime();
+    Advance(10ms);
+    (void)application.Tick();
+    EXPECT_TRUE(application.updates.empty());
+    EXPECT_EQ(application.draws, 0);
+    EXPECT_NEAR(application.GetCarry(), 0.010f, 1e-5f);
+
+    Advance(10ms);
+    (void)application.Tick();
+    ASSERT_EQ(application.updates.size(), 1u);
+    EXPECT_FLOAT_EQ(application.updates[0].dt, CGameBase::kGameStep);
+    EXPECT_EQ(application.draws, 1);
+    EXPECT_NEAR(application.GetCarry(), 0.02f - CGameBase::kGameStep, 1e-5f);
+}
+
+TEST_F(FixedStepClock, CutsAStallToFourStepsAndOneDraw) {
+    fixtures::RecordingApplication& application = StartAndPrime();
+    Advance(1s);
+    (void)application.Tick();
+    ASSERT_EQ(application.updates.size(), 4u);
+    for (const fixtures::UpdateRecord& update : application.updates)
+        EXPECT_FLOAT_EQ(update.dt, CGameBase::kGameStep);
+    EXPECT_EQ(application.draws, 1);
+    EXPECT_LT(application.GetCarry(), 1e-6f);
+    EXPECT_NEAR(application.GetGameTime(), 4 * CGameBase::kGameStep, 1e-6);
+}
+
+TEST_F(FixedStepClock, WithADrawIntervalUpdatesOncePerTickAndDrawsEverySecondTick) {
+    fixtures::RecordingApplication& application = StartAndPrime();
+    application.SetDrawInterval(2);
+    for (int tick = 0; tick < 4; ++tick) {
+        Advance(50ms);
+        (void)application.Tick();
+    }
+    EXPECT_EQ(application.updates.size(), 4u);
+    EXPECT_EQ(application.draws, 2);
+    // What was not spent waits in the carry, up to the cap.
+    EXPECT_NEAR(application.GetCarry(), CGameBase::kGameMaxElapsed - CGameBase::kGameStep, 1e-5f);
+}
+
+TEST_F(FixedStepClock, AnswersTheTimeLeftUntilTheNextUpdate) {
+    fixtures::RecordingApplication& application = StartAndPrime();
+    Advance(10ms);
+    EXPECT_NEAR(application.Tick(), CGameBase::kGameMinStep - 0.010f, 1e-5f);
+}
+
+TEST_F(FixedStepClock, MainLoopSleepsInsteadOfSpinningAndKeepsSixtyUpdatesASecond) {
+    fixtures::RecordingApplication& application = StartAndPrime();
+    int passes = 0;
+    const std::uint32_t start = platform::Clock::GetTicks();
+    while (platform::Clock::GetTicks() - start < 1000) {
+        const std::uint32_t sleep = RunMainLoopPass();
+        platform::Clock::Sleep(sleep);
+        ++passes;
+    }
+    EXPECT_NEAR(static_cast<double>(application.updates.size()), 60.0, 2.0);
+    // About one pass per update, with a short one now and then to catch up the rounding.
+    EXPECT_LT(passes, 130);
+}
+
+TEST_F(FixedStepClock, MainLoopDoesNotTickBehindOtherWindows) {
+    fixtures::RecordingApplication& application = StartAndPrime();
+    m_Backend->SetFocus(false);
+    for (int pass = 0; pass < 5; ++pass)
+        (void)RunMainLoopPass();
+    EXPECT_TRUE(application.updates.empty());
+    EXPECT_FALSE(application.IsForeground());
+
+    application.SetRunInBackground(true);
+    Advance(20ms);
+    (void)RunMainLoopPass();
+    EXPECT_FALSE(application.updates.empty());
+}
+
+TEST_F(FixedStepClock, DeferredCallsQueuedWhileRunningRunInTheSameUpdate) {
+    fixtures::RecordingApplication& application = StartAndPrime();
+    int runs = 0;
+    application.QueueDeferredCall(std::make_unique<CountingCall>(application, runs, true));
+    application.Update(CGameBase::kGameStep);
+    EXPECT_EQ(runs, 2);
+    application.Update(CGameBase::kGameStep);
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_F(FixedStepClock, SecondaryInputDisableHoldsWithoutAnExemption) {
+    fixtures::RecordingApplication& application = StartApplication();
+    EXPECT_FALSE(application.IsInputDisabled());
+    application.DisableInput(true);
+    EXPECT_TRUE(application.IsInputDisabled());
+    application.EnableInput(true);
+    application.DisableInput(false);
+    EXPECT_TRUE(application.IsInputDisabled());
+    application.EnableInput(false);
+    EXPECT_FALSE(application.IsInputDisabled());
+}
+
+TEST_F(FixedStepClock, PresentsOnlyInFront) {
+    fixtures::RecordingApplication& application = StartApplication();
+    platform::HeadlessWindow& window = *m_Backend->GetHeadlessWindow();
+    const int before = window.GetPresentCount();
+    application.SetForeground(false);
+    EXPECT_FALSE(application.Draw());
+    EXPECT_EQ(window.GetPresentCount(), before);
+    application.SetForeground(true);
+    EXPECT_TRUE(application.Draw());
+    EXPECT_EQ(window.GetPresentCount(), before + 1);
+}

@@ -1,0 +1,82 @@
+#include "shapes/fonts/font_library.h"
+
+#include <gtest/gtest.h>
+
+#include "frames/frame.h"
+#include "support/game_folder.h"
+#include "support/shapes/font_fixtures.h"
+
+namespace {
+
+class FontLibraryTest : public fixtures::FontTest {
+protected:
+    static void WriteFont(const char* name, int pointSize) {
+        DString text;
+        text.Format("CFont\n{\nPoint Size=%d\n}\n", pointSize);
+        ASSERT_TRUE(fixtures::WriteGameFile(name, text.View()));
+    }
+};
+
+TEST_F(FontLibraryTest, FontsAreNamedBelowResourcesAndAnIndexPastTheEndReadsTheFirst) {
+    WriteFont("Resources/Fonts/Big.FONT.TXT", 30);
+    WriteFont("Resources/Fonts/Medium.FONT.TXT", 20);
+    WriteFont("Resources/Small.FONT.TXT", 10);
+    RegisterFontLibrary();
+    CFontLibrary& library = GetFontLibrary();
+    ASSERT_EQ(library.GetCount(), 3u);
+    const int big = library.Find("Fonts/Big");
+    ASSERT_GE(big, 0);
+    CFont* first = library.GetByIndex(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(library.GetByIndex(5), first);
+    EXPECT_EQ(library.GetByIndex(static_cast<std::uint32_t>(big))->GetPointSize(), 30u);
+    EXPECT_EQ(library.GetByName("Small")->GetPointSize(), 10u);
+}
+
+TEST_F(FontLibraryTest, AnUnloadedFontIsReadAgainOnTheNextRequest) {
+    WriteFont("Resources/Fonts/Only.FONT.TXT", 14);
+    RegisterFontLibrary();
+    CFontLibrary& library = GetFontLibrary();
+    ASSERT_NE(library.GetByIndex(0), nullptr);
+    library.UnloadItem(0);
+    EXPECT_FALSE(library.IsItemLoaded(0));
+    WriteFont("Resources/Fonts/Only.FONT.TXT", 16);
+    CFont* again = library.GetByIndex(0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetPointSize(), 16u);
+}
+
+TEST_F(FontLibraryTest, TheBrowserItemShowsTheFontsLetterUnlessTheFirstItemMeansNone) {
+    WriteFont("Resources/Fonts/No Font (NONE).FONT.TXT", 12);
+    WriteFont("Resources/Fonts/Plain.FONT.TXT", 12);
+    RegisterFontLibrary();
+    CFontLibrary& library = GetFontLibrary();
+    ASSERT_EQ(library.GetCount(), 2u);
+
+    FontLibraryPreview none(library, 0);
+    EXPECT_EQ(none.GetFont(), nullptr);
+    IRect untouched{1, 2, 3, 4};
+    none.GetBounds(untouched);
+    EXPECT_EQ(untouched, (IRect{1, 2, 3, 4}));
+
+    FontLibraryPreview plain(library, 1);
+    ASSERT_NE(plain.GetFont(), nullptr);
+    IRect bounds;
+    plain.GetBounds(bounds);
+    EXPECT_FALSE(bounds.IsEmpty());
+    CFrame canvas;
+    canvas.Create(40, 40, 32);
+    plain.Draw(canvas, IntPoint{10, 10});
+    EXPECT_TRUE(canvas.HasVisiblePixels());
+    // The registry hands the browser the same item.
+    EXPECT_NE(library.GetItemViewFactory(), nullptr);
+}
+
+TEST_F(FontLibraryTest, AFirstItemWithoutNoneShowsItsFont) {
+    WriteFont("Resources/Fonts/Plain.FONT.TXT", 12);
+    RegisterFontLibrary();
+    FontLibraryPreview plain(GetFontLibrary(), 0);
+    EXPECT_NE(plain.GetFont(), nullptr);
+}
+
+}  // namespace
