@@ -1,6 +1,5 @@
 #include "app/game_base.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "app/game_shell.h"
@@ -26,6 +25,9 @@
 #include "objects/reflection/class_registry.h"
 #include "pixels/pixel_tables.h"
 #include "platform/message_box.h"
+#include "shapes/fonts/font.h"
+#include "shapes/fonts/font_face.h"
+#include "shapes/fonts/font_library.h"
 
 namespace {
 
@@ -36,6 +38,8 @@ constexpr std::uint32_t kDefaultFrameDepth = 24;
 // The standard library's generator starts the same way every run; the game's own is seeded
 // elsewhere.
 constexpr unsigned kLibraryRandomSeed = 0x8787;
+constexpr char kStartMovie[] = "Movies/corvane.swf";
+constexpr int kStartMovieWidth = 640, kStartMovieHeight = 480;
 constexpr char kUninstallArgument[] = "REMOVE";
 constexpr char kNoUninstallerTitle[] = "Uninstall";
 constexpr char kNoUninstallerText[] =
@@ -57,15 +61,6 @@ std::uint32_t g_DrawCounter = 0;
 
 RateMeter& Meter(FrameRateMeter which) {
     return GetFrameRateMeter(which);
-}
-
-bool ProbeFolderWritable() {
-    std::FILE* file = std::fopen(kWritabilityProbe, "wb");
-    if (!file)
-        return false;
-    std::fclose(file);
-    std::remove(kWritabilityProbe);
-    return true;
 }
 
 void NoFileAccessNotice(std::string_view, OpenFlags) {}
@@ -107,13 +102,14 @@ CGameBase::CGameBase(float minStep, float step, float maxElapsed, const char* /*
 
 void CGameBase::StartEngine(const char* themeMusic, const char* const* introNames) {
     CInputState::Get().HideCursor();
-    m_FolderWritable = ProbeFolderWritable();
+    m_FolderWritable = CanCreateFile(kWritabilityProbe);
     PointOptionsAtGameFile();
     OpenDataArchives(kDataFolder, 0, false, false);
     ApplyCommandLineSwitches();
     LookForIntro(introNames);
     ApplyDisplayOptions();
     LoadEngineContent();
+    GetShellScreen().PlayMovie(kStartMovie, kStartMovieWidth, kStartMovieHeight);
     GetShellSound().InitDevice();
     StartThemeMusic(themeMusic);
     std::srand(kLibraryRandomSeed);
@@ -171,7 +167,9 @@ void CGameBase::ApplyDisplayOptions() {
 }
 
 void CGameBase::LoadEngineContent() {
-    GetEngineFrameLibrary().SetPendingFolder("Frames", "Resources", 0);
+    EngineFrameLibrary().SetPendingFolder("Frames", "Resources", 0);
+    InitFontSystem();
+    RegisterFontLibrary();
     // Lists registered before now learn their folders again.
     GetListRegistry().LoadAll(false);
 }
@@ -429,14 +427,15 @@ void CGameBase::DrawFpsLine() {
     CFrame* target = screen.Lock();
     if (!target)
         return;
-    ShellGui& gui = GetShellGui();
-    const int lineHeight = gui.GetPointSize(m_FpsFont);
-    const int width = gui.GetCharacterWidth(m_FpsFont, 'X') * static_cast<int>(text.GetLength());
+    // Every character takes the width of an "X", so the line does not jitter as digits change.
+    constexpr std::uint32_t kFixedAdvance = 'X';
+    const int lineHeight = static_cast<int>(m_FpsFont->GetPointSize());
+    const int width = static_cast<int>(m_FpsFont->GetCharWidth(kFixedAdvance)) * text.GetLength();
     const int centre = GetScreenWidth() / 2;
     const int top = static_cast<int>(m_DebugLineIndex) * lineHeight;
-    gui.FillRect(*target, {centre - width / 2, top, centre + width / 2, top + lineHeight},
-                 FrameRateColour(allRate));
-    gui.DrawCentredText(*target, m_FpsFont, {centre, top}, text.CStr());
+    target->FillRect({centre - width / 2, top, centre + width / 2, top + lineHeight},
+                     FrameRateColour(allRate));
+    m_FpsFont->DrawText(*target, centre, top, text, kAlignCenter, kFixedAdvance);
     screen.Unlock();
     ++m_DebugLineIndex;
 }

@@ -63,6 +63,10 @@ public:
                           CFont* defaultFont, CFont* fpsFont);
     // Engine content libraries the game may add to; the engine has none of its own here.
     virtual void SetUpContentLibraries() {}
+    // Items of the game's own that the start-up loads besides frames and sequences, for the
+    // progress bar: how many there are, and how many are loaded.
+    virtual std::uint32_t GetExtraLoadItemCount() const { return 0; }
+    virtual std::uint32_t GetLoadedExtraItemCount() const { return 0; }
     // Asked with names such as "Create New Asset"; the engine allows everything.
     virtual bool IsFeatureEnabled(std::string_view name);
 

@@ -1,5 +1,6 @@
 #include "app/game_shell.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/game_base.h"
@@ -132,6 +133,15 @@ bool IsWindowMinimised() {
 
 void SetWindowMinimised(bool minimised) {
     g_WindowMinimised = minimised;
+}
+
+bool CanCreateFile(const char* name) {
+    std::FILE* file = std::fopen(name, "wb");
+    if (!file)
+        return false;
+    std::fclose(file);
+    std::remove(name);
+    return true;
 }
 
 std::uint64_t GetFreeDiskBytes(std::string_view path) {

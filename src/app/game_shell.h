@@ -47,6 +47,9 @@ void SetWindowActive(bool active);
 bool IsWindowMinimised();
 void SetWindowMinimised(bool minimised);
 
+// Creates the file in the current folder and deletes it again: whether the folder can be written.
+[[nodiscard]] bool CanCreateFile(const char* name);
+
 // Free bytes on the drive that holds the path; when the system cannot tell, an amount that
 // passes the start-up check.
 std::uint64_t GetFreeDiskBytes(std::string_view path);

@@ -1,7 +1,7 @@
 #include "app/main_loop.h"
 
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 
 #include "app/game_base.h"
 #include "app/game_shell.h"
@@ -66,15 +66,6 @@ void EndUnlessEnoughSpace() {
     std::exit(kStartFailureExitCode);
 }
 
-bool IsGameFolderWritable() {
-    std::FILE* file = std::fopen(kWritabilityProbe, "w");
-    if (!file)
-        return false;
-    std::fclose(file);
-    std::remove(kWritabilityProbe);
-    return true;
-}
-
 void StartApplication() {
     SuspendFileAccessHook("Game start-up");
     std::unique_ptr<CGameBase> application = g_Startup ? g_Startup() : nullptr;
@@ -108,7 +99,7 @@ std::int32_t RunGame(const LauncherContext* context) {
         ShowFatalError("FATAL ERROR", "Can't allocate my window");
         std::exit(kStartFailureExitCode);
     }
-    if (!SetCurrentFolderToModuleFolder() || !IsGameFolderWritable()) {
+    if (!SetCurrentFolderToModuleFolder() || !CanCreateFile(kWritabilityProbe)) {
         GetGameWindowHooks().ShowArrowCursor();
         (void)ShowMessage(kNotWritableTitle, kNotWritableText);
         return kFolderNotWritable;

@@ -153,7 +153,7 @@ void ProcessSystemEvents() {
     Event event;
     for (bool first = true; TakeEvent(events, event, first); first = false) {
         RecordInputEvent(event);
-        (void)HandleWindowEvent(event);
+        (void)GameWindowProc(event);
     }
     g_Pumping = false;
 }
@@ -197,7 +197,7 @@ void RecordInputEvent(const Event& event) {
     }
 }
 
-std::uint32_t HandleWindowEvent(const Event& event) {
+std::uint32_t GameWindowProc(const Event& event) {
     WindowHookResult result;
     // By index: a hook may add or remove hooks.
     for (std::size_t i = 0; i < Hooks().size(); ++i) {
@@ -227,8 +227,9 @@ std::uint32_t HandleWindowEvent(const Event& event) {
     case EventKind::MouseLeft:
         CInputState::Get().OnMouseOutsideClient();
         break;
-    case EventKind::KeyUp:
-        if (IsEnter(event.scanCode) && IsAltDown())
+    case EventKind::KeyDown:
+        // On the press: desktops differ in which of the two keys they let go first.
+        if (IsEnter(event.scanCode) && !event.repeat && IsAltDown())
             ToggleDisplayMode();
         break;
     default:

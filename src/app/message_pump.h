@@ -30,7 +30,7 @@ void ProcessSystemEvents();
 // Records one event in the input state (the pump's first step for each).
 void RecordInputEvent(const platform::Event& event);
 // The game window's handling of one event after the hooks; answers the hook's or its own value.
-std::uint32_t HandleWindowEvent(const platform::Event& event);
+std::uint32_t GameWindowProc(const platform::Event& event);
 
 // The engine key code that a key down queues with the typed characters, or 0. Tab counts only
 // while a Ctrl key is down.

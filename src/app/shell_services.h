@@ -9,10 +9,6 @@
 #include <memory>
 #include <string_view>
 
-#include "foundation/math/points.h"
-#include "pixels/color_value.h"
-#include "pixels/frame_pixels.h"
-
 class CFont;
 class CFrame;
 class CJMenu;
@@ -38,6 +34,9 @@ public:
     virtual void Unlock() = 0;
     // Shows what was drawn; false when nothing could be shown.
     [[nodiscard]] virtual bool Present() = 0;
+    // Plays a movie to its end (or until the player skips it) at that size; without a movie
+    // player nothing is shown.
+    virtual void PlayMovie(const char* /*path*/, int /*width*/, int /*height*/) {}
 };
 
 // Sound and music. The default is silence.
@@ -74,7 +73,7 @@ public:
     virtual void OpenPopupMenu(CJMenu* menu, bool centred) = 0;
 };
 
-// The window toolkit and the text drawing of the debug lines. The default has no toolkit.
+// The window toolkit. The default has none.
 class ShellGui {
 public:
     virtual ~ShellGui() = default;
@@ -86,13 +85,6 @@ public:
                                                                 CFont* /*font*/) {
         return nullptr;
     }
-    // A font's height in pixels and the width of one character, for laying out a debug line.
-    virtual int GetPointSize(CFont* /*font*/) { return 0; }
-    virtual int GetCharacterWidth(CFont* /*font*/, char /*character*/) { return 0; }
-    virtual void FillRect(CFrame& /*target*/, const IRect& /*rect*/, ColorValue /*colour*/) {}
-    // Draws a line of text centred on x with its top at y.
-    virtual void DrawCentredText(CFrame& /*target*/, CFont* /*font*/, IntPoint /*at*/,
-                                 std::string_view /*text*/) {}
 };
 
 // Each setter answers the previous one; null restores the default.

@@ -7,6 +7,8 @@
 #include "app/main_loop.h"
 #include "platform/clock.h"
 #include "support/app/shell_fixture.h"
+#include "support/game_folder.h"
+#include "support/shapes/font_fixtures.h"
 
 using namespace std::chrono_literals;
 using fixtures::ShellTest;
@@ -152,4 +154,45 @@ TEST_F(FixedStepClock, PresentsOnlyInFront) {
     application.SetForeground(true);
     EXPECT_TRUE(application.Draw());
     EXPECT_EQ(window.GetPresentCount(), before + 1);
+}
+
+TEST_F(FixedStepClock, ReadsTheDisplayOptionsAndWritesTheFrameRateSwitch) {
+    ASSERT_TRUE(
+        fixtures::WriteGameFile("Parvel Test.CFG", "[Options]\nFull Screen=0\nDisplay FPS=1\n"));
+    fixtures::RecordingApplication& application = StartApplication();
+    EXPECT_FALSE(m_Backend->GetHeadlessWindow()->IsFullScreen());
+    EXPECT_TRUE(application.GetShowFps());
+    application.SetShowFps(false);
+    const std::optional<std::string> options = fixtures::ReadGameFile("Parvel Test.CFG");
+    ASSERT_TRUE(options);
+    EXPECT_NE(options->find("Display FPS=0"), std::string::npos) << *options;
+}
+
+TEST_F(FixedStepClock, FrameRateLineShowsOnlyWithAFont) {
+    fixtures::RecordingApplication& application = StartAndPrime();
+    application.SetShowFps(true);
+    const auto inkedTopRows = [&] {
+        int inked = 0;
+        const auto frame = m_Backend->GetHeadlessWindow()->GetPresentedFrame();
+        for (std::uint32_t y = 0; y < fixtures::BoxFont::kBoxHeight; ++y) {
+            for (int x = 0; x < 800; ++x)
+                inked += (frame[y * 800 + x] & 0xFFFFFF) == 0xFFFFFF;
+        }
+        return inked;
+    };
+    const auto runFrames = [&] {
+        // The meters report from their thirtieth lap on.
+        for (int frame = 0; frame < 40; ++frame) {
+            Advance(17ms);
+            (void)application.Tick();
+        }
+    };
+    runFrames();
+    EXPECT_EQ(inkedTopRows(), 0);
+
+    fixtures::BoxFont font;
+    application.SetUpGui(nullptr, nullptr, nullptr, &font, nullptr);
+    runFrames();
+    EXPECT_GT(inkedTopRows(), 0);
+    EXPECT_EQ(application.GetDebugLineIndex(), 0u);  // reset after each draw
 }

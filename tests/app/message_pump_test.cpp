@@ -118,13 +118,13 @@ TEST_F(MessagePump, ClosingOnlyRequestsTheEndAndTheLoopStops) {
 TEST_F(MessagePump, AHookThatHandlesStopsLaterHooksAndTheHandler) {
     AddWindowHook(&TakeQuit);
     AddWindowHook(&CountCall);
-    EXPECT_EQ(HandleWindowEvent(platform::Event{.kind = EventKind::Quit}), 7u);
+    EXPECT_EQ(GameWindowProc(platform::Event{.kind = EventKind::Quit}), 7u);
     EXPECT_EQ(g_HookCalls, 1);
     EXPECT_FALSE(IsCloseRequested());
-    (void)HandleWindowEvent(platform::Event{.kind = EventKind::FocusGained});
+    (void)GameWindowProc(platform::Event{.kind = EventKind::FocusGained});
     EXPECT_EQ(g_HookCalls, 3);
     RemoveWindowHook(&TakeQuit);
-    (void)HandleWindowEvent(platform::Event{.kind = EventKind::Quit});
+    (void)GameWindowProc(platform::Event{.kind = EventKind::Quit});
     EXPECT_TRUE(IsCloseRequested());
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "support/e2e/child_program.h"
 #include "support/e2e/screenshot.h"
@@ -21,7 +22,10 @@ std::string Launcher() {
     return (fs::read_symlink("/proc/self/exe").parent_path() / "parvel");
 }
 
+// The game starts in a window of its own size.
 fixtures::ChildOptions InGameFolder(const std::string& home) {
+    fs::create_directories(home);
+    std::ofstream(home + "/Parvel.CFG") << "[Options]\nFull Screen=0\n";
     return {.environment = {{"PARVEL_HOME", home}}};
 }
 

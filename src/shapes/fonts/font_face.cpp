@@ -5,7 +5,6 @@
 #include FT_GLYPH_H
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -59,13 +58,10 @@ std::int32_t CharSizeOfPointSize(float pointSize) {
 }
 
 void ShowFontFatalError(std::string_view message, std::int32_t errorCode) {
-    char code[16];
-    std::snprintf(code, sizeof code, "%04x", static_cast<unsigned>(errorCode));
-    std::string text(message);
-    text += "\n  error = 0x";
-    text += code;
-    text += "\n";
-    ShowFatalError("FATAL ERROR", text);
+    DString text;
+    text.Format("%s\n  error = 0x%04x\n", std::string(message).c_str(),
+                static_cast<unsigned>(errorCode));
+    ShowFatalError("FATAL ERROR", text.View());
     std::exit(kFontFatalExitCode);
 }
 
@@ -194,13 +190,17 @@ FileNameList& FontFamilyList() {
     return list;
 }
 
+void ListFontFamilies(FileNameList& list) {
+    FileSearchSpec search;
+    search.InitFiles("Resources/", "ttf");
+    FileListSinkAdapter sink(list);
+    (void)EnumerateFiles(sink, search, 0);
+}
+
 void EnumerateFontFamilies() {
     static bool done = false;
     if (done)
         return;
-    FileSearchSpec search;
-    search.InitFiles("Resources/", "ttf");
-    FileListSinkAdapter sink(FontFamilyList());
-    (void)EnumerateFiles(sink, search, 0);
+    ListFontFamilies(FontFamilyList());
     done = true;
 }

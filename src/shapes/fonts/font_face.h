@@ -73,6 +73,8 @@ private:
 // letter case entered once. Finding by name tries the whole name, then the file-name part, both
 // without regard to case.
 FileNameList& FontFamilyList();
+// Appends the font files of the data to a list, the search of the family list.
+void ListFontFamilies(FileNameList& list);
 // Fills the list on the first call; later calls do nothing. Start-up calls it before any font
 // loads.
 void EnumerateFontFamilies();

@@ -19,6 +19,13 @@ ItemViewFactory CFontLibrary::GetItemViewFactory() const {
     return &MakeFontLibraryPreview;
 }
 
+int CFontLibrary::DuplicateItem(const CFont& font, const char* name) {
+    const int index = AddCreatedItem(font.Clone(), DString(name));
+    if (index != kNotFound)
+        NotifyItemAdded(static_cast<std::uint32_t>(index));
+    return index;
+}
+
 CFontLibrary& GetFontLibrary() {
     static CFontLibrary library;
     return library;

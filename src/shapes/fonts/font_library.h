@@ -19,13 +19,21 @@ public:
     static constexpr const char* kFolderText = "Resources|Fonts";
     static constexpr const char* kTypeName = "FONT.TXT";
 
-    CFontLibrary() : ObjectLibraryOf<CFont>(kTypeName) {}
+    // The editor makes and copies fonts here.
+    CFontLibrary() : ObjectLibraryOf<CFont>(kTypeName) { SetEditable(true); }
 
     // Registers the library under the name and hands it the folder to scan on first use.
     void Init(const char* listName, const char* folderText, std::uint32_t flags) {
         SetPendingFolder(listName, folderText, flags);
     }
     ItemViewFactory GetItemViewFactory() const override;
+
+    // A font of default values under the name (less its type extension), saved to its file;
+    // answers its index, or -1.
+    int CreateNewItem(const char* name) { return Add(DString(name)); }
+    // A copy of the font under the name, saved and announced to the list's listeners; answers
+    // its index, or -1.
+    int DuplicateItem(const CFont& font, const char* name);
 };
 
 CFontLibrary& GetFontLibrary();

@@ -20,10 +20,19 @@ TEST_F(FontFaceTest, FamiliesAreTheTrueTypeFilesBelowResourcesOutsideDashFolders
     EXPECT_EQ(families.GetCount(), 2u);
     EXPECT_GE(families.Find(kDefaultFamily), 0);
     EXPECT_GE(families.Find("Resources/Mono.ttf"), 0);
-    // A second listing changes nothing, so a file added later is not seen.
-    ASSERT_TRUE(fixtures::InstallFont("DejaVuSerif.ttf", "Resources/Serif.ttf"));
+    // The list is made once, so a file added later is not seen.
+    ASSERT_TRUE(fixtures::InstallFont("DejaVuSerif.ttf", "Resources/Sub/Serif.ttf"));
+    ASSERT_TRUE(fixtures::InstallFont("DejaVuSerif.ttf", "Resources/-Sources/Hidden.ttf"));
+    ASSERT_TRUE(fixtures::InstallFont("DejaVuSerif.ttf", "Resources/MONO.TTF"));
     EnumerateFontFamilies();
     EXPECT_EQ(families.GetCount(), 2u);
+
+    // A fresh listing goes into sub-folders but not "-" ones, and takes a name once in any case.
+    FileNameList listed;
+    ListFontFamilies(listed);
+    EXPECT_EQ(listed.GetCount(), 3u);
+    EXPECT_GE(listed.Find("Resources/Sub/Serif.ttf"), 0);
+    EXPECT_LT(listed.Find("Hidden.ttf"), 0);
 }
 
 TEST_F(FontFaceTest, FamiliesAreFoundByWholeNameOrFileNameInAnyCase) {

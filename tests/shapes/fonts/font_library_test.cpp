@@ -33,6 +33,22 @@ TEST_F(FontLibraryTest, FontsAreNamedBelowResourcesAndAnIndexPastTheEndReadsTheF
     EXPECT_EQ(library.GetByName("Small")->GetPointSize(), 10u);
 }
 
+TEST_F(FontLibraryTest, TheEditorCreatesAndCopiesFonts) {
+    WriteFont("Resources/Fonts/Base.FONT.TXT", 22);
+    RegisterFontLibrary();
+    CFontLibrary& library = GetFontLibrary();
+    const int created = library.CreateNewItem("Fonts/New.FONT.TXT");
+    ASSERT_GE(created, 0);
+    EXPECT_EQ(library.Find("Fonts/New"), created);
+    EXPECT_EQ(library.GetByIndex(static_cast<std::uint32_t>(created))->GetPointSize(), 12u);
+
+    const int copy = library.DuplicateItem(*library.GetByName("Fonts/Base"), "Fonts/Copy");
+    ASSERT_GE(copy, 0);
+    CFont* copied = library.GetByIndex(static_cast<std::uint32_t>(copy));
+    EXPECT_EQ(copied->GetPointSize(), 22u);
+    EXPECT_NE(copied, library.GetByName("Fonts/Base"));
+}
+
 TEST_F(FontLibraryTest, AnUnloadedFontIsReadAgainOnTheNextRequest) {
     WriteFont("Resources/Fonts/Only.FONT.TXT", 14);
     RegisterFontLibrary();

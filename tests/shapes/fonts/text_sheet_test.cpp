@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "frames/filters/run_length_stage.h"
 #include "frames/frame.h"
 #include "shapes/fonts/font.h"
 #include "support/frames/netpbm_tool.h"
@@ -21,6 +22,7 @@ constexpr std::int32_t kBoxGap = 20;
 constexpr std::int32_t kTop = 10;
 constexpr std::int32_t kMargin = 6;
 constexpr std::int32_t kSlack = 3;  // side bearings of the glyphs at the ends of a line
+constexpr std::int32_t kBaselineRows = 3;
 
 const char* const kText =
     "Pieces arrive on the conveyor; drag one onto the board, turn it, and drop it where its "
@@ -69,6 +71,38 @@ bool WritePng(const CFrame& sheet, const std::string& name) {
 
 class TextSheetTest : public fixtures::FontTest {};
 
+void DrawSample(CFrame& sheet) {
+    CFont font;
+    font.ResetToDefaults();
+    font.SetGeneratedColor(ColorValue(200, 60, 20));
+    sheet.Create(240, 60, 32);
+    sheet.Fill(ColorValue(255, 255, 255, 255));
+    (void)font.DrawWrappedText(&sheet, 120, 4, DString(kText).Left(60), 220, 1, kAlignCenter);
+}
+
+// The game keeps glyphs run-coded at 24 bits; drawn, they look as the plain 32-bit ones do.
+TEST_F(TextSheetTest, RunCodedGlyphsOfTheScreenDepthDrawAsThePlainOnes) {
+    CFrame plain;
+    DrawSample(plain);
+    SetDefaultBitDepth(24);
+    SetRunLengthEnabled(true);
+    CFrame coded;
+    DrawSample(coded);
+    std::uint32_t worst = 0;
+    for (std::uint32_t y = 0; y < plain.GetHeight(); ++y) {
+        for (std::uint32_t x = 0; x < plain.GetWidth(); ++x) {
+            for (int channel = 0; channel < 3; ++channel) {
+                const int difference =
+                    plain.PixelAddress(x, y)[channel] - coded.PixelAddress(x, y)[channel];
+                worst = std::max<std::uint32_t>(worst, std::abs(difference));
+            }
+        }
+    }
+    EXPECT_TRUE(plain.HasVisiblePixels());
+    EXPECT_LE(worst, 8u);
+    EXPECT_TRUE(WritePng(coded, "text_sample_coded"));
+}
+
 TEST_F(TextSheetTest, WrappedLinesKeepToTheirJustification) {
     CFont font;
     font.ResetToDefaults();
@@ -99,17 +133,22 @@ TEST_F(TextSheetTest, WrappedLinesKeepToTheirJustification) {
         const std::int32_t inner = boxLeft + kMargin;
         const std::int32_t innerRight = boxLeft + kBoxWidth - kMargin;
         for (std::uint32_t line = 0; line < lines; ++line) {
-            const std::int32_t top = kTop + static_cast<std::int32_t>(line) * advance;
-            const auto [first, last] = InkedSpan(sheet, top, top + advance, boxLeft, innerRight);
+            // The rows just above the baseline, which every letter inks and no neighbouring
+            // line reaches (lines are closer than their glyphs are high).
+            const std::int32_t baseline =
+                kTop + static_cast<std::int32_t>(line) * advance + font.GetLineHeight();
+            const auto [first, last] =
+                InkedSpan(sheet, baseline - kBaselineRows, baseline, boxLeft, innerRight);
             SCOPED_TRACE(testing::Message() << "column " << column << " line " << line);
             ASSERT_GE(first, inner - kSlack);
             EXPECT_LE(last, innerRight + kSlack);
-            if (justifications[column] == kAlignLeft)
+            if (justifications[column] == kAlignLeft) {
                 EXPECT_LE(first, inner + kSlack);
-            if (justifications[column] == kAlignRight)
+            } else if (justifications[column] == kAlignRight) {
                 EXPECT_GE(last, innerRight - kSlack);
-            if (justifications[column] == kAlignCenter)
+            } else {
                 EXPECT_NEAR(first + last, inner + innerRight, 2 * kSlack);
+            }
         }
     }
     EXPECT_TRUE(WritePng(sheet, "text_sheet"));

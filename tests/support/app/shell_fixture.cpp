@@ -2,6 +2,7 @@
 
 #include "app/game_shell.h"
 #include "app/input_state.h"
+#include "foundation/system/command_line.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
@@ -40,6 +41,7 @@ void ShellTest::SetUp() {
     m_Context = {"Parvel Test", nullptr, m_ModulePath.c_str(), static_cast<int>(m_Arguments.size()),
                  m_Arguments.data()};
     SetLauncherContext(&m_Context);
+    StoreCommandLine(JoinCommandLine(m_Context));
     platform::SetModulePath(m_ModulePath);
     ASSERT_TRUE(CreateGameWindow());
 }

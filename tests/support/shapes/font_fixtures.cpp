@@ -1,9 +1,13 @@
 #include "support/shapes/font_fixtures.h"
 
 #include <filesystem>
+#include <optional>
+#include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "frames/filters/run_length_stage.h"
+#include "platform/process.h"
 #include "shapes/fonts/font_face.h"
 #include "support/game_folder.h"
 
@@ -11,19 +15,33 @@ namespace fixtures {
 
 namespace {
 
-// Where Debian's font packages put their files.
-constexpr const char* kSystemFontFolder = "/usr/share/fonts";
+// The package that every font test takes its families from.
+constexpr const char* kFontPackage = "fonts-dejavu-core";
+constexpr const char* kPackageListing = "font-package-files.txt";
+
+// The files of the font package, one a line, as the package manager lists them (asked once).
+const std::string& ListFontPackage() {
+    static const std::string listing = [] {
+        const std::vector<std::string> arguments = {
+            "sh", "-c",         "dpkg -L \"$1\" > \"$2\"",
+            "sh", kFontPackage, GetGamePath(kPackageListing)};
+        platform::Process process;
+        if (!process.Start(arguments, platform::ProcessOptions{}))
+            return std::string();
+        process.Wait();
+        const std::optional<std::string> read = ReadGameFile(kPackageListing);
+        return process.GetExitCode() == 0 && read ? *read : std::string();
+    }();
+    return listing;
+}
 
 }  // namespace
 
 std::string FindSystemFont(std::string_view fileName) {
-    std::error_code error;
-    std::filesystem::recursive_directory_iterator walk(kSystemFontFolder, error);
-    if (error)
-        return {};
-    for (const auto& entry : walk) {
-        if (entry.is_regular_file(error) && entry.path().filename() == fileName)
-            return entry.path().string();
+    std::istringstream lines(ListFontPackage());
+    for (std::string line; std::getline(lines, line);) {
+        if (std::filesystem::path(line).filename() == fileName)
+            return line;
     }
     return {};
 }
@@ -40,10 +58,8 @@ bool InstallFont(std::string_view systemFileName, std::string_view relativeTarge
 }
 
 bool InstallTestFontFamilies() {
-    // Folders whose names begin with "-" hold no families.
     return InstallFont("DejaVuSans.ttf", "Resources/Fonts/!default.ttf") &&
-           InstallFont("DejaVuSansMono.ttf", "Resources/Mono.ttf") &&
-           InstallFont("DejaVuSerif.ttf", "Resources/-Sources/Serif.ttf");
+           InstallFont("DejaVuSansMono.ttf", "Resources/Mono.ttf");
 }
 
 void FontTest::SetUpTestSuite() {

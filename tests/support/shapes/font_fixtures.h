@@ -16,14 +16,14 @@
 
 namespace fixtures {
 
-// The path of a font file of the system found by its file name, or empty.
+// The path of a file of the system's font package found by its file name, or empty.
 std::string FindSystemFont(std::string_view fileName);
 // Copies the system font to a path below the game folder; false when it cannot be had.
 [[nodiscard]] bool InstallFont(std::string_view systemFileName, std::string_view relativeTarget);
 
-// Installs a proportional family as "Resources/Fonts/!default.ttf", a fixed-pitch one as
-// "Resources/Mono.ttf" and a third in "Resources/-Sources/", which is no family. Every test program
-// from this layer up does so, then lists the families, before its tests run.
+// Installs a proportional family as "Resources/Fonts/!default.ttf" and a fixed-pitch one as
+// "Resources/Mono.ttf". Every test program from this layer up does so, then lists the families,
+// before its tests run.
 [[nodiscard]] bool InstallTestFontFamilies();
 
 // Keeps glyphs as plain 32-bit frames, so that tests read their pixels.

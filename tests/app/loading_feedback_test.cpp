@@ -1,0 +1,71 @@
+// The start-up progress display: the outline always, the bar only once something is expected.
+
+#include <gtest/gtest.h>
+
+#include "app/loading_feedback.h"
+#include "app/shell_services.h"
+#include "frames/frame.h"
+#include "frames/sequences/sequence.h"
+#include "frames/sequences/sequence_library.h"
+#include "objects/libraries/object_library.h"
+#include "objects/properties/list_item_property.h"
+#include "objects/reflection/class_info.h"
+#include "support/app/shell_fixture.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::uint32_t kBounds = 0xF6AD5A, kFill = 0x8C2E2B;
+
+class LoadingFeedback : public fixtures::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        auto spinner = std::make_unique<CSequence>();
+        for (int i = 0; i < 4; ++i) {
+            auto frame = std::make_unique<CFrame>();
+            frame->Create(2, 2, 32);
+            spinner->AppendFrame(std::move(frame));
+        }
+        spinner->SetBuildRecord(spinner->GetFlags(), spinner->GetBlitTypeIndex(), 10.0f);
+        (void)GetSequenceLibrary().AddLoadedItem(std::move(spinner), "Spinner");
+        auto options = std::make_unique<CLoadingFeedbackDisplayOptions>();
+        auto* property = static_cast<ListItemPropertyBase*>(
+            CLoadingFeedbackDisplayOptions::SGetClassInfo()->FindProperty("Sequence To Use"));
+        ASSERT_NE(property, nullptr);
+        property->SetValueByName(options.get(), "Spinner");
+        (void)GetGeneralObjectLibrary().AddLoadedItem(std::move(options),
+                                                      CLoadingFeedbackDisplayOptions::kObjectName);
+        GetShellScreen().Enable();
+    }
+
+    std::uint32_t PresentedAt(int x, int y) const {
+        return m_Backend->GetHeadlessWindow()->GetPresentedFrame()[y * 800 + x] & 0xFFFFFF;
+    }
+};
+
+}  // namespace
+
+TEST_F(LoadingFeedback, DrawsTheOutlineAndABarOnlyForExpectedItems) {
+    ASSERT_NE(GetLoadingFeedbackDisplayOptions(), nullptr);
+    Advance(100ms);
+    UpdateLoadingFeedback();
+    ASSERT_EQ(m_Backend->GetHeadlessWindow()->GetPresentCount(), 1);
+    EXPECT_EQ(PresentedAt(299, 564), kBounds);
+    EXPECT_EQ(PresentedAt(500, 575), kBounds);
+    EXPECT_NE(PresentedAt(350, 570), kFill);
+
+    // Too soon: nothing is drawn.
+    Advance(20ms);
+    UpdateLoadingFeedback();
+    EXPECT_EQ(m_Backend->GetHeadlessWindow()->GetPresentCount(), 1);
+
+    // Half of the expected items loaded fill half the bar.
+    SetExpectedLoadItemCount(2 * CountLoadedItems());
+    Advance(100ms);
+    UpdateLoadingFeedback();
+    ASSERT_EQ(m_Backend->GetHeadlessWindow()->GetPresentCount(), 2);
+    EXPECT_EQ(PresentedAt(350, 570), kFill);
+    EXPECT_NE(PresentedAt(450, 570), kFill);
+}
