@@ -107,6 +107,6 @@ private:
     int m_CurrentButton = 0;
 };
 
-// The shell's view of the toolkit: default font, frame libraries, the screen window and the
-// text of the debug lines. Installed into the shell by InstallWindowToolkit.
-void InstallWindowToolkit();
+// Menus are windows of the menu code, which tells the root how to reach a menu's window; until
+// then OpenPopupMenu opens nothing.
+void SetMenuWindowFinder(CJWindow* (*finder)(CJMenu* menu));

@@ -72,12 +72,11 @@ public:
     const IRect& GetThumbRect() const { return m_Thumb; }
 
 protected:
-    // The part under a point relative to the bar's screen origin.
+    // Parts are in the bar's own coordinates. The part under a point relative to the bar's
+    // screen origin.
     Part PartAt(IntPoint local) const;
     // A face: the background texture unless transparent, a bevel and the text centred.
     void DrawFace(CFrameInterface& frame, const IRect& rect, const DString& text, bool raised);
-    // The rectangle shifted by the bar's own position when the target is not the parent.
-    IRect InDrawingCoordinates(const IRect& rect) const;
     void SetArrowRects(const IRect& first, const IRect& second) {
         m_FirstArrow = first;
         m_SecondArrow = second;
@@ -85,9 +84,10 @@ protected:
     void SetTrackRect(const IRect& track) { m_Track = track; }
     void SetThumbRect(const IRect& thumb) { m_Thumb = thumb; }
     int GetThickness() const;
-    void FollowParentEdge();
 
 private:
+    // Along the parent's right or bottom inner edge, when the parent is the target.
+    void FollowParentEdge();
     void Step(Part part);
 
     IRect m_Track;

@@ -18,6 +18,8 @@ class CJDialog;
 class CButtonLook;
 class CStaticTextLook;
 class CDialogLook;
+template <typename T>
+class ObjectLibraryOf;
 
 class CSkinTheme : public CObject {
     PARVEL_CLASS(CSkinTheme, CObject);
@@ -42,3 +44,7 @@ inline constexpr const char* kClassicThemeClassName = "CJWindowClassicTheme";
 CSkinTheme* GetClassicTheme();
 // The theme of windows that inherit none: the classic theme, fixed by the first such window.
 CSkinTheme* GetDefaultSkinTheme();
+// The library of themes that windows can be hosted under by name or index; null until the
+// library is set up.
+ObjectLibraryOf<CSkinTheme>* GetSkinThemeLibrary();
+void SetSkinThemeLibrary(ObjectLibraryOf<CSkinTheme>* library);

@@ -422,6 +422,7 @@ private:
     bool RotateToFront(CJWindow* child);
     void DrawChild(CJWindow* child, COffsetClippedProxyFrame& frame);
     void DrawScrollCorner(COffsetClippedProxyFrame& frame);
+    void DrawUnderline(CFrameInterface& frame, int x, int y);
     void RemoveScrollBar(bool vertical);
     void ShowScrollBar(bool vertical, bool shown);
     void PlaceScrollBars();
@@ -472,6 +473,8 @@ private:
     CJWindow* m_NextSibling = nullptr;
     CJWindow* m_PrevSibling = nullptr;
     bool m_CloseRequested = false;
+    // Out of the tree and waiting to be freed after the dispatch.
+    bool m_Destroyed = false;
     std::unique_ptr<ScrollRecord> m_Scroll;
 };
 
