@@ -84,7 +84,7 @@ class ListRows::SelectionKeeper {
 public:
     explicit SelectionKeeper(ListRows& rows) : m_Rows(rows), m_Item(rows.GetSelectedItem()) {}
     ~SelectionKeeper() {
-        if (m_Rows.GetSelectedItem() != m_Item || m_Item == kNoItem)
+        if (m_Rows.GetSelectedItem() != m_Item || m_Item == kNoListItem)
             m_Rows.m_Selected = m_Rows.FindRowOfItem(m_Item);
     }
     SelectionKeeper(const SelectionKeeper&) = delete;
@@ -227,13 +227,13 @@ void ListRows::CollapseAll() {
 }
 
 void ListRows::RevealItem(ListItemHandle item) {
-    if (m_Source == nullptr || item == kNoItem)
+    if (m_Source == nullptr || item == kNoListItem)
         return;
     const ListItem root = m_Source->GetRoot();
     if (AsSourceItem(item) != root && m_Source->GetChildCount(root) == 0)
         return;
     const ListItemHandle parent = AsHandle(m_Source->GetParent(AsSourceItem(item)));
-    if (parent == kNoItem || parent == item)
+    if (parent == kNoListItem || parent == item)
         return;
     if (FindRowOfItem(parent) < 0) {
         if (AsSourceItem(parent) == root)
@@ -270,7 +270,7 @@ void ListRows::SortRows(int first, int count) {
 }
 
 void ListRows::SelectItem(ListItemHandle item) {
-    if (item == kNoItem) {
+    if (item == kNoListItem) {
         m_Selected = -1;
         return;
     }
@@ -284,7 +284,7 @@ void ListRows::SetSelectedRow(int row) {
 }
 
 int ListRows::FindRowOfItem(ListItemHandle item) const {
-    if (item == kNoItem)
+    if (item == kNoListItem)
         return -1;
     for (int row = 0; row < GetRowCount(); ++row)
         if (m_Rows[row].item == item)
@@ -293,7 +293,7 @@ int ListRows::FindRowOfItem(ListItemHandle item) const {
 }
 
 ListItemHandle ListRows::GetRowItem(int row) const {
-    return HasRow(row) ? m_Rows[row].item : kNoItem;
+    return HasRow(row) ? m_Rows[row].item : kNoListItem;
 }
 
 void ListRows::GetRowText(DString& out, int row) const {

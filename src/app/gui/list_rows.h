@@ -22,7 +22,7 @@ using VirtualArrayItemSource = FlatListItemSource;
 
 // An item as the list box sees it; only the source interprets it.
 using ListItemHandle = std::intptr_t;
-constexpr ListItemHandle kNoItem = -1;
+constexpr ListItemHandle kNoListItem = -1;
 
 // Decides which children of the source become rows. Neither owned nor deleted by the list.
 class ItemFilter {
@@ -35,11 +35,11 @@ public:
 };
 
 struct ListRow {
-    ListItemHandle item = kNoItem;
+    ListItemHandle item = kNoListItem;
     bool expanded = false;
     bool folder = false;  // had children when the row was made
     std::uint32_t depth = 0;
-    ListItemHandle parent = kNoItem;  // the item whose expansion produced the row
+    ListItemHandle parent = kNoListItem;  // the item whose expansion produced the row
     // Bit d: at depth d this row, or its ancestor there, is the last row of its group.
     std::uint32_t lastChildMask = 0;
 };
