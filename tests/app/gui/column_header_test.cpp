@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "app/gui/command.h"
+#include "app/gui/tab_control.h"
 #include "foundation/settings/ini_file.h"
 #include "objects/lists/dynamic_virtual_array.h"
 #include "support/app/gui_fixture.h"
+#include "support/shapes/picture_files.h"
 
 namespace {
 
@@ -151,4 +153,38 @@ TEST_F(ColumnHeader, WidthsLiveUnderTheLabelInTheParentsSection) {
     m_Header->SaveColumnWidths();
     EXPECT_EQ(GetIniInt(file, "Browser", "C0 Column Width", 0), 33);  // the last column wins
     SetWindowSettingsFile(DString());
+}
+
+TEST_F(ColumnHeader, DrawsTitlesDividersAndATabbedPageIntoAPicture) {
+    // Glyphs and bevels blend onto this 32-bit screen only when made in its depth.
+    SetDefaultBitDepth(32);
+    m_Font->SetGeneratedColor(ColorValue(255, 255, 255));
+    m_Header->AddColumn(DString("Name"), 150, nullptr, 0, 1, 0);
+    m_Header->AddColumn(DString("Size"), 100, nullptr, 2, 0, 0);
+    m_Header->AddColumn(DString("Kind"), 100, nullptr, 1, 1, 0);
+    m_Header->SetTotalWidth(kHeaderWidth);
+    m_Header->LayoutColumns();
+
+    auto* tabs = new CJTabControl(m_Parent);
+    m_Parent->AddChild(tabs, Placement::None, nullptr, kDefaultGap, kDefaultGap, PlaceFlag::NoGrow);
+    tabs->SetRect(IRect{0, 200, 300, 320});
+    for (const char* title : {"General", "Sound", "Display"}) {
+        auto* page = new CJWindow(tabs, title);
+        page->SetSize(280, 80);
+        tabs->AddPage(page);
+    }
+    tabs->SelectPageSilent(1);
+    m_Target.FillRect(IRect{0, 0, kScreenWidth, kScreenHeight}, ColorValue(90, 90, 110));
+    m_Screen->DrawScreen();
+
+    // The divider of the first column and the bottom line are in the line colour.
+    const auto pixel = [this](int x, int y) {
+        return reinterpret_cast<const std::uint32_t*>(
+                   m_Target.GetPixels())[y * m_Target.GetPitch() + x] &
+               0xFFFFFF;
+    };
+    const std::uint32_t line = (175u << 16) | (146u << 8) | 54u;
+    EXPECT_EQ(pixel(149, kHeaderTop + 1), line);
+    EXPECT_EQ(pixel(10, kHeaderTop + m_Header->GetHeight() - 1), line);
+    EXPECT_FALSE(fixtures::WritePicture(m_Target, "column_header_and_tabs").empty());
 }
