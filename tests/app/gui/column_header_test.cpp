@@ -9,10 +9,13 @@
 #include "app/gui/tab_control.h"
 #include "foundation/settings/ini_file.h"
 #include "objects/lists/dynamic_virtual_array.h"
+#include "support/app/gui/list_fixture.h"
 #include "support/app/gui_fixture.h"
 #include "support/shapes/picture_files.h"
 
 namespace {
+
+using fixtures::RowTexts;
 
 constexpr int kHeaderTop = 100;
 constexpr int kHeaderWidth = 400;
@@ -51,16 +54,6 @@ protected:
     fixtures::LoggingWindow* m_Parent = nullptr;
     CJHeader* m_Header = nullptr;
 };
-
-std::vector<std::string> RowTexts(const ListRows& rows) {
-    std::vector<std::string> texts;
-    for (int row = 0; row < rows.GetRowCount(); ++row) {
-        DString text;
-        rows.GetRowText(text, row);
-        texts.emplace_back(text.View());
-    }
-    return texts;
-}
 
 }  // namespace
 

@@ -7,27 +7,21 @@
 #include <vector>
 
 #include "objects/lists/dynamic_virtual_array.h"
+#include "support/app/gui/list_fixture.h"
 
 namespace {
+
+using fixtures::RowTexts;
 
 // A named list and the two ways a list box reads it.
 struct Names {
     DynamicVirtualArray list;
-    explicit Names(std::initializer_list<const char*> names) {
+    Names(std::initializer_list<const char*> names) : Names(std::vector<const char*>(names)) {}
+    explicit Names(const std::vector<const char*>& names) {
         for (const char* name : names)
             list.Add(name);
     }
 };
-
-std::vector<std::string> RowTexts(const ListRows& rows) {
-    std::vector<std::string> texts;
-    for (int row = 0; row < rows.GetRowCount(); ++row) {
-        DString text;
-        rows.GetRowText(text, row);
-        texts.emplace_back(text.View());
-    }
-    return texts;
-}
 
 ListSortKeys ColumnKeys(int column, bool numeric, bool descending) {
     return {column, true, numeric, descending};
@@ -136,7 +130,7 @@ TEST(ListRowTree, ShortFlatListsOpenEveryFolderAndLoneChildrenOpen) {
 }
 
 TEST(ListRowTree, FilterKeepsTheNoneEntryOnlyAtIndexZero) {
-    const std::pair<std::initializer_list<const char*>, std::vector<std::string>> table[] = {
+    const std::pair<std::vector<const char*>, std::vector<std::string>> table[] = {
         {{"(None selected)", "keep 1", "drop"}, {"(None selected)", "keep 1"}},
         {{"Empty", "keep 1", "drop"}, {"keep 1"}},
         {{"keep 0", "NONE", "keep 2"}, {"keep 0", "keep 2"}},
