@@ -4,6 +4,7 @@
 #include "objects/reflection/class_registration.h"
 #include "pixels/blit_type.h"
 #include "pixels/transparent_mask_blit_type.h"
+#include "sound/audio_library.h"
 
 PARVEL_REGISTER(CABTransition, 0.0f) {
     r.Abstract();
@@ -19,4 +20,11 @@ void BlitWithMaskAlpha(CFrameInterface& destination, const CFrameInterface& sour
     TransparentMaskBlitType.SetAlpha(alpha);
     destination.BlitAt(source, 0, 0, TransparentMaskBlitType);
     TransparentMaskBlitType.SetAlpha(CBlitType::kOpaqueAlpha);
+}
+
+void PlayTransitionSound(ListIndex audio) {
+    if (audio == 0 || audio == kNoItem)
+        return;
+    const AudioPlayParams recorded{};
+    GetAudioLibrary().PlayAudio(audio, &recorded);
 }

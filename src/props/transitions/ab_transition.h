@@ -7,6 +7,7 @@
 // Protocol: Start(A, B); then every frame Update(dt) while IsDone() is false, and Draw(dest).
 // Some members repaint only what changes, so the destination must show frame A at the start.
 
+#include "objects/properties/list_item_property.h"
 #include "objects/reflection/object.h"
 
 class CFrame;
@@ -36,3 +37,6 @@ protected:
 // Draws a frame over the destination at the origin through "Transparent Mask" at an alpha, and
 // sets that shared blend mode's alpha back to opaque at once, since every later user shares it.
 void BlitWithMaskAlpha(CFrameInterface& destination, const CFrameInterface& source, float alpha);
+
+// Plays an entry of the audio library at its recorded pitch and volume; entry 0 means no sound.
+void PlayTransitionSound(ListIndex audio);

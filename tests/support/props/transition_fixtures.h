@@ -13,6 +13,11 @@ namespace fixtures {
 constexpr std::uint32_t kOpaqueRed = 0xFFFF0000;
 constexpr std::uint32_t kOpaqueBlue = 0xFF0000FF;
 
+// The board edge that the test environment puts in the sequence library.
+constexpr const char* kBoardEdgeName = "boardedge";
+constexpr std::uint32_t kEdgeWidth = 6;
+constexpr std::uint32_t kEdgeColour = 0xFF00FF00;
+
 inline std::uint32_t PixelWord(const CFrame& frame, std::int32_t x, std::int32_t y) {
     std::uint32_t word = 0;
     std::memcpy(&word, frame.PixelAddress(x, y), sizeof word);
