@@ -52,6 +52,9 @@ public:
             AddItemOnce(GetBurnTransitionStyleSheetLibrary(), name,
                         std::make_unique<CABBurnTransitionStyleSheet>());
     }
+    // Drawing the edge gives its frame dynamic properties, whose records must still exist when
+    // the frame goes; the library itself lives until the program's static destructors.
+    void TearDown() override { GetSequenceLibrary().Clear(); }
 };
 
 [[maybe_unused]] testing::Environment* const s_Environment =
