@@ -1,7 +1,9 @@
 #include "props/transitions/flip_transition.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "foundation/math/fast_trig.h"
 #include "frames/frame.h"
@@ -51,6 +53,63 @@ void BlitScaled(CFrameInterface& destination, const CFrame& source, float x, flo
                 float shade) {
     CBlitXParams blit(const_cast<CFrame*>(&source), x, 0, 0, scaleX, 1.0f, Grey(shade), 0, 0, 0);
     (void)blit.Render(destination);
+}
+
+// Where a destination column samples an opaque picture squeezed horizontally: the two source
+// columns and the weight of the second, in 1/256.
+struct ColumnSample {
+    std::int32_t first;
+    std::int32_t second;
+    std::int32_t weight;
+};
+
+// The board's face: the picture placed at (x, 0), squeezed to scaleX, sampled linearly between
+// columns, darkened by the shade, opaque. Faster than the general transformed blit, which the face
+// would otherwise pay for on every pixel of the board in every frame.
+void DrawSqueezedFace(CFrameInterface& destination, const CFrame& source, float x, float scaleX,
+                      float shade) {
+    if (scaleX <= 0 || destination.GetBitsPerPixel() != 32 || source.GetBitsPerPixel() != 32)
+        return;
+    const auto sourceWidth = static_cast<std::int32_t>(source.GetWidth());
+    const std::int32_t height = std::min(static_cast<std::int32_t>(source.GetHeight()),
+                                         static_cast<std::int32_t>(destination.GetHeight()));
+    const float right = x + static_cast<float>(sourceWidth) * scaleX;
+    // Columns whose centres the face covers.
+    const std::int32_t first = std::max(0, static_cast<std::int32_t>(std::ceil(x - 0.5f)));
+    const std::int32_t last = std::min(static_cast<std::int32_t>(destination.GetWidth()),
+                                       static_cast<std::int32_t>(std::ceil(right - 0.5f)));
+    if (first >= last || height <= 0)
+        return;
+    std::vector<ColumnSample> columns(static_cast<std::size_t>(last - first));
+    for (std::int32_t column = first; column < last; ++column) {
+        const float u = std::max(0.0f, (static_cast<float>(column) + 0.5f - x) / scaleX - 0.5f);
+        const auto left = std::min(static_cast<std::int32_t>(u), sourceWidth - 1);
+        const std::int32_t weight =
+            left + 1 < sourceWidth ? static_cast<std::int32_t>((u - static_cast<float>(left)) * 256)
+                                   : 0;
+        columns[static_cast<std::size_t>(column - first)] = {
+            left, std::min(left + 1, sourceWidth - 1), weight};
+    }
+    const auto light = static_cast<std::int32_t>(kFullChannel * shade);
+    std::array<std::uint8_t, 256> shaded{};
+    for (std::int32_t value = 0; value < 256; ++value)
+        shaded[static_cast<std::size_t>(value)] = static_cast<std::uint8_t>(value * light / 255);
+    (void)destination.GetPixelsForWrite(destination.GetRect());
+    for (std::int32_t y = 0; y < height; ++y) {
+        std::uint8_t* out = destination.PixelAddress(first, y);
+        const std::uint8_t* row = source.PixelAddress(0, y);
+        for (const ColumnSample& sample : columns) {
+            const std::uint8_t* p = row + sample.first * 4;
+            const std::uint8_t* q = row + sample.second * 4;
+            for (int channel = 0; channel < 3; ++channel) {
+                const std::int32_t mixed =
+                    p[channel] + (((q[channel] - p[channel]) * sample.weight) >> 8);
+                out[channel] = shaded[static_cast<std::size_t>(mixed)];
+            }
+            out[3] = 255;
+            out += 4;
+        }
+    }
 }
 
 }  // namespace
@@ -149,13 +208,13 @@ void CABFlipTransition::DrawFace(CFrameInterface& destination, float angle, floa
     if (angle <= kQuarterTurn) {
         float normalX = 1, normalY = 0;
         RotatePoint(normalX, normalY, angle);
-        BlitScaled(destination, *m_FrameA, (1 - cosine) * width / 2 + halfEdge, cosine,
-                   GetShade(normalX, normalY));
+        DrawSqueezedFace(destination, *m_FrameA, (1 - cosine) * width / 2 + halfEdge, cosine,
+                         GetShade(normalX, normalY));
     } else {
         float normalX = -1, normalY = 0;
         RotatePoint(normalX, normalY, angle);
-        BlitScaled(destination, *m_FrameB, (cosine + 1) * width / 2 - halfEdge, -cosine,
-                   GetShade(normalX, normalY));
+        DrawSqueezedFace(destination, *m_FrameB, (cosine + 1) * width / 2 - halfEdge, -cosine,
+                         GetShade(normalX, normalY));
     }
 }
 
