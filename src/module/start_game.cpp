@@ -3,12 +3,16 @@
 #include <memory>
 
 #include "app/engine_sound.h"
+#include "app/gui/toolkit_shell.h"
 #include "app/main_loop.h"
+#include "app/screen_installation.h"
 #include "app/shell_services.h"
 #include "module/plain_application.h"
 
 std::int32_t StartGame(const LauncherContext* context) {
+    InstallScreenFrame();
     (void)SetShellSound(std::make_unique<EngineSound>());
+    InstallWindowToolkit();
     SetGameStartup(&StartPlainApplication);
     return RunGame(context);
 }

@@ -98,51 +98,48 @@ void CPlayfieldStack::Update(float dt) {
     }
 }
 
-void CPlayfieldStack::UpdateParticles(float dt) {
+template <typename Fn>
+void CPlayfieldStack::ForEachFromBase(BaseRule rule, Fn&& fn) {
     if (m_Entries.empty())
         return;
+    // Layouts pushed while the pass runs wait for the next one; popped ones are not visited.
     const uint32_t count = GetEntryCount();
-    for (uint32_t i = FindBaseIndex(BaseRule::kAnyBackground); i < count && i < GetEntryCount();
-         ++i) {
+    for (uint32_t i = FindBaseIndex(rule); i < count && i < GetEntryCount(); ++i) {
         CPlayfieldLayout* layout = m_Entries[i]->layout;
         SetCurrent(layout);
-        layout->UpdateParticles(dt);
+        fn(*layout);
     }
+}
+
+void CPlayfieldStack::UpdateParticles(float dt) {
+    ForEachFromBase(BaseRule::kAnyBackground,
+                    [&](CPlayfieldLayout& layout) { layout.UpdateParticles(dt); });
 }
 
 void CPlayfieldStack::Draw() {
-    if (m_Entries.empty())
-        return;
-    const uint32_t count = GetEntryCount();
-    for (uint32_t i = FindBaseIndex(BaseRule::kFlattenedBackground);
-         i < count && i < GetEntryCount(); ++i) {
-        CPlayfieldLayout* layout = m_Entries[i]->layout;
-        SetCurrent(layout);
-        layout->Draw();
-        layout->DrawOverlay();
-    }
+    ForEachFromBase(BaseRule::kFlattenedBackground, [](CPlayfieldLayout& layout) {
+        layout.Draw();
+        layout.DrawOverlay();
+    });
 }
 
 void CPlayfieldStack::DeleteMarkedProps() {
-    if (m_Entries.empty())
-        return;
-    const uint32_t count = GetEntryCount();
-    for (uint32_t i = FindBaseIndex(BaseRule::kAnyBackground); i < count && i < GetEntryCount();
-         ++i) {
-        CPlayfieldLayout* layout = m_Entries[i]->layout;
-        SetCurrent(layout);
-        for (uint32_t l = 0; l < layout->GetLayerCount(); ++l) {
-            CPlayfieldLayer* layer = layout->GetLayer(l);
-            if (layer == nullptr)
+    ForEachFromBase(BaseRule::kAnyBackground,
+                    [](CPlayfieldLayout& layout) { DeleteMarkedIn(layout); });
+}
+
+void CPlayfieldStack::DeleteMarkedIn(CPlayfieldLayout& layout) {
+    for (uint32_t l = 0; l < layout.GetLayerCount(); ++l) {
+        CPlayfieldLayer* layer = layout.GetLayer(l);
+        if (layer == nullptr)
+            continue;
+        for (uint32_t p = layer->GetPropCount(); p > 0; --p) {
+            CProp* prop = layer->GetProp(p - 1);
+            if (prop == nullptr)
                 continue;
-            for (uint32_t p = layer->GetPropCount(); p > 0; --p) {
-                CProp* prop = layer->GetProp(p - 1);
-                if (prop == nullptr)
-                    continue;
-                prop->TickSelection();
-                if (prop->IsMarkedForDeletion() && prop->CanBeDeleted())
-                    layer->DeletePropAt(p - 1);
-            }
+            prop->TickSelection();
+            if (prop->IsMarkedForDeletion() && prop->CanBeDeleted())
+                layer->DeletePropAt(p - 1);
         }
     }
 }
@@ -264,8 +261,10 @@ CProp* CPlayfieldStack::FindPropByClass(const ClassInfo* cls) const {
 }
 
 CPlayfieldStack& GetPlayfieldStack() {
-    static CPlayfieldStack stack;
-    return stack;
+    // Never destroyed: its layouts' props need the class records and dynamic descriptors, which
+    // may be gone by the time statics die. The shut-down clears it while they still exist.
+    static auto* stack = new CPlayfieldStack();
+    return *stack;
 }
 
 CPlayfieldLayout* GetCurrentPlayfieldLayout() {

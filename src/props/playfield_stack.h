@@ -4,7 +4,8 @@
 // through its five passes: input, update, particles, draw and the deletion of marked props. A
 // layout with a layer named "Background" hides the layouts below it, so the passes start at the
 // topmost such layout (the base). The stack owns the clones it pushes; a library layout shown by
-// Goto stays the library's. One instance, created on first use.
+// Goto stays the library's. One instance, created on first use; the program's shut-down calls
+// Clear before it disposes of the libraries.
 //
 // Layouts are pushed and popped while the passes run (a script may do either): the update pass
 // reads the entry count again after every layout, and a popped clone waits in the pending list
@@ -77,6 +78,11 @@ private:
     void SetCurrent(CPlayfieldLayout* layout);
     template <typename Fn>
     CProp* FindInVisible(Fn&& find) const;
+    // From the base up to the top as the stack stood when the pass began.
+    template <typename Fn>
+    void ForEachFromBase(BaseRule rule, Fn&& fn);
+    // Ticks the selection of every prop and deletes the marked ones that may go.
+    static void DeleteMarkedIn(CPlayfieldLayout& layout);
 
     std::vector<std::unique_ptr<PlayfieldStackEntry>> m_Entries;
     std::vector<std::unique_ptr<CPlayfieldLayout>> m_PendingDelete;

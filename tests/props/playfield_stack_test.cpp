@@ -59,6 +59,8 @@ protected:
 TEST_F(PlayfieldStackTest, InputGoesTopDownAndUpdatesBottomUpToTheBase) {
     ASSERT_TRUE(Stack().Push(IndexOf("Game")));
     ASSERT_TRUE(Stack().Push(IndexOf("Menus/Menu")));
+    EXPECT_EQ(fixtures::PropLog(), Log{"hidden G"});
+    fixtures::PropLog().clear();
     Stack().HandleInput(CMessage(0));
     Stack().Update(0.1f);
     EXPECT_EQ(fixtures::PropLog(),
@@ -74,6 +76,7 @@ TEST_F(PlayfieldStackTest, InputGoesTopDownAndUpdatesBottomUpToTheBase) {
 TEST_F(PlayfieldStackTest, DrawingStartsAtTheCapturedBackground) {
     ASSERT_TRUE(Stack().PushByName("Game"));
     ASSERT_TRUE(Stack().PushByName("Dialog"));
+    fixtures::PropLog().clear();
     const Log drawBoth{"draw G", "draw D"};
     Stack().Draw();
     EXPECT_EQ(fixtures::PropLog(), drawBoth);
@@ -116,11 +119,13 @@ TEST_F(PlayfieldStackTest, GotoShowsTheLibrarysOwnLayoutAndPopKeepsIt) {
 
 TEST_F(PlayfieldStackTest, AnUnknownLayoutPushesNothingAndKeepsTheScreen) {
     ASSERT_TRUE(Stack().PushByName("Game"));
+    fixtures::PropLog().clear();
     EXPECT_FALSE(Stack().Push(999));
     EXPECT_FALSE(Stack().PushByName("Missing"));
     EXPECT_FALSE(Stack().Goto(999));
     EXPECT_EQ(Stack().GetEntryCount(), 1u);
     EXPECT_TRUE(Stack().IsOnStack(IndexOf("Game")));
+    EXPECT_EQ(fixtures::PropLog(), Log{});  // the shown screen was never hidden
 }
 
 TEST_F(PlayfieldStackTest, APopDuringUpdateResumesWithoutUpdatingTwice) {
@@ -130,9 +135,10 @@ TEST_F(PlayfieldStackTest, APopDuringUpdateResumesWithoutUpdatingTwice) {
     auto popper = std::make_unique<CTestPopProp>();
     popper->SetName("P");
     buttons->AddProp(std::move(popper));
+    fixtures::PropLog().clear();
     Stack().Update(0.1f);
-    EXPECT_EQ(fixtures::PropLog(),
-              (Log{"script G", "update G", "script M", "script P", "update M", "update P"}));
+    EXPECT_EQ(fixtures::PropLog(), (Log{"script G", "update G", "script M", "script P", "update M",
+                                        "update P", "hidden M", "hidden P"}));
     EXPECT_EQ(Stack().GetEntryCount(), 1u);
 }
 
@@ -148,6 +154,8 @@ TEST_F(PlayfieldStackTest, APushDuringUpdateIsUpdatedInTheSamePass) {
     fixtures::PropLog().clear();
     CStatement::ExecuteImmediately(statement.get(), nullptr, 0);
     EXPECT_EQ(Stack().GetEntryCount(), 2u);
+    EXPECT_EQ(fixtures::PropLog(), (Log{"hidden M", "hidden M+"}));
+    fixtures::PropLog().clear();
     Stack().Update(0.1f);
     EXPECT_EQ(fixtures::PropLog(),
               (Log{"script M", "script M+", "update M", "update M+", "script M", "update M"}));
@@ -160,6 +168,7 @@ TEST_F(PlayfieldStackTest, PopEverythingEmptiesTheStack) {
     pop.SetPopEverything(true);
     CStatement::ExecuteImmediately(&pop, nullptr, 0);
     EXPECT_EQ(Stack().GetEntryCount(), 0u);
+    fixtures::PropLog().clear();
     Stack().Update(0.1f);
     Stack().Draw();
     EXPECT_EQ(fixtures::PropLog(), Log{});

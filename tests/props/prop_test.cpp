@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "frames/frame.h"
+#include "frames/sequences/sequence.h"
+#include "frames/sequences/sequence_library.h"
+#include "pixels/color_value.h"
 #include "props/prop.h"
 #include "support/props/prop_fixtures.h"
+#include "support/script/script_fixtures.h"
 
 class PropTest : public testing::Test {
 protected:
@@ -74,4 +79,75 @@ TEST_F(PropTest, ReadsAndClonesItsNameAndPosition) {
     const auto& cloned = static_cast<const CProp&>(*copy);
     EXPECT_EQ(cloned.GetName(), "Lamp");
     EXPECT_EQ(*cloned.GetPositionInt(), (IPoint{12, 34}));
+}
+
+namespace {
+
+// Draws frame 0 of its sequence at (100, 100).
+class SequenceDrawer : public CProp {
+public:
+    explicit SequenceDrawer(uint32_t sequence) : m_Sequence(sequence) {}
+    void Draw() override {
+        DrawSequenceFrame(m_Sequence, 0, 100, 100, 0, 1, ColorValue(255, 255, 255), 0);
+    }
+
+private:
+    uint32_t m_Sequence;
+};
+
+uint32_t AddDotSequence() {
+    auto frame = std::make_unique<CFrame>();
+    frame->Create(4, 4, 32);
+    frame->FillRectLTRB(0, 0, 4, 4, ColorValue(255, 0, 0));
+    auto sequence = std::make_unique<CSequence>();
+    sequence->ResetToDefaults();
+    sequence->AppendFrame(std::move(frame));
+    const int index = GetSequenceLibrary().AddLoadedItem(std::move(sequence), "Test/Dot");
+    EXPECT_GE(index, 0);
+    return static_cast<uint32_t>(index);
+}
+
+}  // namespace
+
+TEST_F(PropTest, MarkingTheDrawAreaMarksWithoutDrawingOrRecording) {
+    fixtures::PropTestScreen screen;
+    CDirtyRectFrame& frame = screen.Screen();
+    screen.Hooks().ghostRecording = true;
+    SequenceDrawer prop(AddDotSequence());
+    const uint32_t untouched = frame.GetPixel(101, 101);
+
+    frame.ClearOwnDirty();
+    prop.MarkDrawAreaDirty();
+    EXPECT_EQ(frame.GetPixel(101, 101), untouched);
+    EXPECT_TRUE(frame.HasDirty(CDirtyRectFrame::kOwnGrid));
+    EXPECT_EQ(frame.GetDrawMode(), CDirtyRectFrame::DrawMode::kDrawAndMark);
+    EXPECT_TRUE(screen.Hooks().recorded.empty());
+
+    prop.Draw();
+    EXPECT_NE(frame.GetPixel(101, 101), untouched);
+    ASSERT_EQ(screen.Hooks().recorded.size(), 1u);
+    EXPECT_EQ(screen.Hooks().recorded[0].x, 100.0f);
+
+    screen.Hooks().playMode = false;
+    frame.ClearOwnDirty();
+    prop.MarkDrawAreaDirty();
+    EXPECT_FALSE(frame.HasDirty(CDirtyRectFrame::kOwnGrid));
+}
+
+TEST_F(PropTest, RunScriptStoresThePositionAndRunsTheScript) {
+    auto prop = fixtures::ReadPropObjectText(
+        "CTestLogProp\n{\nName=P\nInitial Position=7, 8\nScript=CScript\n{\nStates=Array\n{\n"
+        "State=CState\n{\nName=Only\nStatements=Array\n{\n"
+        "Statement=CTestProbeStatement\n{\nLabel=S\n}\n}\n}\n}\n}\n}\n");
+    ASSERT_NE(prop, nullptr);
+    auto& p = static_cast<CProp&>(*prop);
+    fixtures::ProbeLog().clear();
+    p.Activate();
+    p.RunScript(0.1f);
+    FPoint stored;
+    p.GetPositionF(stored);
+    EXPECT_EQ(stored, (FPoint{7, 8}));
+    ASSERT_FALSE(fixtures::ProbeLog().empty());
+    EXPECT_EQ(fixtures::ProbeLog().front(), "begin S");
+    EXPECT_EQ(fixtures::ProbeLog().back(), "run S");
 }

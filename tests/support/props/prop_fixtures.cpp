@@ -59,6 +59,10 @@ PARVEL_REGISTER(CTestLogProp, 1.0f) {
     r.Bool<&Self::m_AddsProp>("Adds Prop").Default(false);
 }
 
+void CTestLogProp::OnPlayfieldHidden() {
+    Log("hidden", *this);
+}
+
 void CTestLogProp::HandleInput(const CMessage& /*message*/) {
     Log("input", *this);
 }

@@ -25,11 +25,15 @@ public:
     bool IsPlayMode() override { return playMode; }
     bool IsLevelEditorOpen() override { return editorOpen; }
     bool IsGhostPlayingInPlaceOfGameplay() override { return ghostPlaying; }
+    bool IsGhostRecording() override { return ghostRecording; }
+    void RecordSequenceBlit(const RecordedSequenceBlit& blit) override { recorded.push_back(blit); }
     CFrame* GetScreenDrawFrame() override { return screen; }
 
     bool playMode = true;
     bool editorOpen = false;
     bool ghostPlaying = false;
+    bool ghostRecording = false;
+    std::vector<RecordedSequenceBlit> recorded;
     CFrame* screen = nullptr;
 };
 
@@ -60,8 +64,8 @@ std::unique_ptr<CPlayfieldLayout> ReadAsLayout(std::string_view text);
 
 }  // namespace fixtures
 
-// Logs its passes under its name; when "Adds Prop" is set, its first update appends a copy of
-// itself named with a "+" to its own layer.
+// Logs its passes (and its hiding) under its name; when "Adds Prop" is set, its first update
+// appends a copy of itself named with a "+" to its own layer.
 class CTestLogProp : public CProp {
     PARVEL_CLASS(CTestLogProp, CProp);
 
@@ -70,6 +74,7 @@ public:
     void RunScript(float dt) override;
     void Update(float dt) override;
     void Draw() override;
+    void OnPlayfieldHidden() override;
     bool IsRecordedForGhost() const override { return m_RecordedForGhost; }
 
     bool m_RecordedForGhost = false;

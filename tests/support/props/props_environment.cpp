@@ -7,7 +7,10 @@
 
 #include <memory>
 
+#include "frames/frame_registration.h"
+#include "frames/sequences/sequence_library.h"
 #include "props/playfield_layout.h"
+#include "props/playfield_stack.h"
 #include "props/prop.h"
 
 namespace {
@@ -15,12 +18,22 @@ namespace {
 class PropsEnvironment : public testing::Environment {
 public:
     void SetUp() override {
+        // Frames that props leave in static libraries are destroyed at exit, when the frame
+        // properties could no longer be attached.
+        RegisterFrameDynamicProperties();
         RegisterPropProperties();
         CPlayfieldLayoutLibrary& library = GetPlayfieldLayoutLibrary();
         for (const char* name : {"Test/First", "Test/Second"}) {
             if (library.Find(name) < 0) [[maybe_unused]]
                 const int index = library.AddLoadedItem(std::make_unique<CPlayfieldLayout>(), name);
         }
+    }
+    // The libraries are static; their items go before the program's exit destroys what their
+    // dynamic properties need, as the game's shut-down disposes of them.
+    void TearDown() override {
+        GetPlayfieldStack().Clear();
+        GetPlayfieldLayoutLibrary().ClearEntries();
+        GetSequenceLibrary().ClearEntries();
     }
 };
 

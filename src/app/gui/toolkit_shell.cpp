@@ -1,0 +1,26 @@
+#include "app/gui/toolkit_shell.h"
+
+#include <memory>
+
+#include "app/gui/screen_window.h"
+#include "app/shell_services.h"
+#include "frames/frame.h"
+
+namespace {
+
+class ToolkitShellGui final : public ShellGui {
+public:
+    void SetDefaultFont(CFont* font) override { SetDefaultGuiFont(font); }
+    void SetFrameLibraries(ObjectLibraryBase* icons, ObjectLibraryBase* textures) override {
+        SetGuiFrameLibraries(icons, textures);
+    }
+    std::unique_ptr<ShellRootWindow> CreateScreenWindow(CFrame* target, CFont* font) override {
+        return std::make_unique<CScreenWindow>(target, font);
+    }
+};
+
+}  // namespace
+
+void InstallWindowToolkit() {
+    (void)SetShellGui(std::make_unique<ToolkitShellGui>());
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// The window toolkit's side of the application shell: the default font and frame libraries that
+// SetUpGui hands over, and the screen window the application owns.
+// The start-up installs it once, before the application sets up its GUI.
+
+void InstallWindowToolkit();
