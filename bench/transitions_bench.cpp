@@ -1,0 +1,105 @@
+// One frame of each board transition at board size (800 x 477): the work a glyph's reveal or
+// next-glyph transition adds to a frame. Items are the board's pixels, so items_per_second reads
+// as board pixels per second.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "frames/frame.h"
+#include "objects/reflection/class_registration.h"
+#include "pixels/blit_type_list.h"
+#include "pixels/pixel_tables.h"
+#include "props/transitions/alpha_transition.h"
+#include "props/transitions/burn_transition.h"
+#include "props/transitions/flip_transition.h"
+#include "shapes/rendering/shape_drawing_startup.h"
+
+namespace {
+
+constexpr std::uint32_t kBoardWidth = 800;
+constexpr std::uint32_t kBoardHeight = 477;
+constexpr float kFrameTime = 1.0f / 60;
+
+void StartDrawing() {
+    static const bool started = [] {
+        BuildClassRecords();
+        BuildPixelTables();
+        RegisterBlitTypes();
+        StartShapeDrawing();
+        auto sheet = std::make_unique<CABBurnTransitionStyleSheet>();
+        const ColorValue fire[] = {ColorValue(255, 255, 200), ColorValue(255, 160, 0),
+                                   ColorValue(120, 0, 0)};
+        sheet->SetColors(fire);
+        (void)GetBurnTransitionStyleSheetLibrary().AddLoadedItem(std::move(sheet), "Bench Burn");
+        return true;
+    }();
+    (void)started;
+}
+
+// Two different pictures: stripes and a gradient, opaque.
+struct Board {
+    CFrame a, b, destination;
+    Board() {
+        for (CFrame* frame : {&a, &b, &destination})
+            frame->Create(kBoardWidth, kBoardHeight, 32);
+        for (std::uint32_t y = 0; y < kBoardHeight; ++y) {
+            for (std::uint32_t x = 0; x < kBoardWidth; ++x) {
+                const std::uint32_t stripes =
+                    ((x / 16 + y / 16) & 1) != 0 ? 0xFF2040A0 : 0xFFE0C060;
+                const std::uint32_t gradient = 0xFF000000 | ((x * 255 / kBoardWidth) << 16) |
+                                               ((y * 255 / kBoardHeight) << 8) | 0x40;
+                std::memcpy(
+                    a.PixelAddress(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)),
+                    &stripes, 4);
+                std::memcpy(
+                    b.PixelAddress(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)),
+                    &gradient, 4);
+            }
+        }
+        destination.CopyFrom(a);
+    }
+};
+
+void RunFrames(benchmark::State& state, CABTransition& transition) {
+    Board board;
+    transition.Start(&board.a, &board.b);
+    for (auto _ : state) {
+        if (transition.IsDone()) {
+            state.PauseTiming();
+            board.destination.CopyFrom(board.a);
+            transition.Start(&board.a, &board.b);
+            state.ResumeTiming();
+        }
+        transition.Update(kFrameTime);
+        transition.Draw(board.destination);
+        benchmark::DoNotOptimize(board.destination.GetPixels());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kBoardWidth *
+                            kBoardHeight);
+}
+
+void BM_AlphaFadeFrame(benchmark::State& state) {
+    StartDrawing();
+    CABAlphaTransition fade;
+    RunFrames(state, fade);
+}
+BENCHMARK(BM_AlphaFadeFrame);
+
+void BM_BurnFrame(benchmark::State& state) {
+    StartDrawing();
+    CABBurnTransition burn;
+    RunFrames(state, burn);
+}
+BENCHMARK(BM_BurnFrame);
+
+void BM_FlipFrame(benchmark::State& state) {
+    StartDrawing();
+    CABFlipTransition flip;
+    RunFrames(state, flip);
+}
+BENCHMARK(BM_FlipFrame);
+
+}  // namespace

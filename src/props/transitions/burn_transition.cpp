@@ -1,0 +1,292 @@
+#include "props/transitions/burn_transition.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "foundation/math/random.h"
+#include "frames/frame.h"
+#include "objects/reflection/class_registration.h"
+#include "pixels/color_property.h"
+#include "pixels/normal_blit_type.h"
+#include "sound/audio_library.h"
+
+namespace {
+
+constexpr const char* kColorsPath = "Color/Colors";
+constexpr const char* kColorsName = "Colors";  // the path's last part
+constexpr std::int32_t kMinimumBurnSpeed = 2;
+constexpr std::int32_t kMaximumBurnSpeed = 128;
+constexpr std::int32_t kMaximumGrit = 128;
+constexpr std::uint32_t kGritValues = 64;      // grit-table values are 0 to 63
+constexpr std::uint32_t kOutbreakChance = 20;  // one step in this many may start a new fire
+constexpr std::uint32_t kSpreadBelowGrit = 2;  // grit draws below this make a pixel spread
+constexpr std::int32_t kSpreadRadius = 2;      // fire spreads over a 5 x 5 square
+constexpr std::uint32_t kGroupAllUnburnt = 0xFFFFFFFF;
+constexpr std::uint32_t kGroupAllBurntOut = 0;
+constexpr std::int32_t kGroup = 4;  // pixels tested at once as one word
+
+std::array<std::uint8_t, CABBurnTransition::kGritTableSize> g_GritTable{};
+std::uint32_t g_GritCursor = 0;
+std::array<std::uint32_t, 256> g_FireRamp{};
+
+std::uint8_t NextGrit() {
+    return g_GritTable[g_GritCursor++ & (CABBurnTransition::kGritTableSize - 1)];
+}
+
+std::uint32_t LoadGroup(const std::uint8_t* bytes) {
+    std::uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+std::uint32_t PackColour(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+// The alpha of ramp entry 255 - v: rising over the first flare, full while the pixel burns
+// brightest, falling as it cools.
+std::uint32_t RampAlpha(std::uint32_t v) {
+    constexpr std::uint32_t kFlareEnd = 64;
+    constexpr std::uint32_t kGlowEnd = 128;
+    constexpr std::uint32_t kBrightest = 254;
+    if (v < kFlareEnd)
+        return 4 * v;
+    if (v < kGlowEnd)
+        return kBrightest;
+    return 2 * (255 - v);
+}
+
+}  // namespace
+
+PARVEL_REGISTER(CABBurnTransitionStyleSheet, 1.0f) {
+    r.Array<&Self::m_ColorArray>(kColorsPath, "Color/Color")
+        .Item<ColorProperty>()
+        .Default(255, 255, 255, 255);
+    r.ListItem<&Self::m_StartSound>("Sounds/Start Sound", GetAudioLibrary).Default("AB Burn Start");
+    r.ListItem<&Self::m_NewBurnSound>("Sounds/New Burn Sound", GetAudioLibrary)
+        .Default("AB Burn New");
+    r.Bool<&Self::m_IntenseFireBlend>("Intense Fire Blend").Default(true);
+    r.Int<&Self::m_BurnSpeed>("Burn Speed").Default(3).Range(0, 128).Units("alpha decrement");
+    r.Int<&Self::m_FireGrittiness>("Fire Grittiness").Default(10).Range(0, 64);
+}
+
+PARVEL_REGISTER(CABBurnTransition, 0.0f) {
+    r.ListItem<&Self::m_StyleSheet>("Style Sheet", GetBurnTransitionStyleSheetLibrary);
+}
+
+void CABBurnTransitionStyleSheet::SetColors(std::span<const ColorValue> colours) {
+    const auto* array =
+        static_cast<const ArrayProperty*>(SGetClassInfo()->FindProperty(kColorsName));
+    array->SetCount(this, static_cast<std::uint32_t>(colours.size()), -1, true);
+    for (std::uint32_t i = 0; i < colours.size(); ++i)
+        m_ColorArray[i] = colours[i];
+}
+
+BurnTransitionStyleSheetLibrary& GetBurnTransitionStyleSheetLibrary() {
+    static BurnTransitionStyleSheetLibrary library;
+    return library;
+}
+
+Random& GetEffectsRandom() {
+    static Random random;
+    return random;
+}
+
+CABBurnTransition::CABBurnTransition() {
+    Random& random = GetEffectsRandom();
+    for (std::uint8_t& grit : g_GritTable)
+        grit = static_cast<std::uint8_t>(random.Below(kGritValues));
+}
+
+const std::array<std::uint32_t, 256>& CABBurnTransition::GetFireRamp() {
+    return g_FireRamp;
+}
+
+CABBurnTransitionStyleSheet* CABBurnTransition::GetStyleSheet() const {
+    return GetBurnTransitionStyleSheetLibrary().GetByIndex(m_StyleSheet);
+}
+
+void CABBurnTransition::BuildColorRamp() {
+    for (std::uint32_t e = 0; e < g_FireRamp.size(); ++e)
+        g_FireRamp[e] = PackColour(0, 0, 0, e);
+    const CABBurnTransitionStyleSheet* sheet = GetStyleSheet();
+    if (sheet == nullptr || sheet->GetColors().IsEmpty())
+        return;
+    const PropertyArray<ColorValue>& colours = sheet->GetColors();
+    const std::int32_t n = static_cast<std::int32_t>(colours.Count());
+    for (std::uint32_t v = 0; v < 256; ++v) {
+        const float t = static_cast<float>(v) / 256.0f;
+        const std::int32_t i =
+            n > 2 ? static_cast<std::int32_t>(std::floor(static_cast<float>(n - 1) * t)) : 0;
+        const ColorValue& c0 = colours[static_cast<std::uint32_t>(i)];
+        std::uint32_t red = c0.GetRed(), green = c0.GetGreen(), blue = c0.GetBlue();
+        if (n > 1) {
+            const ColorValue& c1 = colours[static_cast<std::uint32_t>(i + 1)];
+            const float span = static_cast<float>(n - 1);
+            const float f = (t - static_cast<float>(i) / span) * span;
+            auto mix = [f](std::uint8_t from, std::uint8_t to) {
+                return static_cast<std::uint32_t>(static_cast<float>(from) +
+                                                  static_cast<float>(to - from) * f);
+            };
+            red = mix(c0.GetRed(), c1.GetRed());
+            green = mix(c0.GetGreen(), c1.GetGreen());
+            blue = mix(c0.GetBlue(), c1.GetBlue());
+        }
+        g_FireRamp[255 - v] = PackColour(red, green, blue, RampAlpha(v));
+    }
+}
+
+void CABBurnTransition::Restart() {
+    m_Done = false;
+    BuildColorRamp();
+    const CABBurnTransitionStyleSheet* sheet = GetStyleSheet();
+    m_WithoutStyleSheet = sheet == nullptr || m_FrameA == nullptr;
+    m_Width = m_FrameA != nullptr ? static_cast<std::int32_t>(m_FrameA->GetWidth()) : 0;
+    m_Height = m_FrameA != nullptr ? static_cast<std::int32_t>(m_FrameA->GetHeight()) : 0;
+    const std::size_t cells =
+        static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height);
+    m_BurnMap.assign(cells, kUnburnt);
+    m_DrawMap.assign(cells, kNothingToDraw);
+    if (m_WithoutStyleSheet) {
+        m_Done = true;
+        return;
+    }
+
+    PlayTransitionSound(sheet->GetStartSound());
+    m_BurnSpeed = std::clamp(sheet->GetBurnSpeed(), kMinimumBurnSpeed, kMaximumBurnSpeed);
+    m_Grit = std::clamp(sheet->GetFireGrittiness() + 1, 0, kMaximumGrit);
+
+    Random& random = GetEffectsRandom();
+    const auto w = static_cast<std::uint32_t>(m_Width);
+    const auto h = static_cast<std::uint32_t>(m_Height);
+    const auto y = static_cast<std::int32_t>(random.Below(h / 2) + h / 4);
+    const auto x = static_cast<std::int32_t>(random.Below(w / 2) + w / 4);
+    if (x < m_Width && y < m_Height)
+        (void)Ignite(x, y);
+}
+
+bool CABBurnTransition::Ignite(std::int32_t x, std::int32_t y) {
+    std::uint8_t& heat = m_BurnMap[Cell(x, y)];
+    if (heat != kUnburnt)
+        return false;
+    std::int32_t drop = std::min<std::int32_t>(NextGrit(), m_Grit);
+    if (drop < 2)
+        drop = 1;
+    heat = static_cast<std::uint8_t>(kUnburnt - drop);
+    return true;
+}
+
+void CABBurnTransition::Update(float) {
+    m_Done = true;
+    BurnStep();
+    BurnStep();
+}
+
+void CABBurnTransition::SpreadAround(std::int32_t x, std::int32_t y) {
+    const std::int32_t top = std::max(0, y - kSpreadRadius);
+    const std::int32_t bottom = std::min(m_Height - 1, y + kSpreadRadius);
+    const std::int32_t left = std::max(0, x - kSpreadRadius);
+    const std::int32_t right = std::min(m_Width - 1, x + kSpreadRadius);
+    for (std::int32_t row = top; row <= bottom; ++row)
+        for (std::int32_t column = left; column <= right; ++column)
+            (void)Ignite(column, row);
+}
+
+void CABBurnTransition::BurnPixel(std::int32_t x, std::int32_t y) {
+    const std::size_t cell = Cell(x, y);
+    const std::int32_t heat = m_BurnMap[cell];
+    if (heat == kUnburnt || heat == kBurntOut)
+        return;
+    if (NextGrit() < kSpreadBelowGrit || heat <= m_BurnSpeed)
+        SpreadAround(x, y);
+    const auto cooled = static_cast<std::uint8_t>(heat < m_BurnSpeed ? 0 : heat - m_BurnSpeed);
+    m_BurnMap[cell] = cooled;
+    m_DrawMap[cell] = cooled;
+    m_Done = false;
+}
+
+void CABBurnTransition::BurnStep() {
+    if (m_WithoutStyleSheet || m_BurnMap.empty())
+        return;
+    Random& random = GetEffectsRandom();
+    if (random.Below(kOutbreakChance) == 0) {
+        const auto y =
+            static_cast<std::int32_t>(random.Below(static_cast<std::uint32_t>(m_Height)));
+        const auto x = static_cast<std::int32_t>(random.Below(static_cast<std::uint32_t>(m_Width)));
+        if (Ignite(x, y))
+            PlayTransitionSound(GetStyleSheet()->GetNewBurnSound());
+    }
+    const std::int32_t groupedWidth = m_Width / kGroup * kGroup;
+    for (std::int32_t y = 0; y < m_Height; ++y) {
+        const std::uint8_t* row = &m_BurnMap[Cell(0, y)];
+        for (std::int32_t x = 0; x < groupedWidth; x += kGroup) {
+            const std::uint32_t group = LoadGroup(row + x);
+            if (group == kGroupAllUnburnt || group == kGroupAllBurntOut)
+                continue;
+            for (std::int32_t i = 0; i < kGroup; ++i)
+                BurnPixel(x + i, y);
+        }
+        // The columns past the last whole group burn one by one.
+        for (std::int32_t x = groupedWidth; x < m_Width; ++x)
+            BurnPixel(x, y);
+    }
+}
+
+void CABBurnTransition::DrawPixel(std::uint8_t* destination, const std::uint8_t* a,
+                                  const std::uint8_t* b, std::uint8_t& drawValue, bool intense) {
+    const std::int32_t v = drawValue;
+    const std::uint32_t fire = g_FireRamp[static_cast<std::uint32_t>(v)];
+    const std::int32_t fireAlpha = static_cast<std::int32_t>(fire >> 24);
+    for (int channel = 0; channel < 3; ++channel) {
+        const std::int32_t from = b[channel];
+        const std::int32_t flame = static_cast<std::int32_t>((fire >> (8 * channel)) & 0xFF);
+        std::int32_t value;
+        if (intense)
+            value = std::min(((a[channel] - from) * v + flame * fireAlpha + 255) / 256 + from, 255);
+        else
+            value = from + (flame - from) * v / 255;
+        destination[channel] = static_cast<std::uint8_t>(value);
+    }
+    destination[3] = 0;
+    if (intense)
+        m_Done = false;
+    if (v == kBurntOut)
+        drawValue = kNothingToDraw;
+}
+
+void CABBurnTransition::Draw(CFrameInterface& destination) {
+    if (m_FrameA == nullptr || m_FrameB == nullptr)
+        return;
+    if (m_WithoutStyleSheet) {
+        destination.BlitAt(*m_FrameB, 0, 0, NormalBlitType);
+        return;
+    }
+    const std::int32_t width = std::min({m_Width, static_cast<std::int32_t>(m_FrameB->GetWidth()),
+                                         static_cast<std::int32_t>(destination.GetWidth())});
+    const std::int32_t height =
+        std::min({m_Height, static_cast<std::int32_t>(m_FrameB->GetHeight()),
+                  static_cast<std::int32_t>(destination.GetHeight())});
+    if (width <= 0 || height <= 0 || destination.GetBitsPerPixel() != 32)
+        return;
+    (void)destination.GetPixelsForWrite(destination.GetRect());
+    const bool intense = GetStyleSheet()->IsIntenseFireBlend();
+    const std::int32_t groupedWidth = width / kGroup * kGroup;
+    auto drawAt = [&](std::int32_t x, std::int32_t y) {
+        std::uint8_t& value = m_DrawMap[Cell(x, y)];
+        if (value != kNothingToDraw)
+            DrawPixel(destination.PixelAddress(x, y), m_FrameA->PixelAddress(x, y),
+                      m_FrameB->PixelAddress(x, y), value, intense);
+    };
+    for (std::int32_t y = 0; y < height; ++y) {
+        const std::uint8_t* row = &m_DrawMap[Cell(0, y)];
+        for (std::int32_t x = 0; x < groupedWidth; x += kGroup) {
+            if (LoadGroup(row + x) == kGroupAllUnburnt)
+                continue;
+            for (std::int32_t i = 0; i < kGroup; ++i)
+                drawAt(x + i, y);
+        }
+        for (std::int32_t x = groupedWidth; x < width; ++x)
+            drawAt(x, y);
+    }
+}

@@ -1,0 +1,107 @@
+#pragma once
+// CABBurnTransition: fire starts near the middle of frame A, creeps outward in ragged fronts and
+// now and then breaks out elsewhere; each pixel flares through a ramp of fire colours and cools to
+// frame B. The fire lives on two byte maps (heat, and what is still to be drawn), so a frame
+// repaints only the pixels whose heat changed. Colours, sounds, speed and grain come from a burn
+// style sheet of the burn style-sheet library.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "objects/libraries/object_library.h"
+#include "objects/properties/array_property.h"
+#include "pixels/color_value.h"
+#include "props/transitions/ab_transition.h"
+
+class Random;
+
+class CABBurnTransitionStyleSheet : public CObject {
+    PARVEL_CLASS(CABBurnTransitionStyleSheet, CObject);
+
+public:
+    const PropertyArray<ColorValue>& GetColors() const { return m_ColorArray; }
+    PropertyArray<ColorValue>& GetColors() { return m_ColorArray; }
+    ListIndex GetStartSound() const { return m_StartSound; }
+    ListIndex GetNewBurnSound() const { return m_NewBurnSound; }
+    std::int32_t GetBurnSpeed() const { return m_BurnSpeed; }
+    bool IsIntenseFireBlend() const { return m_IntenseFireBlend; }
+    std::int32_t GetFireGrittiness() const { return m_FireGrittiness; }
+
+    // Replaces the fire colours.
+    void SetColors(std::span<const ColorValue> colours);
+    void SetBurnSpeed(std::int32_t speed) { m_BurnSpeed = speed; }
+    void SetIntenseFireBlend(bool intense) { m_IntenseFireBlend = intense; }
+    void SetFireGrittiness(std::int32_t grit) { m_FireGrittiness = grit; }
+
+private:
+    PropertyArray<ColorValue> m_ColorArray;
+    ListIndex m_StartSound = 0;
+    ListIndex m_NewBurnSound = 0;
+    std::int32_t m_BurnSpeed = 3;
+    bool m_IntenseFireBlend = true;
+    std::int32_t m_FireGrittiness = 10;
+};
+
+class BurnTransitionStyleSheetLibrary final : public ObjectLibraryOf<CABBurnTransitionStyleSheet> {
+public:
+    static constexpr const char* kTypeName = "ABBurnTransitionStyleSheet";
+    BurnTransitionStyleSheetLibrary() : ObjectLibraryOf(kTypeName) {}
+};
+
+BurnTransitionStyleSheetLibrary& GetBurnTransitionStyleSheetLibrary();
+
+// The generator constructed at start-up, apart from GetRandom, that the fire draws from.
+Random& GetEffectsRandom();
+
+class CABBurnTransition : public CABTransition {
+    PARVEL_CLASS(CABBurnTransition, CABTransition);
+
+public:
+    // Heat values of the burn map.
+    static constexpr std::uint8_t kUnburnt = 255;
+    static constexpr std::uint8_t kBurntOut = 0;
+    // A draw-map value that has nothing to draw.
+    static constexpr std::uint8_t kNothingToDraw = 255;
+    static constexpr std::uint32_t kGritTableSize = 512;
+
+    CABBurnTransition();
+
+    // The fire advances two steps per call whatever the time step.
+    void Update(float dt) override;
+    bool IsDone() const override { return m_Done; }
+    void Draw(CFrameInterface& destination) override;
+    void Restart() override;
+
+    // Null when the library holds no style sheet.
+    CABBurnTransitionStyleSheet* GetStyleSheet() const;
+    // Fills the shared fire ramp from this transition's style sheet.
+    void BuildColorRamp();
+    void BurnStep();
+    // Sets the pixel alight when it is unburnt; answers whether it caught.
+    bool Ignite(std::int32_t x, std::int32_t y);
+
+    std::uint8_t GetHeat(std::int32_t x, std::int32_t y) const { return m_BurnMap[Cell(x, y)]; }
+    static const std::array<std::uint32_t, 256>& GetFireRamp();
+
+private:
+    std::size_t Cell(std::int32_t x, std::int32_t y) const {
+        return static_cast<std::size_t>(y) * m_Width + static_cast<std::size_t>(x);
+    }
+    void BurnPixel(std::int32_t x, std::int32_t y);
+    void SpreadAround(std::int32_t x, std::int32_t y);
+    void DrawPixel(std::uint8_t* destination, const std::uint8_t* a, const std::uint8_t* b,
+                   std::uint8_t& drawValue, bool intense);
+
+    bool m_Done = false;
+    // Without a style sheet the transition shows frame B at once.
+    bool m_WithoutStyleSheet = false;
+    std::vector<std::uint8_t> m_BurnMap;
+    std::vector<std::uint8_t> m_DrawMap;
+    std::int32_t m_Width = 0;
+    std::int32_t m_Height = 0;
+    std::int32_t m_BurnSpeed = 3;
+    std::int32_t m_Grit = 11;
+    ListIndex m_StyleSheet = 0;
+};

@@ -1,0 +1,238 @@
+#include "props/transitions/flip_transition.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "foundation/math/fast_trig.h"
+#include "frames/frame.h"
+#include "frames/sequences/sequence.h"
+#include "frames/sequences/sequence_library.h"
+#include "objects/properties/unit_conversion.h"
+#include "objects/reflection/class_registration.h"
+#include "pixels/color_property.h"
+#include "pixels/normal_blit_type.h"
+#include "shapes/blits/transformed_blit.h"
+#include "sound/audio_library.h"
+
+namespace {
+
+constexpr float kHalfTurn = trig::kPi;
+constexpr float kQuarterTurn = trig::kHalfPi;
+constexpr float kFullChannel = 255.0f;
+// Forty-five degrees either way, to the precision that the text form keeps.
+constexpr float kLightAngleLimit = 0.785398f;
+
+// (x, y) turned by the angle with the table sine and cosine.
+void RotatePoint(float& x, float& y, float angle) {
+    float sine = 0, cosine = 0;
+    FastSinCos(angle, &sine, &cosine);
+    const float turnedX = x * cosine - y * sine;
+    y = x * sine + y * cosine;
+    x = turnedX;
+}
+
+ColorValue Grey(float shade) {
+    const auto g = static_cast<int>(kFullChannel * shade);
+    return ColorValue(g, g, g, 255);
+}
+
+const CFrame* GetEdgeFrame(ListIndex sequence) {
+    CSequenceLibrary& library = GetSequenceLibrary();
+    if (sequence >= library.GetCount())
+        return nullptr;
+    const CSequence* edge = library.GetByIndex(sequence);
+    if (edge == nullptr || edge->GetFrameCount() == 0)
+        return nullptr;
+    return edge->GetFrame(0);
+}
+
+// A transformed blit at (x, 0), vertically unscaled and upright, tinted grey.
+void BlitScaled(CFrameInterface& destination, const CFrame& source, float x, float scaleX,
+                float shade) {
+    CBlitXParams blit(const_cast<CFrame*>(&source), x, 0, 0, scaleX, 1.0f, Grey(shade), 0, 0, 0);
+    (void)blit.Render(destination);
+}
+
+// Where a destination column samples an opaque picture squeezed horizontally: the two source
+// columns and the weight of the second, in 1/256.
+struct ColumnSample {
+    std::int32_t first;
+    std::int32_t second;
+    std::int32_t weight;
+};
+
+// The board's face: the picture placed at (x, 0), squeezed to scaleX, sampled linearly between
+// columns, darkened by the shade, opaque. Faster than the general transformed blit, which the face
+// would otherwise pay for on every pixel of the board in every frame.
+void DrawSqueezedFace(CFrameInterface& destination, const CFrame& source, float x, float scaleX,
+                      float shade) {
+    if (scaleX <= 0 || destination.GetBitsPerPixel() != 32 || source.GetBitsPerPixel() != 32)
+        return;
+    const auto sourceWidth = static_cast<std::int32_t>(source.GetWidth());
+    const std::int32_t height = std::min(static_cast<std::int32_t>(source.GetHeight()),
+                                         static_cast<std::int32_t>(destination.GetHeight()));
+    const float right = x + static_cast<float>(sourceWidth) * scaleX;
+    // Columns whose centres the face covers.
+    const std::int32_t first = std::max(0, static_cast<std::int32_t>(std::ceil(x - 0.5f)));
+    const std::int32_t last = std::min(static_cast<std::int32_t>(destination.GetWidth()),
+                                       static_cast<std::int32_t>(std::ceil(right - 0.5f)));
+    if (first >= last || height <= 0)
+        return;
+    std::vector<ColumnSample> columns(static_cast<std::size_t>(last - first));
+    for (std::int32_t column = first; column < last; ++column) {
+        const float u = std::max(0.0f, (static_cast<float>(column) + 0.5f - x) / scaleX - 0.5f);
+        const auto left = std::min(static_cast<std::int32_t>(u), sourceWidth - 1);
+        const std::int32_t weight =
+            left + 1 < sourceWidth ? static_cast<std::int32_t>((u - static_cast<float>(left)) * 256)
+                                   : 0;
+        columns[static_cast<std::size_t>(column - first)] = {
+            left, std::min(left + 1, sourceWidth - 1), weight};
+    }
+    const auto light = static_cast<std::int32_t>(kFullChannel * shade);
+    std::array<std::uint8_t, 256> shaded{};
+    for (std::int32_t value = 0; value < 256; ++value)
+        shaded[static_cast<std::size_t>(value)] = static_cast<std::uint8_t>(value * light / 255);
+    (void)destination.GetPixelsForWrite(destination.GetRect());
+    for (std::int32_t y = 0; y < height; ++y) {
+        std::uint8_t* out = destination.PixelAddress(first, y);
+        const std::uint8_t* row = source.PixelAddress(0, y);
+        for (const ColumnSample& sample : columns) {
+            const std::uint8_t* p = row + sample.first * 4;
+            const std::uint8_t* q = row + sample.second * 4;
+            for (int channel = 0; channel < 3; ++channel) {
+                const std::int32_t mixed =
+                    p[channel] + (((q[channel] - p[channel]) * sample.weight) >> 8);
+                out[channel] = shaded[static_cast<std::size_t>(mixed)];
+            }
+            out[3] = 255;
+            out += 4;
+        }
+    }
+}
+
+}  // namespace
+
+PARVEL_REGISTER(CABFlipTransition, 0.0f) {
+    r.ListItem<&Self::m_EdgeSequence>("Edge Sequence", GetSequenceLibrary).Default("boardedge");
+    r.Float<&Self::m_RotationAcceleration>("Rotation Acceleration")
+        .Default(0.5235988f)
+        .Range(0, 10)
+        .Step(0.1f)
+        .Convert(CScaleUnitConversion::Degrees(), "degrees/s/s");
+    r.Float<&Self::m_LightAngle>("Light Angle")
+        .Default(-0.17453293f)
+        .Range(-kLightAngleLimit, kLightAngleLimit)
+        .Step(0.017453292f)
+        .Convert(CScaleUnitConversion::Degrees(), "degrees");
+    r.Float<&Self::m_AmbientLight>("Ambient Light")
+        .Default(0.2f)
+        .Range(0, 1)
+        .Step(0.05f)
+        .Units("ratio");
+    r.Color<&Self::m_UnderlayColor>("Underlay Color").Default(8, 4, 0, 255);
+    r.ListItem<&Self::m_StartSound>("Sounds/Start Sound", GetAudioLibrary).Default("AB Flip Start");
+    r.ListItem<&Self::m_FinishSound>("Sounds/Finish Sound", GetAudioLibrary)
+        .Default("AB Flip Stop");
+}
+
+CABFlipTransition::CABFlipTransition() {
+    m_UnderlayColor.SetUnmarked(8, 4, 0, 255);
+}
+
+float CABFlipTransition::GetAngle() const {
+    return std::min(0.5f * m_RotationAcceleration * m_Time * m_Time, kHalfTurn);
+}
+
+bool CABFlipTransition::HasTurnedOver(float angle) const {
+    return angle >= kHalfTurn;
+}
+
+void CABFlipTransition::Restart() {
+    m_Time = 0;
+    m_Done = false;
+    m_FinishPlayed = false;
+    PlayTransitionSound(m_StartSound);
+}
+
+void CABFlipTransition::Update(float dt) {
+    m_Time += dt;
+    if (!m_FinishPlayed && 0.5f * m_RotationAcceleration * m_Time * m_Time >= kHalfTurn) {
+        PlayTransitionSound(m_FinishSound);
+        m_FinishPlayed = true;
+    }
+}
+
+float CABFlipTransition::GetShade(float normalX, float normalY) const {
+    float lightY = 0, lightX = 0;
+    FastSinCos(m_LightAngle, &lightY, &lightX);
+    const float facing = std::max(0.0f, normalX * lightX + normalY * lightY);
+    return std::clamp(m_AmbientLight + (1 - m_AmbientLight) * facing / lightX, 0.0f, 1.0f);
+}
+
+void CABFlipTransition::DrawUnderlay(CFrameInterface& destination, float cosine,
+                                     float halfEdge) const {
+    const float width = static_cast<float>(m_FrameB->GetWidth());
+    const auto height = static_cast<std::int32_t>(m_FrameB->GetHeight());
+    const float leftOfFront = (cosine + 1) * width / 2 - halfEdge;
+    const float leftOfBack = (1 - cosine) * width / 2 - halfEdge;
+    const float left = std::min(leftOfFront, leftOfBack);
+    if (left > 0)
+        destination.FillRectLTRB(0, 0, static_cast<std::int32_t>(left + 1), height,
+                                 m_UnderlayColor);
+    const float rightOfFront = (1 + cosine) * width / 2 + halfEdge;
+    const float rightOfBack = (1 - cosine) * width / 2 + halfEdge;
+    const float right = std::max(rightOfFront, rightOfBack);
+    if (right < width)
+        destination.FillRectLTRB(static_cast<std::int32_t>(right) - 1, 0,
+                                 static_cast<std::int32_t>(width), height, m_UnderlayColor);
+}
+
+void CABFlipTransition::DrawEdge(CFrameInterface& destination, float angle, float halfEdge) const {
+    const CFrame* edge = GetEdgeFrame(m_EdgeSequence);
+    if (edge == nullptr)
+        return;
+    const float cosine = std::cos(angle);
+    const float width = static_cast<float>(m_FrameB->GetWidth());
+    float sine = 0, tableCosine = 0;
+    FastSinCos(-angle, &sine, &tableCosine);
+    // The edge faces (sin angle, -cos angle).
+    BlitScaled(destination, *edge, (1 - cosine) * width / 2 - halfEdge, std::sin(angle),
+               GetShade(-sine, -tableCosine));
+}
+
+void CABFlipTransition::DrawFace(CFrameInterface& destination, float angle, float halfEdge) const {
+    const float cosine = std::cos(angle);
+    const float width = static_cast<float>(m_FrameB->GetWidth());
+    if (angle <= kQuarterTurn) {
+        float normalX = 1, normalY = 0;
+        RotatePoint(normalX, normalY, angle);
+        DrawSqueezedFace(destination, *m_FrameA, (1 - cosine) * width / 2 + halfEdge, cosine,
+                         GetShade(normalX, normalY));
+    } else {
+        float normalX = -1, normalY = 0;
+        RotatePoint(normalX, normalY, angle);
+        DrawSqueezedFace(destination, *m_FrameB, (cosine + 1) * width / 2 - halfEdge, -cosine,
+                         GetShade(normalX, normalY));
+    }
+}
+
+void CABFlipTransition::Draw(CFrameInterface& destination) {
+    if (m_FrameA == nullptr || m_FrameB == nullptr)
+        return;
+    const float angle = GetAngle();
+    // Turned over, the back lies flat and fully lit: frame B as it is, without resampling. A
+    // board that cannot turn (no acceleration) shows it at once rather than never finishing.
+    if (HasTurnedOver(angle) || m_RotationAcceleration <= 0) {
+        destination.BlitAt(*m_FrameB, 0, 0, NormalBlitType);
+        m_Done = true;
+        return;
+    }
+    const CFrame* edge = GetEdgeFrame(m_EdgeSequence);
+    const float edgeWidth = edge != nullptr ? static_cast<float>(edge->GetWidth()) : 0.0f;
+    const float halfEdge = std::sin(angle) * edgeWidth / 2;
+    DrawUnderlay(destination, std::cos(angle), halfEdge);
+    DrawEdge(destination, angle, halfEdge);
+    DrawFace(destination, angle, halfEdge);
+}
