@@ -11,6 +11,7 @@
 #include "objects/lists/dynamic_virtual_array.h"
 #include "support/app/gui/list_fixture.h"
 #include "support/app/gui_fixture.h"
+#include "support/game_folder.h"
 #include "support/shapes/picture_files.h"
 
 namespace {
@@ -135,7 +136,7 @@ TEST_F(ColumnHeader, WidthsLiveUnderTheLabelInTheParentsSection) {
     AddColumns({80, 60});
     m_Header->SetColumnLabel(1, DString("C0"));  // equal labels share one key
     m_Header->SaveColumnWidths();                // the parent has no section: nothing happens
-    const std::string file = testing::TempDir() + "header_settings.ini";
+    const std::string file = fixtures::GetGamePath("header_settings.ini");
     SetWindowSettingsFile(DString(file.c_str()));
     WriteIniInt(file, "Browser", "C0 Column Width", 33);
     m_Parent->LoadSettings("Browser", false);

@@ -9,6 +9,7 @@
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_section.h"
 #include "support/app/gui/control_fixture.h"
+#include "support/game_folder.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ class OptionRegistry : public fixtures::ControlTest {
 protected:
     void SetUp() override {
         ControlTest::SetUp();
-        m_File = testing::TempDir() + "option_registry.ini";
+        m_File = fixtures::GetGamePath("option_registry.ini");
         std::remove(m_File.c_str());
         GetOptionsSection().SetFilePath(m_File);
         GetOptionsSection().SetSectionName("Options");
