@@ -13,6 +13,7 @@
 #include "objects/files/object_text_file.h"
 #include "objects/properties/binary_blob_property.h"
 #include "objects/properties/dynamic_properties.h"
+#include "objects/properties/object_reference_property.h"
 #include "objects/reflection/class_registration.h"
 #include "objects/streams/block_stream.h"
 #include "support/objects/non_default_values.h"
@@ -39,6 +40,11 @@ bool HasBinaryForm(const ClassInfo& cls) {
     return true;
 }
 
+// The filler leaves references null; see FillWithNonDefaultValues.
+bool IsReference(const Property& descriptor) {
+    return dynamic_cast<const ObjectReferenceProperty*>(&descriptor) != nullptr;
+}
+
 bool HasDynamicProperties(const ClassInfo& cls) {
     return cls.GetDynamicProperties().GetCount();
 }
@@ -53,7 +59,8 @@ TEST(EveryClass, HoldsNonDefaultValuesThroughCopyAndClone) {
         std::unique_ptr<CObject> original = MakeFilled(*cls);
         for (uint32_t i = 0; i < cls->GetPropertyCount(); ++i) {
             const Property& descriptor = cls->GetProperty(i);
-            bool mayStayDefault = i == 0 && !HasDynamicProperties(*cls);
+            bool mayStayDefault =
+                (i == 0 && !HasDynamicProperties(*cls)) || IsReference(descriptor);
             EXPECT_TRUE(mayStayDefault || !descriptor.IsDefault(original.get()))
                 << descriptor.GetName();
         }

@@ -5,6 +5,7 @@
 #include "objects/lists/virtual_array.h"
 #include "objects/properties/dynamic_properties.h"
 #include "objects/properties/numeric_property.h"
+#include "objects/properties/object_reference_property.h"
 #include "objects/properties/property_kinds.h"
 #include "objects/reflection/class_registration.h"
 #include "objects/reflection/object.h"
@@ -55,6 +56,11 @@ public:
         : m_Owner(owner), m_Object(object), m_DynamicValues(dynamicValues) {}
 
     void VisitProperty(const Property& descriptor) override {
+        // A reference stays null: a target resolves only inside its own file, a clone points it
+        // into the copy and a block stream does not send it, so no other value could come back
+        // equal by pointer.
+        if (dynamic_cast<const ObjectReferenceProperty*>(&descriptor) != nullptr)
+            return;
         for (FillCase fillCase : FillCases()) {
             if (fillCase(descriptor, m_Object))
                 return;

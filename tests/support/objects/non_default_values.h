@@ -2,7 +2,8 @@
 // Gives every described value of an object something other than its default, with one case per
 // descriptor type, so that a test can walk every registered class and see each value survive a
 // copy or a file. A descriptor type added later adds its case here; until it does, the walk
-// reports its descriptors as unfilled.
+// reports its descriptors as unfilled. Object references are left null, the one value that
+// survives every copy and file by pointer.
 
 #include <vector>
 

@@ -1,5 +1,7 @@
 #include "support/objects/property_kind_classes.h"
 
+#include "objects/properties/object_reference_property.h"
+
 namespace fixtures {
 
 DynamicVirtualArray& ShapeList() {
@@ -47,4 +49,9 @@ PARVEL_REGISTER(CKindsSample, 1.0f) {
 PARVEL_REGISTER(CKindsRecording, 1.0f) {
     r.Blob<&Self::m_Data>("Recording");
     r.Int<&Self::m_Frames>("Frames");
+}
+
+PARVEL_REGISTER(CKindsLink, 1.0f) {
+    r.Int<&Self::m_Strength>("Strength").Default(1);
+    r.Add(MakeObjectReference<&Self::m_Partner>("Partner"));
 }

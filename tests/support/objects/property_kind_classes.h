@@ -62,3 +62,12 @@ public:
     BinaryBlob m_Data;
     int32_t m_Frames = 0;
 };
+
+// A reference, which the walk leaves null, beside a value it fills.
+class CKindsLink : public CObject {
+    PARVEL_CLASS(CKindsLink, CObject);
+
+public:
+    int32_t m_Strength = 0;
+    CKindsPart* m_Partner = nullptr;
+};
