@@ -1,5 +1,7 @@
 #include "props/plugins/tool_tip_plugin.h"
 
+#include <algorithm>
+
 #include "app/input_state.h"
 #include "foundation/strings/dstring.h"
 #include "frames/dirty/dirty_rect_frame.h"
@@ -17,7 +19,7 @@
 namespace {
 
 // The widest tip that wraps, in pixels.
-constexpr int32_t kWidestWrappedTip = 600;
+constexpr uint32_t kWidestWrappedTip = 600;
 constexpr const char* kDisplayTextHelp =
     "This text will be show if set.\n If not the name will be shown.\n You can use <br> to "
     "insert a line break.";
@@ -52,6 +54,15 @@ DString WithLineBreaks(const DString& text) {
     return result;
 }
 
+int32_t TallestGlyphHeight(CFont& font, const DString& text) {
+    uint32_t tallest = 0;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (const CFrame* glyph = font.GetGlyph(text.GetAt(i)))
+            tallest = std::max(tallest, glyph->GetHeight());
+    }
+    return static_cast<int32_t>(tallest);
+}
+
 }  // namespace
 
 PARVEL_REGISTER(CPropPluginToolTip, 1.0f) {
@@ -65,11 +76,11 @@ PARVEL_REGISTER(CPropPluginToolTip, 1.0f) {
     r.ListItem<&Self::m_DisabledFont>("Disabled/Disabled Font", GetFontLibrary);
     r.FloatPoint<&Self::m_DisabledOffset>("Disabled/Disabled Offset Position").Default(0, 0);
     r.ListItem<&Self::m_Justification>("Text Justification", &JustificationList());
-    // Signed numbers carry no names, so "No Limit" (-1) is the bottom of the range.
-    r.Int<&Self::m_MaxTextWidth>("Max Text Width")
+    r.Enum<&Self::m_MaxTextWidth>("Max Text Width")
         .Default(kNoWidthLimit)
-        .Range(kNoWidthLimit, kWidestWrappedTip)
-        .Units("Pixels");
+        .Range(0, kWidestWrappedTip)
+        .Units("Pixels")
+        .Named(kNoWidthLimit, "No Limit");
     r.Int<&Self::m_ExtraLineHeight>("Extra Line Height").Default(2).Units("Pixels");
     r.Bool<&Self::m_PrintForHelpSystem>("Print For Help System")
         .Default(false)
@@ -131,7 +142,7 @@ CPropPluginToolTip::Look CPropPluginToolTip::ChooseLook(CProp& prop) {
 void CPropPluginToolTip::Measure(CFont& font, const DString& text) {
     if (m_MaxTextWidth != kNoWidthLimit) {
         TextBoxLayout layout;
-        layout.width = static_cast<uint32_t>(m_MaxTextWidth);
+        layout.width = m_MaxTextWidth;
         layout.spacing = static_cast<uint32_t>(m_ExtraLineHeight);
         layout.firstJustification = layout.otherJustification = m_Justification;
         m_MeasuredWidth = font.GetWrappedTextWidth(text, layout);
@@ -139,7 +150,7 @@ void CPropPluginToolTip::Measure(CFont& font, const DString& text) {
         return;
     }
     m_MeasuredWidth = static_cast<int32_t>(font.GetTextWidth(text));
-    m_MeasuredHeight = static_cast<int32_t>(font.GetHeight());
+    m_MeasuredHeight = TallestGlyphHeight(font, text);
 }
 
 void CPropPluginToolTip::Draw(CProp& prop) {
@@ -163,7 +174,7 @@ void CPropPluginToolTip::Draw(CProp& prop) {
     if (screen == nullptr)
         return;
     if (m_MaxTextWidth != kNoWidthLimit)
-        look.font->DrawWrappedText(screen, x, y, look.text, static_cast<uint32_t>(m_MaxTextWidth),
+        look.font->DrawWrappedText(screen, x, y, look.text, m_MaxTextWidth,
                                    static_cast<uint32_t>(m_ExtraLineHeight), m_Justification);
     else
         look.font->DrawText(*screen, x, y, look.text, m_Justification);

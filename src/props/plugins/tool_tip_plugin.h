@@ -20,8 +20,9 @@ class CPropPluginToolTip : public CObject {
     PARVEL_CLASS(CPropPluginToolTip, CObject);
 
 public:
-    // "Max Text Width" without a limit: one line of text.
-    static constexpr int32_t kNoWidthLimit = -1;
+    // "Max Text Width" without a limit: one line of text. Files name it "No Limit" and old ones
+    // wrote -1.
+    static constexpr uint32_t kNoWidthLimit = 0xFFFFFFFF;
     // The size a tip has before it was first measured.
     static constexpr int32_t kUnmeasuredSize = 64;
 
@@ -57,7 +58,7 @@ private:
     FloatPoint m_Offset;
     int32_t m_MeasuredWidth = kUnmeasuredSize;
     int32_t m_MeasuredHeight = kUnmeasuredSize;
-    int32_t m_MaxTextWidth = kNoWidthLimit;
+    uint32_t m_MaxTextWidth = kNoWidthLimit;
     int32_t m_ExtraLineHeight = 2;
     std::unique_ptr<CExpression> m_AdditionalText;
     ListIndex m_Justification = 0;
@@ -77,7 +78,7 @@ struct HelpTextRequest {
     int32_t x;
     int32_t y;
     const DString* text;
-    int32_t maxWidth;
+    uint32_t maxWidth;  // kNoWidthLimit: one line
     int32_t extraLineHeight;
     uint32_t justification;
     int32_t topMargin;

@@ -85,6 +85,12 @@ TEST_F(ToolTipPluginTest, ABreakInAnyCaseStartsANewLine) {
     m_Prop.DrawOverlay();
     EXPECT_GT(twoLines.GetMeasuredHeight(), singleHeight);
     EXPECT_LT(twoLines.GetMeasuredWidth(), oneLine.GetMeasuredWidth());
+
+    // Without a limit (old files wrote -1) the text is one line as tall as the font.
+    CPropPluginToolTip& unlimited = Attach("Display Text=One Two\nMax Text Width=-1\n");
+    unlimited.SetHoverTimer(1);
+    m_Prop.DrawOverlay();
+    EXPECT_EQ(unlimited.GetMeasuredHeight(), static_cast<int32_t>(fixtures::BoxFont::kBoxHeight));
 }
 
 TEST_F(ToolTipPluginTest, ADisabledPropShowsTheDisabledTextOrNothing) {
