@@ -80,11 +80,12 @@ TEST_F(ToolTipPluginTest, ABreakInAnyCaseStartsANewLine) {
     oneLine.SetHoverTimer(1);
     m_Prop.DrawOverlay();
     const int32_t singleHeight = oneLine.GetMeasuredHeight();
+    const int32_t singleWidth = oneLine.GetMeasuredWidth();
     CPropPluginToolTip& twoLines = Attach("Display Text=One<BR>Two\nMax Text Width=200\n");
     twoLines.SetHoverTimer(1);
     m_Prop.DrawOverlay();
     EXPECT_GT(twoLines.GetMeasuredHeight(), singleHeight);
-    EXPECT_LT(twoLines.GetMeasuredWidth(), oneLine.GetMeasuredWidth());
+    EXPECT_LT(twoLines.GetMeasuredWidth(), singleWidth);
 
     // Without a limit (old files wrote -1) the text is one line as tall as the font.
     CPropPluginToolTip& unlimited = Attach("Display Text=One Two\nMax Text Width=-1\n");
