@@ -82,6 +82,10 @@ bool CProp::UsesObjectIds() const {
 }
 
 void CProp::MarkDrawAreaDirty() {
+    MarkAreaOf([this] { Draw(); });
+}
+
+void CProp::MarkAreaOf(const std::function<void()>& draw) {
     if (!GetPlayfieldHooks().IsPlayMode())
         return;
     CDirtyRectFrame* screen = GetDirtyScreen();
@@ -92,7 +96,7 @@ void CProp::MarkDrawAreaDirty() {
     screen->SetDrawMode(CDirtyRectFrame::DrawMode::kMarkOnly);
     const bool wasMarking = MarkingDrawArea;
     MarkingDrawArea = true;
-    Draw();
+    draw();
     MarkingDrawArea = wasMarking;
     screen->SetDrawMode(savedMode);
     screen->SetDirtyTargets(savedTargets);

@@ -11,6 +11,7 @@
 // position as it was when the frame's script pass began for the prop).
 
 #include <cstdint>
+#include <functional>
 
 #include "foundation/math/points.h"
 #include "foundation/strings/dstring.h"
@@ -46,6 +47,9 @@ public:
     // Marks the area the prop would draw as dirty without drawing, in play mode only. Props call
     // it before and after they change what they draw.
     virtual void MarkDrawAreaDirty();
+    // Runs the drawing with the dirty-rectangle screen set to mark only, in play mode; nothing
+    // otherwise. Blits made meanwhile are not recorded for ghosts.
+    static void MarkAreaOf(const std::function<void()>& draw);
     // Restarts the script; called when the prop joins a layer and when its layout is activated.
     virtual void Activate();
     virtual void HandleInput(const CMessage& message);

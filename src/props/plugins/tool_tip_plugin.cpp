@@ -4,7 +4,6 @@
 
 #include "app/input_state.h"
 #include "foundation/strings/dstring.h"
-#include "frames/dirty/dirty_rect_frame.h"
 #include "frames/frame.h"
 #include "objects/properties/object_property.h"
 #include "objects/reflection/class_registration.h"
@@ -110,18 +109,7 @@ void CPropPluginToolTip::Update(CProp& prop, float dt) {
 }
 
 void CPropPluginToolTip::MarkDrawAreaDirty(CProp& prop) {
-    if (!GetPlayfieldHooks().IsPlayMode())
-        return;
-    CFrame* frame = GetPlayfieldHooks().GetScreenDrawFrame();
-    if (frame == nullptr || !frame->IsKindOf(CDirtyRectFrame::SGetClassInfo()))
-        return;
-    auto* screen = static_cast<CDirtyRectFrame*>(frame);
-    const CDirtyRectFrame::DrawMode savedMode = screen->GetDrawMode();
-    const uint32_t savedTargets = screen->SetDirtyTargets(CDirtyRectFrame::kOwnAndEveryBuffer);
-    screen->SetDrawMode(CDirtyRectFrame::DrawMode::kMarkOnly);
-    Draw(prop);
-    screen->SetDrawMode(savedMode);
-    screen->SetDirtyTargets(savedTargets);
+    CProp::MarkAreaOf([&] { Draw(prop); });
 }
 
 CPropPluginToolTip::Look CPropPluginToolTip::ChooseLook(CProp& prop) {

@@ -46,6 +46,17 @@ FPoint CurrentPositionOf(const CProp& prop) {
     return at;
 }
 
+// The step of a statement that blocks while its owner has a target: the target, or null when
+// there is none and the statement has finished.
+CProp* WaitForOwnersTarget(CStatement& statement, ScriptContext& context) {
+    context.done = false;
+    const CProp* owner = GetOwnerProp(context);
+    CProp* target = owner != nullptr ? GetPropTarget(*owner) : nullptr;
+    if (target == nullptr)
+        statement.Finish(context);
+    return target;
+}
+
 }  // namespace
 
 StaticTableArray& GetSpawnPositionList() {
@@ -211,13 +222,10 @@ void CStatementSelectNamedMovePath::Execute(ScriptContext& context) {
 }
 
 void CStatementMoveTowardsTargetAtFixedSpeed::Execute(ScriptContext& context) {
-    context.done = false;
-    CProp* owner = GetOwnerProp(context);
-    CProp* target = owner != nullptr ? GetPropTarget(*owner) : nullptr;
-    if (target == nullptr) {
-        Finish(context);
+    CProp* target = WaitForOwnersTarget(*this, context);
+    if (target == nullptr)
         return;
-    }
+    CProp* owner = GetOwnerProp(context);
     const FPoint from = CurrentPositionOf(*owner);
     const FPoint to = CurrentPositionOf(*target);
     const FPoint d{to.x - from.x, to.y - from.y};
@@ -237,13 +245,10 @@ void CStatementMoveTowardsTargetAtFixedSpeed::Execute(ScriptContext& context) {
 }
 
 void CStatementTrackTargetForever::Execute(ScriptContext& context) {
-    context.done = false;
-    CProp* owner = GetOwnerProp(context);
-    CProp* target = owner != nullptr ? GetPropTarget(*owner) : nullptr;
-    if (target == nullptr) {
-        Finish(context);
+    CProp* target = WaitForOwnersTarget(*this, context);
+    if (target == nullptr)
         return;
-    }
+    CProp* owner = GetOwnerProp(context);
     FPoint at = CurrentPositionOf(*owner);
     const FPoint to = CurrentPositionOf(*target);
     switch (static_cast<TrackType>(m_TrackType)) {
