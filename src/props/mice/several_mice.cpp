@@ -128,7 +128,7 @@ SeveralMiceHooks& GetSeveralMiceHooks() {
 
 // --- The mode -----------------------------------------------------------------------------------
 
-bool IsSeveralMiceEnabled() {
+bool SeveralMiceEnabled() {
     return g_SeveralMiceEnabled;
 }
 

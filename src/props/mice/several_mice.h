@@ -105,7 +105,7 @@ void InstallSeveralMiceHooks(SeveralMiceHooks* hooks);
 SeveralMiceHooks& GetSeveralMiceHooks();
 
 // The mode switch, off at start.
-bool IsSeveralMiceEnabled();
+bool SeveralMiceEnabled();
 void SetSeveralMiceEnabled(bool enabled);
 
 // Deletes the player mice with their held pieces and switches the mode off: at shut-down, before

@@ -7,6 +7,9 @@
 
 #include "app/input_state.h"
 #include "foundation/messages/message.h"
+#include "frames/frame.h"
+#include "frames/sequences/sequence.h"
+#include "frames/sequences/sequence_library.h"
 #include "objects/reflection/class_registration.h"
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
@@ -15,6 +18,8 @@
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
 #include "support/props/prop_fixtures.h"
+#include "support/props/transition_fixtures.h"
+#include "support/shapes/picture_files.h"
 
 using platform::MouseDeviceInput;
 
@@ -51,11 +56,19 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-// Counts the frames in which the system mouse ran and those of each player mouse.
+// Counts the frames in which the system mouse ran and those of each player mouse; a mouse that
+// holds a piece draws a green square for it.
 class CountingHooks : public SeveralMiceHooks {
 public:
     void UpdateSystemMouse(float) override { ++systemFrames; }
     void UpdatePlayerMouseGame(PlayerMouse&, float) override { ++playerFrames; }
+    bool DrawHeldPiece(PlayerMouse& mouse, CFrameInterface& frame) override {
+        if (mouse.GetHeldPiece() == nullptr)
+            return false;
+        const IntPoint at = mouse.GetPosition();
+        frame.FillRect({at.x, at.y, at.x + 4, at.y + 4}, ColorValue(0, 200, 0));
+        return true;
+    }
     int systemFrames = 0;
     int playerFrames = 0;
 };
@@ -233,7 +246,7 @@ TEST_F(SeveralMiceTest, SystemMouseMessagesStopWhilePlayerMiceDrive) {
 TEST_F(SeveralMiceTest, StatementsSwitchTheModeAndColourLocksHoldUntilReleased) {
     CStatementSeveralMiceEnable enable;
     CStatement::ExecuteImmediately(&enable, nullptr, 0);
-    EXPECT_TRUE(IsSeveralMiceEnabled());
+    EXPECT_TRUE(SeveralMiceEnabled());
     EXPECT_TRUE(enable.IsFinished());
 
     Mice().Move(4, 1, 1);
@@ -251,7 +264,7 @@ TEST_F(SeveralMiceTest, StatementsSwitchTheModeAndColourLocksHoldUntilReleased) 
 
     CStatementSeveralMiceDisable disable;
     CStatement::ExecuteImmediately(&disable, nullptr, 0);
-    EXPECT_FALSE(IsSeveralMiceEnabled());
+    EXPECT_FALSE(SeveralMiceEnabled());
 }
 
 TEST_F(SeveralMiceTest, InputWhileTheWindowIsBehindOthersIsDropped) {
@@ -264,6 +277,45 @@ TEST_F(SeveralMiceTest, InputWhileTheWindowIsBehindOthersIsDropped) {
     Mice().Press(3, RawMouse::kLeft);
     UpdateSeveralMice(0.01f);
     EXPECT_EQ(Messages(), Log{"down 0 1 (400,300)"});
+}
+
+TEST_F(SeveralMiceTest, EachPlayerMouseDrawsItsCursorInItsColourOrItsHeldPiece) {
+    constexpr std::uint32_t kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
+    auto sequence = std::make_unique<CSequence>();
+    auto cursor = std::make_unique<CFrame>();
+    fixtures::MakeSolidFrame(*cursor, 6, 6, kWhite);
+    sequence->AppendFrame(std::move(cursor));
+    CSequenceLibrary& sequences = GetSequenceLibrary();
+    if (sequences.Find("EditorMouseCursor") < 0) {
+        ASSERT_GE(sequences.AddLoadedItem(std::move(sequence), "EditorMouseCursor"), 0);
+    }
+
+    SetSeveralMiceEnabled(true);
+    for (std::uint32_t device : {1u, 2u, 3u})
+        Mice().Move(device, 0, 0);
+    UpdateSeveralMice(0.01f);
+    ASSERT_EQ(GetPlayerMouseTotal(), 3u);
+    Mice().Move(2, 40, 20);
+    Mice().Move(3, -40, -20);
+    UpdateSeveralMice(0.01f);
+    ASSERT_TRUE(AssignPlayerMouse(0, ColorValue(255, 0, 0)));
+    GetPlayerMouse(2)->SetHeldPiece(std::make_unique<CTestOtherProp>());
+
+    CFrame screen;
+    fixtures::MakeSolidFrame(screen, 800, 600, kBlack);
+    (void)CInputState::Get().ShowCursor();
+    ASSERT_TRUE(DrawPlayerMouseCursors(screen));
+    EXPECT_FALSE(CInputState::Get().IsCursorVisible());
+    EXPECT_FALSE(fixtures::WritePicture(screen, "player_mouse_cursors").empty());
+    // The tint scales by 255/256, so a full channel may come out one lower.
+    EXPECT_GE(fixtures::PixelWord(screen, 403, 303) & 0xFFFFFF, 0xFE0000u);  // red, assigned
+    EXPECT_LE(fixtures::PixelWord(screen, 403, 303) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_GE(fixtures::PixelWord(screen, 443, 323) & 0xFFFFFF, 0xFEFEFEu);  // white, free
+    EXPECT_EQ(fixtures::PixelWord(screen, 362, 282) & 0xFFFFFF, 0x00C800u);  // its piece
+    EXPECT_EQ(fixtures::PixelWord(screen, 365, 285) & 0xFFFFFF, 0x000000u);  // and no cursor
+
+    SetSeveralMiceEnabled(false);
+    EXPECT_FALSE(DrawPlayerMouseCursors(screen));
 }
 
 }  // namespace
