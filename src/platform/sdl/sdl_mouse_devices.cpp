@@ -26,9 +26,10 @@ bool SdlMouseDevices::HasFocus() const {
     return window != nullptr && window->HasFocus();
 }
 
+// Asked before the window opens too: the devices then come once it is open.
 bool SdlMouseDevices::IsAvailable() {
     Start();
-    return m_Backend.GetSdlWindow() != nullptr;
+    return true;
 }
 
 bool SdlMouseDevices::Poll(MouseDeviceInput& input) {
