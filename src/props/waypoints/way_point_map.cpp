@@ -29,6 +29,29 @@ std::uint32_t BytesLeft(CFileBuf& file) {
     return file.Tell() - before == sizeof(count) && count <= BytesLeft(file);
 }
 
+// A u32 count, then each object as a whole binary record.
+template <typename T>
+void WriteObjects(const std::vector<std::unique_ptr<T>>& objects, CFileBuf& file) {
+    file.WriteU32(static_cast<std::uint32_t>(objects.size()));
+    for (const auto& object : objects)
+        WriteBin(*object, file);
+}
+
+template <typename T>
+[[nodiscard]] bool ReadObjects(CFileBuf& file, std::vector<std::unique_ptr<T>>& objects) {
+    std::uint32_t count = 0;
+    if (!ReadCount(file, count))
+        return false;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        auto object = std::make_unique<T>();
+        object->ResetToDefaults();
+        if (!CObject_ReadBin(*object, file))
+            return false;
+        objects.push_back(std::move(object));
+    }
+    return true;
+}
+
 IntPoint Truncated(FloatPoint position) {
     return {static_cast<std::int32_t>(position.x), static_cast<std::int32_t>(position.y)};
 }
@@ -497,47 +520,19 @@ void CWayPointMap::CopyFrom(const CObject& other) {
 }
 
 void CWayPointMap::WriteCustomPropBin(CFileBuf& file) const {
-    file.WriteU32(GetWayPointCount());
-    for (const auto& wayPoint : m_WayPoints)
-        WriteBin(*wayPoint, file);
-    file.WriteU32(GetSegmentCount());
-    for (const auto& segment : m_Segments)
-        WriteBin(*segment, file);
+    WriteObjects(m_WayPoints, file);
+    WriteObjects(m_Segments, file);
 }
 
 bool CWayPointMap::ReadCustomPropBin(CFileBuf& file) {
     Clear();
-    std::uint32_t count = 0;
-    if (!ReadCount(file, count))
-        return false;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        auto wayPoint = std::make_unique<CPathWayPoint>();
-        wayPoint->ResetToDefaults();
-        if (!CObject_ReadBin(*wayPoint, file)) {
-            Clear();
-            return false;
-        }
-        m_WayPoints.push_back(std::move(wayPoint));
-        IndexWayPoint(i, new WayPointIndexNode({}, i));
-    }
-    if (!ReadCount(file, count)) {
-        Clear();
-        return false;
-    }
-    for (std::uint32_t i = 0; i < count; ++i) {
-        auto segment = std::make_unique<CPathLineSegment>();
-        segment->ResetToDefaults();
-        if (!CObject_ReadBin(*segment, file)) {
-            Clear();
-            return false;
-        }
-        m_Segments.push_back(std::move(segment));
-    }
     // The search follows these indices without checking them.
-    if (!HasConsistentIndices()) {
+    if (!ReadObjects(file, m_WayPoints) || !ReadObjects(file, m_Segments) ||
+        !HasConsistentIndices()) {
         Clear();
         return false;
     }
+    RebuildIndex();
     return true;
 }
 
