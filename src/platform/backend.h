@@ -11,6 +11,7 @@
 #include "platform/audio_output.h"
 #include "platform/clipboard.h"
 #include "platform/events.h"
+#include "platform/mouse_devices.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -29,6 +30,8 @@ public:
     virtual EventSource& GetEvents() = 0;
     virtual AudioOutput& GetAudio() = 0;
     virtual Clipboard& GetClipboard() = 0;
+    // Every mouse on its own, for several players at one computer.
+    virtual MouseDevices& GetMouseDevices() = 0;
     // Bits per pixel of the desktop, counting the unused byte of 32-bit pixels.
     virtual int GetDesktopBitDepth() = 0;
 };

@@ -64,10 +64,12 @@ public:
     explicit CKeyUpMessage(uint32_t key) : CKeyMessage(TypeId(), key) {}
 };
 
-// The base of the mouse messages. The mouse index is 0 for the system mouse; several-mice input
-// gives each player mouse its own.
+// The base of the mouse messages. The system mouse's messages carry kSystemMouseIndex (-1 read as
+// a signed number); several-mice input gives each player mouse its own index from 0 on.
 class CMouseMessage : public CMessage {
 public:
+    static constexpr uint32_t kSystemMouseIndex = 0xFFFFFFFFu;
+
     CMouseMessage(uint32_t typeId, uint32_t mouseIndex, IntPoint point)
         : CMessage(typeId), m_MouseIndex(mouseIndex), m_Point(point) {}
     uint32_t GetMouseIndex() const { return m_MouseIndex; }

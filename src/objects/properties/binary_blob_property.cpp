@@ -97,27 +97,6 @@ void BinaryBlob::Assign(std::span<const uint8_t> bytes) {
         std::memcpy(m_Bytes.get(), bytes.data(), bytes.size());
 }
 
-BinaryBlobProperty::BinaryBlobProperty(const char* path, uint32_t offset, Visibility visibility)
-    : Property(path, nullptr, offset, sizeof(BinaryBlob), visibility) {}
-
-std::unique_ptr<Property> BinaryBlobProperty::Clone() const {
-    return std::make_unique<BinaryBlobProperty>(*this);
-}
-
-BinaryBlob& BinaryBlobProperty::BlobIn(void* object) const {
-    return *static_cast<BinaryBlob*>(ValueIn(object));
-}
-
-const BinaryBlob& BinaryBlobProperty::BlobIn(const void* object) const {
-    return *static_cast<const BinaryBlob*>(ValueIn(object));
-}
-
-void BinaryBlobProperty::CopyValue(void* destination, const void* source,
-                                   const Property& sourceDescriptor) const {
-    BlobIn(destination)
-        .Assign(static_cast<const BinaryBlobProperty&>(sourceDescriptor).BlobIn(source).Bytes());
-}
-
 bool BinaryBlobProperty::IsEqual(const void* objectA, const void* objectB,
                                  const Property& descriptorOfB) const {
     std::span<const uint8_t> a = BlobIn(objectA).Bytes();
@@ -129,20 +108,6 @@ bool BinaryBlobProperty::IsEqual(const void* objectA, const void* objectB,
 bool BinaryBlobProperty::IsDefault(const void* object) const {
     return BlobIn(object).Count() == 0;
 }
-
-void BinaryBlobProperty::InitValue(void* object) const {
-    new (ValueIn(object)) BinaryBlob();
-}
-
-void BinaryBlobProperty::DestroyValue(void* object) const {
-    BlobIn(object).~BinaryBlob();
-}
-
-void BinaryBlobProperty::SetDefault(void* object) const {
-    BlobIn(object).Resize(0);
-}
-
-void BinaryBlobProperty::GetValueText(const void*, DString&) const {}
 
 void BinaryBlobProperty::WriteValue(const void* object, CObjectFileBuf& stream) const {
     const BinaryBlob& blob = BlobIn(object);

@@ -9,8 +9,7 @@
 #include <memory>
 #include <span>
 
-#include "objects/reflection/property.h"
-#include "objects/reflection/property_options.h"
+#include "objects/properties/value_property.h"
 
 // The field type: the bytes and their count. A plain owner of its bytes.
 class BinaryBlob {
@@ -30,31 +29,31 @@ private:
     uint32_t m_Count = 0;
 };
 
-class BinaryBlobProperty final : public Property, public PropertyOptions<BinaryBlobProperty> {
+template <>
+struct ValueOps<BinaryBlob> {
+    static void Construct(void* at) { new (at) BinaryBlob(); }
+    static void Copy(BinaryBlob& to, const BinaryBlob& from) { to.Assign(from.Bytes()); }
+    static void Clear(BinaryBlob& blob) { blob.Resize(0); }
+};
+
+class BinaryBlobProperty final : public ValueProperty<BinaryBlob, BinaryBlobProperty> {
 public:
     // The most bytes a file may declare: recordings stay far below it, and a damaged count must
     // not exhaust memory.
     static constexpr uint32_t kMaxByteCount = 64u << 20;
 
-    // Over a BinaryBlob member at the offset.
-    BinaryBlobProperty(const char* path, uint32_t offset, Visibility visibility);
+    // Over a BinaryBlob member at the offset; the default is the empty blob.
+    BinaryBlobProperty(const char* path, uint32_t offset, Visibility visibility)
+        : ValueProperty(path, offset, nullptr, visibility) {}
 
-    BinaryBlob& BlobIn(void* object) const;
-    const BinaryBlob& BlobIn(const void* object) const;
+    BinaryBlob& BlobIn(void* object) const { return ValueOf(object); }
+    const BinaryBlob& BlobIn(const void* object) const { return ValueOf(object); }
 
-    [[nodiscard]] std::unique_ptr<Property> Clone() const override;
-    bool IsSimpleValue() const override { return false; }
-    void CopyValue(void* destination, const void* source,
-                   const Property& sourceDescriptor) const override;
     // Blobs compare their bytes and take part in block streams, so that a copy, a comparison and
     // a stream keep the whole value.
     bool IsEqual(const void* objectA, const void* objectB,
                  const Property& descriptorOfB) const override;
     bool IsDefault(const void* object) const override;
-    void InitValue(void* object) const override;
-    void DestroyValue(void* object) const override;
-    void SetDefault(void* object) const override;
-    void GetValueText(const void* object, DString& out) const override;
     void SetValueFromText(void* object, const char* text, CObjectFileBuf* stream) const override;
     void WriteValue(const void* object, CObjectFileBuf& stream) const override;
     // Writes nothing and refuses to read: the binary form does not hold blobs.

@@ -21,6 +21,7 @@ Window* HeadlessBackend::OpenWindow(std::string_view title) {
 void HeadlessBackend::SetFocus(bool focus) {
     if (m_Window)
         m_Window->SetFocusState(focus);
+    m_Mice.SetFocus(focus);
     m_Events.Inject({.kind = focus ? EventKind::FocusGained : EventKind::FocusLost});
 }
 

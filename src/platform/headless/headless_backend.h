@@ -11,6 +11,7 @@
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_clipboard.h"
 #include "platform/headless/headless_events.h"
+#include "platform/headless/headless_mouse_devices.h"
 #include "platform/headless/headless_window.h"
 
 namespace platform {
@@ -25,12 +26,14 @@ public:
     EventSource& GetEvents() override { return m_Events; }
     AudioOutput& GetAudio() override { return m_Audio; }
     Clipboard& GetClipboard() override { return m_Clipboard; }
+    MouseDevices& GetMouseDevices() override { return m_Mice; }
     int GetDesktopBitDepth() override { return 32; }
 
     HeadlessWindow* GetHeadlessWindow() { return m_Window.get(); }
     HeadlessEvents& GetHeadlessEvents() { return m_Events; }
     HeadlessAudio& GetHeadlessAudio() { return m_Audio; }
     HeadlessClipboard& GetHeadlessClipboard() { return m_Clipboard; }
+    HeadlessMouseDevices& GetHeadlessMice() { return m_Mice; }
 
     // The window gains or loses the keyboard, or is minimised or restored, with its event.
     void SetFocus(bool focus);
@@ -42,6 +45,7 @@ private:
     HeadlessEvents m_Events;
     HeadlessAudio m_Audio;
     HeadlessClipboard m_Clipboard;
+    HeadlessMouseDevices m_Mice;
     std::unique_ptr<HeadlessWindow> m_Window;
 };
 

@@ -33,13 +33,14 @@ void PreferSoftwareRenderingOnVirtualDisplays() {
 
 }  // namespace
 
-SdlBackend::SdlBackend() : m_Events(*this) {
+SdlBackend::SdlBackend() : m_Events(*this), m_Mice(*this) {
     // Without this the click that brings the window to the front is swallowed.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 }
 
 SdlBackend::~SdlBackend() {
     m_Audio.Stop();
+    m_Mice.Close();
     m_Window.reset();
     if (m_VideoStarted)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

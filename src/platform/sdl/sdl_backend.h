@@ -9,6 +9,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_clipboard.h"
 #include "platform/sdl/sdl_events.h"
+#include "platform/sdl/sdl_mouse_devices.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace platform {
@@ -23,6 +24,8 @@ public:
     EventSource& GetEvents() override { return m_Events; }
     AudioOutput& GetAudio() override { return m_Audio; }
     Clipboard& GetClipboard() override { return m_Clipboard; }
+    MouseDevices& GetMouseDevices() override { return m_Mice; }
+    SdlMouseDevices& GetSdlMice() { return m_Mice; }
     int GetDesktopBitDepth() override;
 
     SdlWindow* GetSdlWindow() { return m_Window.get(); }
@@ -33,6 +36,7 @@ private:
     SdlEvents m_Events;
     SdlAudio m_Audio;
     SdlClipboard m_Clipboard;
+    SdlMouseDevices m_Mice;
     std::unique_ptr<SdlWindow> m_Window;
     bool m_VideoStarted = false;
 };

@@ -182,6 +182,7 @@ void SdlEvents::TranslateButton(const SDL_Event& event) {
     }
     const ScreenPoint at = window->ToScreen(event.button.x, event.button.y);
     m_Queue.push_back({.kind = kind, .x = at.x, .y = at.y, .buttons = bit});
+    m_Backend.GetSdlMice().OnSystemMouseButton(bit, event.type == SDL_MOUSEBUTTONDOWN);
 }
 
 void SdlEvents::TranslateMotion(const SDL_Event& event) {
@@ -193,6 +194,7 @@ void SdlEvents::TranslateMotion(const SDL_Event& event) {
                        .x = at.x,
                        .y = at.y,
                        .buttons = ButtonBits(event.motion.state)});
+    m_Backend.GetSdlMice().OnSystemMouseMoved(at.x, at.y);
 }
 
 void SdlEvents::TranslateWheel(const SDL_Event& event) {
@@ -206,6 +208,7 @@ void SdlEvents::TranslateWheel(const SDL_Event& event) {
     SDL_GetMouseState(&x, &y);
     const ScreenPoint at = window ? window->ToScreen(x, y) : ScreenPoint{};
     m_Queue.push_back({.kind = EventKind::Wheel, .x = at.x, .y = at.y, .wheelNotches = notches});
+    m_Backend.GetSdlMice().OnSystemMouseWheel(notches);
 }
 
 }  // namespace platform

@@ -8,31 +8,33 @@
 #include <cstdint>
 #include <memory>
 
-#include "objects/reflection/property.h"
-#include "objects/reflection/property_options.h"
+#include "objects/properties/value_property.h"
 #include "shapes/paths/shape2d_path.h"
 
-class Shape2DPathProperty final : public Property, public PropertyOptions<Shape2DPathProperty> {
+// A new path fills by the non-zero rule with room for the usual few commands.
+template <>
+struct ValueOps<Shape2DPath> {
+    static void Construct(void* at) {
+        new (at) Shape2DPath(Shape2DFillRule::NonZero, Shape2DPath::kDefaultCapacity);
+    }
+    static void Copy(Shape2DPath& to, const Shape2DPath& from) { to.CopyFrom(from); }
+    static void Clear(Shape2DPath& path) { path.Clear(); }
+};
+
+class Shape2DPathProperty final : public ValueProperty<Shape2DPath, Shape2DPathProperty> {
 public:
     // The default path is borrowed and must outlive the descriptor; null means empty.
-    Shape2DPathProperty(const char* path, std::uint32_t offset, const Shape2DPath* defaultPath);
+    Shape2DPathProperty(const char* path, std::uint32_t offset, const Shape2DPath* defaultPath)
+        : ValueProperty(path, offset, defaultPath) {}
 
-    const Shape2DPath* GetDefaultPath() const { return m_Default; }
-    Shape2DPath& PathIn(void* object) const;
-    const Shape2DPath& PathIn(const void* object) const;
+    const Shape2DPath* GetDefaultPath() const { return GetDefaultValue(); }
+    Shape2DPath& PathIn(void* object) const { return ValueOf(object); }
+    const Shape2DPath& PathIn(const void* object) const { return ValueOf(object); }
 
-    [[nodiscard]] std::unique_ptr<Property> Clone() const override;
-    bool IsSimpleValue() const override { return false; }
-    void CopyValue(void* destination, const void* source,
-                   const Property& sourceDescriptor) const override;
     bool IsEqual(const void* objectA, const void* objectB,
                  const Property& descriptorOfB) const override;
     // The path equals the default path (empty without one).
     bool IsDefault(const void* object) const override;
-    void InitValue(void* object) const override;
-    void DestroyValue(void* object) const override;
-    void SetDefault(void* object) const override;
-    void GetValueText(const void* object, DString& out) const override;
     void SetValueFromText(void* object, const char* text, CObjectFileBuf* stream) const override;
     void WriteValue(const void* object, CObjectFileBuf& stream) const override;
     void WriteBinary(const void* object, CFileBuf& file) const override;
@@ -40,11 +42,6 @@ public:
     void WriteToBlockStream(const void* object, CBlockStream& stream,
                             const void* reference) const override;
     void ReadFromBlockStream(void* object, CBlockStream& stream) const override;
-    [[nodiscard]] void* AllocArray(std::uint32_t count) const override;
-    void FreeArray(void* block) const override;
-
-private:
-    const Shape2DPath* m_Default;
 };
 
 template <typename T>

@@ -4,9 +4,7 @@
 #include <bit>
 
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "foundation/strings/narrow_text.h"
 #include "objects/files/object_file_buf.h"
@@ -14,8 +12,6 @@
 
 namespace {
 
-// Arrays made by AllocArray keep their count in front of the first polygon.
-constexpr std::size_t kArrayHeader = alignof(std::max_align_t);
 // Coordinates are written as "%g" writes them: six significant digits survive a round trip.
 constexpr int kCoordinateDigits = 6;
 
@@ -56,29 +52,6 @@ Polygon2D MakeClosed(std::initializer_list<FloatPoint> points) {
 
 }  // namespace
 
-Polygon2DProperty::Polygon2DProperty(const char* path, std::uint32_t offset,
-                                     const Polygon2D* defaultPolygon)
-    : Property(path, nullptr, offset, sizeof(Polygon2D), Visibility::kShown),
-      m_Default(defaultPolygon) {}
-
-Polygon2D& Polygon2DProperty::PolygonIn(void* object) const {
-    return *static_cast<Polygon2D*>(ValueIn(object));
-}
-
-const Polygon2D& Polygon2DProperty::PolygonIn(const void* object) const {
-    return *static_cast<const Polygon2D*>(ValueIn(object));
-}
-
-std::unique_ptr<Property> Polygon2DProperty::Clone() const {
-    return std::make_unique<Polygon2DProperty>(*this);
-}
-
-void Polygon2DProperty::CopyValue(void* destination, const void* source,
-                                  const Property& sourceDescriptor) const {
-    PolygonIn(destination)
-        .CopyFrom(*static_cast<const Polygon2D*>(sourceDescriptor.ValueIn(source)));
-}
-
 namespace {
 
 bool HaveSamePoints(const Polygon2D& a, const Polygon2D& b) {
@@ -96,25 +69,6 @@ bool Polygon2DProperty::IsEqual(const void* objectA, const void* objectB,
 bool Polygon2DProperty::IsDefault(const void* object) const {
     const Polygon2D& outline = PolygonIn(object);
     return m_Default != nullptr ? HaveSamePoints(outline, *m_Default) : outline.IsEmpty();
-}
-
-void Polygon2DProperty::InitValue(void* object) const {
-    new (ValueIn(object)) Polygon2D();
-}
-
-void Polygon2DProperty::DestroyValue(void* object) const {
-    PolygonIn(object).~Polygon2D();
-}
-
-void Polygon2DProperty::SetDefault(void* object) const {
-    Polygon2D& polygon = PolygonIn(object);
-    polygon.Clear();
-    if (m_Default)
-        polygon.CopyFrom(*m_Default);
-}
-
-void Polygon2DProperty::GetValueText(const void*, DString& out) const {
-    out.Empty();
 }
 
 void Polygon2DProperty::SetValueFromText(void* object, const char* text, CObjectFileBuf*) const {
@@ -188,42 +142,6 @@ void Polygon2DProperty::WriteBinary(const void* object, CFileBuf& file) const {
 
 bool Polygon2DProperty::ReadBinary(void* object, CFileBuf& file) const {
     return PolygonIn(object).ReadBinary(file);
-}
-
-void* Polygon2DProperty::AllocValue() const {
-    void* block = std::malloc(GetSize());
-    if (block)
-        new (block) Polygon2D();
-    return block;
-}
-
-void Polygon2DProperty::FreeValue(void* block) const {
-    if (!block)
-        return;
-    static_cast<Polygon2D*>(block)->~Polygon2D();
-    std::free(block);
-}
-
-void* Polygon2DProperty::AllocArray(std::uint32_t count) const {
-    auto* block = static_cast<char*>(std::malloc(kArrayHeader + std::size_t(count) * GetSize()));
-    if (!block)
-        return nullptr;
-    std::memcpy(block, &count, sizeof(count));
-    char* first = block + kArrayHeader;
-    for (std::uint32_t i = 0; i < count; ++i)
-        new (first + std::size_t(i) * GetSize()) Polygon2D();
-    return first;
-}
-
-void Polygon2DProperty::FreeArray(void* block) const {
-    if (!block)
-        return;
-    char* first = static_cast<char*>(block);
-    std::uint32_t count = 0;
-    std::memcpy(&count, first - kArrayHeader, sizeof(count));
-    for (std::uint32_t i = 0; i < count; ++i)
-        reinterpret_cast<Polygon2D*>(first + std::size_t(i) * GetSize())->~Polygon2D();
-    std::free(first - kArrayHeader);
 }
 
 const Polygon2D& GetDefaultPropPolygon() {

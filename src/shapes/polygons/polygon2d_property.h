@@ -9,39 +9,29 @@
 #include <cstdint>
 #include <memory>
 
-#include "objects/reflection/property.h"
-#include "objects/reflection/property_options.h"
+#include "objects/properties/value_property.h"
 #include "shapes/polygons/polygon2d.h"
 
-class Polygon2DProperty final : public Property, public PropertyOptions<Polygon2DProperty> {
+class Polygon2DProperty final : public ValueProperty<Polygon2D, Polygon2DProperty> {
 public:
     // The default polygon is borrowed and must outlive the descriptor; null means empty.
-    Polygon2DProperty(const char* path, std::uint32_t offset, const Polygon2D* defaultPolygon);
+    Polygon2DProperty(const char* path, std::uint32_t offset, const Polygon2D* defaultPolygon)
+        : ValueProperty(path, offset, defaultPolygon) {}
 
-    const Polygon2D* GetDefaultPolygon() const { return m_Default; }
+    const Polygon2D* GetDefaultPolygon() const { return GetDefaultValue(); }
     // A subclass gives an inherited outline its own default (borrowed as above).
     Polygon2DProperty& DefaultPolygon(const Polygon2D* defaultPolygon) {
         m_Default = defaultPolygon;
         return *this;
     }
-    Polygon2D& PolygonIn(void* object) const;
-    const Polygon2D& PolygonIn(const void* object) const;
+    Polygon2D& PolygonIn(void* object) const { return ValueOf(object); }
+    const Polygon2D& PolygonIn(const void* object) const { return ValueOf(object); }
 
-    [[nodiscard]] std::unique_ptr<Property> Clone() const override;
-    bool IsSimpleValue() const override { return false; }
-    void CopyValue(void* destination, const void* source,
-                   const Property& sourceDescriptor) const override;
     // Outlines compare by their points; the derived data follows from them.
     bool IsEqual(const void* objectA, const void* objectB,
                  const Property& descriptorOfB) const override;
     // The points are those of the default polygon (none without one).
     bool IsDefault(const void* object) const override;
-    void InitValue(void* object) const override;
-    void DestroyValue(void* object) const override;
-    // Clears the field, then copies the default polygon into it when there is one.
-    void SetDefault(void* object) const override;
-    // Outlines have no short text for the property window.
-    void GetValueText(const void* object, DString& out) const override;
     // Pairs of numbers, x then y, all separated by commas. With a default polygon the field is
     // cleared first; otherwise the points are appended to it.
     void SetValueFromText(void* object, const char* text, CObjectFileBuf* stream) const override;
@@ -52,14 +42,6 @@ public:
     void ReadFromBlockStream(void* object, CBlockStream& stream) const override;
     void WriteBinary(const void* object, CFileBuf& file) const override;
     [[nodiscard]] bool ReadBinary(void* object, CFileBuf& file) const override;
-    [[nodiscard]] void* AllocValue() const override;
-    void FreeValue(void* block) const override;
-    // n empty polygons, the count kept before them.
-    [[nodiscard]] void* AllocArray(std::uint32_t count) const override;
-    void FreeArray(void* block) const override;
-
-private:
-    const Polygon2D* m_Default;
 };
 
 template <typename T>
