@@ -11,6 +11,7 @@
 #include "game/board/primitive_style_sheet.h"
 #include "game/board/shape_style_sheet.h"
 #include "props/playfield_layout.h"
+#include "props/plugins/prop_plugins.h"
 #include "support/game_folder.h"
 #include "support/props/prop_fixtures.h"
 
@@ -170,15 +171,21 @@ void WriteBoardContent() {
     EnterEditorLayout();
 }
 
+void UsePropPlugins() {
+    static const bool registered = [] {
+        RegisterPropPlugins();
+        return true;
+    }();
+    (void)registered;
+}
+
 // --- The test board ------------------------------------------------------------------------------
 
-TestBoard::TestBoard() {
-    [[maybe_unused]] auto previous = SetBoardServices(std::unique_ptr<BoardServices>(this));
-}
+TestBoard::TestBoard() : m_Previous(SetBoardServices(std::unique_ptr<BoardServices>(this))) {}
 
 TestBoard::~TestBoard() {
     // The slot holds this object; it is let go, not deleted, as the test owns it.
-    (void)SetBoardServices(nullptr).release();
+    (void)SetBoardServices(std::move(m_Previous)).release();
 }
 
 CParvelPrimitive& TestBoard::AddOpen(const GridPosition& cell, std::int32_t depth) {

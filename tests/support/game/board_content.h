@@ -40,13 +40,15 @@ std::string SinglePieceName(const char* kind);
 // and enters the "EditorGlyphs" layout with its level prop at kGridOrigin. Call before the grids
 // are first asked for.
 void WriteBoardContent();
+// Pieces keep their position in the movement plug-in: attaches the plug-ins, once.
+void UsePropPlugins();
 
 // Writes a further piece kind of these cells (its centre at the mean of their cell positions,
 // matching angles from 0 in steps of the turn) for WriteBoardContent to find.
 void AddPieceKind(const std::string& name, const std::vector<GridPosition>& cells, float turnStep);
 
 // Board services over one glyph of open and closed primitives and its placed pieces, installed
-// for the life of the object.
+// for the life of the object (boards made later stand in front of it until they go).
 class TestBoard : public BoardServices {
 public:
     TestBoard();
@@ -77,6 +79,9 @@ public:
     std::vector<std::unique_ptr<CParvelPrimitive>> closed;
     std::vector<std::unique_ptr<CPropParvelShape>> placed;
     float obeliskSuccess = 0;
+
+private:
+    std::unique_ptr<BoardServices> m_Previous;
 };
 
 }  // namespace fixtures
