@@ -44,11 +44,10 @@ PARVEL_REGISTER(CPropParvelGlyphStyleSheet, 1.0f) {
     r.Array<&Self::m_ParticleMarkerArray>("ParticleSystems/Particle Systems",
                                           "ParticleSystems/ParticleSystem")
         .SetMemberName("m_pPositionMarkerWithParticleSystemArray");
-    r.Object<&Self::m_RevealTransition>("Transition/Reveal")
-        .Default(CABBurnTransition::SGetClassInfo())
-        .AlsoKnownAs("Transition");
-    r.Object<&Self::m_NextGlyphTransition>("Transition/Next Glyph")
-        .Default(CABFlipTransition::SGetClassInfo());
+    // Without a transition of its own a glyph burns in and flips on: the getters make those on
+    // first use, so that a glyph that keeps them is written like one that never had any.
+    r.Object<&Self::m_RevealTransition>("Transition/Reveal").AlsoKnownAs("Transition");
+    r.Object<&Self::m_NextGlyphTransition>("Transition/Next Glyph");
     r.Array<&Self::m_RevealedPropArray>("Reveal/Revealed Props", "Reveal/Revealed Prop")
         .SetMemberName("m_pRevealedPropArray");
     r.Array<&Self::m_GameBoardPropArray>("Game Board/Props", "Game Board/Prop")
@@ -100,12 +99,12 @@ void CPropParvelGlyphStyleSheet::AfterRead(PointerVisitor* fixUp) {
 }
 
 void CPropParvelGlyphStyleSheet::DropUnplayablePrimitives() {
-    // A grid type or position from a file indexes the grid tables: what names no cell of a grid
+    // A grid type or position from a file indexes the grid tables: what lies outside every grid
     // (and empty entries) cannot be played and is dropped.
     const ArrayProperty& array = ArrayNamed(kPrimitivesName);
     for (std::uint32_t i = m_ShapePrimitiveArray.Count(); i-- > 0;) {
         const CParvelPrimitive* primitive = m_ShapePrimitiveArray[i].get();
-        if (primitive == nullptr || !IsOnItsGrid(*primitive))
+        if (primitive == nullptr || !IsInsideItsGrid(*primitive))
             array.Remove(this, i);
     }
 }

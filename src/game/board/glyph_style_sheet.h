@@ -31,8 +31,8 @@ public:
     CPropParvelGlyphStyleSheet();
     ~CPropParvelGlyphStyleSheet() override;
 
-    // Depths below 1 become 1; primitives that name no cell of a grid, and invisible shapes among
-    // the props, are dropped.
+    // Depths below 1 become 1; primitives outside every grid, and invisible shapes among the
+    // props, are dropped.
     void AfterRead(PointerVisitor* fixUp) override;
 
     const DString& GetName() const { return m_Name; }

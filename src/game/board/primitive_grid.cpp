@@ -362,12 +362,10 @@ std::unique_ptr<CParvelPrimitive> CreateGridPrimitive(std::uint32_t gridType, st
     return primitive;
 }
 
-bool IsOnItsGrid(const CParvelPrimitive& primitive) {
-    const PrimitiveGrid* grid = GetPrimitiveGrid(primitive.GetGridType());
-    return grid != nullptr &&
-           grid->GetPrimitive(static_cast<std::int32_t>(primitive.GetU()),
-                              static_cast<std::int32_t>(primitive.GetV()),
-                              static_cast<std::int32_t>(primitive.GetW())) != nullptr;
+bool IsInsideItsGrid(const CParvelPrimitive& primitive) {
+    const GridDimensions* grid = GetGridDimensions(primitive.GetGridType());
+    return grid != nullptr && primitive.GetU() < grid->uCount && primitive.GetV() < grid->vCount &&
+           primitive.GetW() < grid->wCount;
 }
 
 PrimitiveGrid::PrimitiveGrid(GridType gridType, const FloatPoint& origin)

@@ -114,8 +114,9 @@ std::unique_ptr<CParvelPrimitive> CreateGridPrimitive(std::uint32_t gridType, st
                                                       std::int32_t v, std::int32_t w,
                                                       PrimitiveKind primitiveType);
 
-// Whether a primitive read from a file names a cell that its grid has.
-bool IsOnItsGrid(const CParvelPrimitive& primitive);
+// Whether a primitive read from a file names a grid type and a position inside that grid, so
+// that its values can index the grid's tables. (The cell may still be one the tiling lacks.)
+bool IsInsideItsGrid(const CParvelPrimitive& primitive);
 
 // Where the grids take their origin: the "edit level" prop of this layout.
 inline constexpr const char* kGridOriginLayout = "EditorGlyphs";
