@@ -80,11 +80,13 @@ PARVEL_REGISTER(CParvelPrimitive, 1.0f) {
     r.Enum<&Self::m_W>("Grid Position W").Default(0).Range(0, 0xFFFFFFFF);
     r.Int<&Self::m_PlayableDepth>("Playable Depth").Default(1).Range(0, kMaxPlayableDepth);
     r.Color<&Self::m_Color>("Color").Default(0, 0, 0, 64).WithAlpha();
+    // The run-time values, shown but not edited.
     r.ListItem<&Self::m_StyleSheetIndex>("Debug/Style Sheet Index",
-                                         GetShapePrimitiveStyleSheetLibrary);
-    r.ListItem<&Self::m_PrimitiveType>("Debug/Primitive Type", &GetGlyphStatusNames());
-    r.FloatPoint<&Self::m_Position>("Debug/Position").Default(0, 0);
-    r.Float<&Self::m_Angle>("Debug/Angle").Default(0);
+                                         GetShapePrimitiveStyleSheetLibrary)
+        .ReadOnly();
+    r.ListItem<&Self::m_PrimitiveType>("Debug/Primitive Type", &GetGlyphStatusNames()).ReadOnly();
+    r.FloatPoint<&Self::m_Position>("Debug/Position").Default(0, 0).ReadOnly();
+    r.Float<&Self::m_Angle>("Debug/Angle").Default(0).ReadOnly();
 }
 
 CParvelPrimitive::CParvelPrimitive() = default;

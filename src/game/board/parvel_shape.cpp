@@ -508,7 +508,7 @@ void CPropParvelShape::Flash(std::uint32_t count, float interval) {
     m_FlashTimer = 0;
 }
 
-float CPropParvelShape::GetExtentAbove() const {
+float CPropParvelShape::GetExtent(bool above) const {
     FPoint p;
     GetCurrentPosition(p);
     float extent = kUnset;
@@ -517,25 +517,19 @@ float CPropParvelShape::GetExtentAbove() const {
         if (primitive == nullptr)
             continue;
         any = true;
-        extent =
-            std::max(extent, primitive->GetExtentAbove() - (primitive->GetPosition()->y - p.y));
+        const float below = primitive->GetPosition()->y - p.y;
+        extent = std::max(extent, above ? primitive->GetExtentAbove() - below
+                                        : primitive->GetExtentBelow() + below);
     }
     return any ? extent : 0.0f;
 }
 
+float CPropParvelShape::GetExtentAbove() const {
+    return GetExtent(true);
+}
+
 float CPropParvelShape::GetExtentBelow() const {
-    FPoint p;
-    GetCurrentPosition(p);
-    float extent = kUnset;
-    bool any = false;
-    for (const auto& primitive : m_ShapePrimitiveArray) {
-        if (primitive == nullptr)
-            continue;
-        any = true;
-        extent =
-            std::max(extent, primitive->GetExtentBelow() + (primitive->GetPosition()->y - p.y));
-    }
-    return any ? extent : 0.0f;
+    return GetExtent(false);
 }
 
 std::int32_t CPropParvelShape::GetScoreUnits() const {

@@ -134,6 +134,7 @@ private:
     // Reuses the primitives in place when the sheet gives as many as the piece has.
     void ResizePrimitives(std::uint32_t count);
     void AddBoardPrimitiveNeighbours(std::vector<CParvelPrimitive*>& cells) const;
+    float GetExtent(bool above) const;
 
     std::uint32_t m_TurnDirection = 0;
     std::int32_t m_AngleIndex = 0;

@@ -24,7 +24,7 @@ PARVEL_REGISTER(CPropParvelShapePrimitiveStyleSheet, 1.0f) {
         .AlsoKnownAs("Overlay Sequence");
     r.ListItem<&Self::m_ShapeSequence>("Shape Sequence", GetSequenceLibrary);
     r.ListItem<&Self::m_ShapeOverlaySequence>("Shape Overlay Sequence", GetSequenceLibrary);
-    r.Float<&Self::m_StartAngle>("Start Angle").Default(0).Range(0, 360).Units("degrees");
+    r.Float<&Self::m_StartAngle>("Start Angle").Default(0).Range(0, 360).Step(15).Units("degrees");
     r.Array<&Self::m_PointArray>("Points/Points", "Points/Point").SetMemberName("m_pPointArray");
     r.ListItem<&Self::m_CorrespondingShapeStyle>("Corresponding Shape Style",
                                                  GetShapeStyleSheetLibrary);

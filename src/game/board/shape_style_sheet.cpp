@@ -37,7 +37,7 @@ PARVEL_REGISTER(CPropParvelShapeStyleSheet, 1.0f) {
         "This holds the list of angles that you can rotate the shape such that it matches "
         "something\nYou should still input these for angles where the shape matches "
         "itself (to give user feedback)\nthe angle 0 is NOT implied, you must put it in!");
-    angles.Item<FloatProperty>().Default(0).Range(0, 360).Units("degrees");
+    angles.Item<FloatProperty>().Default(0).Range(0, 360).Step(15).Units("degrees");
     r.Enum<&Self::m_RotationalSymmetryOrder>("Rotational Symmetry Order")
         .Default(1)
         .Range(1, kMaxSymmetryOrder);

@@ -226,6 +226,70 @@ TEST_F(ShapeTest, FoldOutGrowsIntoOpenNeighboursAndKeepsItsOwnSerial) {
     EXPECT_EQ(piece->GetBoardPrimitive(piece->GetPrimitiveCount()), nullptr);
 }
 
+TEST_F(ShapeTest, FoldOutKnocksOutShallowerNeighboursOfOtherPlacementsOnly) {
+    const GridPosition centre{6, 4, 4, 0}, neighbour{6, 4, 4, 1};
+    for (std::int32_t neighbourSerial : {3, 7}) {
+        fixtures::TestBoard board;
+        board.tuning.delayBetweenDeleteAndSound = 0.5f;
+        board.AddOpen(centre);
+        board.AddOpen(neighbour);
+        auto single = [&](std::size_t open, std::int32_t serial) {
+            std::unique_ptr<CPropParvelShape> piece =
+                CPropParvelShape::CreateShapeForBoardPrimitive(*board.open[open]);
+            piece->SetPlacementSerial(serial);
+            CPropParvelShape* raw = piece.get();
+            EXPECT_TRUE(board.Place(std::move(piece)));
+            return raw;
+        };
+        single(1, neighbourSerial);
+        CPropParvelShape* folding = single(0, 7);
+        const bool knocksOut = neighbourSerial != 7;
+        EXPECT_EQ(folding->FoldOut(), knocksOut ? -1 : 0) << neighbourSerial;
+        EXPECT_EQ(board.placed.size(), knocksOut ? 1u : 2u) << neighbourSerial;
+        EXPECT_EQ(board.open.size(), knocksOut ? 1u : 0u) << neighbourSerial;
+        EXPECT_FLOAT_EQ(folding->GetDestroySoundCountdown(),
+                        knocksOut ? 0.5f : CPropParvelShape::kNever);
+    }
+}
+
+TEST_F(ShapeTest, DeepPiecesFadeAfterTheirDelayAndGoWhenRemoved) {
+    fixtures::TestBoard board;
+    board.tuning.deepShapeDelayBeforeFadeOut = 0.5f;
+    board.tuning.deepShapeAlphaFade = 3.0f;
+    board.tuning.deepShapeDesiredAlpha = 0.4f;
+    std::unique_ptr<CPropParvelShape> piece = MakePiece("Single Rhombus");
+    piece->UpdateDeepShapeFade(1.0f);  // on a filled primitive nothing fades
+    EXPECT_FLOAT_EQ(piece->GetAlpha(), 1.0f);
+    piece->SetPlayedDepth(1);
+    piece->UpdateDeepShapeFade(0.6f);  // the delay
+    EXPECT_FLOAT_EQ(piece->GetAlpha(), 1.0f);
+    piece->UpdateDeepShapeFade(0.1f);
+    EXPECT_NEAR(piece->GetAlpha(), 0.7f, 1e-5f);
+    piece->UpdateDeepShapeFade(1.0f);
+    EXPECT_NEAR(piece->GetAlpha(), 0.4f, 1e-5f);
+    piece->UpdateDeepShapeFade(1.0f);
+    EXPECT_FALSE(piece->IsMarkedForDeletion());
+    board.tuning.removeDeepShapes = true;
+    piece->UpdateDeepShapeFade(1.0f);
+    piece->UpdateDeepShapeFade(1.0f);
+    EXPECT_FLOAT_EQ(piece->GetAlpha(), 0.0f);
+    EXPECT_TRUE(piece->IsMarkedForDeletion());
+}
+
+TEST_F(ShapeTest, FlashesCountDownAndTheDestroySoundWaitsEvenWithoutAKind) {
+    std::unique_ptr<CPropParvelShape> piece = MakePiece("Single Rhombus");
+    piece->Flash(2, 0.05f);
+    for (int i = 0; i < 3; ++i)
+        piece->Update(kStep);
+    EXPECT_EQ(piece->GetFlashCount(), 1u);
+    for (int i = 0; i < 3; ++i)
+        piece->Update(kStep);
+    EXPECT_EQ(piece->GetFlashCount(), 0u);
+    piece->AssignChainLightning();
+    EXPECT_EQ(piece->GetChainLightningIndex(), 0);
+    EXPECT_EQ(piece->GetScoreUnits(), 1);
+}
+
 TEST_F(ShapeTest, APrimitiveKindWithoutAPieceKindGivesNoPiece) {
     auto orphan = std::make_unique<CPropParvelShapePrimitiveStyleSheet>();
     orphan->ResetToDefaults();

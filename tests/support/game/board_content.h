@@ -71,6 +71,7 @@ public:
     std::unique_ptr<CPropParvelShape> RemovePlacedShape(std::uint32_t glyph,
                                                         CPropParvelShape& shape) override;
     void AddObeliskSuccess(float amount) override { obeliskSuccess += amount; }
+    const BoardTuning& GetTuning() override { return tuning; }
 
     // Places the piece as the level would: fills one layer under each matched primitive.
     bool Place(std::unique_ptr<CPropParvelShape> shape);
@@ -79,6 +80,7 @@ public:
     std::vector<std::unique_ptr<CParvelPrimitive>> closed;
     std::vector<std::unique_ptr<CPropParvelShape>> placed;
     float obeliskSuccess = 0;
+    BoardTuning tuning;
 
 private:
     std::unique_ptr<BoardServices> m_Previous;
