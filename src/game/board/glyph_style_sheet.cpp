@@ -3,7 +3,6 @@
 #include "game/board/parvel_primitive.h"
 #include "game/board/primitive_grid.h"
 #include "objects/reflection/class_registration.h"
-#include "objects/reflection/class_registry.h"
 #include "props/transitions/burn_transition.h"
 #include "props/transitions/flip_transition.h"
 #include "script/script.h"
@@ -16,10 +15,8 @@ constexpr const char* kRevealedPropsName = "Revealed Props";
 constexpr const char* kGameBoardPropsName = "Props";
 constexpr const char* kParticleMarkersName = "Particle Systems";
 
-// Classes of the prop layer that glyphs treat apart, when the program has them.
-bool IsOfClassNamed(const CObject& object, const char* className) {
-    const ClassInfo* cls = GetClassRegistry().FindClass(className);
-    return cls != nullptr && object.IsKindOf(cls);
+bool IsPositionMarker(const CProp& prop) {
+    return prop.IsKindOf(CPropPositionMarker::SGetClassInfo());
 }
 
 const ArrayProperty& ArrayNamed(const char* name) {
@@ -27,7 +24,8 @@ const ArrayProperty& ArrayNamed(const char* name) {
         CPropParvelGlyphStyleSheet::SGetClassInfo()->FindProperty(name));
 }
 
-std::int32_t IndexIn(const PropertyArray<std::unique_ptr<CProp>>& list, const CProp& prop) {
+template <typename P>
+std::int32_t IndexIn(const PropertyArray<std::unique_ptr<P>>& list, const CProp& prop) {
     for (std::uint32_t i = 0; i < list.Count(); ++i)
         if (list[i].get() == &prop)
             return static_cast<std::int32_t>(i);
@@ -120,11 +118,7 @@ void CPropParvelGlyphStyleSheet::DropInvisibleShapes(PropertyArray<std::unique_p
 
 const char* CPropParvelGlyphStyleSheet::ListPath(
     const PropertyArray<std::unique_ptr<CProp>>& list) const {
-    if (&list == &m_RevealedPropArray)
-        return kRevealedPropsName;
-    if (&list == &m_GameBoardPropArray)
-        return kGameBoardPropsName;
-    return kParticleMarkersName;
+    return &list == &m_RevealedPropArray ? kRevealedPropsName : kGameBoardPropsName;
 }
 
 // --- Primitives ----------------------------------------------------------------------------------
@@ -181,7 +175,7 @@ CProp* CPropParvelGlyphStyleSheet::GetProp(std::uint32_t list, std::uint32_t ind
 }
 
 std::int32_t CPropParvelGlyphStyleSheet::FindPropIndex(const CProp& prop) const {
-    if (IsOfClassNamed(prop, "CPropPositionMarker")) {
+    if (IsPositionMarker(prop)) {
         const std::int32_t marker = IndexIn(m_ParticleMarkerArray, prop);
         if (marker >= 0)
             return marker;
@@ -199,7 +193,7 @@ std::int32_t CPropParvelGlyphStyleSheet::AddProp(std::uint32_t list, std::unique
     return static_cast<std::int32_t>(props->Count() - 1);
 }
 
-void CPropParvelGlyphStyleSheet::AddParticleMarker(std::unique_ptr<CProp> marker) {
+void CPropParvelGlyphStyleSheet::AddParticleMarker(std::unique_ptr<CPropPositionMarker> marker) {
     ArrayNamed(kParticleMarkersName).SetCount(this, m_ParticleMarkerArray.Count() + 1);
     m_ParticleMarkerArray[m_ParticleMarkerArray.Count() - 1] = std::move(marker);
 }
@@ -222,63 +216,58 @@ std::unique_ptr<CProp> CPropParvelGlyphStyleSheet::RemoveProp(const CProp& prop)
     return taken;
 }
 
-std::unique_ptr<CProp> CPropParvelGlyphStyleSheet::RemoveParticleMarker(const CProp& marker) {
+std::unique_ptr<CPropPositionMarker> CPropParvelGlyphStyleSheet::RemoveParticleMarker(
+    const CProp& marker) {
     const std::int32_t index = IndexIn(m_ParticleMarkerArray, marker);
     if (index < 0)
         return nullptr;
-    std::unique_ptr<CProp> taken =
+    std::unique_ptr<CPropPositionMarker> taken =
         std::move(m_ParticleMarkerArray[static_cast<std::uint32_t>(index)]);
     ArrayNamed(kParticleMarkersName).Remove(this, static_cast<std::uint32_t>(index));
     return taken;
 }
 
-PropertyArray<std::unique_ptr<CProp>>* CPropParvelGlyphStyleSheet::FindHoldingList(
-    const CProp& prop, std::uint32_t& index) {
-    PropertyArray<std::unique_ptr<CProp>>* lists[] = {&m_ParticleMarkerArray, &m_RevealedPropArray,
-                                                      &m_GameBoardPropArray};
-    const bool marker = IsOfClassNamed(prop, "CPropPositionMarker");
-    for (PropertyArray<std::unique_ptr<CProp>>* list : lists) {
-        if (list == &m_ParticleMarkerArray && !marker)
-            continue;
-        const std::int32_t found = IndexIn(*list, prop);
-        if (found >= 0) {
-            index = static_cast<std::uint32_t>(found);
-            return list;
-        }
-    }
-    return nullptr;
+namespace {
+
+// Moving by whole entries keeps the order of the others, as a remove and insert would.
+template <typename P>
+void MoveEntry(PropertyArray<std::unique_ptr<P>>& items, std::uint32_t from, std::uint32_t to) {
+    std::unique_ptr<P> moving = std::move(items[from]);
+    for (; from < to; ++from)
+        items[from] = std::move(items[from + 1]);
+    for (; from > to; --from)
+        items[from] = std::move(items[from - 1]);
+    items[to] = std::move(moving);
 }
 
-bool CPropParvelGlyphStyleSheet::MoveProp(const CProp& prop, Move move) {
-    std::uint32_t i = 0;
-    PropertyArray<std::unique_ptr<CProp>>* list = FindHoldingList(prop, i);
-    if (list == nullptr)
+template <typename P, typename M>
+bool MoveIn(PropertyArray<std::unique_ptr<P>>& items, const CProp& prop, M move) {
+    const std::int32_t found = IndexIn(items, prop);
+    if (found < 0)
         return false;
-    const std::uint32_t last = list->Count() - 1;
-    std::uint32_t to = i;
-    switch (move) {
-    case Move::kToEnd:
-        to = last;
-        break;
-    case Move::kForward:
-        to = i == last ? i : i + 1;
-        break;
-    case Move::kBackward:
-        to = i == 0 ? i : i - 1;
-        break;
-    case Move::kToStart:
-        to = 0;
-        break;
-    }
-    // Moving by whole entries keeps the order of the others, as a remove and insert would.
-    auto& items = *list;
-    std::unique_ptr<CProp> moving = std::move(items[i]);
-    for (; i < to; ++i)
-        items[i] = std::move(items[i + 1]);
-    for (; i > to; --i)
-        items[i] = std::move(items[i - 1]);
-    items[to] = std::move(moving);
+    const auto i = static_cast<std::uint32_t>(found);
+    MoveEntry(items, i, move(i, items.Count() - 1));
     return true;
+}
+
+}  // namespace
+
+bool CPropParvelGlyphStyleSheet::MoveProp(const CProp& prop, Move move) {
+    auto target = [move](std::uint32_t i, std::uint32_t last) -> std::uint32_t {
+        switch (move) {
+        case Move::kToEnd:
+            return last;
+        case Move::kForward:
+            return i == last ? i : i + 1;
+        case Move::kBackward:
+            return i == 0 ? i : i - 1;
+        case Move::kToStart:
+            return 0;
+        }
+        return i;
+    };
+    return (IsPositionMarker(prop) && MoveIn(m_ParticleMarkerArray, prop, target)) ||
+           MoveIn(m_RevealedPropArray, prop, target) || MoveIn(m_GameBoardPropArray, prop, target);
 }
 
 bool CPropParvelGlyphStyleSheet::MovePropToEnd(const CProp& prop) {

@@ -11,6 +11,7 @@
 
 #include "objects/properties/array_property.h"
 #include "objects/properties/localized_text.h"
+#include "props/paths/move_path.h"
 #include "props/prop.h"
 
 class CABTransition;
@@ -66,13 +67,13 @@ public:
     std::int32_t FindPropIndex(const CProp& prop) const;
     // Answers the new index; -1 for a list other than the two.
     std::int32_t AddProp(std::uint32_t list, std::unique_ptr<CProp> prop);
-    void AddParticleMarker(std::unique_ptr<CProp> marker);
+    void AddParticleMarker(std::unique_ptr<CPropPositionMarker> marker);
     // Takes the prop out of both prop lists (or the marker out of the markers), wherever it
     // occurs once; the caller owns it then. Null when it was in none.
     std::unique_ptr<CProp> RemoveProp(const CProp& prop);
-    std::unique_ptr<CProp> RemoveParticleMarker(const CProp& marker);
+    std::unique_ptr<CPropPositionMarker> RemoveParticleMarker(const CProp& marker);
     std::uint32_t GetParticleMarkerCount() const { return m_ParticleMarkerArray.Count(); }
-    CProp* GetParticleMarker(std::uint32_t index) const {
+    CPropPositionMarker* GetParticleMarker(std::uint32_t index) const {
         return m_ParticleMarkerArray[index].get();
     }
 
@@ -99,7 +100,7 @@ private:
     PropertyArray<std::unique_ptr<CParvelPrimitive>> m_ShapePrimitiveArray;
     PropertyArray<std::unique_ptr<CProp>> m_RevealedPropArray;
     PropertyArray<std::unique_ptr<CProp>> m_GameBoardPropArray;
-    PropertyArray<std::unique_ptr<CProp>> m_ParticleMarkerArray;
+    PropertyArray<std::unique_ptr<CPropPositionMarker>> m_ParticleMarkerArray;
     std::unique_ptr<CScript> m_GlyphScript;
     std::unique_ptr<CStatement> m_GlyphCompletionStatement;
     std::unique_ptr<CStatement> m_GlyphTransitionStatement;

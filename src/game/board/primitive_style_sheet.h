@@ -11,7 +11,7 @@
 #include "objects/libraries/object_library.h"
 #include "objects/properties/array_property.h"
 #include "objects/properties/list_item_property.h"
-#include "props/prop.h"
+#include "props/polygons/polygon_prop.h"
 
 // One corner of an outline, in polar form around the primitive's position: the direction
 // clockwise from straight up before the primitive's own angle is added, and the distance in
@@ -32,8 +32,10 @@ private:
     float m_Length = 0;
 };
 
-class CPropParvelShapePrimitiveStyleSheet : public CProp {
-    PARVEL_CLASS(CPropParvelShapePrimitiveStyleSheet, CProp);
+// A filled polygon prop, so that the editor shows and edits a kind like any other outline; its
+// outline and colour are the prop's, the corners that primitives are built from its own.
+class CPropParvelShapePrimitiveStyleSheet : public CPropPolygonFilled {
+    PARVEL_CLASS(CPropParvelShapePrimitiveStyleSheet, CPropPolygonFilled);
 
 public:
     CPropParvelShapePrimitiveStyleSheet();

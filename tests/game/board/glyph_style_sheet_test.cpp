@@ -64,6 +64,18 @@ TEST_F(GlyphStyleSheetTest, PropsMoveInsideTheirListAndLeaveBothLists) {
     EXPECT_FALSE(glyph.MovePropForward(stranger));
     EXPECT_EQ(glyph.FindPropIndex(stranger), -1);
 
+    // Position markers are found among the particle markers.
+    auto marker = std::make_unique<CPropPositionMarker>();
+    CPropPositionMarker* pm = marker.get();
+    glyph.AddParticleMarker(std::make_unique<CPropPositionMarker>());
+    glyph.AddParticleMarker(std::move(marker));
+    EXPECT_EQ(glyph.FindPropIndex(*pm), 1);
+    EXPECT_TRUE(glyph.MovePropBackward(*pm));
+    EXPECT_EQ(glyph.GetParticleMarker(0), pm);
+    std::unique_ptr<CPropPositionMarker> removed = glyph.RemoveParticleMarker(*pm);
+    EXPECT_EQ(removed.get(), pm);
+    EXPECT_EQ(glyph.GetParticleMarkerCount(), 1u);
+
     std::unique_ptr<CProp> taken = glyph.RemoveProp(*pc);
     EXPECT_EQ(taken.get(), pc);
     EXPECT_EQ(glyph.GetPropCount(CPropParvelGlyphStyleSheet::kRevealedProps), 0u);
