@@ -73,8 +73,6 @@ CPropParvelShape::CPropParvelShape() = default;
 CPropParvelShape::~CPropParvelShape() = default;
 
 CPropParvelShapeStyleSheet* CPropParvelShape::GetStyleSheet() const {
-    if (m_StyleSheetIndex == 0)
-        return nullptr;
     return GetShapeStyleSheetLibrary().GetByIndex(m_StyleSheetIndex);
 }
 

@@ -42,7 +42,8 @@ public:
     // True when some primitive's outline holds the point; a piece without primitives answers
     // with the editor's hit test.
     virtual bool ContainsPoint(const IPoint& point);
-    // The library's entry of "Style Sheet"; null for entry 0 or an empty library.
+    // The library's entry of "Style Sheet" (entry 0, "none", is a kind without primitives); null
+    // while the library is empty.
     virtual CPropParvelShapeStyleSheet* GetStyleSheet() const;
 
     // --- Building and turning -------------------------------------------------------------------

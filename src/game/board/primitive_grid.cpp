@@ -412,8 +412,11 @@ void PrimitiveGrid::IndexCells() {
         CParvelPrimitive* cell = m_Cells[i].get();
         if (cell == nullptr || cell->GetOutline().IsEmpty())
             continue;
+        // The bounds at the rounded position may fall half a pixel short of the outline.
         const FPoint* at = cell->GetPosition();
-        m_Index.Add(i, cell->GetOutline().GetBoundsAt(*at));
+        IRect bounds = cell->GetOutline().GetBoundsAt(*at);
+        bounds = {bounds.left - 1, bounds.top - 1, bounds.right + 1, bounds.bottom + 1};
+        m_Index.Add(i, bounds);
     }
     m_Index.Build();
 }

@@ -8,8 +8,10 @@
 #include "game/board/primitive_grid.h"
 #include "game/board/primitive_style_sheet.h"
 #include "objects/lists/static_table_array.h"
+#include "shapes/rendering/shape_drawing_startup.h"
 #include "support/game/board_content.h"
 #include "support/props/prop_fixtures.h"
+#include "support/props/transition_fixtures.h"
 #include "support/shapes/picture_files.h"
 
 namespace {
@@ -147,10 +149,10 @@ TEST_F(PrimitiveGridTest, UpLeftIsTheSameColumnOnOddRowsAndTheColumnLeftOnEvenRo
 }
 
 TEST_F(PrimitiveGridTest, FindingByPointAgreesWithAScanInEntryOrder) {
-    Random random;
+    Random random(20261228);
     for (std::uint32_t type = 0; type < kGridTypeCount; ++type) {
         const PrimitiveGrid& grid = *GetPrimitiveGrid(type);
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < 20000; ++i) {
             const FloatPoint point{random.Float(fixtures::kGridOrigin.x - 40, 700),
                                    random.Float(fixtures::kGridOrigin.y - 40, 620)};
             CParvelPrimitive* scanned = nullptr;
@@ -188,9 +190,59 @@ TEST_F(PrimitiveGridTest, CreatedPrimitivesCarryTheirCellButNotTheOrigin) {
     EXPECT_EQ(CreateGridPrimitive(0xFFFFFFFF, 0, 0, 0, PrimitiveKind::kPiece), nullptr);
 }
 
+// Services that say which cells lie inside the editor's board and switch the connections on.
+class EditorBoard : public fixtures::TestBoard {
+public:
+    bool IsPrimitiveInsideBoard(const CProp& level, const CParvelPrimitive& primitive) override {
+        ++asked;
+        return level.GetName() == DString(kGridOriginProp) && primitive.GetPosition()->x < 300;
+    }
+    bool ShowsGridConnections() override { return showConnections; }
+
+    int asked = 0;
+    bool showConnections = false;
+};
+
+TEST_F(PrimitiveGridTest, DrawsTheCellsInsideTheEditorsBoardAndConnectionsOnRequest) {
+    StartShapeDrawing();
+    fixtures::PropTestScreen screen;
+    EditorBoard board;
+    const PrimitiveGrid& grid = Grid(GridType::kRhombuses);
+    auto pixel = [&](std::int32_t x, std::int32_t y) {
+        return fixtures::PixelWord(screen.Screen(), x, y) & 0x00FFFFFFu;
+    };
+    auto clear = [&] {
+        screen.Screen().FillRect(IRect{0, 0, 800, 600}, ColorValue(255, 255, 255));
+    };
+    // Every cell is asked about; only those left of x = 300 are drawn, as faint outlines.
+    clear();
+    grid.DrawInsideEditLevel();
+    EXPECT_EQ(board.asked, static_cast<int>(grid.GetPrimitiveCount()));
+    const FPoint* left = grid.GetPrimitive(1, 2, 0)->GetPosition();
+    const FPoint* right = grid.GetPrimitive(9, 2, 0)->GetPosition();
+    // The top corner of a rhombus at angle 0 lies 14 pixels above its position.
+    EXPECT_NE(pixel(static_cast<std::int32_t>(left->x), static_cast<std::int32_t>(left->y - 14)),
+              0xFFFFFFu);
+    EXPECT_EQ(pixel(static_cast<std::int32_t>(right->x), static_cast<std::int32_t>(right->y - 14)),
+              0xFFFFFFu);
+
+    // Connections: nothing while the toggle is off, red links between cell positions when on.
+    clear();
+    grid.DrawConnections();
+    const FPoint* a = grid.GetPrimitive(4, 4, 0)->GetPosition();
+    const FPoint* b = grid.GetPrimitive(4, 4, 1)->GetPosition();
+    const std::int32_t mx = static_cast<std::int32_t>((a->x + b->x) / 2);
+    const std::int32_t my = static_cast<std::int32_t>((a->y + b->y) / 2);
+    EXPECT_EQ(pixel(mx, my), 0xFFFFFFu);
+    board.showConnections = true;
+    grid.DrawConnections();
+    EXPECT_GT((pixel(mx, my) >> 16) & 0xFF, (pixel(mx, my) >> 8) & 0xFF);
+}
+
 // Each grid tiled with the outlines of its primitive kinds, one picture per grid, each cell
 // filled in its editor colour and outlined, with its neighbour links drawn from its centre.
 TEST_F(PrimitiveGridTest, DrawsEveryGridAsATiling) {
+    StartShapeDrawing();
     fixtures::PropTestScreen screen;
     for (std::uint32_t type = 0; type < kGridTypeCount; ++type) {
         CFrame& frame = screen.Screen();
