@@ -184,6 +184,14 @@ void Polygon2D::SetPointsFrom(const Polygon2D& other) {
     SetPointsFromScratch(n);
 }
 
+void Polygon2D::AssignPoints(std::span<const FloatPoint> points) {
+    const std::size_t n = std::min<std::size_t>(points.size(), kMaxPoints);
+    m_Points.assign(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(n));
+    m_Bounds = IRect{};
+    m_Mean = FloatPoint{};
+    Rebuild();
+}
+
 void Polygon2D::SetPointsFromScratch(std::uint32_t n) {
     n = std::min(n, kMaxPoints);
     Clear();

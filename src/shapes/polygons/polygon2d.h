@@ -56,6 +56,10 @@ public:
     // The other's points through the scratch buffer; the derived data is rebuilt. At most
     // kMaxPoints points are taken.
     void SetPointsFrom(const Polygon2D& other);
+    // Replaces the points by these (at most kMaxPoints), reusing the storage the outline has, so
+    // that an outline rebuilt every frame allocates nothing once it has grown; the derived data
+    // is rebuilt.
+    void AssignPoints(std::span<const FloatPoint> points);
     // Replaces the points by the first n of the scratch buffer (n is held to its size).
     void SetPointsFromScratch(std::uint32_t n);
     // The process's scratch buffer of kMaxPoints points (main thread only).

@@ -1,0 +1,89 @@
+#pragma once
+// Fixtures of the board tests: the ten primitive kinds whose outlines tile the seven grids, each
+// with a one-cell piece kind, written as content files into the test's game folder and read
+// through the two style-sheet libraries as the game reads them; the editor's level layout that
+// gives the grids their origin; and board services a test can fill with open primitives.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/math/points.h"
+#include "game/board/board_services.h"
+#include "game/board/grid_types.h"
+
+class CParvelPrimitive;
+class CPropParvelShape;
+
+namespace fixtures {
+
+// Where the editor's level prop puts the grids.
+inline constexpr FloatPoint kGridOrigin{150, 50};
+
+struct PrimitiveKindContent {
+    const char* name;
+    // Corners as angle (degrees) and length (shape widths).
+    std::vector<FloatPoint> corners;
+    std::uint32_t symmetryOrder;
+    // A cell of a grid on which this kind lies, for its one-cell piece.
+    GridPosition cell;
+};
+
+// The ten kinds, in the order of their grids.
+const std::vector<PrimitiveKindContent>& PrimitiveKinds();
+// "Single <kind>".
+std::string SinglePieceName(const char* kind);
+
+// Writes the primitive sheets, the piece kinds ("!None", one single piece per primitive kind and
+// whatever extra pieces were added with AddPieceKind), registers the libraries with their folders
+// and enters the "EditorGlyphs" layout with its level prop at kGridOrigin. Call before the grids
+// are first asked for.
+void WriteBoardContent();
+// Pieces keep their position in the movement plug-in: attaches the plug-ins, once.
+void UsePropPlugins();
+
+// Writes a further piece kind of these cells (its centre at the mean of their cell positions,
+// matching angles from 0 in steps of the turn) for WriteBoardContent to find.
+void AddPieceKind(const std::string& name, const std::vector<GridPosition>& cells, float turnStep);
+
+// Board services over one glyph of open and closed primitives and its placed pieces, installed
+// for the life of the object (boards made later stand in front of it until they go).
+class TestBoard : public BoardServices {
+public:
+    TestBoard();
+    ~TestBoard() override;
+    TestBoard(const TestBoard&) = delete;
+    TestBoard& operator=(const TestBoard&) = delete;
+
+    // An open board primitive copied from the grid cell, at its board position.
+    CParvelPrimitive& AddOpen(const GridPosition& cell, std::int32_t depth = 1);
+    std::vector<CParvelPrimitive*> OpenPrimitives() const;
+
+    CParvelPrimitive* FindOpenBoardPrimitive(std::uint32_t glyph, std::uint32_t u, std::uint32_t v,
+                                             std::uint32_t w) override;
+    CParvelPrimitive* FindClosedBoardPrimitive(std::uint32_t glyph, std::uint32_t u,
+                                               std::uint32_t v, std::uint32_t w) override;
+    void CloseBoardPrimitive(std::uint32_t glyph, CParvelPrimitive& primitive) override;
+    std::uint32_t GetPlacedShapeCount(std::uint32_t glyph) override;
+    CPropParvelShape* GetPlacedShape(std::uint32_t glyph, std::uint32_t index) override;
+    void AddPlacedShape(std::unique_ptr<CPropParvelShape> shape, std::uint32_t glyph) override;
+    std::unique_ptr<CPropParvelShape> RemovePlacedShape(std::uint32_t glyph,
+                                                        CPropParvelShape& shape) override;
+    void AddObeliskSuccess(float amount) override { obeliskSuccess += amount; }
+    const BoardTuning& GetTuning() override { return tuning; }
+
+    // Places the piece as the level would: fills one layer under each matched primitive.
+    bool Place(std::unique_ptr<CPropParvelShape> shape);
+
+    std::vector<std::unique_ptr<CParvelPrimitive>> open;
+    std::vector<std::unique_ptr<CParvelPrimitive>> closed;
+    std::vector<std::unique_ptr<CPropParvelShape>> placed;
+    float obeliskSuccess = 0;
+    BoardTuning tuning;
+
+private:
+    std::unique_ptr<BoardServices> m_Previous;
+};
+
+}  // namespace fixtures
