@@ -13,6 +13,7 @@
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
 #include "props/transitions/burn_transition.h"
+#include "props/transitions/glow_transition.h"
 #include "sound/audio.h"
 #include "sound/audio_library.h"
 #include "support/game_folder.h"
@@ -51,6 +52,9 @@ public:
         for (const char* name : {"Test Burn A", "Test Burn B"})
             AddItemOnce(GetBurnTransitionStyleSheetLibrary(), name,
                         std::make_unique<CABBurnTransitionStyleSheet>());
+        for (const char* name : {"Test Glow A", "Test Glow B"})
+            AddItemOnce(GetGlowTransitionStyleSheetLibrary(), name,
+                        std::make_unique<CABGlowTransitionStyleSheet>());
     }
     // Drawing the edge gives its frame dynamic properties, whose records must still exist when
     // the frame goes; the library itself lives until the program's static destructors.
