@@ -1,6 +1,7 @@
 #include "props/transitions/glow_transition.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -19,6 +20,8 @@ namespace {
 constexpr std::int32_t kAlphaByte = 3;
 constexpr std::int32_t kFull = 255;
 constexpr std::int32_t kLargestColourDifference = 1530;
+// Differences of red, green and blue summed: 0 to 765.
+constexpr std::int32_t kColourDistances = 3 * 255 + 1;
 
 const StaticTableRecord kFadeWayNames[] = {
     {static_cast<uint32_t>(FadeWay::kLinear), "Linear", nullptr},
@@ -27,6 +30,39 @@ const StaticTableRecord kFadeWayNames[] = {
     {static_cast<uint32_t>(FadeWay::kSine), "Sine", nullptr},
     {0, nullptr, nullptr},
 };
+
+// One pass of the binomial blur below over values[0, end): each value gains the one `step`
+// places after it. Built for the processor's widest vectors where it has them.
+template <typename Lane>
+[[gnu::always_inline]] inline void AddNeighboursOnce(Lane* values, std::size_t end,
+                                                     std::size_t step) {
+    constexpr std::size_t kVectorBytes = 32;
+    typedef Lane Vector __attribute__((vector_size(kVectorBytes)));
+    constexpr std::size_t kLanesPerVector = kVectorBytes / sizeof(Lane);
+    std::size_t k = 0;
+    for (; k + kLanesPerVector <= end; k += kLanesPerVector) {
+        Vector here, next;
+        std::memcpy(&here, values + k, sizeof here);
+        std::memcpy(&next, values + k + step, sizeof next);
+        here += next;
+        std::memcpy(values + k, &here, sizeof here);
+    }
+    for (; k < end; ++k)
+        values[k] = static_cast<Lane>(values[k] + values[k + step]);
+}
+
+[[gnu::target_clones("avx2", "default")]] void AddNeighbours(std::uint16_t* values,
+                                                             std::size_t end, std::size_t step) {
+    AddNeighboursOnce(values, end, step);
+}
+[[gnu::target_clones("avx2", "default")]] void AddNeighbours(std::uint32_t* values,
+                                                             std::size_t end, std::size_t step) {
+    AddNeighboursOnce(values, end, step);
+}
+[[gnu::target_clones("avx2", "default")]] void AddNeighbours(std::uint64_t* values,
+                                                             std::size_t end, std::size_t step) {
+    AddNeighboursOnce(values, end, step);
+}
 
 // The binomial blur of a set of lines: each value becomes the sum over the 2r + 1 values around
 // it weighted by the binomial coefficients of 2r, divided by 4^r. It runs as 2r passes that add
@@ -49,17 +85,17 @@ public:
     void Run(std::int32_t radius, std::uint8_t* out) {
         const std::int32_t passes = 2 * radius;
         std::int32_t done = std::min(passes, kNarrowPasses);
-        AddNeighbours(m_Narrow.data(), 0, done);
+        Passes(m_Narrow.data(), 0, done);
         if (done == passes)
             return Results(m_Narrow.data(), passes, out);
         Widen(m_Narrow.data(), m_Middle, done);
         const std::int32_t middle = std::min(passes, kMiddlePasses) - done;
-        AddNeighbours(m_Middle.data(), done, middle);
+        Passes(m_Middle.data(), done, middle);
         done += middle;
         if (done == passes)
             return Results(m_Middle.data(), passes, out);
         Widen(m_Middle.data(), m_Wide, done);
-        AddNeighbours(m_Wide.data(), done, passes - done);
+        Passes(m_Wide.data(), done, passes - done);
         Results(m_Wide.data(), passes, out);
     }
 
@@ -67,27 +103,14 @@ private:
     // After p passes a sum is at most 255 x 2^p.
     static constexpr std::int32_t kNarrowPasses = 8;   // 16 bits
     static constexpr std::int32_t kMiddlePasses = 24;  // 32 bits
-    static constexpr std::size_t kVectorBytes = 16;
 
     // Passes `first` to `first + count - 1`; pass p leaves the last p + 1 positions alone, as
     // they have no neighbour left to add.
     template <typename Lane>
-    void AddNeighbours(Lane* values, std::int32_t first, std::int32_t count) const {
-        typedef Lane Vector __attribute__((vector_size(kVectorBytes)));
-        constexpr std::size_t kLanesPerVector = kVectorBytes / sizeof(Lane);
-        for (std::int32_t pass = first; pass < first + count; ++pass) {
-            const std::size_t end = (m_Positions - 1 - static_cast<std::size_t>(pass)) * m_Lanes;
-            std::size_t k = 0;
-            for (; k + kLanesPerVector <= end; k += kLanesPerVector) {
-                Vector here, next;
-                std::memcpy(&here, values + k, sizeof here);
-                std::memcpy(&next, values + k + m_Lanes, sizeof next);
-                here += next;
-                std::memcpy(values + k, &here, sizeof here);
-            }
-            for (; k < end; ++k)
-                values[k] = static_cast<Lane>(values[k] + values[k + m_Lanes]);
-        }
+    void Passes(Lane* values, std::int32_t first, std::int32_t count) const {
+        for (std::int32_t pass = first; pass < first + count; ++pass)
+            AddNeighbours(values, (m_Positions - 1 - static_cast<std::size_t>(pass)) * m_Lanes,
+                          m_Lanes);
     }
 
     // The values that passes have still to use, in wider lanes.
@@ -117,6 +140,13 @@ private:
 // Columns blurred together by the downward blur: enough for full vectors, few enough that the
 // sums stay in the processor's nearer caches.
 constexpr std::int32_t kColumnsPerBlock = 32;
+
+// value / 255 for values up to 65535, by a multiplication that stays within 32 bits.
+inline std::uint32_t DivideBy255(std::uint32_t value) {
+    constexpr std::uint32_t kReciprocal = 0x8081;
+    constexpr std::uint32_t kShift = 23;
+    return (value * kReciprocal) >> kShift;
+}
 
 std::int32_t ClampChannel(std::int32_t value) {
     return std::clamp(value, 0, kFull);
@@ -285,8 +315,19 @@ void CABGlowTransition::BuildGlowMask(CFrame& glow, const CFrame& picture,
     const CABGlowTransitionStyleSheet* sheet = GetStyleSheet();
     if (sheet == nullptr)
         return;
-    const std::int32_t boardDifference = sheet->GetBoardDiffForFullGlow();
-    const std::int32_t changeDifference = sheet->GetTransitionsDiffForFullGlow();
+    // Each factor by colour difference, worked out once per difference: a factor left out is 1.
+    auto factors = [](std::int32_t fullAt) {
+        std::array<float, kColourDistances> table;
+        for (std::int32_t difference = 0; difference < kColourDistances; ++difference)
+            table[static_cast<std::size_t>(difference)] =
+                fullAt > 0 ? std::clamp(static_cast<float>(difference) /
+                                            static_cast<float>(fullAt),
+                                        0.0f, 1.0f)
+                           : 1.0f;
+        return table;
+    };
+    const auto fromBoard = factors(sheet->GetBoardDiffForFullGlow());
+    const auto fromOther = factors(sheet->GetTransitionsDiffForFullGlow());
     (void)glow.GetPixelsForWrite(glow.GetRect());
     const PixelRows32 g(glow), x(picture), y(other);
     const CommonArea area(g, x, y);
@@ -295,15 +336,9 @@ void CABGlowTransition::BuildGlowMask(CFrame& glow, const CFrame& picture,
         const std::uint8_t* picturePixel = x.Row(row);
         const std::uint8_t* otherPixel = y.Row(row);
         for (std::int32_t column = 0; column < area.width; ++column) {
-            float strength = 1;
-            if (boardDifference > 0)
-                strength = std::clamp(static_cast<float>(ColourDistance(picturePixel, glowPixel)) /
-                                          static_cast<float>(boardDifference),
-                                      0.0f, 1.0f);
-            if (changeDifference > 0)
-                strength *= std::clamp(static_cast<float>(ColourDistance(picturePixel, otherPixel)) /
-                                           static_cast<float>(changeDifference),
-                                       0.0f, 1.0f);
+            const float strength =
+                fromBoard[static_cast<std::size_t>(ColourDistance(picturePixel, glowPixel))] *
+                fromOther[static_cast<std::size_t>(ColourDistance(picturePixel, otherPixel))];
             glowPixel[kAlphaByte] = static_cast<std::uint8_t>(
                 ClampChannel(static_cast<std::int32_t>(strength * static_cast<float>(kFull))));
             glowPixel += 4;
@@ -318,11 +353,20 @@ void CABGlowTransition::ColorizeGlowFrame(CFrame& glow, const CFrame& picture,
     const CABGlowTransitionStyleSheet* sheet = GetStyleSheet();
     if (sheet == nullptr)
         return;
+    // How far the base leans from the picture toward the board, by colour difference.
     const std::int32_t inBetween = sheet->GetBoardDiffToUseInBetween();
-    const ColorValue& inner = sheet->GetInnerGlowColor();
-    const ColorValue& outer = sheet->GetOuterGlowColor();
-    const std::uint32_t innerChannels[3] = {inner.GetBlue(), inner.GetGreen(), inner.GetRed()};
-    const std::uint32_t outerChannels[3] = {outer.GetBlue(), outer.GetGreen(), outer.GetRed()};
+    std::array<std::uint32_t, kColourDistances> toBoard;
+    for (std::int32_t difference = 0; difference < kColourDistances; ++difference)
+        toBoard[static_cast<std::size_t>(difference)] = static_cast<std::uint32_t>(
+            inBetween > 0 ? ClampChannel(difference * kFull / inBetween) : kFull);
+    // The glow colour by coverage, from the outer colour at none to the inner one at full.
+    const std::uint8_t* inner = sheet->GetInnerGlowColor().GetBgra();
+    const std::uint8_t* outer = sheet->GetOuterGlowColor().GetBgra();
+    std::array<std::array<std::uint32_t, 3>, kFull + 1> glowColours;
+    for (std::uint32_t coverage = 0; coverage <= kFull; ++coverage)
+        for (std::size_t channel = 0; channel < 3; ++channel)
+            glowColours[coverage][channel] =
+                DivideBy255(inner[channel] * coverage + outer[channel] * (kFull - coverage));
     (void)glow.GetPixelsForWrite(glow.GetRect());
     const PixelRows32 g(glow), x(picture), y(other);
     const CommonArea area(g, x, y);
@@ -331,22 +375,15 @@ void CABGlowTransition::ColorizeGlowFrame(CFrame& glow, const CFrame& picture,
         const std::uint8_t* picturePixel = x.Row(row);
         const std::uint8_t* otherPixel = y.Row(row);
         for (std::int32_t column = 0; column < area.width; ++column) {
-            // How far the base leans from the picture toward the board.
-            std::uint32_t toBoard = kFull;
-            if (inBetween > 0)
-                toBoard = static_cast<std::uint32_t>(
-                    ClampChannel(ColourDistance(picturePixel, otherPixel) * kFull / inBetween));
+            const std::uint32_t lean =
+                toBoard[static_cast<std::size_t>(ColourDistance(picturePixel, otherPixel))];
             const std::uint32_t coverage = glowPixel[kAlphaByte];
-            for (std::int32_t channel = 0; channel < 3; ++channel) {
+            const std::array<std::uint32_t, 3>& colour = glowColours[coverage];
+            for (std::size_t channel = 0; channel < 3; ++channel) {
                 const std::uint32_t base =
-                    (picturePixel[channel] * (kFull - toBoard) + glowPixel[channel] * toBoard) /
-                    kFull;
-                const std::uint32_t colour = (innerChannels[channel] * coverage +
-                                              outerChannels[channel] * (kFull - coverage)) /
-                                             kFull;
+                    DivideBy255(picturePixel[channel] * (kFull - lean) + glowPixel[channel] * lean);
                 glowPixel[channel] = static_cast<std::uint8_t>(
-                    std::min<std::uint32_t>((base * (kFull - coverage) + colour * coverage) / kFull,
-                                            kFull));
+                    DivideBy255(base * (kFull - coverage) + colour[channel] * coverage));
             }
             glowPixel[kAlphaByte] = kFull;
             glowPixel += 4;
