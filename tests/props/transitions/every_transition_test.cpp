@@ -41,6 +41,18 @@ std::unique_ptr<CABTransition> Make() {
     return transition;
 }
 
+// With fire colours, and again after a test has emptied the library.
+std::unique_ptr<CABTransition> MakeBurn() {
+    BurnTransitionStyleSheetLibrary& library = GetBurnTransitionStyleSheetLibrary();
+    if (library.GetCount() == 0) [[maybe_unused]]
+        const int index =
+            library.AddLoadedItem(std::make_unique<CABBurnTransitionStyleSheet>(), "Strip Burn");
+    const ColorValue fire[] = {ColorValue(255, 255, 200), ColorValue(255, 160, 0),
+                               ColorValue(120, 0, 0)};
+    library.GetByIndex(0)->SetColors(fire);
+    return Make<CABBurnTransition>();
+}
+
 class EveryTransitionTest : public fixtures::FrameTest,
                             public testing::WithParamInterface<TransitionCase> {
 protected:
@@ -88,7 +100,7 @@ TEST_P(EveryTransitionTest, EndsOnFrameB) {
 INSTANTIATE_TEST_SUITE_P(
     Transitions, EveryTransitionTest,
     testing::Values(TransitionCase{"fade", Make<CABAlphaTransition>, 75, 0},
-                    TransitionCase{"burn", Make<CABBurnTransition>, 0, 0},
+                    TransitionCase{"burn", MakeBurn, 0, 0},
                     TransitionCase{"flip", Make<CABFlipTransition>, 208, 0},
                     TransitionCase{"glow", Make<CABGlowTransition>, 0, 0},
                     TransitionCase{"laser", Make<CABLaserWormTransition>, 0, kWidth * kHeight / 50},
