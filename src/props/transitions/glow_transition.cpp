@@ -51,16 +51,16 @@ template <typename Lane>
         values[k] = static_cast<Lane>(values[k] + values[k + step]);
 }
 
-[[gnu::target_clones("avx2", "default")]] void AddNeighbours(std::uint16_t* values,
-                                                             std::size_t end, std::size_t step) {
+[[gnu::target_clones("avx2", "default")]] void AddNeighbours(std::uint16_t* values, std::size_t end,
+                                                             std::size_t step) {
     AddNeighboursOnce(values, end, step);
 }
-[[gnu::target_clones("avx2", "default")]] void AddNeighbours(std::uint32_t* values,
-                                                             std::size_t end, std::size_t step) {
+[[gnu::target_clones("avx2", "default")]] void AddNeighbours(std::uint32_t* values, std::size_t end,
+                                                             std::size_t step) {
     AddNeighboursOnce(values, end, step);
 }
-[[gnu::target_clones("avx2", "default")]] void AddNeighbours(std::uint64_t* values,
-                                                             std::size_t end, std::size_t step) {
+[[gnu::target_clones("avx2", "default")]] void AddNeighbours(std::uint64_t* values, std::size_t end,
+                                                             std::size_t step) {
     AddNeighboursOnce(values, end, step);
 }
 
@@ -160,11 +160,15 @@ VirtualArray& GetFadeWayList() {
 }
 
 PARVEL_REGISTER(CABGlowTransitionStyleSheet, 1.0f) {
-    r.Float<&Self::m_TimeToFadeToGlowA>("Time to Fade to Glow A").Default(0.7f).Range(0, 10).Step(
-        0.1f);
+    r.Float<&Self::m_TimeToFadeToGlowA>("Time to Fade to Glow A")
+        .Default(0.7f)
+        .Range(0, 10)
+        .Step(0.1f);
     r.ListItem<&Self::m_WayToFadeToGlowA>("Way to Fade to Glow A", GetFadeWayList);
-    r.Float<&Self::m_TimeToFadeToGlowB>("Time to Fade to Glow B").Default(1.0f).Range(0, 10).Step(
-        0.1f);
+    r.Float<&Self::m_TimeToFadeToGlowB>("Time to Fade to Glow B")
+        .Default(1.0f)
+        .Range(0, 10)
+        .Step(0.1f);
     r.ListItem<&Self::m_WayToFadeToGlowB>("Way to Fade to Glow B", GetFadeWayList);
     r.Float<&Self::m_TimeToFadeToB>("Time to Fade to B").Default(0.7f).Range(0, 10).Step(0.1f);
     r.ListItem<&Self::m_WayToFadeToB>("Way to Fade to B", GetFadeWayList);
@@ -174,20 +178,23 @@ PARVEL_REGISTER(CABGlowTransitionStyleSheet, 1.0f) {
     r.Int<&Self::m_BoardDiffForFullGlow>("Advanced/Board Diff for full glow")
         .Default(24)
         .Range(0, kLargestColourDifference)
-        .Help("The glow intensity is multiplied by:\n (total change in pixel value from frame to "
-              "board)/this value\nif 0, then it ignores the color diff between board and frame");
+        .Help(
+            "The glow intensity is multiplied by:\n (total change in pixel value from frame to "
+            "board)/this value\nif 0, then it ignores the color diff between board and frame");
     r.Int<&Self::m_TransitionsDiffForFullGlow>("Advanced/Transitions Diff for full glow")
         .Default(48)
         .Range(0, kLargestColourDifference)
-        .Help("The glow intensity is multiplied by:\n (total change in pixel value from pre to "
-              "post frame)/this value\nif 0, then it ignores the color diff between end and start "
-              "frames");
+        .Help(
+            "The glow intensity is multiplied by:\n (total change in pixel value from pre to "
+            "post frame)/this value\nif 0, then it ignores the color diff between end and start "
+            "frames");
     r.Int<&Self::m_BoardDiffToUseInBetween>("Advanced/Board Diff to use inbetween")
         .Default(48)
         .Range(0, kLargestColourDifference)
-        .Help("The base pixels for the glow frames are blended to the board with:\n (total change "
-              "in pixel value from pre to post frame)/this value\nif 0, then it just uses the "
-              "board as the base outright");
+        .Help(
+            "The base pixels for the glow frames are blended to the board with:\n (total change "
+            "in pixel value from pre to post frame)/this value\nif 0, then it just uses the "
+            "board as the base outright");
 }
 
 PARVEL_REGISTER(CABGlowTransition, 0.0f) {
@@ -320,8 +327,7 @@ void CABGlowTransition::BuildGlowMask(CFrame& glow, const CFrame& picture,
         std::array<float, kColourDistances> table;
         for (std::int32_t difference = 0; difference < kColourDistances; ++difference)
             table[static_cast<std::size_t>(difference)] =
-                fullAt > 0 ? std::clamp(static_cast<float>(difference) /
-                                            static_cast<float>(fullAt),
+                fullAt > 0 ? std::clamp(static_cast<float>(difference) / static_cast<float>(fullAt),
                                         0.0f, 1.0f)
                            : 1.0f;
         return table;

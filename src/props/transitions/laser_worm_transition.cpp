@@ -141,8 +141,7 @@ PARVEL_REGISTER(CABLaserWormTransition, 0.0f) {
 CABLaserWormTransition::CABLaserWormTransition() = default;
 CABLaserWormTransition::~CABLaserWormTransition() = default;
 
-void CABLaserWormTransition::SetColors(const ColorValue& laser,
-                                       std::span<const ColorValue> trail) {
+void CABLaserWormTransition::SetColors(const ColorValue& laser, std::span<const ColorValue> trail) {
     m_LaserColor = laser;
     const auto* array =
         static_cast<const ArrayProperty*>(SGetClassInfo()->FindProperty(kTrailColorsName));
@@ -233,8 +232,8 @@ FloatPoint CABLaserWormTransition::GetPreferredPoint(const LaserWormLaser& laser
         FloatPoint preferred = position;
         if (!laser.trail.empty()) {
             const auto newest = static_cast<std::int32_t>(laser.trail.size()) - 1;
-            const LaserTrailPoint& back = laser.trail[static_cast<std::size_t>(
-                std::max(newest - steps, 0))];
+            const LaserTrailPoint& back =
+                laser.trail[static_cast<std::size_t>(std::max(newest - steps, 0))];
             preferred = {back.x, back.y};
         }
         preferred = Minus(preferred, Times(direction, kScatterPull * radius));
@@ -246,8 +245,8 @@ FloatPoint CABLaserWormTransition::GetPreferredPoint(const LaserWormLaser& laser
     case LaserMoveType::kInitialPosition:
         if (position == laser.initialPosition)
             return position;
-        return Plus(position, Times(Normalized(Minus(laser.initialPosition, position)),
-                                    radius * strength));
+        return Plus(position,
+                    Times(Normalized(Minus(laser.initialPosition, position)), radius * strength));
     case LaserMoveType::kStayApart:
         return Plus(position, GetRepulsion(laser));
     case LaserMoveType::kStayTogether:
@@ -411,7 +410,8 @@ bool CABLaserWormTransition::FindBurnTarget(FloatPoint preferred,
     return best < std::numeric_limits<float>::max();
 }
 
-bool CABLaserWormTransition::PixelMatches(FloatPoint point, const CFrameInterface& destination) const {
+bool CABLaserWormTransition::PixelMatches(FloatPoint point,
+                                          const CFrameInterface& destination) const {
     if (m_FrameB == nullptr)
         return false;
     const PixelRows32 out(destination), b(*m_FrameB);
@@ -469,8 +469,8 @@ void CABLaserWormTransition::BurnToTarget(LaserWormLaser& laser, CFrameInterface
 ColorValue CABLaserWormTransition::GetTrailColor(float ageRatio) const {
     const auto count = static_cast<std::int32_t>(m_TrailColors.Count());
     // A last colour that is not transparent fades on to a transparent one.
-    const bool fadesOut = count == 0 || m_TrailColors[static_cast<std::uint32_t>(count - 1)]
-                                                .GetAlpha() != 0;
+    const bool fadesOut =
+        count == 0 || m_TrailColors[static_cast<std::uint32_t>(count - 1)].GetAlpha() != 0;
     const std::int32_t stops = fadesOut ? count + 1 : count;
     const float scaled = ageRatio * static_cast<float>(stops);
     const std::int32_t stop = std::clamp(TruncateToInt(std::floor(scaled)), 0, stops - 1);
@@ -487,7 +487,8 @@ ColorValue CABLaserWormTransition::GetTrailColor(float ageRatio) const {
     }
     const ColorValue to = colourAt(next);
     auto mix = [share](std::uint8_t a, std::uint8_t b) {
-        return static_cast<int>(static_cast<float>(a) * (1 - share) + static_cast<float>(b) * share);
+        return static_cast<int>(static_cast<float>(a) * (1 - share) +
+                                static_cast<float>(b) * share);
     };
     return ColorValue(mix(from.GetRed(), to.GetRed()), mix(from.GetGreen(), to.GetGreen()),
                       mix(from.GetBlue(), to.GetBlue()),
@@ -495,8 +496,8 @@ ColorValue CABLaserWormTransition::GetTrailColor(float ageRatio) const {
 }
 
 void CABLaserWormTransition::BuildTrailPiece(Shape2DPath& path, bool end, bool start,
-                                             FloatPoint previous, FloatPoint point,
-                                             FloatPoint next, float halfWidth, float extension) {
+                                             FloatPoint previous, FloatPoint point, FloatPoint next,
+                                             float halfWidth, float extension) {
     path.Clear();
     if (start && end) {
         Circle(path, point, halfWidth);

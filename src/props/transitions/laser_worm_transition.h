@@ -128,7 +128,8 @@ private:
     void PaintTrail(const LaserWormLaser& laser, CFrameInterface& destination, Paint paint,
                     float halfWidth, float extension);
     // With a colour a solid fill, without one frame B.
-    void PaintShape(const Shape2DPath& path, CFrameInterface& destination, const ColorValue* colour);
+    void PaintShape(const Shape2DPath& path, CFrameInterface& destination,
+                    const ColorValue* colour);
     // Rows of the destination that have no different pixel left, as found by the searches
     // since anything last painted over them.
     void ForgetSettledRows(const Shape2DPath& path);

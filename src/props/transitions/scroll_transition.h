@@ -24,7 +24,9 @@ public:
     // when the slide takes no time).
     float GetProgress() const;
 
-    void SetDirection(ScrollDirection direction) { m_Direction = static_cast<ListIndex>(direction); }
+    void SetDirection(ScrollDirection direction) {
+        m_Direction = static_cast<ListIndex>(direction);
+    }
     void SetTimeToScroll(float seconds) { m_TimeToScroll = seconds; }
 
 private:

@@ -190,8 +190,8 @@ void CPropABTransitionMarker::Draw() {
     if (target == nullptr || !target->IsKindOf(CPropABTransition::SGetClassInfo()) ||
         GetPlayfieldHooks().IsLevelEditorOpen())
         return;
-    static_cast<CPropABTransition*>(target)->CaptureFrame(
-        m_WhichFrame != 0 ? TransitionFrame::kB : TransitionFrame::kA);
+    static_cast<CPropABTransition*>(target)->CaptureFrame(m_WhichFrame != 0 ? TransitionFrame::kB
+                                                                            : TransitionFrame::kA);
     MarkForDeletion();
 }
 

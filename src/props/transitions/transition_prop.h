@@ -108,7 +108,9 @@ class CStatementTriggerABTransition : public CStatement {
 public:
     // Arms the named transition prop and starts it unless it has started before.
     void Execute(ScriptContext& context) override;
-    void SetTarget(const DString& transitionPropName) { m_ABTransitionPropName = transitionPropName; }
+    void SetTarget(const DString& transitionPropName) {
+        m_ABTransitionPropName = transitionPropName;
+    }
 
 private:
     DString m_ABTransitionPropName;

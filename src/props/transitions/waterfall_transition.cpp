@@ -75,8 +75,7 @@ void CWaterfallFunc::Exchange(std::uint8_t* water, WaterfallCell& cell,
                 (cell.carried[channel] * kept + before[channel] * taken) / total);
     }
     cell.weight = total;
-    water[kAlphaByte] =
-        static_cast<std::uint8_t>(std::max(washed - ScaleUp(washed * thinning), 0));
+    water[kAlphaByte] = static_cast<std::uint8_t>(std::max(washed - ScaleUp(washed * thinning), 0));
 }
 
 CABWaterfallTransition::CABWaterfallTransition() = default;

@@ -16,8 +16,8 @@ class CFrame;
 
 // One sheet in one column.
 struct WaterfallCell {
-    float y = 0;         // height position, pixels
-    float velocity = 0;  // pixels per second, downwards
+    float y = 0;                             // height position, pixels
+    float velocity = 0;                      // pixels per second, downwards
     std::uint8_t carried[4] = {0, 0, 0, 0};  // the colour the sheet carries: B, G, R, A
     std::int32_t weight = 0;
 };

@@ -36,7 +36,9 @@ CDirtyRectFrame* GetDirtyScreenInPlay() {
 class DirtyModeScope {
 public:
     DirtyModeScope(CDirtyRectFrame& screen, CDirtyRectFrame::DrawMode mode, std::uint32_t targets)
-        : m_Screen(screen), m_Mode(screen.GetDrawMode()), m_Targets(screen.SetDirtyTargets(targets)) {
+        : m_Screen(screen),
+          m_Mode(screen.GetDrawMode()),
+          m_Targets(screen.SetDirtyTargets(targets)) {
         m_Screen.SetDrawMode(mode);
     }
     ~DirtyModeScope() {
@@ -57,8 +59,10 @@ private:
 PARVEL_REGISTER(CTutorialMovieStage, 1.0f) {
     r.String<&Self::m_TutorialText>("Tutorial Text");
     r.IntPoint<&Self::m_TutorialTextPosition>("Tutorial Text Position").Default(205, 435);
-    r.Int<&Self::m_TutorialTextWidth>("Tutorial Text Width").Default(450).Range(0, 800).Units(
-        "pixels");
+    r.Int<&Self::m_TutorialTextWidth>("Tutorial Text Width")
+        .Default(450)
+        .Range(0, 800)
+        .Units("pixels");
     r.ListItem<&Self::m_VoiceOverSoundIndex>("Voice Over Sound Index", GetSoundList);
     r.Float<&Self::m_TimeInStage>("Time In Stage")
         .Default(5.0f)
@@ -77,8 +81,7 @@ PARVEL_REGISTER(CTutorialMovieInfo, 1.0f) {
     r.Bool<&Self::m_MovieHasTransparency>("Movie Has Transparency").Default(false);
     r.Bool<&Self::m_VoiceOverRepeats>("Voice Over Repeats").Default(false);
     r.ListItem<&Self::m_TutorialFont>("Tutorial Font", GetFontLibrary);
-    r.Int<&Self::m_ExtraLineSpacing>("Extra Line Spacing").Default(7).Range(0, 100).Units(
-        "pixels");
+    r.Int<&Self::m_ExtraLineSpacing>("Extra Line Spacing").Default(7).Range(0, 100).Units("pixels");
     r.Array<&Self::m_pTutorialStageList>(kStageListName, "Tutorial Stage")
         .SetMemberName("m_pTutorialStageList");
     r.IntPoint<&Self::m_TutorialMoviePosition>("Tutorial Movie Position").Default(245, 10);
@@ -105,7 +108,8 @@ void CTutorialMovieStage::SetText(const char* text) {
 }
 
 CTutorialMovieStage& CTutorialMovieInfo::AddStage() {
-    const auto* list = static_cast<const ArrayProperty*>(SGetClassInfo()->FindProperty(kStageListName));
+    const auto* list =
+        static_cast<const ArrayProperty*>(SGetClassInfo()->FindProperty(kStageListName));
     auto* slot = static_cast<std::unique_ptr<CTutorialMovieStage>*>(list->Append(this));
     *slot = std::make_unique<CTutorialMovieStage>();
     return **slot;
@@ -116,7 +120,8 @@ void CTutorialMovieInfo::AfterRead(PointerVisitor* fixUp) {
     const std::uint32_t count = GetStageCount();
     bool anyStartingFrame = false;
     for (std::uint32_t i = 0; i < count; ++i)
-        anyStartingFrame = anyStartingFrame || (GetStage(i) && GetStage(i)->GetStartingFrame() != 0);
+        anyStartingFrame =
+            anyStartingFrame || (GetStage(i) && GetStage(i)->GetStartingFrame() != 0);
     if (!anyStartingFrame)
         return;
     for (std::uint32_t i = 0; i + 1 < count; ++i) {
@@ -250,7 +255,8 @@ void CPropTutorialMovie::UpdateStage() {
                 m_Finished = true;
                 GoToStage(0);
             }
-        } else if (frame >= info->GetStageStartFrame(static_cast<std::uint32_t>(m_StageIndex + 1))) {
+        } else if (frame >=
+                   info->GetStageStartFrame(static_cast<std::uint32_t>(m_StageIndex + 1))) {
             GoToStage(m_StageIndex + 1);
         }
         return;

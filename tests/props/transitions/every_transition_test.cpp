@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TransitionCase{"burn", MakeBurn, 0, 0},
                     TransitionCase{"flip", Make<CABFlipTransition>, 208, 0},
                     TransitionCase{"glow", Make<CABGlowTransition>, 0, 0},
-                    TransitionCase{"laser", Make<CABLaserWormTransition>, 0, kWidth * kHeight / 50},
+                    TransitionCase{"laser", Make<CABLaserWormTransition>, 0, kWidth* kHeight / 50},
                     TransitionCase{"scroll", Make<CABScrollTransition>, 120, 0},
                     TransitionCase{"waterfall", Make<CABWaterfallTransition>, 0, 0}),
     [](const testing::TestParamInfo<TransitionCase>& info) { return info.param.name; });

@@ -18,9 +18,9 @@ using fixtures::kOpaqueRed;
 std::vector<std::uint8_t> BlurredLine(const std::vector<std::uint8_t>& line, int radius) {
     std::vector<std::uint64_t> weights(2 * static_cast<std::size_t>(radius) + 1, 1);
     for (int k = 1; k <= 2 * radius; ++k)
-        weights[static_cast<std::size_t>(k)] =
-            weights[static_cast<std::size_t>(k - 1)] * static_cast<std::uint64_t>(2 * radius - k + 1) /
-            static_cast<std::uint64_t>(k);
+        weights[static_cast<std::size_t>(k)] = weights[static_cast<std::size_t>(k - 1)] *
+                                               static_cast<std::uint64_t>(2 * radius - k + 1) /
+                                               static_cast<std::uint64_t>(k);
     const auto length = static_cast<int>(line.size());
     std::vector<std::uint8_t> out(line.size());
     for (int i = 0; i < length; ++i) {
@@ -76,7 +76,8 @@ TEST_F(GlowTransitionTest, TheBlurIsTheBinomialKernelWithRepeatedEnds) {
             const std::vector<std::uint8_t> expected = BlurredLine(line, std::min(radius, 27));
             for (std::uint32_t i = 0; i < length; ++i) {
                 const auto at = static_cast<std::int32_t>(i);
-                ASSERT_EQ(Alpha(across, at, 1), expected[i]) << length << " r" << radius << " @" << i;
+                ASSERT_EQ(Alpha(across, at, 1), expected[i])
+                    << length << " r" << radius << " @" << i;
                 ASSERT_EQ(Alpha(down, 2, at), expected[i]) << length << " r" << radius << " @" << i;
             }
         }

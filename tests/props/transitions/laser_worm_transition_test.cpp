@@ -36,12 +36,11 @@ TEST_F(LaserWormTransitionTest, TheSearchFindsTheNearestDifferentPixel) {
         float minimum;
         FloatPoint expected;
     };
-    const Case cases[] = {{{12, 10}, 0, {10, 10}},   // four at distance 2: its own row, left
-                          {{10, 10}, 0, {10, 10}},   // on the pixel itself
-                          {{10, 10}, 1, {12, 8}},    // not the pixel itself: upper before lower
-                          {{20, 20}, 0, {30, 15}},   // the near match does not count
-                          {{30, 20}, 0, {30, 15}},
-                          {{29, 29}, 0, {30, 25}}};
+    const Case cases[] = {{{12, 10}, 0, {10, 10}},  // four at distance 2: its own row, left
+                          {{10, 10}, 0, {10, 10}},  // on the pixel itself
+                          {{10, 10}, 1, {12, 8}},   // not the pixel itself: upper before lower
+                          {{20, 20}, 0, {30, 15}},  // the near match does not count
+                          {{30, 20}, 0, {30, 15}}, {{29, 29}, 0, {30, 25}}};
     for (const Case& test : cases) {
         FloatPoint found;
         ASSERT_TRUE(laser.FindBurnTarget(test.from, destination, test.minimum, found));

@@ -27,8 +27,8 @@ protected:
 TEST_F(ScrollTransitionTest, HalfwayEachDirectionShowsHalfOfEachFrame) {
     struct Case {
         ScrollDirection direction;
-        std::int32_t x, y;     // a pixel that shows frame A
-        std::int32_t bx, by;   // one that shows frame B
+        std::int32_t x, y;    // a pixel that shows frame A
+        std::int32_t bx, by;  // one that shows frame B
     };
     const Case cases[] = {{ScrollDirection::kRight, 4, 0, 3, 0},
                           {ScrollDirection::kLeft, 3, 0, 4, 0},

@@ -51,14 +51,16 @@ protected:
         }
         prop->SetTransition(std::move(transition));
         prop->SetCycle(waitForTrigger, false, 0, false, 0);
-        auto* added = static_cast<CPropABTransition*>(layout->AddPropToLayer(std::move(prop), "effects"));
+        auto* added =
+            static_cast<CPropABTransition*>(layout->AddPropToLayer(std::move(prop), "effects"));
         added->Activate();
         return *added;
     }
     CPropABTransitionMarker& AddMarker(const char* target, TransitionFrame which) {
         auto marker = std::make_unique<CPropABTransitionMarker>();
         marker->SetTarget(DString(target), which);
-        return static_cast<CPropABTransitionMarker&>(*layout->AddPropToLayer(std::move(marker), "effects"));
+        return static_cast<CPropABTransitionMarker&>(
+            *layout->AddPropToLayer(std::move(marker), "effects"));
     }
     // The screen shows the colour, with the meaningless fourth byte a screen has.
     void PaintScreen(std::uint32_t word) {
@@ -72,7 +74,9 @@ protected:
         PaintScreen(kRed);
         AddMarker(target, TransitionFrame::kB).Draw();
     }
-    std::uint32_t ScreenColour() { return fixtures::PixelWord(screen.Screen(), 15, 15) & 0x00FFFFFF; }
+    std::uint32_t ScreenColour() {
+        return fixtures::PixelWord(screen.Screen(), 15, 15) & 0x00FFFFFF;
+    }
     void Frame(CPropABTransition& prop, float dt) {
         prop.Update(dt);
         prop.Draw();

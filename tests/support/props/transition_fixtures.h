@@ -67,7 +67,8 @@ inline void MakeChecksFrame(CFrame& frame, std::uint32_t width, std::uint32_t he
 
 inline void MakeDiscFrame(CFrame& frame, std::uint32_t width, std::uint32_t height) {
     MakeChecksFrame(frame, width, height);
-    const auto cx = static_cast<std::int32_t>(width / 2), cy = static_cast<std::int32_t>(height / 2);
+    const auto cx = static_cast<std::int32_t>(width / 2),
+               cy = static_cast<std::int32_t>(height / 2);
     const auto radius = static_cast<std::int32_t>(std::min(width, height) / 3);
     for (std::int32_t y = 0; y < static_cast<std::int32_t>(height); ++y)
         for (std::int32_t x = 0; x < static_cast<std::int32_t>(width); ++x)
@@ -81,10 +82,10 @@ inline std::uint32_t CountDifferentPixels(const CFrame& frame, const CFrame& oth
     std::uint32_t count = 0;
     for (std::uint32_t y = 0; y < frame.GetHeight(); ++y)
         for (std::uint32_t x = 0; x < frame.GetWidth(); ++x) {
-            const std::uint8_t* p = frame.PixelAddress(static_cast<std::int32_t>(x),
-                                                       static_cast<std::int32_t>(y));
-            const std::uint8_t* q = other.PixelAddress(static_cast<std::int32_t>(x),
-                                                       static_cast<std::int32_t>(y));
+            const std::uint8_t* p =
+                frame.PixelAddress(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+            const std::uint8_t* q =
+                other.PixelAddress(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
             for (int channel = 0; channel < 3; ++channel)
                 if (p[channel] - q[channel] > tolerance || q[channel] - p[channel] > tolerance) {
                     ++count;
