@@ -13,8 +13,8 @@
 #include "objects/reflection/class_registration.h"
 #include "pixels/color_property.h"
 #include "pixels/normal_blit_type.h"
-#include "props/transitions/transition_geometry.h"
 #include "shapes/blits/transformed_blit.h"
+#include "shapes/polygons/vector_math.h"
 #include "sound/audio_library.h"
 
 namespace {
@@ -198,11 +198,11 @@ void CABFlipTransition::DrawFace(CFrameInterface& destination, float angle, floa
     const float cosine = std::cos(angle);
     const float width = static_cast<float>(m_FrameB->GetWidth());
     if (angle <= kQuarterTurn) {
-        const FloatPoint normal = transition_geometry::Rotated({1, 0}, angle);
+        const FloatPoint normal = vec2::Rotated({1, 0}, angle);
         DrawSqueezedFace(destination, *m_FrameA, (1 - cosine) * width / 2 + halfEdge, cosine,
                          GetShade(normal.x, normal.y));
     } else {
-        const FloatPoint normal = transition_geometry::Rotated({-1, 0}, angle);
+        const FloatPoint normal = vec2::Rotated({-1, 0}, angle);
         DrawSqueezedFace(destination, *m_FrameB, (cosine + 1) * width / 2 - halfEdge, -cosine,
                          GetShade(normal.x, normal.y));
     }

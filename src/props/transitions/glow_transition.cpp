@@ -235,57 +235,61 @@ GlowTransitionStyleSheetLibrary& GetGlowTransitionStyleSheetLibrary() {
     return library;
 }
 
-void BlurAlphaHorizontal(CFrame& frame, std::int32_t radius) {
-    radius = std::min(radius, kMaximumGlowBlurRadius);
-    const PixelRows32 rows(frame);
-    if (radius < 1 || rows.IsEmpty())
-        return;
-    const auto width = static_cast<std::size_t>(rows.width);
+namespace {
+
+// Blurs the alpha of `lines` lines of `length` pixels each, pixel i of line l being at
+// pixelAt(l, i), `together` lines at a time side by side.
+template <typename PixelAt>
+void BlurAlphaLines(std::int32_t lines, std::int32_t length, std::int32_t together,
+                    std::int32_t radius, PixelAt pixelAt) {
+    const auto along = static_cast<std::size_t>(length);
     const auto pad = static_cast<std::size_t>(radius);
-    (void)frame.GetPixelsForWrite(frame.GetRect());
-    BinomialLines lines;
-    std::vector<std::uint8_t> blurred(width);
-    for (std::int32_t y = 0; y < rows.height; ++y) {
-        std::uint8_t* row = rows.Row(y);
-        std::uint16_t* values = lines.Prepare(width + 2 * pad, 1);
-        std::fill_n(values, pad, row[kAlphaByte]);
-        for (std::size_t x = 0; x < width; ++x)
-            values[pad + x] = row[x * 4 + kAlphaByte];
-        std::fill_n(values + pad + width, pad, row[(width - 1) * 4 + kAlphaByte]);
-        lines.Run(radius, blurred.data());
-        for (std::size_t x = 0; x < width; ++x)
-            row[x * 4 + kAlphaByte] = blurred[x];
+    BinomialLines sums;
+    std::vector<std::uint8_t> blurred(along * static_cast<std::size_t>(together));
+    for (std::int32_t first = 0; first < lines; first += together) {
+        const std::int32_t lanes = std::min(together, lines - first);
+        const auto width = static_cast<std::size_t>(lanes);
+        std::uint16_t* values = sums.Prepare(along + 2 * pad, width);
+        for (std::size_t position = 0; position < along + 2 * pad; ++position) {
+            // The first value repeats before the line and the last one after it.
+            const auto at =
+                static_cast<std::int32_t>(std::clamp(position, pad, pad + along - 1) - pad);
+            for (std::int32_t lane = 0; lane < lanes; ++lane)
+                values[position * width + static_cast<std::size_t>(lane)] =
+                    pixelAt(first + lane, at)[kAlphaByte];
+        }
+        sums.Run(radius, blurred.data());
+        for (std::size_t position = 0; position < along; ++position)
+            for (std::int32_t lane = 0; lane < lanes; ++lane)
+                pixelAt(first + lane, static_cast<std::int32_t>(position))[kAlphaByte] =
+                    blurred[position * width + static_cast<std::size_t>(lane)];
     }
 }
 
-void BlurAlphaVertical(CFrame& frame, std::int32_t radius) {
+enum class BlurDirection { kAcross, kDown };
+
+void BlurAlpha(CFrame& frame, std::int32_t radius, BlurDirection direction) {
     radius = std::min(radius, kMaximumGlowBlurRadius);
     const PixelRows32 rows(frame);
     if (radius < 1 || rows.IsEmpty())
         return;
-    const auto height = static_cast<std::size_t>(rows.height);
-    const auto pad = static_cast<std::size_t>(radius);
     (void)frame.GetPixelsForWrite(frame.GetRect());
-    BinomialLines lines;
-    std::vector<std::uint8_t> blurred(height * kColumnsPerBlock);
-    for (std::int32_t left = 0; left < rows.width; left += kColumnsPerBlock) {
-        const auto columns =
-            static_cast<std::size_t>(std::min(kColumnsPerBlock, rows.width - left));
-        std::uint16_t* values = lines.Prepare(height + 2 * pad, columns);
-        for (std::size_t position = 0; position < height + 2 * pad; ++position) {
-            // The first row repeats above the picture and the last one below it.
-            const std::size_t row = std::clamp(position, pad, pad + height - 1) - pad;
-            const std::uint8_t* pixel = rows.At(left, static_cast<std::int32_t>(row));
-            for (std::size_t column = 0; column < columns; ++column)
-                values[position * columns + column] = pixel[column * 4 + kAlphaByte];
-        }
-        lines.Run(radius, blurred.data());
-        for (std::size_t row = 0; row < height; ++row) {
-            std::uint8_t* pixel = rows.At(left, static_cast<std::int32_t>(row));
-            for (std::size_t column = 0; column < columns; ++column)
-                pixel[column * 4 + kAlphaByte] = blurred[row * columns + column];
-        }
-    }
+    if (direction == BlurDirection::kAcross)
+        BlurAlphaLines(rows.height, rows.width, 1, radius,
+                       [&](std::int32_t row, std::int32_t x) { return rows.At(x, row); });
+    else
+        BlurAlphaLines(rows.width, rows.height, kColumnsPerBlock, radius,
+                       [&](std::int32_t column, std::int32_t y) { return rows.At(column, y); });
+}
+
+}  // namespace
+
+void BlurAlphaHorizontal(CFrame& frame, std::int32_t radius) {
+    BlurAlpha(frame, radius, BlurDirection::kAcross);
+}
+
+void BlurAlphaVertical(CFrame& frame, std::int32_t radius) {
+    BlurAlpha(frame, radius, BlurDirection::kDown);
 }
 
 CABGlowTransition::CABGlowTransition()

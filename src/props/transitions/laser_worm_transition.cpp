@@ -10,13 +10,14 @@
 #include "objects/lists/static_table_array.h"
 #include "objects/reflection/class_registration.h"
 #include "pixels/color_property.h"
-#include "props/transitions/transition_geometry.h"
 #include "props/transitions/transition_pixels.h"
 #include "shapes/paths/shape2d_path.h"
+#include "shapes/polygons/vector_math.h"
 #include "shapes/rendering/shape2d_fill_renderer.h"
 #include "shapes/rendering/shape2d_textured_renderers.h"
 
-using namespace transition_geometry;
+using vec2::Length;
+using vec2::Rotated;
 
 namespace {
 
@@ -56,6 +57,16 @@ const StaticTableRecord kSpawnTypeNames[] = {
     {0, nullptr, nullptr},
 };
 
+// Length 1 in the same direction; a zero vector stays zero.
+FloatPoint Normalized(FloatPoint v) {
+    return vec2::Normalised(v, v);
+}
+
+// The direction of a vector in [0, 2 pi).
+float AngleOf(FloatPoint v) {
+    return vec2::FullTurnAngle(std::atan2(v.y, v.x));
+}
+
 // The side normal of a direction.
 FloatPoint SideOf(FloatPoint direction) {
     return {direction.y, -direction.x};
@@ -65,15 +76,16 @@ FloatPoint SideOf(FloatPoint direction) {
 void QuarterArc(Shape2DPath& path, FloatPoint centre, FloatPoint from, FloatPoint to,
                 float radius) {
     const float pull = kQuarterArc * radius;
-    const FloatPoint start = Plus(centre, Times(from, radius));
-    const FloatPoint end = Plus(centre, Times(to, radius));
-    path.CubicCurveTo(Plus(start, Times(to, pull)), Plus(end, Times(from, pull)), end);
+    const FloatPoint start = vec2::Add(centre, vec2::Scale(from, radius));
+    const FloatPoint end = vec2::Add(centre, vec2::Scale(to, radius));
+    path.CubicCurveTo(vec2::Add(start, vec2::Scale(to, pull)),
+                      vec2::Add(end, vec2::Scale(from, pull)), end);
 }
 
 void Circle(Shape2DPath& path, FloatPoint centre, float radius) {
     const FloatPoint right{1, 0}, down{0, 1};
-    const FloatPoint left = Times(right, -1), up = Times(down, -1);
-    path.MoveToPoint(Plus(centre, Times(right, radius)));
+    const FloatPoint left = vec2::Scale(right, -1), up = vec2::Scale(down, -1);
+    path.MoveToPoint(vec2::Add(centre, vec2::Scale(right, radius)));
     QuarterArc(path, centre, right, down, radius);
     QuarterArc(path, centre, down, left, radius);
     QuarterArc(path, centre, left, up, radius);
@@ -159,7 +171,7 @@ FloatPoint CABLaserWormTransition::GetSpawnPoint() const {
     case LaserSpawnType::kFromCenter: {
         const float distance = random.Float(0, radius);
         const float angle = random.Float(0, trig::kTwoPi);
-        return Plus({width / 2, height / 2}, Rotated({0, distance}, angle));
+        return vec2::Add({width / 2, height / 2}, Rotated({0, distance}, angle));
     }
     case LaserSpawnType::kFromEdges: {
         // Once round the picture's edge, just outside it.
@@ -223,9 +235,9 @@ FloatPoint CABLaserWormTransition::GetPreferredPoint(const LaserWormLaser& laser
     const FloatPoint direction = laser.direction;
     switch (static_cast<LaserMoveType>(m_MoveType)) {
     case LaserMoveType::kStraightLine:
-        return Plus(position, Times(direction, radius * strength));
+        return vec2::Add(position, vec2::Scale(direction, radius * strength));
     case LaserMoveType::kTurning:
-        return Minus(position, Times(direction, kTurningPull * radius * strength));
+        return vec2::Sub(position, vec2::Scale(direction, kTurningPull * radius * strength));
     case LaserMoveType::kScatter: {
         // Back along the trail, as far as the strength says, held near the laser.
         const auto steps = static_cast<std::int32_t>(strength * kScatterSteps);
@@ -236,21 +248,22 @@ FloatPoint CABLaserWormTransition::GetPreferredPoint(const LaserWormLaser& laser
                 laser.trail[static_cast<std::size_t>(std::max(newest - steps, 0))];
             preferred = {back.x, back.y};
         }
-        preferred = Minus(preferred, Times(direction, kScatterPull * radius));
+        preferred = vec2::Sub(preferred, vec2::Scale(direction, kScatterPull * radius));
         const float limit = static_cast<float>(steps) * radius;
-        if (limit != 0 && Length(Minus(preferred, position)) > limit)
-            preferred = Plus(position, Times(Minus(preferred, position), 1 / limit));
+        if (limit != 0 && Length(vec2::Sub(preferred, position)) > limit)
+            preferred = vec2::Add(position, vec2::Scale(vec2::Sub(preferred, position), 1 / limit));
         return preferred;
     }
     case LaserMoveType::kInitialPosition:
         if (position == laser.initialPosition)
             return position;
-        return Plus(position,
-                    Times(Normalized(Minus(laser.initialPosition, position)), radius * strength));
+        return vec2::Add(
+            position,
+            vec2::Scale(Normalized(vec2::Sub(laser.initialPosition, position)), radius * strength));
     case LaserMoveType::kStayApart:
-        return Plus(position, GetRepulsion(laser));
+        return vec2::Add(position, GetRepulsion(laser));
     case LaserMoveType::kStayTogether:
-        return Minus(position, GetRepulsion(laser));
+        return vec2::Sub(position, GetRepulsion(laser));
     default:
         return position;
     }
@@ -261,14 +274,14 @@ FloatPoint CABLaserWormTransition::GetRepulsion(const LaserWormLaser& laser) con
     for (const LaserWormLaser& other : m_Lasers) {
         if (other.position == laser.position)
             continue;
-        const FloatPoint away = Minus(laser.position, other.position);
+        const FloatPoint away = vec2::Sub(laser.position, other.position);
         const float distance = Length(away);
-        push = Plus(push, Times(Normalized(away), m_BurnRadius / distance));
+        push = vec2::Add(push, vec2::Scale(Normalized(away), m_BurnRadius / distance));
     }
     const float length = Length(push);
     if (length <= 0)
         return push;
-    return Times(push, std::min(length, m_BurnRadius) / length);
+    return vec2::Scale(push, std::min(length, m_BurnRadius) / length);
 }
 
 void CABLaserWormTransition::AgeTrail(LaserWormLaser& laser, float seconds) const {
@@ -304,17 +317,17 @@ void CABLaserWormTransition::StepLaser(LaserWormLaser& laser, float time,
             laser.target = found;
             laser.needsTarget = false;
         }
-        FloatPoint toTarget = Minus(laser.target, laser.position);
+        FloatPoint toTarget = vec2::Sub(laser.target, laser.position);
         float distance = Length(toTarget);
         if (distance > radius) {
             // Travel at scan speed to just inside the burn radius, at most for this frame.
             const float travel =
                 std::min((distance - (radius - kTravelStopShort)) / m_ScanMoveRate, time);
-            laser.position =
-                Plus(laser.position, Times(Normalized(toTarget), travel * m_ScanMoveRate));
+            laser.position = vec2::Add(laser.position,
+                                       vec2::Scale(Normalized(toTarget), travel * m_ScanMoveRate));
             laser.budget -= travel;
             CatchUpTrail(laser, travel);
-            toTarget = Minus(laser.target, laser.position);
+            toTarget = vec2::Sub(laser.target, laser.position);
             distance = Length(toTarget);
         }
         if (distance <= radius && distance / m_BurnMoveRate <= laser.budget) {
@@ -447,17 +460,17 @@ void CABLaserWormTransition::BurnToTarget(LaserWormLaser& laser, CFrameInterface
     const float radius = m_BurnRadius;
     const FloatPoint from = laser.position;
     const FloatPoint to = laser.target;
-    const FloatPoint along = Normalized(Minus(to, from));
+    const FloatPoint along = Normalized(vec2::Sub(to, from));
     Shape2DPath path;
-    if (Length(Minus(to, from)) > 0) {
+    if (Length(vec2::Sub(to, from)) > 0) {
         // Square at the laser, round at the target.
         const FloatPoint side = SideOf(along);
-        const FloatPoint back = Times(side, -1);
-        path.MoveToPoint(Plus(from, Times(side, radius)));
-        path.LineToPoint(Plus(to, Times(side, radius)));
+        const FloatPoint back = vec2::Scale(side, -1);
+        path.MoveToPoint(vec2::Add(from, vec2::Scale(side, radius)));
+        path.LineToPoint(vec2::Add(to, vec2::Scale(side, radius)));
         QuarterArc(path, to, side, along, radius);
         QuarterArc(path, to, along, back, radius);
-        path.LineToPoint(Plus(from, Times(back, radius)));
+        path.LineToPoint(vec2::Add(from, vec2::Scale(back, radius)));
         path.ClosePolygon();
     } else {
         Circle(path, to, radius);
@@ -503,14 +516,15 @@ void CABLaserWormTransition::BuildTrailPiece(Shape2DPath& path, bool end, bool s
         Circle(path, point, halfWidth);
         return;
     }
-    const FloatPoint in = Normalized(Minus(point, previous));
-    const FloatPoint out = Normalized(Minus(next, point));
+    const FloatPoint in = Normalized(vec2::Sub(point, previous));
+    const FloatPoint out = Normalized(vec2::Sub(next, point));
     const FloatPoint inSide = SideOf(in), outSide = SideOf(out);
     const FloatPoint before =
-        Minus(point, Times(in, Length(Minus(point, previous)) / 2 + extension));
-    const FloatPoint after = Plus(point, Times(out, Length(Minus(next, point)) / 2 + extension));
+        vec2::Sub(point, vec2::Scale(in, Length(vec2::Sub(point, previous)) / 2 + extension));
+    const FloatPoint after =
+        vec2::Add(point, vec2::Scale(out, Length(vec2::Sub(next, point)) / 2 + extension));
     auto offset = [halfWidth](FloatPoint at, FloatPoint side, float sign) {
-        return Plus(at, Times(side, sign * halfWidth));
+        return vec2::Add(at, vec2::Scale(side, sign * halfWidth));
     };
     if (start) {
         // Round behind the point, straight on to the midpoint after it.
@@ -518,8 +532,8 @@ void CABLaserWormTransition::BuildTrailPiece(Shape2DPath& path, bool end, bool s
         path.LineToPoint(offset(after, outSide, 1));
         path.LineToPoint(offset(after, outSide, -1));
         path.LineToPoint(offset(point, outSide, -1));
-        QuarterArc(path, point, Times(outSide, -1), Times(out, -1), halfWidth);
-        QuarterArc(path, point, Times(out, -1), outSide, halfWidth);
+        QuarterArc(path, point, vec2::Scale(outSide, -1), vec2::Scale(out, -1), halfWidth);
+        QuarterArc(path, point, vec2::Scale(out, -1), outSide, halfWidth);
         path.ClosePolygon();
         return;
     }
@@ -528,7 +542,7 @@ void CABLaserWormTransition::BuildTrailPiece(Shape2DPath& path, bool end, bool s
         path.MoveToPoint(offset(before, inSide, 1));
         path.LineToPoint(offset(point, inSide, 1));
         QuarterArc(path, point, inSide, in, halfWidth);
-        QuarterArc(path, point, in, Times(inSide, -1), halfWidth);
+        QuarterArc(path, point, in, vec2::Scale(inSide, -1), halfWidth);
         path.LineToPoint(offset(before, inSide, -1));
         path.ClosePolygon();
         return;
@@ -544,11 +558,13 @@ void CABLaserWormTransition::BuildTrailPiece(Shape2DPath& path, bool end, bool s
     const FloatPoint innerIn = offset(point, inSide, -1), innerOut = offset(point, outSide, -1);
     path.MoveToPoint(offset(before, inSide, 1));
     path.LineToPoint(outerIn);
-    path.CubicCurveTo(Plus(outerIn, Times(in, pull)), Minus(outerOut, Times(out, pull)), outerOut);
+    path.CubicCurveTo(vec2::Add(outerIn, vec2::Scale(in, pull)),
+                      vec2::Sub(outerOut, vec2::Scale(out, pull)), outerOut);
     path.LineToPoint(offset(after, outSide, 1));
     path.LineToPoint(offset(after, outSide, -1));
     path.LineToPoint(innerOut);
-    path.CubicCurveTo(Minus(innerOut, Times(out, pull)), Plus(innerIn, Times(in, pull)), innerIn);
+    path.CubicCurveTo(vec2::Sub(innerOut, vec2::Scale(out, pull)),
+                      vec2::Add(innerIn, vec2::Scale(in, pull)), innerIn);
     path.LineToPoint(offset(before, inSide, -1));
     path.ClosePolygon();
 }
@@ -563,7 +579,7 @@ void CABLaserWormTransition::PaintTrail(const LaserWormLaser& laser, CFrameInter
         const FloatPoint point{trail[i].x, trail[i].y};
         const bool newest = i + 1 == trail.size();
         const FloatPoint next = newest ? point : FloatPoint{trail[i + 1].x, trail[i + 1].y};
-        const bool end = newest || Length(Minus(next, point)) >= gap;
+        const bool end = newest || Length(vec2::Sub(next, point)) >= gap;
         const bool start = previousWasEnd;
         const FloatPoint previous = i > 0 ? FloatPoint{trail[i - 1].x, trail[i - 1].y} : point;
         BuildTrailPiece(path, end, start, previous, point, next, halfWidth, extension);

@@ -16,6 +16,7 @@
 #include "props/tutorials/tutorial_movie.h"
 #include "props/tutorials/tutorial_text_hooks.h"
 #include "shapes/fonts/font_library.h"
+#include "support/app/scripted_movies.h"
 #include "support/game_folder.h"
 #include "support/props/layout_text.h"
 #include "support/props/prop_fixtures.h"
@@ -44,44 +45,6 @@ public:
 
 private:
     std::vector<Printed>& m_Printed;
-};
-
-// A movie control whose frame the test sets.
-struct MovieScript {
-    std::int32_t frame = 0;
-};
-
-class ScriptedControl final : public platform::MovieControl {
-public:
-    explicit ScriptedControl(MovieScript& script) : m_Script(script) {}
-    bool Load(std::span<const std::uint8_t>) override { return true; }
-    std::optional<std::int32_t> GetCurrentFrame() override { return m_Script.frame; }
-    std::optional<std::int32_t> GetTotalFrames() override { return 100; }
-    void GotoFrame(std::int32_t frame) override { m_Script.frame = frame; }
-    void Play() override {}
-    bool IsPlaying() override { return true; }
-    std::optional<platform::MoviePicture> CapturePicture() override {
-        platform::MoviePicture picture;
-        picture.width = 4;
-        picture.height = 4;
-        picture.pixels.assign(16, 0xFF336699);
-        return picture;
-    }
-
-private:
-    MovieScript& m_Script;
-};
-
-class ScriptedModule final : public platform::MoviePlayerModule {
-public:
-    explicit ScriptedModule(MovieScript& script) : m_Script(script) {}
-    bool Register(std::span<const std::uint8_t>) override { return true; }
-    std::unique_ptr<platform::MovieControl> CreateControl(std::int32_t, std::int32_t) override {
-        return std::make_unique<ScriptedControl>(m_Script);
-    }
-
-private:
-    MovieScript& m_Script;
 };
 
 class TutorialMovieTest : public fixtures::FrameTest {
@@ -198,8 +161,8 @@ TEST_F(TutorialMovieTest, ASingleStageNeverMovesOn) {
 // The stages follow the movie's frame; when it wraps round the tutorial has finished, and the
 // voice-overs stay silent from then on unless they repeat.
 TEST_F(TutorialMovieTest, WithAMovieStagesFollowItsFrames) {
-    MovieScript script;
-    (void)platform::InstallMoviePlayerModule(std::make_unique<ScriptedModule>(script));
+    fixtures::MovieScript script;
+    (void)platform::InstallMoviePlayerModule(std::make_unique<fixtures::ScriptedModule>(script));
     FilePlayList& movies = CFlashPlayerManager::Get().GetMovieList();
     const int movie = movies.Find("Test B.swf");
     ASSERT_GT(movie, 0);
