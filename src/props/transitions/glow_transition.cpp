@@ -148,6 +148,32 @@ inline std::uint32_t DivideBy255(std::uint32_t value) {
     return (value * kReciprocal) >> kShift;
 }
 
+// Blue and green of a pixel in the two 32-bit halves of one word and red on its own, so that
+// two channels are weighed and divided at once: a channel times a weight of at most 255, and
+// that times the reciprocal of 255, stay inside their half.
+struct SpreadColour {
+    std::uint64_t blueGreen;
+    std::uint32_t red;
+
+    static SpreadColour Of(const std::uint8_t* bgr) {
+        return {bgr[0] | static_cast<std::uint64_t>(bgr[1]) << 32, bgr[2]};
+    }
+    void Store(std::uint8_t* bgr) const {
+        bgr[0] = static_cast<std::uint8_t>(blueGreen);
+        bgr[1] = static_cast<std::uint8_t>(blueGreen >> 32);
+        bgr[2] = static_cast<std::uint8_t>(red);
+    }
+    // (this x (255 - weight) + other x weight) / 255 in each channel.
+    SpreadColour MixedWith(const SpreadColour& other, std::uint32_t weight) const {
+        constexpr std::uint64_t kLowBytes = 0x000000FF000000FF;
+        constexpr std::uint64_t kReciprocal = 0x8081;
+        constexpr std::uint32_t kShift = 23;
+        const std::uint64_t sums = blueGreen * (kFull - weight) + other.blueGreen * weight;
+        return {((sums * kReciprocal) >> kShift) & kLowBytes,
+                DivideBy255(red * (kFull - weight) + other.red * weight)};
+    }
+};
+
 std::int32_t ClampChannel(std::int32_t value) {
     return std::clamp(value, 0, kFull);
 }
@@ -370,13 +396,11 @@ void CABGlowTransition::ColorizeGlowFrame(CFrame& glow, const CFrame& picture,
         toBoard[static_cast<std::size_t>(difference)] = static_cast<std::uint32_t>(
             inBetween > 0 ? ClampChannel(difference * kFull / inBetween) : kFull);
     // The glow colour by coverage, from the outer colour at none to the inner one at full.
-    const std::uint8_t* inner = sheet->GetInnerGlowColor().GetBgra();
-    const std::uint8_t* outer = sheet->GetOuterGlowColor().GetBgra();
-    std::array<std::array<std::uint32_t, 3>, kFull + 1> glowColours;
+    const SpreadColour inner = SpreadColour::Of(sheet->GetInnerGlowColor().GetBgra());
+    const SpreadColour outer = SpreadColour::Of(sheet->GetOuterGlowColor().GetBgra());
+    std::array<SpreadColour, kFull + 1> glowColours;
     for (std::uint32_t coverage = 0; coverage <= kFull; ++coverage)
-        for (std::size_t channel = 0; channel < 3; ++channel)
-            glowColours[coverage][channel] =
-                DivideBy255(inner[channel] * coverage + outer[channel] * (kFull - coverage));
+        glowColours[coverage] = outer.MixedWith(inner, coverage);
     (void)glow.GetPixelsForWrite(glow.GetRect());
     const PixelRows32 g(glow), x(picture), y(other);
     const CommonArea area(g, x, y);
@@ -388,13 +412,9 @@ void CABGlowTransition::ColorizeGlowFrame(CFrame& glow, const CFrame& picture,
             const std::uint32_t lean =
                 toBoard[static_cast<std::size_t>(ColourDistance(picturePixel, otherPixel))];
             const std::uint32_t coverage = glowPixel[kAlphaByte];
-            const std::array<std::uint32_t, 3>& colour = glowColours[coverage];
-            for (std::size_t channel = 0; channel < 3; ++channel) {
-                const std::uint32_t base =
-                    DivideBy255(picturePixel[channel] * (kFull - lean) + glowPixel[channel] * lean);
-                glowPixel[channel] = static_cast<std::uint8_t>(
-                    DivideBy255(base * (kFull - coverage) + colour[channel] * coverage));
-            }
+            const SpreadColour base =
+                SpreadColour::Of(picturePixel).MixedWith(SpreadColour::Of(glowPixel), lean);
+            base.MixedWith(glowColours[coverage], coverage).Store(glowPixel);
             glowPixel[kAlphaByte] = kFull;
             glowPixel += 4;
             picturePixel += 4;

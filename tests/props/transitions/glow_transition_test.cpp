@@ -127,6 +127,47 @@ TEST_F(GlowTransitionTest, WithoutThresholdsTheWholePictureGlowsInTheInnerColour
         EXPECT_TRUE(fixtures::ShowsColour(*glow.GetGlowFrame(second), 0xFFFAF00A)) << second;
 }
 
+// The colouring by its rule, on random pictures: the base leans from the picture toward the
+// board by how much the picture changes, and the glow colour lies over it by the mask.
+TEST_F(GlowTransitionTest, ColouringLaysTheGlowColourOverTheBaseByTheMask) {
+    const ColorValue inner(255, 255, 240), outer(255, 200, 32);
+    sheet->SetGlowColors(inner, outer);
+    sheet->SetDifferences(24, 48, 48);
+    std::mt19937 random(11);
+    CFrame picture, other, glowFrame, expected;
+    for (CFrame* frame : {&picture, &other, &glowFrame})
+        frame->Create(16, 4, 32);
+    for (std::int32_t y = 0; y < 4; ++y)
+        for (std::int32_t x = 0; x < 16; ++x)
+            for (CFrame* frame : {&picture, &other, &glowFrame})
+                fixtures::SetPixelWord(*frame, x, y, static_cast<std::uint32_t>(random()));
+    expected.CopyFrom(glowFrame);
+    for (std::int32_t y = 0; y < 4; ++y) {
+        for (std::int32_t x = 0; x < 16; ++x) {
+            const std::uint8_t* p = picture.PixelAddress(x, y);
+            const std::uint8_t* q = other.PixelAddress(x, y);
+            std::uint8_t* g = expected.PixelAddress(x, y);
+            const int change =
+                std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
+            const int lean = std::min(change * 255 / 48, 255);
+            const int mask = g[3];
+            for (int c = 0; c < 3; ++c) {
+                const int base = (p[c] * (255 - lean) + g[c] * lean) / 255;
+                const int colour =
+                    (inner.GetBgra()[c] * mask + outer.GetBgra()[c] * (255 - mask)) / 255;
+                g[c] = static_cast<std::uint8_t>((base * (255 - mask) + colour * mask) / 255);
+            }
+            g[3] = 255;
+        }
+    }
+    glow.Start(&a, &b);
+    glow.ColorizeGlowFrame(glowFrame, picture, other);
+    for (std::int32_t y = 0; y < 4; ++y)
+        for (std::int32_t x = 0; x < 16; ++x)
+            ASSERT_EQ(fixtures::PixelWord(glowFrame, x, y), fixtures::PixelWord(expected, x, y))
+                << x << "," << y;
+}
+
 // The empty board comes from the level when there is one, else it is black; the mask is how far
 // the picture lies from it.
 TEST_F(GlowTransitionTest, TheMaskMeasuresThePictureAgainstTheBoard) {
