@@ -15,6 +15,10 @@
 #include "props/transitions/alpha_transition.h"
 #include "props/transitions/burn_transition.h"
 #include "props/transitions/flip_transition.h"
+#include "props/transitions/glow_transition.h"
+#include "props/transitions/laser_worm_transition.h"
+#include "props/transitions/scroll_transition.h"
+#include "props/transitions/waterfall_transition.h"
 #include "shapes/rendering/shape_drawing_startup.h"
 
 namespace {
@@ -34,6 +38,8 @@ void StartDrawing() {
                                    ColorValue(120, 0, 0)};
         sheet->SetColors(fire);
         (void)GetBurnTransitionStyleSheetLibrary().AddLoadedItem(std::move(sheet), "Bench Burn");
+        (void)GetGlowTransitionStyleSheetLibrary().AddLoadedItem(
+            std::make_unique<CABGlowTransitionStyleSheet>(), "Bench Glow");
         return true;
     }();
     (void)started;
@@ -101,5 +107,75 @@ void BM_FlipFrame(benchmark::State& state) {
     RunFrames(state, flip);
 }
 BENCHMARK(BM_FlipFrame);
+
+// The glow's frames average cheap fades with nine building frames; its heaviest frames are the
+// building steps, each measured on its own below.
+void BM_GlowFrame(benchmark::State& state) {
+    StartDrawing();
+    CABGlowTransition glow;
+    RunFrames(state, glow);
+}
+BENCHMARK(BM_GlowFrame);
+
+// One building step of the glow at board size, with the default blur radius of 16.
+enum class GlowStep { kMask, kBlurAcross, kBlurDown, kColorize };
+
+void BM_GlowBuildingStep(benchmark::State& state) {
+    StartDrawing();
+    Board board;
+    CABGlowTransition glow;
+    glow.Start(&board.a, &board.b);
+    glow.PrepareGlowFrames();
+    auto& frame = const_cast<CFrame&>(*glow.GetGlowFrame(false));
+    glow.BuildGlowMask(frame, board.a, board.b);
+    const auto step = static_cast<GlowStep>(state.range(0));
+    constexpr std::int32_t kRadius = 16;
+    for (auto _ : state) {
+        switch (step) {
+        case GlowStep::kMask:
+            glow.BuildGlowMask(frame, board.a, board.b);
+            break;
+        case GlowStep::kBlurAcross:
+            BlurAlphaHorizontal(frame, kRadius);
+            break;
+        case GlowStep::kBlurDown:
+            BlurAlphaVertical(frame, kRadius);
+            break;
+        case GlowStep::kColorize:
+            glow.ColorizeGlowFrame(frame, board.a, board.b);
+            break;
+        }
+        benchmark::DoNotOptimize(frame.GetPixels());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kBoardWidth *
+                            kBoardHeight);
+}
+BENCHMARK(BM_GlowBuildingStep)
+    ->ArgName("step")
+    ->Arg(static_cast<int>(GlowStep::kMask))
+    ->Arg(static_cast<int>(GlowStep::kBlurAcross))
+    ->Arg(static_cast<int>(GlowStep::kBlurDown))
+    ->Arg(static_cast<int>(GlowStep::kColorize));
+
+void BM_LaserWormFrame(benchmark::State& state) {
+    StartDrawing();
+    CABLaserWormTransition laser;
+    RunFrames(state, laser);
+}
+BENCHMARK(BM_LaserWormFrame);
+
+void BM_ScrollFrame(benchmark::State& state) {
+    StartDrawing();
+    CABScrollTransition scroll;
+    RunFrames(state, scroll);
+}
+BENCHMARK(BM_ScrollFrame);
+
+void BM_WaterfallFrame(benchmark::State& state) {
+    StartDrawing();
+    CABWaterfallTransition waterfall;
+    RunFrames(state, waterfall);
+}
+BENCHMARK(BM_WaterfallFrame);
 
 }  // namespace

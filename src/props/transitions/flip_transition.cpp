@@ -14,6 +14,7 @@
 #include "pixels/color_property.h"
 #include "pixels/normal_blit_type.h"
 #include "shapes/blits/transformed_blit.h"
+#include "shapes/polygons/vector_math.h"
 #include "sound/audio_library.h"
 
 namespace {
@@ -23,15 +24,6 @@ constexpr float kQuarterTurn = trig::kHalfPi;
 constexpr float kFullChannel = 255.0f;
 // Forty-five degrees either way, to the precision that the text form keeps.
 constexpr float kLightAngleLimit = 0.785398f;
-
-// (x, y) turned by the angle with the table sine and cosine.
-void RotatePoint(float& x, float& y, float angle) {
-    float sine = 0, cosine = 0;
-    FastSinCos(angle, &sine, &cosine);
-    const float turnedX = x * cosine - y * sine;
-    y = x * sine + y * cosine;
-    x = turnedX;
-}
 
 ColorValue Grey(float shade) {
     const auto g = static_cast<int>(kFullChannel * shade);
@@ -206,15 +198,13 @@ void CABFlipTransition::DrawFace(CFrameInterface& destination, float angle, floa
     const float cosine = std::cos(angle);
     const float width = static_cast<float>(m_FrameB->GetWidth());
     if (angle <= kQuarterTurn) {
-        float normalX = 1, normalY = 0;
-        RotatePoint(normalX, normalY, angle);
+        const FloatPoint normal = vec2::Rotated({1, 0}, angle);
         DrawSqueezedFace(destination, *m_FrameA, (1 - cosine) * width / 2 + halfEdge, cosine,
-                         GetShade(normalX, normalY));
+                         GetShade(normal.x, normal.y));
     } else {
-        float normalX = -1, normalY = 0;
-        RotatePoint(normalX, normalY, angle);
+        const FloatPoint normal = vec2::Rotated({-1, 0}, angle);
         DrawSqueezedFace(destination, *m_FrameB, (cosine + 1) * width / 2 - halfEdge, -cosine,
-                         GetShade(normalX, normalY));
+                         GetShade(normal.x, normal.y));
     }
 }
 

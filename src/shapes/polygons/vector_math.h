@@ -1,6 +1,7 @@
 #pragma once
-// The few vector operations on FloatPoint that the outline and the swept tests share: sums,
-// differences, scaling, the dot product, unit length and angles brought into one turn.
+// The few vector operations on FloatPoint that the outline, the swept tests and the board
+// transitions share: sums, differences, scaling, the dot product, length, unit length, turning
+// by the engine's tables and angles brought into one turn.
 
 #include <cmath>
 
@@ -20,6 +21,15 @@ inline FloatPoint Scale(FloatPoint a, float s) {
 }
 inline float Dot(FloatPoint a, FloatPoint b) {
     return a.x * b.x + a.y * b.y;
+}
+inline float Length(FloatPoint a) {
+    return std::sqrt(Dot(a, a));
+}
+// (x cos a - y sin a, x sin a + y cos a) with the table sine and cosine, a in radians.
+inline FloatPoint Rotated(FloatPoint v, float angle) {
+    float sine = 0, cosine = 0;
+    FastSinCos(angle, &sine, &cosine);
+    return {v.x * cosine - v.y * sine, v.x * sine + v.y * cosine};
 }
 // The vector at unit length, or the fallback for the zero vector; its length to *length.
 inline FloatPoint Normalised(FloatPoint v, FloatPoint fallback, float* length = nullptr) {

@@ -1,7 +1,8 @@
-// Every test program from the props layer up starts with what the board transitions name by
-// default: their sounds in the audio library, the board edge in the sequence library, and two
-// style sheets in each style-sheet library, so that the class walk can give a property naming one
-// a value other than its default.
+// Every test program from the props layer up starts with what the board transitions and the
+// tutorial movies name by default: the transitions' sounds in the audio library, the board edge
+// in the sequence library, two style sheets in each style-sheet library, two tutorials and two
+// movie files, so that the class walk can give a property naming one a value other than its
+// default.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
 #include "props/transitions/burn_transition.h"
+#include "props/transitions/glow_transition.h"
+#include "props/tutorials/tutorial_movie.h"
 #include "sound/audio.h"
 #include "sound/audio_library.h"
 #include "support/game_folder.h"
@@ -51,6 +54,14 @@ public:
         for (const char* name : {"Test Burn A", "Test Burn B"})
             AddItemOnce(GetBurnTransitionStyleSheetLibrary(), name,
                         std::make_unique<CABBurnTransitionStyleSheet>());
+        for (const char* name : {"Test Glow A", "Test Glow B"})
+            AddItemOnce(GetGlowTransitionStyleSheetLibrary(), name,
+                        std::make_unique<CABGlowTransitionStyleSheet>());
+        for (const char* name : {"Test Tutorial A", "Test Tutorial B"})
+            AddItemOnce(GetTutorialMovieLibrary(), name, std::make_unique<CTutorialMovieInfo>());
+        // The movie list reads its folder once, when first asked for.
+        for (const char* name : {"Movies/Test A.swf", "Movies/Test B.swf"})
+            ASSERT_TRUE(fixtures::WriteGameFile(name, "movie"));
     }
     // Drawing the edge gives its frame dynamic properties, whose records must still exist when
     // the frame goes; the library itself lives until the program's static destructors.

@@ -1,12 +1,19 @@
 #pragma once
-// Fixtures of the board transition tests: small solid 32-bit pictures and a look at their pixels
-// as 0xAARRGGBB words.
+// Fixtures of the board transition tests: small solid and patterned 32-bit pictures, a look at
+// their pixels as 0xAARRGGBB words, and strips of a transition's frames side by side for a
+// person to look at.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "frames/frame.h"
+#include "pixels/normal_blit_type.h"
 #include "support/frames/frame_fixtures.h"
+#include "support/shapes/picture_files.h"
 
 namespace fixtures {
 
@@ -47,5 +54,72 @@ inline bool ShowsColour(const CFrame& frame, std::uint32_t word) {
                 return false;
     return true;
 }
+
+// Frame A of the strips: blue and yellow checks. Frame B: the same checks with an orange disc on
+// them, so that a part of the picture changes and the rest stays.
+inline void MakeChecksFrame(CFrame& frame, std::uint32_t width, std::uint32_t height) {
+    frame.Create(width, height, 32);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x)
+            SetPixelWord(frame, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
+                         ((x / 8 + y / 8) & 1) != 0 ? 0xFF2040A0 : 0xFFE0C060);
+}
+
+inline void MakeDiscFrame(CFrame& frame, std::uint32_t width, std::uint32_t height) {
+    MakeChecksFrame(frame, width, height);
+    const auto cx = static_cast<std::int32_t>(width / 2),
+               cy = static_cast<std::int32_t>(height / 2);
+    const auto radius = static_cast<std::int32_t>(std::min(width, height) / 3);
+    for (std::int32_t y = 0; y < static_cast<std::int32_t>(height); ++y)
+        for (std::int32_t x = 0; x < static_cast<std::int32_t>(width); ++x)
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius)
+                SetPixelWord(frame, x, y, 0xFFFF8020);
+}
+
+// The pixels whose red, green or blue differ from the other frame's by more than the tolerance.
+inline std::uint32_t CountDifferentPixels(const CFrame& frame, const CFrame& other,
+                                          int tolerance = 0) {
+    std::uint32_t count = 0;
+    for (std::uint32_t y = 0; y < frame.GetHeight(); ++y)
+        for (std::uint32_t x = 0; x < frame.GetWidth(); ++x) {
+            const std::uint8_t* p =
+                frame.PixelAddress(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+            const std::uint8_t* q =
+                other.PixelAddress(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+            for (int channel = 0; channel < 3; ++channel)
+                if (p[channel] - q[channel] > tolerance || q[channel] - p[channel] > tolerance) {
+                    ++count;
+                    break;
+                }
+        }
+    return count;
+}
+
+// Copies of a transition's destination laid side by side, 2 pixels apart, written as one
+// picture.
+class TransitionStrip {
+public:
+    void Add(const CFrame& frame) {
+        m_Frames.push_back(std::make_unique<CFrame>());
+        m_Frames.back()->CopyFrom(frame);
+    }
+    std::string Write(const std::string& name) const {
+        if (m_Frames.empty())
+            return {};
+        constexpr std::int32_t kGap = 2;
+        const auto width = static_cast<std::int32_t>(m_Frames.front()->GetWidth());
+        const auto count = static_cast<std::int32_t>(m_Frames.size());
+        CFrame strip;
+        strip.Create(static_cast<std::uint32_t>((width + kGap) * count),
+                     m_Frames.front()->GetHeight(), 32);
+        for (std::int32_t i = 0; i < count; ++i)
+            strip.BlitAt(*m_Frames[static_cast<std::size_t>(i)], i * (width + kGap), 0,
+                         NormalBlitType);
+        return WritePicture(strip, name);
+    }
+
+private:
+    std::vector<std::unique_ptr<CFrame>> m_Frames;
+};
 
 }  // namespace fixtures

@@ -1,0 +1,108 @@
+#pragma once
+// CABWaterfallTransition: water sheets fall down every column of the picture under gravity.
+// Where frames A and B differ the water is thick and slows the sheets; each passing sheet washes
+// some of the old colours along and thins the water, and the last sheet lays frame B down. Only
+// the rows a sheet passes are repainted, so the destination must show frame A at the start.
+//
+// CWaterfallFunc is the exchange between a falling sheet and the water it passes.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "props/transitions/ab_transition.h"
+
+class CFrame;
+
+// One sheet in one column.
+struct WaterfallCell {
+    float y = 0;                             // height position, pixels
+    float velocity = 0;                      // pixels per second, downwards
+    std::uint8_t carried[4] = {0, 0, 0, 0};  // the colour the sheet carries: B, G, R, A
+    std::int32_t weight = 0;
+};
+
+class CWaterfallFunc : public CObject {
+    PARVEL_CLASS(CWaterfallFunc, CObject);
+
+public:
+    // Trades colour between the water pixel (B, G, R, A) and the cell, then thins the water by
+    // about thinning / 256 of its thickness.
+    void Exchange(std::uint8_t* water, WaterfallCell& cell, std::int32_t thinning) const;
+
+    void Set(std::int32_t take, std::int32_t decay, std::int32_t leave) {
+        m_TakeAlpha = take;
+        m_DecayAlpha = decay;
+        m_LeaveAlpha = leave;
+    }
+
+private:
+    std::int32_t m_TakeAlpha = 128;
+    std::int32_t m_DecayAlpha = 32;
+    std::int32_t m_LeaveAlpha = 255;
+};
+
+class CABWaterfallTransition : public CABTransition {
+    PARVEL_CLASS(CABWaterfallTransition, CABTransition);
+
+public:
+    CABWaterfallTransition();
+    ~CABWaterfallTransition() override;
+
+    void Update(float dt) override;
+    // Once the last sheet has left the bottom of every column.
+    bool IsDone() const override;
+    void Draw(CFrameInterface& destination) override;
+    void Restart() override;
+
+    void SetGravity(float pixelsPerSecondSquared) { m_Gravity = pixelsPerSecondSquared; }
+    void SetSheets(std::int32_t count, float spacing) {
+        m_NumSheets = count;
+        m_InitialSheetSpacing = spacing;
+    }
+    void SetTerminalVelocities(float free, float blocked) {
+        m_TerminalVelocityNoObstacle = free;
+        m_TerminalVelocityBlocked = blocked;
+    }
+    void SetWaterBlend(std::int32_t differenceForMax, std::int32_t minimum) {
+        m_SourceDifferenceForMaxWaterBlend = differenceForMax;
+        m_MinWaterBlendLevel = minimum;
+    }
+    CWaterfallFunc& GetExchangeFunc() { return m_ExchangeFunc; }
+
+    const WaterfallCell& GetCell(std::int32_t sheet, std::int32_t column) const {
+        return m_Grid[static_cast<std::size_t>(sheet) * static_cast<std::size_t>(m_Width) +
+                      static_cast<std::size_t>(column)];
+    }
+    // The water: frame A's colours, its thickness in the alpha byte; null before a restart.
+    const CFrame* GetWater() const { return m_Water.get(); }
+
+private:
+    // Without sheets, gravity or a speed limit the water could never reach the bottom.
+    bool CanFall() const;
+    WaterfallCell& Cell(std::int32_t sheet, std::int32_t column) {
+        return m_Grid[static_cast<std::size_t>(sheet) * static_cast<std::size_t>(m_Width) +
+                      static_cast<std::size_t>(column)];
+    }
+    void BuildWater();
+
+    float m_Time = 0;
+    std::vector<WaterfallCell> m_Grid;
+    bool m_HasGrid = false;
+    // Set by a restart that cannot fall: the transition shows frame B at once.
+    bool m_ShowsFrameBAtOnce = false;
+    std::int32_t m_Width = 0;
+    std::int32_t m_Height = 0;
+    std::int32_t m_Sheets = 0;
+    std::unique_ptr<CFrame> m_Water;
+    float m_FreeDragRate = 0;
+    float m_BlockedDragRate = 0;
+    std::int32_t m_SourceDifferenceForMaxWaterBlend = 0;
+    std::int32_t m_MinWaterBlendLevel = 5;
+    float m_Gravity = 250;
+    float m_TerminalVelocityNoObstacle = 700;
+    float m_TerminalVelocityBlocked = 250;
+    float m_InitialSheetSpacing = 26;
+    std::int32_t m_NumSheets = 20;
+    CWaterfallFunc m_ExchangeFunc;
+};

@@ -1,0 +1,111 @@
+// Every board transition, run as a level runs it (an update and a draw per frame at 60 frames per
+// second, the destination showing frame A at the start), ends on frame B; each writes a strip of
+// its frames for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "props/transitions/alpha_transition.h"
+#include "props/transitions/burn_transition.h"
+#include "props/transitions/flip_transition.h"
+#include "props/transitions/glow_transition.h"
+#include "props/transitions/laser_worm_transition.h"
+#include "props/transitions/scroll_transition.h"
+#include "props/transitions/waterfall_transition.h"
+#include "support/props/transition_fixtures.h"
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60;
+constexpr int kFrameLimit = 6000;
+constexpr std::uint32_t kWidth = 128;
+constexpr std::uint32_t kHeight = 80;
+constexpr int kStripFrames = 8;
+
+struct TransitionCase {
+    const char* name;
+    std::function<std::unique_ptr<CABTransition>()> make;
+    // Frames at 60 per second until done, when the transition has a set duration.
+    int expectedFrames;
+    // Pixels that may still differ from frame B at the end.
+    std::uint32_t specks;
+};
+
+template <typename T>
+std::unique_ptr<CABTransition> Make() {
+    auto transition = std::make_unique<T>();
+    transition->ResetToDefaults();
+    return transition;
+}
+
+// With fire colours, and again after a test has emptied the library.
+std::unique_ptr<CABTransition> MakeBurn() {
+    BurnTransitionStyleSheetLibrary& library = GetBurnTransitionStyleSheetLibrary();
+    if (library.GetCount() == 0) [[maybe_unused]]
+        const int index =
+            library.AddLoadedItem(std::make_unique<CABBurnTransitionStyleSheet>(), "Strip Burn");
+    const ColorValue fire[] = {ColorValue(255, 255, 200), ColorValue(255, 160, 0),
+                               ColorValue(120, 0, 0)};
+    library.GetByIndex(0)->SetColors(fire);
+    return Make<CABBurnTransition>();
+}
+
+class EveryTransitionTest : public fixtures::FrameTest,
+                            public testing::WithParamInterface<TransitionCase> {
+protected:
+    void SetUp() override {
+        fixtures::MakeChecksFrame(a, kWidth, kHeight);
+        fixtures::MakeDiscFrame(b, kWidth, kHeight);
+    }
+    // Runs the transition from the start; answers the frames it took to finish, or -1. With a
+    // strip, every `stripEvery` frames go into it.
+    int Run(CABTransition& transition, fixtures::TransitionStrip* strip = nullptr,
+            int stripEvery = 1) {
+        destination.CopyFrom(a);
+        transition.Start(&a, &b);
+        for (int frame = 0; frame < kFrameLimit; ++frame) {
+            if (strip != nullptr && frame % stripEvery == 0)
+                strip->Add(destination);
+            if (transition.IsDone()) {
+                transition.Draw(destination);
+                return frame;
+            }
+            transition.Update(kFrameTime);
+            transition.Draw(destination);
+        }
+        return -1;
+    }
+    CFrame a, b, destination;
+};
+
+TEST_P(EveryTransitionTest, EndsOnFrameB) {
+    const TransitionCase& test = GetParam();
+    std::unique_ptr<CABTransition> transition = test.make();
+    const int frames = Run(*transition);
+    ASSERT_GT(frames, 0);
+    if (test.expectedFrames > 0) {
+        EXPECT_NEAR(frames, test.expectedFrames, 1);
+    }
+    EXPECT_LE(fixtures::CountDifferentPixels(destination, b), test.specks);
+
+    fixtures::TransitionStrip strip;
+    (void)Run(*transition, &strip, std::max(1, frames / (kStripFrames - 1)));
+    strip.Add(destination);
+    EXPECT_FALSE(strip.Write(std::string("transition_strip_") + test.name).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transitions, EveryTransitionTest,
+    testing::Values(TransitionCase{"fade", Make<CABAlphaTransition>, 75, 0},
+                    TransitionCase{"burn", MakeBurn, 0, 0},
+                    TransitionCase{"flip", Make<CABFlipTransition>, 208, 0},
+                    TransitionCase{"glow", Make<CABGlowTransition>, 0, 0},
+                    TransitionCase{"laser", Make<CABLaserWormTransition>, 0, kWidth* kHeight / 50},
+                    TransitionCase{"scroll", Make<CABScrollTransition>, 120, 0},
+                    TransitionCase{"waterfall", Make<CABWaterfallTransition>, 0, 0}),
+    [](const testing::TestParamInfo<TransitionCase>& info) { return info.param.name; });
+
+}  // namespace

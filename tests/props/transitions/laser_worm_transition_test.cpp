@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "props/transitions/laser_worm_transition.h"
+#include "support/props/transition_fixtures.h"
+
+namespace {
+
+using fixtures::kOpaqueBlue;
+using fixtures::kOpaqueRed;
+
+constexpr std::uint32_t kWidth = 40;
+constexpr std::uint32_t kHeight = 30;
+
+class LaserWormTransitionTest : public fixtures::FrameTest {
+protected:
+    void SetUp() override {
+        fixtures::MakeSolidFrame(a, kWidth, kHeight, kOpaqueRed);
+        fixtures::MakeSolidFrame(b, kWidth, kHeight, kOpaqueBlue);
+        fixtures::MakeSolidFrame(destination, kWidth, kHeight, kOpaqueBlue);
+        laser.Start(&a, &b);
+    }
+    CFrame a, b, destination;
+    CABLaserWormTransition laser;
+};
+
+// The nearest pixel that still differs wins, but never one nearer than the minimum distance;
+// among equals the search's first: rows nearest the point first, the upper row before the lower,
+// then the smaller x.
+TEST_F(LaserWormTransitionTest, TheSearchFindsTheNearestDifferentPixel) {
+    for (auto [x, y] : {std::pair{10, 10}, std::pair{14, 10}, std::pair{12, 8}, std::pair{12, 12},
+                        std::pair{30, 25}, std::pair{30, 15}})
+        fixtures::SetPixelWord(destination, x, y, kOpaqueRed);
+    fixtures::SetPixelWord(destination, 20, 20, 0xFF0505FA);  // within the tolerance of blue
+    struct Case {
+        FloatPoint from;
+        float minimum;
+        FloatPoint expected;
+    };
+    const Case cases[] = {{{12, 10}, 0, {10, 10}},  // four at distance 2: its own row, left
+                          {{10, 10}, 0, {10, 10}},  // on the pixel itself
+                          {{10, 10}, 1, {12, 8}},   // not the pixel itself: upper before lower
+                          {{20, 20}, 0, {30, 15}},  // the near match does not count
+                          {{30, 20}, 0, {30, 15}}, {{29, 29}, 0, {30, 25}}};
+    for (const Case& test : cases) {
+        FloatPoint found;
+        ASSERT_TRUE(laser.FindBurnTarget(test.from, destination, test.minimum, found));
+        EXPECT_EQ(found, test.expected) << test.from.x << "," << test.from.y;
+    }
+    FloatPoint found;
+    EXPECT_FALSE(laser.FindBurnTarget({30, 25}, destination, 100, found)) << "all too near";
+    EXPECT_TRUE(laser.PixelMatches({20.4f, 19.6f}, destination));
+    EXPECT_FALSE(laser.PixelMatches({9.6f, 10.4f}, destination));
+    EXPECT_FALSE(laser.PixelMatches({-1, 3}, destination)) << "outside";
+}
+
+TEST_F(LaserWormTransitionTest, NothingLeftToBurnFinishesAtTheFirstDrawWithoutDrawing) {
+    laser.Update(1.0f / 60);
+    laser.Draw(destination);
+    EXPECT_TRUE(laser.IsDone());
+    EXPECT_TRUE(fixtures::ShowsColour(destination, kOpaqueBlue));
+}
+
+// The trail colour runs from the laser colour through the trail colours and fades to
+// transparent after the last one unless that one is already transparent.
+TEST_F(LaserWormTransitionTest, TrailColoursRunFromTheLaserColourToTransparent) {
+    const ColorValue laserColour(200, 100, 0, 255);
+    const ColorValue half(0, 0, 200, 128);
+    const ColorValue clear(0, 0, 200, 0);
+    struct Case {
+        std::vector<ColorValue> trail;
+        float ratio;
+        ColorValue expected;
+    };
+    const Case cases[] = {{{}, 0, laserColour},
+                          {{}, 0.5f, ColorValue(200, 100, 0, 127)},
+                          {{}, 1, ColorValue(200, 100, 0, 0)},
+                          {{half}, 0.25f, ColorValue(100, 50, 100, 191)},
+                          {{half}, 0.75f, ColorValue(0, 0, 200, 64)},
+                          {{clear}, 0.5f, ColorValue(100, 50, 100, 127)},
+                          {{clear}, 1, ColorValue(0, 0, 200, 0)}};
+    for (const Case& test : cases) {
+        laser.SetColors(laserColour, test.trail);
+        const ColorValue colour = laser.GetTrailColor(test.ratio);
+        EXPECT_EQ(colour.GetRed(), test.expected.GetRed()) << test.ratio;
+        EXPECT_EQ(colour.GetGreen(), test.expected.GetGreen()) << test.ratio;
+        EXPECT_EQ(colour.GetBlue(), test.expected.GetBlue()) << test.ratio;
+        EXPECT_EQ(colour.GetAlpha(), test.expected.GetAlpha()) << test.ratio;
+    }
+}
+
+// Lasers that start outside the picture travel in and burn it; without a trail length their
+// trails never outlive a step, and the picture ends as frame B.
+TEST_F(LaserWormTransitionTest, LasersFromOutsideBurnThePictureToFrameB) {
+    for (LaserSpawnType spawn :
+         {LaserSpawnType::kFromEdges, LaserSpawnType::kFromTop, LaserSpawnType::kFromBottom}) {
+        laser.SetTypes(LaserMoveType::kNormal, 1, spawn);
+        laser.SetDesiredTrailLength(0);
+        fixtures::MakeSolidFrame(destination, kWidth, kHeight, kOpaqueRed);
+        laser.Start(&a, &b);
+        EXPECT_EQ(laser.GetTrailDuration(), 0);
+        for (const LaserWormLaser& one : laser.GetLasers()) {
+            const FloatPoint at = one.position;
+            EXPECT_TRUE(at.x < 0 || at.y < 0 || at.x >= kWidth || at.y >= kHeight)
+                << at.x << "," << at.y;
+        }
+        int frames = 0;
+        for (; frames < 2000 && !laser.IsDone(); ++frames) {
+            laser.Update(1.0f / 60);
+            laser.Draw(destination);
+            for (const LaserWormLaser& one : laser.GetLasers())
+                ASSERT_LE(one.trail.size(), 1u);
+        }
+        EXPECT_TRUE(laser.IsDone()) << static_cast<int>(spawn);
+        EXPECT_LE(fixtures::CountDifferentPixels(destination, b, 5), kWidth * kHeight / 50)
+            << static_cast<int>(spawn);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "props/transitions/waterfall_transition.h"
+#include "support/props/transition_fixtures.h"
+
+namespace {
+
+using fixtures::kOpaqueBlue;
+using fixtures::kOpaqueRed;
+
+class WaterfallTransitionTest : public fixtures::FrameTest {
+protected:
+    void SetUp() override {
+        fixtures::MakeSolidFrame(a, 6, 80, kOpaqueRed);
+        fixtures::MakeSolidFrame(b, 6, 80, kOpaqueBlue);
+        fixtures::MakeSolidFrame(destination, 6, 80, kOpaqueRed);
+    }
+    std::uint32_t Colour(std::int32_t y) const {
+        return fixtures::PixelWord(destination, 2, y) | 0xFF000000;
+    }
+    CFrame a, b, destination;
+    CABWaterfallTransition waterfall;
+};
+
+// Settings under which the water could never reach the bottom show frame B at once instead of
+// holding the level for ever.
+TEST_F(WaterfallTransitionTest, WaterThatCannotFallShowsFrameBAtOnce) {
+    struct Case {
+        const char* what;
+        std::int32_t sheets;
+        float gravity, free, blocked;
+    };
+    const Case cases[] = {{"no sheets", 0, 250, 700, 250},
+                          {"no gravity", 20, 0, 700, 250},
+                          {"gravity upwards", 20, -250, 700, 250},
+                          {"no free speed", 20, 250, 0, 250},
+                          {"no blocked speed", 20, 250, 700, 0}};
+    for (const Case& test : cases) {
+        waterfall.SetSheets(test.sheets, 26);
+        waterfall.SetGravity(test.gravity);
+        waterfall.SetTerminalVelocities(test.free, test.blocked);
+        fixtures::MakeSolidFrame(destination, 6, 80, kOpaqueRed);
+        waterfall.Start(&a, &b);
+        EXPECT_TRUE(waterfall.IsDone()) << test.what;
+        waterfall.Update(1.0f / 60);
+        waterfall.Draw(destination);
+        EXPECT_TRUE(fixtures::ShowsColour(destination, kOpaqueBlue)) << test.what;
+    }
+}
+
+// One sheet is the last one: it lays frame B down on every row it passes, from the top of the
+// picture although it starts above it.
+TEST_F(WaterfallTransitionTest, ASheetFallingIntoThePicturePaintsFromTheTopRow) {
+    waterfall.SetSheets(1, 26);
+    waterfall.Start(&a, &b);
+    waterfall.Update(0.5f);
+    const float speed = waterfall.GetCell(0, 2).velocity;
+    EXPECT_NEAR(speed, 125 * std::exp(-0.5f * 250 / 700), 0.01);
+    waterfall.Draw(destination);
+    const auto reached = static_cast<std::int32_t>(-1 + speed * 0.5f);
+    EXPECT_EQ(Colour(0), kOpaqueBlue);
+    EXPECT_EQ(Colour(reached - 1), kOpaqueBlue);
+    EXPECT_EQ(Colour(reached + 1), kOpaqueRed);
+    EXPECT_FALSE(waterfall.IsDone());
+}
+
+TEST_F(WaterfallTransitionTest, EqualFramesMakeTheThinnestWaterEverywhere) {
+    waterfall.SetWaterBlend(0, 9);
+    waterfall.Start(&a, &a);
+    ASSERT_NE(waterfall.GetWater(), nullptr);
+    for (std::int32_t y : {0, 40, 79})
+        EXPECT_EQ(fixtures::PixelWord(*waterfall.GetWater(), 3, y), 0x09FF0000u) << y;
+    waterfall.Start(&a, &b);
+    EXPECT_EQ(fixtures::PixelWord(*waterfall.GetWater(), 3, 40) >> 24, 255u) << "thickest";
+}
+
+// Worked through by hand: a sheet picks up the water it passes, lays it down again further on,
+// and thins the water behind it; differences toward darker colours truncate toward zero.
+TEST_F(WaterfallTransitionTest, TheExchangeCarriesColourDownAndThinsTheWater) {
+    CWaterfallFunc exchange;  // take 128, decay 32, leave 255
+    WaterfallCell cell;
+    std::uint8_t first[4] = {100, 100, 100, 200};
+    exchange.Exchange(first, cell, 51);
+    EXPECT_EQ(first[0], 100);
+    EXPECT_EQ(first[3], 160);
+    EXPECT_EQ(cell.weight, 100);
+    EXPECT_EQ(cell.carried[0], 100);
+    EXPECT_EQ(cell.carried[3], 200);
+
+    std::uint8_t dry[4] = {0, 0, 255, 0};
+    exchange.Exchange(dry, cell, 51);
+    EXPECT_EQ(dry[0], 79);
+    EXPECT_EQ(dry[2], 255 - 120);  // -120.1 truncates to -120
+    EXPECT_EQ(dry[3], 160);
+    EXPECT_EQ(cell.weight, 87);
+    EXPECT_EQ(cell.carried[0], 100);
+
+    std::uint8_t untouched[4] = {7, 8, 9, 0};
+    WaterfallCell empty;
+    exchange.Exchange(untouched, empty, 51);
+    EXPECT_EQ(untouched[0], 7);
+    EXPECT_EQ(empty.weight, 0);
+}
+
+}  // namespace
