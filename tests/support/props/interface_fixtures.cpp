@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "frames/dirty/dirty_rect_frame.h"
 #include "objects/reflection/class_registration.h"
 #include "shapes/fonts/font_library.h"
 #include "support/shapes/font_fixtures.h"
@@ -52,11 +55,66 @@ void AddItemOnce(Library& library, const char* name, std::unique_ptr<CObject> it
 
 }  // namespace
 
+namespace {
+
+bool HasColour(const CFrame& frame, std::int32_t x, std::int32_t y) {
+    const std::uint8_t* pixel = frame.PixelAddress(x, y);
+    return pixel[0] != 0 || pixel[1] != 0 || pixel[2] != 0;
+}
+
+}  // namespace
+
+std::pair<std::int32_t, std::int32_t> ColouredColumns(const CFrame& frame, std::int32_t row) {
+    std::int32_t first = -1;
+    std::int32_t last = -1;
+    for (std::int32_t x = 0; x < static_cast<std::int32_t>(frame.GetWidth()); ++x) {
+        if (HasColour(frame, x, row)) {
+            first = first < 0 ? x : first;
+            last = x + 1;
+        }
+    }
+    return {first, last};
+}
+
+std::pair<std::int32_t, std::int32_t> ColouredRows(const CFrame& frame, std::int32_t column) {
+    std::int32_t first = -1;
+    std::int32_t last = -1;
+    for (std::int32_t y = 0; y < static_cast<std::int32_t>(frame.GetHeight()); ++y) {
+        if (HasColour(frame, column, y)) {
+            first = first < 0 ? y : first;
+            last = y + 1;
+        }
+    }
+    return {first, last};
+}
+
+IRect DirtyUnion(const CDirtyRectFrame& screen) {
+    RectArray rects;
+    screen.GetDirtyRects(rects, CDirtyRectFrame::kOwnGrid);
+    IRect all{0, 0, 0, 0};
+    bool any = false;
+    for (const IRect& rect : rects.Span()) {
+        all = any ? IRect{std::min(all.left, rect.left), std::min(all.top, rect.top),
+                          std::max(all.right, rect.right), std::max(all.bottom, rect.bottom)}
+                  : rect;
+        any = true;
+    }
+    return all;
+}
+
 ListIndex BoxFontIndex() {
     auto font = std::make_unique<BoxFont>();
     font->SetPointSize(static_cast<float>(kBoxFontPointSize));
     AddItemOnce(GetFontLibrary(), kBoxFontName, std::move(font));
     return static_cast<ListIndex>(GetFontLibrary().Find(kBoxFontName));
+}
+
+ListIndex SansFontIndex() {
+    auto font = std::make_unique<CFont>();
+    font->SetPointSize(kSansPointSize);
+    font->SetGeneratedColor(ColorValue(255, 255, 255, 255));
+    AddItemOnce(GetFontLibrary(), kSansFontName, std::move(font));
+    return static_cast<ListIndex>(GetFontLibrary().Find(kSansFontName));
 }
 
 namespace {

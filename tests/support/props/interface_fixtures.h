@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "objects/properties/list_item_property.h"
+#include "pixels/frame_pixels.h"
 #include "props/interface/prop_style_sheet.h"
 #include "script/expression.h"
 #include "script/statement.h"
@@ -60,5 +62,24 @@ inline constexpr std::uint32_t kBoxFontPointSize = 8;
 
 // The library index of the font of boxes (each glyph 5 x 8 pixels), entered on first use.
 ListIndex BoxFontIndex();
+// A TrueType font of the test families at this point size, entered on first use.
+inline constexpr const char* kSansFontName = "Interface Tests/Sans";
+inline constexpr float kSansPointSize = 14;
+ListIndex SansFontIndex();
+
+}  // namespace fixtures
+
+class CFrame;
+class CDirtyRectFrame;
+
+namespace fixtures {
+
+// The columns of a row that hold colour (any of red, green, blue not 0): first and one past the
+// last, or (-1, -1) when none do.
+std::pair<std::int32_t, std::int32_t> ColouredColumns(const CFrame& frame, std::int32_t row);
+// The same for the rows of a column.
+std::pair<std::int32_t, std::int32_t> ColouredRows(const CFrame& frame, std::int32_t column);
+// The union of the screen's own dirty rectangles; (0, 0, 0, 0) when nothing is dirty.
+IRect DirtyUnion(const CDirtyRectFrame& screen);
 
 }  // namespace fixtures
