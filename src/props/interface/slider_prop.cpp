@@ -95,14 +95,13 @@ void CPropSliderControl::GetThumbRect(IRect& out) const {
 void CPropSliderControl::SetValueFromX(std::int32_t x) {
     const std::int32_t travel = GetTravel();
     const float lastPosition = m_Range - 1;
-    float value = 0;
-    // A groove no wider than the thumb has no travel to divide by.
-    if (travel > 0) {
-        const IPoint position = GetDrawPosition();
-        value = (static_cast<float>(x - position.x - kThumbWidth / 2) * lastPosition +
-                 static_cast<float>(travel / 2)) /
-                static_cast<float>(travel);
-    }
+    const std::int32_t fromThumbCentre = x - GetDrawPosition().x - kThumbWidth / 2;
+    // A groove no wider than the thumb has no travel to divide by: either end, by the side.
+    float value = fromThumbCentre > 0 ? lastPosition : 0;
+    if (travel > 0)
+        value =
+            (static_cast<float>(fromThumbCentre) * lastPosition + static_cast<float>(travel / 2)) /
+            static_cast<float>(travel);
     if (value < 0)
         value = 0;
     if (value >= static_cast<float>(static_cast<std::int32_t>(m_Range)))
