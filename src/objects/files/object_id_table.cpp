@@ -170,16 +170,29 @@ CObject* ObjectIdTable::FindObject(uint32_t id) const {
     return nullptr;
 }
 
+namespace {
+
+void StorePlainPointer(void* field, CObject* target) {
+    *static_cast<CObject**>(field) = target;
+}
+
+}  // namespace
+
 void ObjectIdTable::ResolveReference(uint32_t id, const ClassInfo* requiredClass, CObject** field) {
-    *field = nullptr;
+    ResolveReference(id, requiredClass, field, StorePlainPointer);
+}
+
+void ObjectIdTable::ResolveReference(uint32_t id, const ClassInfo* requiredClass, void* field,
+                                     ReferenceStoreFn store) {
+    store(field, nullptr);
     if (id == 0 || m_Mode == ObjectIdMode::kNoIds)
         return;
     if (CObject* target = FindObject(id)) {
         if (target->IsKindOf(requiredClass))
-            *field = target;
+            store(field, target);
         return;
     }
-    m_PendingFixUps.push_back({id, requiredClass, field, false});
+    m_PendingFixUps.push_back({id, requiredClass, field, store, false});
 }
 
 void ObjectIdTable::ResolvePendingFixUps() {
@@ -187,8 +200,8 @@ void ObjectIdTable::ResolvePendingFixUps() {
         if (fixUp.resolved)
             continue;
         CObject* target = FindObject(fixUp.id);
-        *fixUp.field =
-            target != nullptr && target->IsKindOf(fixUp.requiredClass) ? target : nullptr;
+        fixUp.store(fixUp.field,
+                    target != nullptr && target->IsKindOf(fixUp.requiredClass) ? target : nullptr);
         fixUp.resolved = true;
     }
     m_PendingFixUps.clear();
@@ -309,17 +322,16 @@ void ObjectIdTable::ReportUnsavedReference() {
 void ObjectIdTable::RelocateFixUps(const void* oldBlock, uint32_t size, void* newBlock) {
     auto* oldStart = static_cast<const char*>(oldBlock);
     for (FixUp& fixUp : m_PendingFixUps) {
-        auto* field = reinterpret_cast<const char*>(fixUp.field);
+        auto* field = static_cast<const char*>(fixUp.field);
         if (field >= oldStart && field < oldStart + size)
-            fixUp.field =
-                reinterpret_cast<CObject**>(static_cast<char*>(newBlock) + (field - oldStart));
+            fixUp.field = static_cast<char*>(newBlock) + (field - oldStart);
     }
 }
 
 void ObjectIdTable::DropFixUpsIn(const void* block, uint32_t size) {
     auto* start = static_cast<const char*>(block);
     std::erase_if(m_PendingFixUps, [&](const FixUp& fixUp) {
-        auto* field = reinterpret_cast<const char*>(fixUp.field);
+        auto* field = static_cast<const char*>(fixUp.field);
         return field >= start && field < start + size;
     });
 }

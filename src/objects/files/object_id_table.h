@@ -42,6 +42,10 @@ enum class ReferenceListForm : uint32_t {
 // character that is not a digit of the base.
 bool ParseUnsignedNumber(const char* text, uint32_t& out);
 
+// How a fix-up stores its target into a field that is not a plain CObject*: a layer above may
+// keep a reference as a handle of its own (see ReferenceFieldAccess).
+using ReferenceStoreFn = void (*)(void* field, CObject* target);
+
 // The application's report of a programming error (a reference to an object that is not saved
 // in its file). The default only keeps the text; the shell installs its own report.
 using ProgrammingErrorReport = void (*)(const DString& text);
@@ -103,6 +107,9 @@ public:
     // class (null requires nothing), else null; an unknown number waits as a fix-up until
     // Finish. Number 0, and every number in a file without IDs, give null.
     void ResolveReference(uint32_t id, const ClassInfo* requiredClass, CObject** field);
+    // The same for a field that the store function fills.
+    void ResolveReference(uint32_t id, const ClassInfo* requiredClass, void* field,
+                          ReferenceStoreFn store);
     // The list of a text file, found at the position the placeholder's value names; the stream
     // returns to where it was, whatever the list held.
     void ReadTextReferenceList(const char* valueText);
@@ -131,7 +138,8 @@ private:
     struct FixUp {
         uint32_t id;
         const ClassInfo* requiredClass;
-        CObject** field;
+        void* field;
+        ReferenceStoreFn store;
         bool resolved;
     };
 

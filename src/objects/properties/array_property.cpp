@@ -385,9 +385,23 @@ void ArrayProperty::ReadValue(void* object, const char* name, const char* text,
     ReadBlock(object, stream);
 }
 
+void ArrayProperty::SetCountWhileReading(void* object, uint32_t newCount,
+                                         CObjectFileBuf& stream) const {
+    ObjectIdTable& table = stream.GetIdTable();
+    const uint32_t oldCount = GetCount(object);
+    char* oldStorage = static_cast<char*>(*PointerField(object));
+    if (newCount < oldCount)
+        table.DropFixUpsIn(oldStorage + size_t(newCount) * m_ElementSize,
+                           (oldCount - newCount) * m_ElementSize);
+    SetCount(object, newCount);
+    void* newStorage = *PointerField(object);
+    if (newStorage != oldStorage && oldStorage != nullptr)
+        table.RelocateFixUps(oldStorage, std::min(oldCount, newCount) * m_ElementSize, newStorage);
+}
+
 void ArrayProperty::ReadBlock(void* object, CObjectFileBuf& stream) const {
     if (m_ItemNames == nullptr)
-        SetCount(object, 0);
+        SetCountWhileReading(object, 0, stream);
     DString line;
     const char* text = nullptr;
     uint32_t start = stream.Tell();
@@ -421,7 +435,7 @@ void ArrayProperty::ReadBlock(void* object, CObjectFileBuf& stream) const {
             // A count beyond any content is refused rather than allocated.
             int32_t count = ParseIntPrefix(value);
             if (count >= 0 && uint32_t(count) <= kMaxCount)
-                SetCount(object, uint32_t(count));
+                SetCountWhileReading(object, uint32_t(count), stream);
             continue;
         }
         if (m_ItemNames != nullptr) {
@@ -435,7 +449,7 @@ void ArrayProperty::ReadBlock(void* object, CObjectFileBuf& stream) const {
         // Element lines fill the elements in order; one past the count grows the array to it.
         uint32_t index = elementLines++;
         if (GetCount(object) < index + 1)
-            SetCount(object, index + 1);
+            SetCountWhileReading(object, index + 1, stream);
         m_Element->SetValueFromText(GetElement(object, index), value, &stream);
     }
 }

@@ -187,6 +187,9 @@ private:
     int FindItemName(const char* name) const;
     bool IsElementName(const char* name) const;
     void ReadBlock(void* object, CObjectFileBuf& stream) const;
+    // SetCount while a file is read: the elements' pending reference fix-ups follow them when
+    // the storage moves, and those of removed elements are dropped.
+    void SetCountWhileReading(void* object, uint32_t newCount, CObjectFileBuf& stream) const;
     void WriteElementText(const void* object, uint32_t index, CObjectFileBuf& stream) const;
 
     uint32_t m_CapacityOffset;

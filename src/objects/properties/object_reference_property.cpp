@@ -15,25 +15,37 @@ uint32_t NoteAndNumber(CObjectFileBuf& stream, const CObject* target) {
     return table.GetIdOf(target);
 }
 
+const ReferenceFieldAccess kPlainPointer = {
+    [](const void* field) { return *static_cast<CObject* const*>(field); },
+    [](void* field, CObject* target) { *static_cast<CObject**>(field) = target; },
+    [](void* field) { *static_cast<CObject**>(field) = nullptr; },
+};
+
 }  // namespace
 
 ObjectReferenceProperty::ObjectReferenceProperty(const char* path, uint32_t offset,
                                                  const ClassInfo* referencedClass,
-                                                 Visibility visibility, SetterFn setter)
+                                                 Visibility visibility, SetterFn setter,
+                                                 const ReferenceFieldAccess* access)
     : Property(path, nullptr, offset, sizeof(CObject*), visibility),
       m_ReferencedClass(referencedClass),
-      m_Setter(setter) {}
+      m_Setter(setter),
+      m_Access(access != nullptr ? access : &kPlainPointer) {}
 
-CObject*& ObjectReferenceProperty::FieldIn(void* object) const {
-    return *static_cast<CObject**>(ValueIn(object));
+CObject* ObjectReferenceProperty::Read(const void* object) const {
+    return m_Access->get(ValueIn(object));
 }
 
-CObject* const& ObjectReferenceProperty::FieldIn(const void* object) const {
-    return *static_cast<CObject* const*>(ValueIn(object));
+void ObjectReferenceProperty::Store(void* object, CObject* target) const {
+    m_Access->set(ValueIn(object), target);
+}
+
+void ObjectReferenceProperty::Resolve(ObjectIdTable& table, uint32_t id, void* object) const {
+    table.ResolveReference(id, m_ReferencedClass, ValueIn(object), m_Access->set);
 }
 
 CObject* ObjectReferenceProperty::GetTarget(const void* object) const {
-    return FieldIn(object);
+    return Read(object);
 }
 
 void ObjectReferenceProperty::SetTarget(void* object, CObject* target) const {
@@ -42,46 +54,58 @@ void ObjectReferenceProperty::SetTarget(void* object, CObject* target) const {
     if (m_Setter != nullptr)
         m_Setter(object, target);
     else
-        FieldIn(object) = target;
+        Store(object, target);
 }
 
 std::unique_ptr<Property> ObjectReferenceProperty::Clone() const {
     return std::make_unique<ObjectReferenceProperty>(*this);
 }
 
+namespace {
+
+// The source may be held by another kind of reference field than the destination.
+CObject* ReadSource(const void* source, const Property& sourceDescriptor) {
+    if (const auto* reference = dynamic_cast<const ObjectReferenceProperty*>(&sourceDescriptor))
+        return reference->GetTarget(source);
+    return *static_cast<CObject* const*>(sourceDescriptor.ValueIn(source));
+}
+
+}  // namespace
+
 void ObjectReferenceProperty::CopyValue(void* destination, const void* source,
                                         const Property& sourceDescriptor) const {
-    FieldIn(destination) = *static_cast<CObject* const*>(sourceDescriptor.ValueIn(source));
+    Store(destination, ReadSource(source, sourceDescriptor));
 }
 
 bool ObjectReferenceProperty::IsEqual(const void* objectA, const void* objectB,
                                       const Property& descriptorOfB) const {
-    return FieldIn(objectA) == *static_cast<CObject* const*>(descriptorOfB.ValueIn(objectB));
+    return Read(objectA) == ReadSource(objectB, descriptorOfB);
 }
 
 void ObjectReferenceProperty::InitValue(void* object) const {
-    FieldIn(object) = nullptr;
+    // The field's bytes are not yet a value: zero bytes hold no target in every access.
+    *static_cast<CObject**>(ValueIn(object)) = nullptr;
 }
 
 void ObjectReferenceProperty::DestroyValue(void* object) const {
-    FieldIn(object) = nullptr;
+    m_Access->release(ValueIn(object));
 }
 
 void ObjectReferenceProperty::SetDefault(void* object) const {
-    FieldIn(object) = nullptr;
+    Store(object, nullptr);
 }
 
 bool ObjectReferenceProperty::IsDefault(const void* object) const {
-    return FieldIn(object) == nullptr;
+    return Read(object) == nullptr;
 }
 
 void ObjectReferenceProperty::RemapReferences(void* object, const CloneMap& map) const {
-    if (CObject* copy = map.FindCopy(FieldIn(object)))
-        FieldIn(object) = copy;
+    if (CObject* copy = map.FindCopy(Read(object)))
+        Store(object, copy);
 }
 
 void ObjectReferenceProperty::GetValueText(const void* object, DString& out) const {
-    const CObject* target = FieldIn(object);
+    const CObject* target = Read(object);
     out = target != nullptr ? target->GetClass()->GetClassName() : "";
 }
 
@@ -91,13 +115,13 @@ void ObjectReferenceProperty::SetValueFromText(void* object, const char* text,
     // table checks the target's class against the descriptor's.
     uint32_t id = 0;
     if (stream != nullptr && ParseUnsignedNumber(text, id))
-        stream->GetIdTable().ResolveReference(id, m_ReferencedClass, &FieldIn(object));
+        Resolve(stream->GetIdTable(), id, object);
     else
-        FieldIn(object) = nullptr;
+        Store(object, nullptr);
 }
 
 void ObjectReferenceProperty::WriteValue(const void* object, CObjectFileBuf& stream) const {
-    const CObject* target = FieldIn(object);
+    const CObject* target = Read(object);
     if (target == nullptr) {
         stream.WriteLine("");
         return;
@@ -112,7 +136,7 @@ void ObjectReferenceProperty::WriteValue(const void* object, CObjectFileBuf& str
 }
 
 void ObjectReferenceProperty::WriteXmlValue(const void* object, CObjectFileBuf& stream) const {
-    const CObject* target = FieldIn(object);
+    const CObject* target = Read(object);
     DString text;
     text.Format("0x%08X (%s)", NoteAndNumber(stream, target),
                 target != nullptr ? target->GetClass()->GetClassName() : "");
@@ -121,7 +145,7 @@ void ObjectReferenceProperty::WriteXmlValue(const void* object, CObjectFileBuf& 
 
 void ObjectReferenceProperty::WriteBinary(const void* object, CFileBuf& file) const {
     CObjectFileBuf* objectFile = AsObjectFile(file);
-    file.WriteU32(objectFile != nullptr ? NoteAndNumber(*objectFile, FieldIn(object)) : 0);
+    file.WriteU32(objectFile != nullptr ? NoteAndNumber(*objectFile, Read(object)) : 0);
 }
 
 bool ObjectReferenceProperty::ReadBinary(void* object, CFileBuf& file) const {
@@ -130,9 +154,9 @@ bool ObjectReferenceProperty::ReadBinary(void* object, CFileBuf& file) const {
         return false;
     file.ReadU32(id);
     if (CObjectFileBuf* objectFile = AsObjectFile(file))
-        objectFile->GetIdTable().ResolveReference(id, m_ReferencedClass, &FieldIn(object));
+        Resolve(objectFile->GetIdTable(), id, object);
     else
-        FieldIn(object) = nullptr;
+        Store(object, nullptr);
     return true;
 }
 

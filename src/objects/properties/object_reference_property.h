@@ -8,6 +8,11 @@
 //
 // Registration: r.Add(MakeObjectReference<&Self::m_Group>("Member Of Group")); the referenced
 // class is that of the member's pointer type.
+//
+// A field is a plain CObject* unless the descriptor is given a ReferenceFieldAccess: a layer
+// above may keep the reference as a pointer-sized handle that it registers with the target, so
+// that the field reads null once the target has died. Either way a field of zero bytes holds no
+// target, and the field's bytes may be moved (arrays grow so).
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +24,15 @@
 
 class ClassInfo;
 class CObject;
+class ObjectIdTable;
+
+struct ReferenceFieldAccess {
+    CObject* (*get)(const void* field);
+    // Stores the target; null clears.
+    void (*set)(void* field, CObject* target);
+    // Frees whatever the field holds; its bytes then hold no target.
+    void (*release)(void* field);
+};
 
 class ObjectReferenceProperty final : public Property,
                                       public PropertyOptions<ObjectReferenceProperty> {
@@ -26,8 +40,10 @@ public:
     // Called in place of a plain store when the value is set through the property window.
     using SetterFn = void (*)(void* object, CObject* target);
 
+    // Without an access the field is a plain pointer.
     ObjectReferenceProperty(const char* path, uint32_t offset, const ClassInfo* referencedClass,
-                            Visibility visibility, SetterFn setter = nullptr);
+                            Visibility visibility, SetterFn setter = nullptr,
+                            const ReferenceFieldAccess* access = nullptr);
     ObjectReferenceProperty(const ObjectReferenceProperty& other) = default;
 
     const ClassInfo* GetReferencedClass() const { return m_ReferencedClass; }
@@ -62,11 +78,13 @@ public:
     void FreeArray(void* block) const override;
 
 private:
-    CObject*& FieldIn(void* object) const;
-    CObject* const& FieldIn(const void* object) const;
+    CObject* Read(const void* object) const;
+    void Store(void* object, CObject* target) const;
+    void Resolve(ObjectIdTable& table, uint32_t id, void* object) const;
 
     const ClassInfo* m_ReferencedClass;
     SetterFn m_Setter;
+    const ReferenceFieldAccess* m_Access;
 };
 
 // The descriptor of a pointer member `T* m_Field` of a reflected class, with T's class as the

@@ -4,10 +4,12 @@
 
 #include "objects/properties/object_property.h"
 #include "objects/reflection/class_registration.h"
+#include "props/paths/move_path.h"
 #include "props/plugins/prop_plugins.h"
 #include "props/prop.h"
 
 PARVEL_REGISTER(CPropPluginMovement, 1.0f) {
+    r.Add(MakeNulledReference<&Self::m_MovePath>("Move Path"));
     r.Float<&Self::m_DistanceAlongPath>("Distance Along Path").Default(0).Units("pixels");
     r.FloatPoint<&Self::m_Position>("Position").Default(400, 300);
 }
@@ -78,6 +80,15 @@ void SetPropMovementPositionInt(CProp& prop, const IntPoint& position) {
 
 void SetPropMovementVelocity(CProp& prop, const FloatPoint& velocity) {
     GetOrCreatePropMovementPlugin(prop).SetVelocity(velocity);
+}
+
+CPropMovePath* GetPropMovePath(const CProp& prop) {
+    const CPropPluginMovement* plugin = GetPropMovementPlugin(prop);
+    return plugin != nullptr ? plugin->GetMovePath() : nullptr;
+}
+
+void SetPropMovePath(CProp& prop, CPropMovePath* path) {
+    GetOrCreatePropMovementPlugin(prop).SetMovePath(path);
 }
 
 float GetPropDistanceAlongPath(const CProp& prop) {

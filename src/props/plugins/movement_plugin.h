@@ -6,7 +6,9 @@
 
 #include "foundation/math/points.h"
 #include "objects/reflection/object.h"
+#include "props/paths/move_path.h"
 #include "props/pointer_to_be_nulled.h"
+#include "props/references/nulled_reference.h"
 
 class CProp;
 class ObjectProperty;
@@ -22,6 +24,8 @@ public:
     // position += dt x velocity.
     virtual void Update(float dt);
 
+    CPropMovePath* GetMovePath() const { return m_MovePath.Get(); }
+    void SetMovePath(CPropMovePath* path) { m_MovePath.Set(path); }
     float GetDistanceAlongPath() const { return m_DistanceAlongPath; }
     void SetDistanceAlongPath(float distance) { m_DistanceAlongPath = distance; }
     const FloatPoint& GetPosition() const { return m_Position; }
@@ -30,6 +34,7 @@ public:
     void SetVelocity(const FloatPoint& velocity) { m_Velocity = velocity; }
 
 private:
+    NulledReference<CPropMovePath> m_MovePath;
     float m_DistanceAlongPath = 0;
     FloatPoint m_Position;
     FloatPoint m_Velocity;
@@ -59,6 +64,9 @@ CPropPluginMovement& GetOrCreatePropMovementPlugin(CProp& prop);
 void SetPropMovementPosition(CProp& prop, const FloatPoint& position);
 void SetPropMovementPositionInt(CProp& prop, const IntPoint& position);
 void SetPropMovementVelocity(CProp& prop, const FloatPoint& velocity);
+// Null without a plug-in or once the path has died.
+CPropMovePath* GetPropMovePath(const CProp& prop);
+void SetPropMovePath(CProp& prop, CPropMovePath* path);
 // 0 without a plug-in.
 float GetPropDistanceAlongPath(const CProp& prop);
 // A plug-in made here starts at (0, 0), not at the prop's position: the path code places it.

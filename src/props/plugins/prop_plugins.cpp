@@ -5,9 +5,11 @@
 #include "objects/properties/dynamic_properties.h"
 #include "objects/properties/object_property.h"
 #include "objects/reflection/class_info.h"
+#include "props/groups/prop_group.h"
 #include "props/plugins/local_variables.h"
 #include "props/plugins/movement_plugin.h"
 #include "props/plugins/sequence_player.h"
+#include "props/plugins/tool_tip_plugin.h"
 #include "props/prop.h"
 #include "script/expression_value.h"
 
@@ -45,6 +47,8 @@ void PropPlugins::UpdatePlugins(CProp& prop, float dt) {
         player->Update(prop, dt);
     if (CPropPluginMovement* movement = GetPropMovementPlugin(prop))
         movement->Update(dt);
+    if (CPropPluginToolTip* tip = GetPropToolTip(prop))
+        tip->Update(prop, dt);
 }
 
 void PropPlugins::DrawSequencePlayer(CProp& prop) {
@@ -52,8 +56,21 @@ void PropPlugins::DrawSequencePlayer(CProp& prop) {
         player->Draw(prop, nullptr);
 }
 
+bool PropPlugins::HasToolTip(const CProp& prop) {
+    return GetPropToolTip(prop) != nullptr;
+}
+
+void PropPlugins::DrawToolTip(CProp& prop) {
+    if (CPropPluginToolTip* tip = GetPropToolTip(prop))
+        tip->Draw(prop);
+}
+
 CProp* PropPlugins::GetTargetProp(const CProp& prop) {
     return GetPropTarget(prop);
+}
+
+bool PropPlugins::IsMemberOfGroup(const CProp& prop) {
+    return GetPropGroup(prop) != nullptr;
 }
 
 void PropPlugins::SetLocalVariable(CProp& prop, const char* name, int value) {
@@ -74,8 +91,8 @@ const ObjectProperty& AdoptPluginProperty(const ObjectProperty*& slot, const cha
     return *slot;
 }
 
-void AttachPropPluginProperty(const ObjectProperty& property) {
-    Property& attached = const_cast<ObjectProperty&>(property);
+void AttachPropPluginProperty(const Property& property) {
+    Property& attached = const_cast<Property&>(property);
     ClassInfo& propClass = *CProp::SGetClassInfo();
     if (!propClass.GetDynamicProperties().Contains(attached))
         propClass.PropagateDynamicProperty(attached, kObjectPropertyFlags);
@@ -86,6 +103,8 @@ void RegisterPropPlugins() {
     AttachPropPluginProperty(GetMovementSystemProperty());
     AttachPropPluginProperty(GetTargetSystemProperty());
     AttachPropPluginProperty(GetLocalVariablesProperty());
+    AttachPropPluginProperty(GetToolTipProperty());
+    AttachPropPluginProperty(GetMemberOfGroupProperty());
     if (dynamic_cast<PropPlugins*>(&GetPropPluginHooks()) == nullptr) [[maybe_unused]]
         auto previous = SetPropPluginHooks(std::make_unique<PropPlugins>());
 }

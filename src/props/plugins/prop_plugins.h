@@ -6,6 +6,7 @@
 #include "props/prop_plugin_hooks.h"
 
 class ObjectProperty;
+class Property;
 
 class PropPlugins : public PropPluginHooks {
 public:
@@ -15,7 +16,10 @@ public:
     void SetMovementVelocity(CProp& prop, const FloatPoint& velocity) override;
     void UpdatePlugins(CProp& prop, float dt) override;
     void DrawSequencePlayer(CProp& prop) override;
+    bool HasToolTip(const CProp& prop) override;
+    void DrawToolTip(CProp& prop) override;
     CProp* GetTargetProp(const CProp& prop) override;
+    bool IsMemberOfGroup(const CProp& prop) override;
     void SetLocalVariable(CProp& prop, const char* name, int value) override;
 };
 
@@ -25,6 +29,6 @@ class ClassInfo;
 const ObjectProperty& AdoptPluginProperty(const ObjectProperty*& slot, const char* name,
                                           const ClassInfo* pluginClass);
 // Attaches a plug-in's property to CProp and its subclasses; twice does nothing.
-void AttachPropPluginProperty(const ObjectProperty& property);
+void AttachPropPluginProperty(const Property& property);
 // Attaches the plug-ins' properties and installs PropPlugins; twice does nothing more.
 void RegisterPropPlugins();

@@ -1,5 +1,8 @@
 #include "shapes/polygons/polygon2d_property.h"
 
+#include <algorithm>
+#include <bit>
+
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +10,7 @@
 
 #include "foundation/strings/narrow_text.h"
 #include "objects/files/object_file_buf.h"
+#include "objects/streams/block_stream.h"
 
 namespace {
 
@@ -75,6 +79,25 @@ void Polygon2DProperty::CopyValue(void* destination, const void* source,
         .CopyFrom(*static_cast<const Polygon2D*>(sourceDescriptor.ValueIn(source)));
 }
 
+namespace {
+
+bool HaveSamePoints(const Polygon2D& a, const Polygon2D& b) {
+    return std::ranges::equal(a.GetPoints(), b.GetPoints());
+}
+
+}  // namespace
+
+bool Polygon2DProperty::IsEqual(const void* objectA, const void* objectB,
+                                const Property& descriptorOfB) const {
+    return HaveSamePoints(PolygonIn(objectA),
+                          *static_cast<const Polygon2D*>(descriptorOfB.ValueIn(objectB)));
+}
+
+bool Polygon2DProperty::IsDefault(const void* object) const {
+    const Polygon2D& outline = PolygonIn(object);
+    return m_Default != nullptr ? HaveSamePoints(outline, *m_Default) : outline.IsEmpty();
+}
+
 void Polygon2DProperty::InitValue(void* object) const {
     new (ValueIn(object)) Polygon2D();
 }
@@ -131,6 +154,32 @@ void Polygon2DProperty::WriteValue(const void* object, CObjectFileBuf& stream) c
             text.AppendCStr(", ");
     }
     stream.WriteLine(text);
+}
+
+void Polygon2DProperty::WriteToBlockStream(const void* object, CBlockStream& stream,
+                                           const void*) const {
+    const std::span<const FloatPoint> points = PolygonIn(object).GetPoints();
+    stream.WriteU32(static_cast<std::uint32_t>(points.size()));
+    for (const FloatPoint& point : points)
+        stream.WriteU32Pair(std::bit_cast<std::uint32_t>(point.x),
+                            std::bit_cast<std::uint32_t>(point.y));
+}
+
+void Polygon2DProperty::ReadFromBlockStream(void* object, CBlockStream& stream) const {
+    Polygon2D& polygon = PolygonIn(object);
+    polygon.Clear();
+    std::uint32_t count = 0;
+    if (!stream.ReadU32(count) || count > Polygon2D::kMaxPoints)
+        return;
+    std::span<FloatPoint, Polygon2D::kMaxPoints> scratch = Polygon2D::GetScratchPoints();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint32_t x = 0;
+        std::uint32_t y = 0;
+        if (!stream.ReadU32Pair(x, y))
+            return;
+        scratch[i] = {std::bit_cast<float>(x), std::bit_cast<float>(y)};
+    }
+    polygon.SetPointsFromScratch(count);
 }
 
 void Polygon2DProperty::WriteBinary(const void* object, CFileBuf& file) const {

@@ -19,6 +19,11 @@ public:
     Polygon2DProperty(const char* path, std::uint32_t offset, const Polygon2D* defaultPolygon);
 
     const Polygon2D* GetDefaultPolygon() const { return m_Default; }
+    // A subclass gives an inherited outline its own default (borrowed as above).
+    Polygon2DProperty& DefaultPolygon(const Polygon2D* defaultPolygon) {
+        m_Default = defaultPolygon;
+        return *this;
+    }
     Polygon2D& PolygonIn(void* object) const;
     const Polygon2D& PolygonIn(const void* object) const;
 
@@ -26,6 +31,11 @@ public:
     bool IsSimpleValue() const override { return false; }
     void CopyValue(void* destination, const void* source,
                    const Property& sourceDescriptor) const override;
+    // Outlines compare by their points; the derived data follows from them.
+    bool IsEqual(const void* objectA, const void* objectB,
+                 const Property& descriptorOfB) const override;
+    // The points are those of the default polygon (none without one).
+    bool IsDefault(const void* object) const override;
     void InitValue(void* object) const override;
     void DestroyValue(void* object) const override;
     // Clears the field, then copies the default polygon into it when there is one.
@@ -36,6 +46,10 @@ public:
     // cleared first; otherwise the points are appended to it.
     void SetValueFromText(void* object, const char* text, CObjectFileBuf* stream) const override;
     void WriteValue(const void* object, CObjectFileBuf& stream) const override;
+    // The point count, then each coordinate's bits, so that a received outline is exact.
+    void WriteToBlockStream(const void* object, CBlockStream& stream,
+                            const void* reference) const override;
+    void ReadFromBlockStream(void* object, CBlockStream& stream) const override;
     void WriteBinary(const void* object, CFileBuf& file) const override;
     [[nodiscard]] bool ReadBinary(void* object, CFileBuf& file) const override;
     [[nodiscard]] void* AllocValue() const override;
