@@ -100,17 +100,18 @@ TEST_F(HelpTextDisplayTest, EdgesRepeatAlongLongSpansAndShowOnceOnShortOnes) {
 }
 
 TEST(HelpTextDisplayLookup, FindsTheNamedLookOnlyWhenItIsOne) {
-    ForgetHelpTextDisplay();
     CObjectLibrary& general = GetGeneralObjectLibrary();
-    if (general.Find("Help Text Display") < 0) {
-        EXPECT_EQ(GetHelpTextDisplay(), nullptr);
-        ASSERT_GE(general.AddLoadedItem(std::make_unique<CHelpTextDisplay>(), "Help Text Display"),
-                  0);
-        // A miss stays a miss until the entry is looked up again.
-        EXPECT_EQ(GetHelpTextDisplay(), nullptr);
-        ForgetHelpTextDisplay();
-    }
+    ASSERT_EQ(general.GetCount(), 0u);
+    ForgetHelpTextDisplay();
+    EXPECT_EQ(GetHelpTextDisplay(), nullptr);
+    ASSERT_GE(general.AddLoadedItem(std::make_unique<CHelpTextDisplay>(), "Help Text Display"), 0);
+    // A miss stays a miss until the entry is looked up again.
+    EXPECT_EQ(GetHelpTextDisplay(), nullptr);
+    ForgetHelpTextDisplay();
     EXPECT_NE(GetHelpTextDisplay(), nullptr);
+    // Other tests print without a help look.
+    general.ClearEntries();
+    ForgetHelpTextDisplay();
 }
 
 }  // namespace

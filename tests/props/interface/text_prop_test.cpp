@@ -5,6 +5,7 @@
 
 #include "frames/dirty/dirty_rect_frame.h"
 #include "frames/frame.h"
+#include "props/interface/help_text_display.h"
 #include "props/interface/text_prop.h"
 #include "shapes/fonts/font.h"
 #include "support/props/interface_fixtures.h"
@@ -138,6 +139,8 @@ TEST_F(TextPropTest, AReadTextWithoutTextShowsItsNameAndHidesOnCondition) {
 }
 
 TEST_F(TextPropTest, HelpStyleWithoutTheHelpLookPrintsPlainly) {
+    ForgetHelpTextDisplay();
+    ASSERT_EQ(GetHelpTextDisplay(), nullptr);
     m_Text.SetDisplayText(DString("abc"));
     m_Text.SetPrintForHelpSystem(true);
     DrawOnClearScreen();
