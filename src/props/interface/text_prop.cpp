@@ -1,10 +1,10 @@
 #include "props/interface/text_prop.h"
 
 #include "frames/dirty/dirty_rect_frame.h"
-#include "frames/proxies/proxy_frame.h"
 #include "objects/reflection/class_registration.h"
 #include "pixels/color_property.h"
 #include "props/interface/help_text_display.h"
+#include "props/interface/text_drawing.h"
 #include "props/playfield_hooks.h"
 #include "script/expression.h"
 #include "script/expression_value.h"
@@ -106,6 +106,12 @@ void CPropText::AfterRead(PointerVisitor* fixUp) {
 CFont* CPropText::GetFont() const {
     CFontLibrary& fonts = GetFontLibrary();
     return fonts.GetCount() == 0 ? nullptr : fonts.GetByIndex(m_Font);
+}
+
+std::int32_t CPropText::GetLineAdjust() const {
+    const CFont* font = GetFont();
+    const auto pointSize = font != nullptr ? static_cast<std::int32_t>(font->GetPointSize()) : 0;
+    return m_ExtraLineHeight - pointSize;
 }
 
 bool CPropText::IsVisible() const {
@@ -230,15 +236,7 @@ void CPropText::DrawTextAt(const DString& text) {
         (void)font->DrawWrappedText(screen, x, y, shown, static_cast<std::uint32_t>(limit), spacing,
                                     m_Justification);
     } else {
-        const std::int32_t half = limit >> 1;
-        IRect clip{x, y, x + limit, y + m_MeasuredHeight};
-        if (m_Justification == kAlignCenter)
-            clip = {x - half, y, x + half, y + m_MeasuredHeight};
-        else if (m_Justification == kAlignRight)
-            clip = {x - limit, y, x, y + m_MeasuredHeight};
-        CClippedProxyFrame clipped(screen);
-        clipped.SetClipRect(clip);
-        font->DrawText(clipped, x, y, shown, m_Justification);
+        DrawClippedLine(*screen, *font, x, y, shown, limit, m_Justification, m_MeasuredHeight);
     }
 }
 

@@ -52,6 +52,8 @@ public:
     const DString& GetCurrentText() const { return m_CurrentText; }
     std::int32_t GetMeasuredWidth() const { return m_MeasuredWidth; }
     std::int32_t GetMeasuredHeight() const { return m_MeasuredHeight; }
+    // "Extra Line Height" less the font's point size, from which scrolling steps are made.
+    std::int32_t GetLineAdjust() const;
     void SetDisplayText(const DString& source);
     void SetScriptedText(std::unique_ptr<CExpression> expression);
     void SetInvisibleIf(std::unique_ptr<CExpression> expression);
