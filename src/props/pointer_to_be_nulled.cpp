@@ -42,6 +42,9 @@ const ObjectProperty& MakeListProperty(const char* name, const ClassInfo* valueC
     auto list = std::make_unique<ObjectProperty>(name, 0, valueClass, Property::Visibility::kShown,
                                                  nullptr, nullptr);
     list->MarkDynamic();
+    // The registrations live only in memory: a file that kept them would list pointers that the
+    // reader never has.
+    list->SetSaved(false, false);
     return static_cast<const ObjectProperty&>(
         DynamicPropertyTable::Global().Adopt(std::move(list), static_cast<uint32_t>(kListOffer)));
 }

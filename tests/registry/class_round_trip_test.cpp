@@ -45,8 +45,14 @@ bool IsReference(const Property& descriptor) {
     return dynamic_cast<const ObjectReferenceProperty*>(&descriptor) != nullptr;
 }
 
+// Dynamic properties that files keep (weak-pointer lists live only in memory).
 bool HasDynamicProperties(const ClassInfo& cls) {
-    return cls.GetDynamicProperties().GetCount();
+    const DynamicPropertyTable& table = cls.GetDynamicProperties();
+    for (uint32_t i = 0; i < table.GetCount(); ++i) {
+        if (table.GetProperty(i).IsSaved())
+            return true;
+    }
+    return false;
 }
 
 }  // namespace

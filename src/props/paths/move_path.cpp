@@ -80,6 +80,10 @@ PARVEL_REGISTER(CPropMovePath, 1.0f) {
 
 PARVEL_REGISTER(CPropPositionMarker, 1.0f) {}
 
+CPropMovePath::CPropMovePath() {
+    SetPolygon(GetDefaultMovePathOutline());
+}
+
 float CPropMovePath::GetLength() const {
     float length = 0;
     for (const Polygon2DEdge& edge : GetOutline().GetEdges())

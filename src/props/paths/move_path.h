@@ -11,6 +11,8 @@ class CPropMovePath : public CPropPolygon {
     PARVEL_CLASS(CPropMovePath, CPropPolygon);
 
 public:
+    CPropMovePath();
+
     // The sum of the edge lengths; 0 without points.
     float GetLength() const;
     // The point of the route at the distance from point 0, relative to the prop's position: the

@@ -72,6 +72,10 @@ PARVEL_REGISTER(CPropPolygonOpenReactive, 1.0f) {
         .Help("A Statement to be executed when Brell jumps from the polygon");
 }
 
+CPropPolygonOpen::CPropPolygonOpen() {
+    SetPolygon(GetDefaultOpenPolygonOutline());
+}
+
 bool CPropPolygonOpen::HitTestEditorPoint(const IPoint& point) const {
     if (IsOffScreen() && CProp::HitTestEditorPoint(point))
         return true;

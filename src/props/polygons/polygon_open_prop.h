@@ -17,6 +17,8 @@ public:
     static constexpr FPoint kNeverCollide{400, 1200};
     static constexpr FPoint kNeverDropThrough{400, -1200};
 
+    CPropPolygonOpen();
+
     bool HitTestEditorPoint(const IPoint& point) const override;
     void DrawEditor() override;
 

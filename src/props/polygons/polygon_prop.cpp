@@ -79,7 +79,9 @@ PARVEL_REGISTER(CPropPolygonFilled, 1.0f) {
     r.Color<&Self::m_Color>("Color").Default(255, 255, 255, 24);
 }
 
-CPropPolygon::CPropPolygon() = default;
+CPropPolygon::CPropPolygon() {
+    m_Polygon.CopyFrom(GetDefaultPolygonPropOutline());
+}
 CPropPolygon::~CPropPolygon() = default;
 
 void CPropPolygon::SetPolygon(const Polygon2D& polygon) {

@@ -134,12 +134,18 @@ public:
         descriptor.BlobIn(m_Object).Assign(kBlobBytes);
     }
 
-    // The first dynamic property of the class, itself filled; nothing when the class has none.
+    // The first dynamic property of the class that files keep, itself filled; nothing when the
+    // class has none.
     void VisitDynamicPropertyList(const DynamicPropertyListProperty&) override {
         const DynamicPropertyTable& table = m_Owner.GetClass()->GetDynamicProperties();
-        if (table.GetCount() == 0 || m_DynamicValues == DynamicValues::kLeaveOut)
+        if (m_DynamicValues == DynamicValues::kLeaveOut)
             return;
-        const Property& dynamic = table.GetProperty(0);
+        uint32_t first = 0;
+        while (first < table.GetCount() && !table.GetProperty(first).IsSaved())
+            ++first;
+        if (first == table.GetCount())
+            return;
+        const Property& dynamic = table.GetProperty(first);
         void* value = m_Owner.GetOrCreateDynamicPropertyStore().GetOrCreate(dynamic);
         dynamic.SetDefault(value);
         Filler inner(m_Owner, value, m_DynamicValues);
