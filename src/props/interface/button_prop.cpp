@@ -5,6 +5,7 @@
 #include "app/input_state.h"
 #include "foundation/messages/message.h"
 #include "frames/frame.h"
+#include "frames/sequences/sequence_library.h"
 #include "objects/reflection/class_registration.h"
 #include "pixels/color_property.h"
 #include "props/interface/help_text_display.h"
@@ -67,8 +68,9 @@ PARVEL_REGISTER(CPropButton, 3.0f) {
     r.Int<&Self::m_HelpSystemTopMargin>("Over/Help System Top Margin").Default(0);
     r.ListItem<&Self::m_OverSequence>("Over/Over Sequence", GetSequenceLibrary);
     r.Object<&Self::m_MouseOver>("Over/Mouse Over")
-        .Help("This is an event that will trigger when the mouse is over the button. It will "
-              "happen At most every update depending on the 'Mouse Over Re-Trigger' setting.");
+        .Help(
+            "This is an event that will trigger when the mouse is over the button. It will "
+            "happen At most every update depending on the 'Mouse Over Re-Trigger' setting.");
     r.Float<&Self::m_MouseOverRetrigger>("Over/Mouse Over Re-Trigger")
         .Default(9e8f)
         .Units("seconds");
@@ -95,8 +97,9 @@ PARVEL_REGISTER(CPropButton, 3.0f) {
     r.Object<&Self::m_MouseLeftReleased>("Release/Mouse Left Released");
     r.ListItem<&Self::m_ReleaseSound>("Release/Release Sound", GetAudioLibrary);
     r.String<&Self::m_DisabledButtonText>("Disabled/Disabled Button Text")
-        .Help("This text will be shown when the button is disabled.\nNOTE: If empty the normal "
-              "button text will be shown when disabled.");
+        .Help(
+            "This text will be shown when the button is disabled.\nNOTE: If empty the normal "
+            "button text will be shown when disabled.");
     r.Color<&Self::m_DisabledColor>("Disabled/Disabled Color").Default(64, 64, 64, 255);
     r.ListItem<&Self::m_DisabledSequence>("Disabled/Disabled Sequence", GetSequenceLibrary);
     r.Object<&Self::m_DisableIf>("Disabled/Disable If");
@@ -301,8 +304,8 @@ void CPropButton::Activate() {
     m_PressedNow = false;
     m_PressedLastFrame = false;
     m_MousePosition = CInputState::Get().GetMousePosition();
-    m_MouseIsOver = ContainsPoint(FPoint{static_cast<float>(m_MousePosition.x),
-                                         static_cast<float>(m_MousePosition.y)});
+    m_MouseIsOver = ContainsPoint(
+        FPoint{static_cast<float>(m_MousePosition.x), static_cast<float>(m_MousePosition.y)});
     m_HoverTime = 0;
     m_RetriggerTime = 0;
     m_Latched = m_BeginRadioPressed;
@@ -314,16 +317,16 @@ void CPropButton::Activate() {
 
 bool CPropButton::IsKeyEnabled(Key key) const {
     switch (key) {
-        case kEnterKey:
-            return m_EnterKeyReleases;
-        case kEscapeKey:
-            return m_EscKeyReleases;
-        case kSpaceKey:
-            return m_SpaceKeyReleases;
-        case kCustomKey:
-            return m_CustomReleaseKey.IsNotEmpty();
-        default:
-            return false;
+    case kEnterKey:
+        return m_EnterKeyReleases;
+    case kEscapeKey:
+        return m_EscKeyReleases;
+    case kSpaceKey:
+        return m_SpaceKeyReleases;
+    case kCustomKey:
+        return m_CustomReleaseKey.IsNotEmpty();
+    default:
+        return false;
     }
 }
 
@@ -360,7 +363,8 @@ void CPropButton::HandleInput(const CMessage& message) {
         // A disabled button leaves the key to others instead of keeping it for later.
         if (message.GetHandled() != 0 || IsDisabled())
             return;
-        const Key key = KeyOfCharacter(static_cast<const CCharacterTypedMessage&>(message).GetCode());
+        const Key key =
+            KeyOfCharacter(static_cast<const CCharacterTypedMessage&>(message).GetCode());
         if (key == kKeyCount)
             return;
         m_Keys[key].released = true;
@@ -614,7 +618,8 @@ void CPropButton::DeselectRadioGroup() {
             if (prop == nullptr || prop == this || !prop->IsKindOf(buttonClass))
                 continue;
             auto* other = static_cast<CPropButton*>(prop);
-            if (other->m_State == State::kSelected && other->m_RadioGroup.Compare(m_RadioGroup) == 0) {
+            if (other->m_State == State::kSelected &&
+                other->m_RadioGroup.Compare(m_RadioGroup) == 0) {
                 other->SetState(State::kNormal);
                 other->ShowNormalSequence();
             }
@@ -643,20 +648,20 @@ CFont* CPropButton::ChooseFont(IPoint& offset) const {
         return FontOrNone(m_DisabledFont);
     }
     switch (m_State) {
-        case State::kMouseOver:
-            if (m_HoverTime >= m_SecondsBeforeShowText) {
-                offset = m_OverTextOffset;
-                return FontOrNone(m_OverFont);
-            }
-            offset = m_NormalTextOffset;
-            return FontOrNone(m_NormalFont);
-        case State::kPressed:
-        case State::kSelected:
-            offset = m_PressTextOffset;
-            return FontOrNone(m_PressFont);
-        default:
-            offset = m_NormalTextOffset;
-            return FontOrNone(m_NormalFont);
+    case State::kMouseOver:
+        if (m_HoverTime >= m_SecondsBeforeShowText) {
+            offset = m_OverTextOffset;
+            return FontOrNone(m_OverFont);
+        }
+        offset = m_NormalTextOffset;
+        return FontOrNone(m_NormalFont);
+    case State::kPressed:
+    case State::kSelected:
+        offset = m_PressTextOffset;
+        return FontOrNone(m_PressFont);
+    default:
+        offset = m_NormalTextOffset;
+        return FontOrNone(m_NormalFont);
     }
 }
 
@@ -667,20 +672,20 @@ void CPropButton::DrawFill() {
         return;
     }
     switch (m_State) {
-        case State::kNotStarted:
-        case State::kNormal:
-            if (m_NormalFillPolygon)
-                FillPolygon(m_CurrentColor);
-            break;
-        case State::kMouseOver:
-            if (m_OverFillPolygon)
-                FillPolygon(m_OverColor);
-            break;
-        case State::kPressed:
-        case State::kSelected:
-            if (m_PressFillPolygon)
-                FillPolygon(m_PressColor);
-            break;
+    case State::kNotStarted:
+    case State::kNormal:
+        if (m_NormalFillPolygon)
+            FillPolygon(m_CurrentColor);
+        break;
+    case State::kMouseOver:
+        if (m_OverFillPolygon)
+            FillPolygon(m_OverColor);
+        break;
+    case State::kPressed:
+    case State::kSelected:
+        if (m_PressFillPolygon)
+            FillPolygon(m_PressColor);
+        break;
     }
 }
 
