@@ -67,7 +67,7 @@ std::int32_t CPropTextInput::GetControlMaxLength() const {
 
 void CPropTextInput::CreateEditControl() {
     CScreenWindow* root = CScreenWindow::Get();
-    if (m_Edit != nullptr || root == nullptr)
+    if (GetEditControl() != nullptr || root == nullptr)
         return;
     auto* edit = new CJTextEdit(root);
     CFontLibrary& fonts = GetFontLibrary();
@@ -84,37 +84,51 @@ void CPropTextInput::CreateEditControl() {
 
 void CPropTextInput::OnPlayfieldShown() {
     CreateEditControl();
-    if (m_Edit != nullptr)
-        m_Edit->SetInputEnabled(true);
+    if (CJTextEdit* edit = GetEditControl())
+        edit->SetInputEnabled(true);
 }
 
 void CPropTextInput::OnPlayfieldHidden() {
     CloseEditControl();
 }
 
+CJTextEdit* CPropTextInput::GetEditControl() const {
+    // The root window owns the control and may have gone with it (at exit); only a control still
+    // among its children is touched.
+    CScreenWindow* root = CScreenWindow::Get();
+    for (CJWindow* child = root != nullptr ? root->GetFirstChild() : nullptr; child != nullptr;
+         child = child->GetNextSibling()) {
+        if (child == m_Edit)
+            return m_Edit;
+    }
+    return nullptr;
+}
+
 void CPropTextInput::CloseEditControl() {
-    if (m_Edit == nullptr)
-        return;
-    m_Edit->SetInputEnabled(false);
-    // The root window deletes it in its next update.
-    m_Edit->RequestClose();
+    CJTextEdit* edit = GetEditControl();
     m_Edit = nullptr;
+    if (edit == nullptr)
+        return;
+    edit->SetInputEnabled(false);
+    // The root window deletes it in its next update.
+    edit->RequestClose();
 }
 
 DString CPropTextInput::GetText() const {
-    if (m_Edit == nullptr)
+    CJTextEdit* edit = GetEditControl();
+    if (edit == nullptr)
         return DString();
-    DString text(m_Edit->GetTitle());
-    if (m_Edit->IsPassword())
+    DString text(edit->GetTitle());
+    if (edit->IsPassword())
         text = DString(std::string(static_cast<std::size_t>(text.GetLength()), '*'));
     return text;
 }
 
 void CPropTextInput::ClearText() {
-    if (m_Edit == nullptr)
-        return;
-    m_Edit->SetTitle(DString());
-    m_Edit->SetSelection(0, 0);
+    if (CJTextEdit* edit = GetEditControl()) {
+        edit->SetTitle(DString());
+        edit->SetSelection(0, 0);
+    }
 }
 
 void CPropTextInput::DrawEditor() {

@@ -40,7 +40,8 @@ public:
     // The control's text as shown ("*" per character for a password); empty without a control.
     DString GetText() const;
     void ClearText();
-    CJTextEdit* GetEditControl() const { return m_Edit; }
+    // Null when there is none, also when the root window has already deleted it.
+    CJTextEdit* GetEditControl() const;
     // "Maximum Text Length" as the control takes it: no limit or more than it holds gives 255.
     std::int32_t GetControlMaxLength() const;
 
