@@ -231,7 +231,8 @@ void CPropText::DrawTextAt(const DString& text) {
         }
     }
     if (limit == kNoTextWidthLimit) {
-        (void)font->DrawMultiLineText(*screen, x, y, shown, 0, m_Justification);
+        // Lines split by the tag are spaced as wrapped ones are.
+        (void)font->DrawMultiLineText(*screen, x, y, shown, spacing, m_Justification);
     } else if (m_AllowTextWrapping) {
         (void)font->DrawWrappedText(screen, x, y, shown, static_cast<std::uint32_t>(limit), spacing,
                                     m_Justification);

@@ -53,6 +53,14 @@ void AddItemOnce(Library& library, const char* name, std::unique_ptr<CObject> it
         const int index = library.AddLoadedItem(std::move(item), name);
 }
 
+// As the content does, the font library begins with "!None", which buttons take for no font.
+void AddFontOnce(const char* name, std::unique_ptr<CFont> font) {
+    CFontLibrary& fonts = GetFontLibrary();
+    if (fonts.GetCount() == 0)
+        AddItemOnce(fonts, "!None", std::make_unique<CFont>());
+    AddItemOnce(fonts, name, std::move(font));
+}
+
 }  // namespace
 
 namespace {
@@ -105,7 +113,7 @@ IRect DirtyUnion(const CDirtyRectFrame& screen) {
 ListIndex BoxFontIndex() {
     auto font = std::make_unique<BoxFont>();
     font->SetPointSize(static_cast<float>(kBoxFontPointSize));
-    AddItemOnce(GetFontLibrary(), kBoxFontName, std::move(font));
+    AddFontOnce(kBoxFontName, std::move(font));
     return static_cast<ListIndex>(GetFontLibrary().Find(kBoxFontName));
 }
 
@@ -113,7 +121,7 @@ ListIndex SansFontIndex() {
     auto font = std::make_unique<CFont>();
     font->SetPointSize(kSansPointSize);
     font->SetGeneratedColor(ColorValue(255, 255, 255, 255));
-    AddItemOnce(GetFontLibrary(), kSansFontName, std::move(font));
+    AddFontOnce(kSansFontName, std::move(font));
     return static_cast<ListIndex>(GetFontLibrary().Find(kSansFontName));
 }
 
