@@ -41,7 +41,6 @@ public:
     void HandleInput(const CMessage& message) override;
     void Update(float dt) override;
     void Draw() override;
-    void DrawEditor() override { CPropPolygon::DrawEditor(); }
     bool IsRecordedForGhost() const override { return false; }
 
     virtual bool IsVisible() const;

@@ -185,24 +185,30 @@ void CPropScrollingMeter::HandleInput(const CMessage& message) {
     }
 }
 
+IRect CPropScrollingMeter::FillBar(CFrameInterface& frame) const {
+    FPoint position;
+    GetCurrentPosition(position);
+    const auto half = static_cast<float>(m_MeterWidth / 2);
+    const IRect bar{static_cast<std::int32_t>(std::floor(position.x - half)),
+                    static_cast<std::int32_t>(std::floor(position.y)),
+                    static_cast<std::int32_t>(std::ceil(position.x + half)),
+                    static_cast<std::int32_t>(std::ceil(position.y + m_MeterHeight))};
+    frame.FillRect(bar, m_BackgroundColor);
+    return bar;
+}
+
 void CPropScrollingMeter::Draw() {
     CFrame* screen = GetPlayfieldHooks().GetScreenDrawFrame();
     if (screen == nullptr)
         return;
     if (m_MeterHeight < kSmallestBarWithoutSequence)
         CProp::Draw();
-    FPoint position;
-    GetCurrentPosition(position);
-    const float half = static_cast<float>(m_MeterWidth / 2);
-    const auto height = static_cast<float>(m_MeterHeight);
-    const auto left = static_cast<std::int32_t>(std::floor(position.x - half));
-    const auto right = static_cast<std::int32_t>(std::ceil(position.x + half));
-    screen->FillRectLTRB(left, static_cast<std::int32_t>(std::floor(position.y)), right,
-                         static_cast<std::int32_t>(std::ceil(position.y + height)),
-                         m_BackgroundColor);
+    const IRect bar = FillBar(*screen);
     const Metrics metrics = GetMetrics();
     if (metrics.above == 0 && metrics.below == 0)
         return;
+    FPoint position;
+    GetCurrentPosition(position);
     const auto gripTop = static_cast<float>(GetGripTop());
     if (CFrame* frame = GetMeterFrame()) {
         CBlitXParams blit(frame, position.x,
@@ -211,24 +217,17 @@ void CPropScrollingMeter::Draw() {
         (void)screen->DrawRenderable(blit);
         return;
     }
-    const IRect grip{
-        left, static_cast<std::int32_t>(std::floor(position.y + gripTop)), right,
-        static_cast<std::int32_t>(std::ceil(position.y + gripTop + height * GetGripFraction()))};
+    const float gripBottom =
+        position.y + gripTop + static_cast<float>(m_MeterHeight) * GetGripFraction();
+    const IRect grip{bar.left, static_cast<std::int32_t>(std::floor(position.y + gripTop)),
+                     bar.right, static_cast<std::int32_t>(std::ceil(gripBottom))};
     screen->FillRect(grip, m_InnerColor);
     screen->DrawRectOutline(grip, m_OuterColor);
 }
 
 void CPropScrollingMeter::DrawEditor() {
-    if (CFrame* screen = GetPlayfieldHooks().GetScreenDrawFrame()) {
-        FPoint position;
-        GetCurrentPosition(position);
-        const float half = static_cast<float>(m_MeterWidth / 2);
-        screen->FillRectLTRB(static_cast<std::int32_t>(std::floor(position.x - half)),
-                             static_cast<std::int32_t>(std::floor(position.y)),
-                             static_cast<std::int32_t>(std::ceil(position.x + half)),
-                             static_cast<std::int32_t>(std::ceil(position.y + m_MeterHeight)),
-                             m_BackgroundColor);
-    }
+    if (CFrame* screen = GetPlayfieldHooks().GetScreenDrawFrame())
+        (void)FillBar(*screen);
     CProp::DrawEditor();
 }
 

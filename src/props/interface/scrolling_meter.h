@@ -66,6 +66,8 @@ private:
     // The bar, with the prop's x at its centre.
     IRect GetBarRect() const;
     void RunStatement(CStatement* statement);
+    // The bar's background, from the prop's position; answers the drawn rectangle.
+    IRect FillBar(CFrameInterface& frame) const;
 
     std::int32_t m_MeterHeight = 120;
     ListIndex m_MeterSequence = 0;

@@ -9,7 +9,9 @@
 #include "platform/keyboard.h"
 #include "props/interface/button_prop.h"
 #include "props/interface/player_mouse_locks.h"
+#include "props/interface/text_prop.h"
 #include "props/playfield_layer.h"
+#include "props/playfield_layer_scrolling.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
 #include "props/plugins/prop_plugins.h"
@@ -321,6 +323,35 @@ TEST_F(ButtonTest, TheSelectorLocksThePressingMouseUntilItIsReleasedElsewhere) {
     EXPECT_EQ(selector.GetLockedMouse(), CPropButtonSeveralMiceSelector::kNoMouse);
     EXPECT_TRUE(selector.IsVisible());
     (void)SetPlayerMouseLocks(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InterfaceScrollExtents, TextsAndButtonsTellAScrollingLayerHowFarTheyReach) {
+    fixtures::RegisterPropsForTests();
+    RegisterInterfaceScrollExtents();
+    CPlayfieldLayerScrolling layer;
+    layer.SetClipRect(IRect{0, 100, 800, 300});
+    auto text = std::make_unique<CPropText>();
+    text->ResetToDefaults();
+    text->SetPositionInt(IPoint{10, 320});
+    const std::int32_t measured = text->GetMeasuredHeight();
+    layer.AddProp(std::move(text));
+    // Truncated y, the measured height and 4 more, past the clip's bottom.
+    EXPECT_EQ(layer.GetRemainingScrollBelow(), 320 + measured + 4 - 300);
+
+    auto button = std::make_unique<CPropButton>();
+    button->ResetToDefaults();
+    button->SetPositionInt(IPoint{400, 40});
+    CPropButton& above = *button;
+    layer.AddProp(std::move(button));
+    EXPECT_TRUE(layer.IsSelectableAbove());
+    // Buttons only select; they set no scroll limit.
+    EXPECT_EQ(layer.GetRemainingScrollAbove(), 0);
+    above.SetDisableIf(CTestValueExpression::Int(1));
+    EXPECT_FALSE(layer.IsSelectableAbove());
 }
 
 }  // namespace
