@@ -46,6 +46,8 @@ public:
     // Marks the area the prop would draw as dirty without drawing, in play mode only. Props call
     // it before and after they change what they draw.
     virtual void MarkDrawAreaDirty();
+    // True while MarkDrawAreaDirty re-runs a Draw that only marks.
+    static bool IsMarkingDrawArea();
     // Restarts the script; called when the prop joins a layer and when its layout is activated.
     virtual void Activate();
     virtual void HandleInput(const CMessage& message);

@@ -33,12 +33,7 @@ PARVEL_REGISTER(CPropButton, 3.0f) {
     r.Object<&Self::m_ScriptedText>("Scripted Text");
     r.ListItem<&Self::m_Justification>("Horizontal Justification", &JustificationList())
         .Default("Justify Left");
-    // Signed numbers carry no names: -1, no limit, is written as the number.
-    r.Int<&Self::m_MaxTextWidth>("Max Text Width")
-        .Default(kNoTextWidthLimit)
-        .Range(kNoTextWidthLimit, 800)
-        .Units("Pixels");
-    r.Bool<&Self::m_AllowTextWrapping>("Allow Text Wrapping").Default(true);
+    RegisterTextWidthLimit<&Self::m_MaxTextWidth, &Self::m_AllowTextWrapping>(r);
     r.Object<&Self::m_ForceStickySelectWhen>("Force Sticky Select When");
     r.Bool<&Self::m_NormalFillPolygon>("Normal/Normal Fill Polygon").Default(false);
     r.Object<&Self::m_GetAttentionIf>("Normal/Get Attention If");

@@ -1,5 +1,6 @@
 #pragma once
-// Text drawing that texts and buttons share: one line cut to a width around its anchor.
+// What texts and buttons share: their width limit's properties, and one line cut to a width
+// around its anchor.
 
 #include <cstdint>
 
@@ -12,3 +13,18 @@ class DString;
 void DrawClippedLine(CFrameInterface& frame, CFont& font, std::int32_t x, std::int32_t y,
                      const DString& text, std::int32_t width, std::uint32_t justification,
                      std::int32_t height);
+
+// "Max Text Width": no width limit, and the widest limit.
+inline constexpr std::int32_t kNoTextWidthLimit = -1;
+inline constexpr std::int32_t kWidestTextLimit = 800;
+
+// Registers "Max Text Width" and "Allow Text Wrapping" for the two members.
+template <auto MaxWidth, auto Wrapping, typename Registrar>
+void RegisterTextWidthLimit(Registrar& r) {
+    // Signed numbers carry no names: -1, no limit, is written as the number.
+    r.template Int<MaxWidth>("Max Text Width")
+        .Default(kNoTextWidthLimit)
+        .Range(kNoTextWidthLimit, kWidestTextLimit)
+        .Units("Pixels");
+    r.template Bool<Wrapping>("Allow Text Wrapping").Default(true);
+}

@@ -1,6 +1,6 @@
 #include "props/interface/text_prop.h"
 
-#include "frames/dirty/dirty_rect_frame.h"
+#include "frames/frame.h"
 #include "objects/reflection/class_registration.h"
 #include "pixels/color_property.h"
 #include "props/interface/help_text_display.h"
@@ -22,12 +22,7 @@ PARVEL_REGISTER(CPropText, 1.0f) {
     r.Object<&Self::m_ScriptedText>("Scripted Text");
     r.ListItem<&Self::m_Justification>("Text Justification", &JustificationList())
         .Default("Justify Left");
-    // Signed numbers carry no names: -1 is written as the number.
-    r.Int<&Self::m_MaxTextWidth>("Max Text Width")
-        .Default(kNoTextWidthLimit)
-        .Range(kNoTextWidthLimit, 800)
-        .Units("Pixels");
-    r.Bool<&Self::m_AllowTextWrapping>("Allow Text Wrapping").Default(true);
+    RegisterTextWidthLimit<&Self::m_MaxTextWidth, &Self::m_AllowTextWrapping>(r);
     r.Int<&Self::m_ExtraLineHeight>("Extra Line Height").Default(2).Units("Pixels");
     r.Bool<&Self::m_PrintForHelpSystem>("Print For Help System")
         .Default(false)
@@ -51,13 +46,6 @@ constexpr int kLeastHighlightAlpha = 128;
 constexpr std::int32_t kEditorMargin = 4;
 // A prop this far inside every screen edge is found by its text, without an icon.
 constexpr std::int32_t kIconFreeInset = 8;
-
-CDirtyRectFrame* GetDirtyScreen() {
-    CFrame* screen = GetPlayfieldHooks().GetScreenDrawFrame();
-    if (screen == nullptr || !screen->IsKindOf(CDirtyRectFrame::SGetClassInfo()))
-        return nullptr;
-    return static_cast<CDirtyRectFrame*>(screen);
-}
 
 // Where a block of the width starts for the justification, relative to its anchor.
 std::int32_t JustifiedOffset(std::uint32_t justification, std::int32_t width) {
@@ -130,22 +118,6 @@ DString CPropText::EvaluateText() const {
     return value.GetString();
 }
 
-void CPropText::MarkDrawAreaDirty() {
-    if (!GetPlayfieldHooks().IsPlayMode())
-        return;
-    CDirtyRectFrame* screen = GetDirtyScreen();
-    if (screen == nullptr)
-        return;
-    const CDirtyRectFrame::DrawMode savedMode = screen->GetDrawMode();
-    const std::uint32_t savedTargets = screen->SetDirtyTargets(CDirtyRectFrame::kOwnAndEveryBuffer);
-    screen->SetDrawMode(CDirtyRectFrame::DrawMode::kMarkOnly);
-    // The background and the text are marked whether they show or not.
-    DrawBackground();
-    DrawTextAt(m_CurrentText);
-    screen->SetDrawMode(savedMode);
-    screen->SetDirtyTargets(savedTargets);
-}
-
 void CPropText::Activate() {
     // Clones are not read, so the name may still have to stand in for the text.
     UseNameAsDefaultText();
@@ -171,6 +143,12 @@ void CPropText::Update(float dt) {
 }
 
 void CPropText::Draw() {
+    // Marking covers the background and the last text whether they show or not.
+    if (IsMarkingDrawArea()) {
+        DrawBackground();
+        DrawTextAt(m_CurrentText);
+        return;
+    }
     if (!IsVisible())
         return;
     if (m_DrawBackgroundPoly)

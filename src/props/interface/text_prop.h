@@ -12,13 +12,11 @@
 #include "objects/properties/list_item_property.h"
 #include "objects/properties/localized_text.h"
 #include "pixels/color_value.h"
+#include "props/interface/text_drawing.h"
 #include "props/prop.h"
 
 class CExpression;
 class CFont;
-
-// "Max Text Width" of texts, buttons and tool tips: no width limit.
-inline constexpr std::int32_t kNoTextWidthLimit = -1;
 
 class CPropText : public CProp {
     PARVEL_CLASS(CPropText, CProp);
@@ -31,11 +29,11 @@ public:
     ~CPropText() override;
 
     void AfterRead(PointerVisitor* fixUp) override;
-    // Marks the background and the text as dirty (in play, on a dirty-rectangle screen only).
-    void MarkDrawAreaDirty() override;
     // Only marks the area: the script is not restarted.
     void Activate() override;
     void Update(float dt) override;
+    // While the area is only marked, the background and the last text are marked whether they
+    // show or not.
     void Draw() override;
     void DrawEditor() override;
     bool HitTestEditorPoint(const IPoint& point) const override;
