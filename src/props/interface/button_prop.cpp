@@ -110,20 +110,23 @@ PARVEL_REGISTER(CPropButton, 3.0f) {
     r.Object<&Self::m_InvisibleIf>("Invisible If");
 }
 
+namespace {
+
+// The selector's actions, as files name them.
+void NameMouseActions(EnumProperty& action) {
+    action.Default(0)
+        .Range(0, 2)
+        .Named(0, "Do Nothing")
+        .Named(1, "Assign & lock color")
+        .Named(2, "Release color");
+}
+
+}  // namespace
+
 PARVEL_REGISTER(CPropButtonSeveralMiceSelector, 3.0f) {
     r.Category("UI");
-    r.Enum<&Self::m_PressAction>("Zizuz Orave/Press Action")
-        .Default(0)
-        .Range(0, 2)
-        .Named(0, "Do Nothing")
-        .Named(1, "Assign & lock color")
-        .Named(2, "Release color");
-    r.Enum<&Self::m_ReleaseAction>("Zizuz Orave/Release Action")
-        .Default(0)
-        .Range(0, 2)
-        .Named(0, "Do Nothing")
-        .Named(1, "Assign & lock color")
-        .Named(2, "Release color");
+    NameMouseActions(r.Enum<&Self::m_PressAction>("Zizuz Orave/Press Action"));
+    NameMouseActions(r.Enum<&Self::m_ReleaseAction>("Zizuz Orave/Release Action"));
     r.Color<&Self::m_MouseColor>("Zizuz Orave/Mouse Color").Default(255, 255, 255, 255).WithAlpha();
     r.Bool<&Self::m_DisableOnColorLock>("Zizuz Orave/Disable On Color Lock").Default(true);
     r.Bool<&Self::m_HideOnColorLock>("Zizuz Orave/Hide On Color Lock").Default(true);
@@ -523,28 +526,26 @@ void CPropButton::ApplyKeys() {
             continue;
         KeyFlags& key = m_Keys[k];
         if (key.down) {
-            m_MouseIsOver = true;
-            m_PressedLastFrame = false;
-            m_PressedNow = true;
-            m_Latched = true;
+            PretendPointerOver(false, true);
             key.down = false;
             key.held = true;
         } else if (key.held) {
-            m_MouseIsOver = true;
-            m_PressedLastFrame = true;
-            m_PressedNow = true;
-            m_Latched = true;
+            PretendPointerOver(true, true);
         }
         // A typed key is a whole click over the button: pressed last frame, let go now.
         if (key.released) {
-            m_MouseIsOver = true;
-            m_PressedLastFrame = true;
-            m_PressedNow = false;
-            m_Latched = true;
+            PretendPointerOver(true, false);
             key.held = false;
             key.released = false;
         }
     }
+}
+
+void CPropButton::PretendPointerOver(bool pressedLastFrame, bool pressedNow) {
+    m_MouseIsOver = true;
+    m_PressedLastFrame = pressedLastFrame;
+    m_PressedNow = pressedNow;
+    m_Latched = true;
 }
 
 void CPropButton::StepMouseOver(float dt) {

@@ -94,6 +94,8 @@ private:
     void ShowPressSequence();
     void UpdateColour(float dt);
     void ApplyKeys();
+    // A key acts as the mouse over the button, pressed as given.
+    void PretendPointerOver(bool pressedLastFrame, bool pressedNow);
     void StepMouseOver(float dt);
     void StepMouseAway();
     // Returns the others of the radio group from their selection.
