@@ -6,6 +6,9 @@
 #include "app/message_pump.h"
 #include "app/window_manager.h"
 #include "foundation/messages/message.h"
+#include "frames/frame.h"
+#include "frames/sequences/sequence.h"
+#include "frames/sequences/sequence_library.h"
 #include "platform/keyboard.h"
 #include "props/interface/button_prop.h"
 #include "props/interface/player_mouse_locks.h"
@@ -276,6 +279,31 @@ TEST_F(ButtonTest, EnablingClonesOnceAndLeavesTheDisabledColour) {
     EXPECT_EQ(*effects->GetProp(0)->GetPositionInt(), (IPoint{200, 200}));
     // With no call for attention the enabled button shows its own colour.
     EXPECT_EQ(button.GetCurrentColor().GetPixel32(), button.GetColor().GetPixel32());
+}
+
+TEST_F(ButtonTest, ADisabledButtonIsFilledOnlyWithoutADisabledSequence) {
+    fixtures::PropTestScreen screen;
+    CSequenceLibrary& sequences = GetSequenceLibrary();
+    if (sequences.Find("Interface Tests/Disabled Look") < 0) {
+        auto sequence = std::make_unique<CSequence>();
+        auto frame = std::make_unique<CFrame>();
+        frame->Create(4, 4, 32);
+        sequence->AppendFrame(std::move(frame));
+        ASSERT_GE(sequences.AddLoadedItem(std::move(sequence), "Interface Tests/Disabled Look"), 0);
+    }
+    const auto look = static_cast<ListIndex>(sequences.Find("Interface Tests/Disabled Look"));
+    const ColorValue grey(90, 90, 90, 255);
+    for (const ListIndex sequence : {ListIndex{0}, look}) {
+        CPropButton& button = AddButton();
+        button.SetDisableIf(CTestValueExpression::Int(1));
+        button.SetDisabledLook(grey, sequence);
+        Step();
+        screen.Screen().Clear();
+        button.Draw();
+        const std::uint8_t* middle = screen.Screen().PixelAddress(230, 230);
+        EXPECT_EQ(middle[2], sequence == 0 ? 90 : 0) << sequence;
+        (void)m_Layout->GetLayer(0)->RemoveProp(&button);
+    }
 }
 
 TEST_F(ButtonTest, WithInputSwitchedOffNothingHovers) {
