@@ -1,5 +1,6 @@
 #include "shapes/polygons/polygon2d_property.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +8,7 @@
 
 #include "foundation/strings/narrow_text.h"
 #include "objects/files/object_file_buf.h"
+#include "objects/streams/block_stream.h"
 
 namespace {
 
@@ -81,6 +83,53 @@ void Polygon2DProperty::InitValue(void* object) const {
 
 void Polygon2DProperty::DestroyValue(void* object) const {
     PolygonIn(object).~Polygon2D();
+}
+
+namespace {
+
+bool SamePoints(const Polygon2D& a, const Polygon2D& b) {
+    const std::span<const FloatPoint> pa = a.GetPoints();
+    const std::span<const FloatPoint> pb = b.GetPoints();
+    return std::equal(
+        pa.begin(), pa.end(), pb.begin(), pb.end(),
+        [](const FloatPoint& p, const FloatPoint& q) { return p.x == q.x && p.y == q.y; });
+}
+
+}  // namespace
+
+bool Polygon2DProperty::IsEqual(const void* objectA, const void* objectB,
+                                const Property& descriptorOfB) const {
+    return SamePoints(PolygonIn(objectA),
+                      *static_cast<const Polygon2D*>(descriptorOfB.ValueIn(objectB)));
+}
+
+bool Polygon2DProperty::IsDefault(const void* object) const {
+    const Polygon2D& polygon = PolygonIn(object);
+    return m_Default != nullptr ? SamePoints(polygon, *m_Default) : polygon.IsEmpty();
+}
+
+void Polygon2DProperty::WriteToBlockStream(const void* object, CBlockStream& stream,
+                                           const void*) const {
+    const std::span<const FloatPoint> points = PolygonIn(object).GetPoints();
+    stream.WriteU32(static_cast<std::uint32_t>(points.size()));
+    for (const FloatPoint& point : points)
+        stream.WriteBytes(&point, sizeof point);
+}
+
+void Polygon2DProperty::ReadFromBlockStream(void* object, CBlockStream& stream) const {
+    std::uint32_t count = 0;
+    if (!stream.ReadU32(count))
+        return;
+    const std::span<FloatPoint, Polygon2D::kMaxPoints> scratch = Polygon2D::GetScratchPoints();
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        FloatPoint point;
+        if (!stream.ReadBytes(&point, sizeof point))
+            break;
+        if (kept < scratch.size())
+            scratch[kept++] = point;
+    }
+    PolygonIn(object).SetPointsFromScratch(kept);
 }
 
 void Polygon2DProperty::SetDefault(void* object) const {

@@ -28,6 +28,10 @@ public:
                    const Property& sourceDescriptor) const override;
     void InitValue(void* object) const override;
     void DestroyValue(void* object) const override;
+    // Outlines compare by their points.
+    bool IsEqual(const void* objectA, const void* objectB,
+                 const Property& descriptorOfB) const override;
+    bool IsDefault(const void* object) const override;
     // Clears the field, then copies the default polygon into it when there is one.
     void SetDefault(void* object) const override;
     // Outlines have no short text for the property window.
@@ -38,6 +42,10 @@ public:
     void WriteValue(const void* object, CObjectFileBuf& stream) const override;
     void WriteBinary(const void* object, CFileBuf& file) const override;
     [[nodiscard]] bool ReadBinary(void* object, CFileBuf& file) const override;
+    // The count, then the points as x, y pairs; at most kMaxPoints are taken back.
+    void WriteToBlockStream(const void* object, CBlockStream& stream,
+                            const void* reference) const override;
+    void ReadFromBlockStream(void* object, CBlockStream& stream) const override;
     [[nodiscard]] void* AllocValue() const override;
     void FreeValue(void* block) const override;
     // n empty polygons, the count kept before them.
