@@ -9,6 +9,7 @@
 #include "objects/properties/float_property.h"
 #include "objects/reflection/class_registration.h"
 #include "pixels/color_property.h"
+#include "props/particles/particle_sprite_blit.h"
 #include "shapes/blits/transformed_blit.h"
 
 namespace {
@@ -238,7 +239,6 @@ void CParticle::DrawParticle(CFrameInterface& frame) const {
                             TruncatedChannel(tint.blue), TruncatedChannel(alpha));
     const std::uint32_t flags =
         definition.IsIntense() ? static_cast<std::uint32_t>(CBlitXParams::kAdditive) : 0u;
-    CBlitXParams blit(m_Frame, m_Position.x, m_Position.y, m_Angle, scale, scale, colour, flags, 0,
-                      0);
+    CParticleSpriteBlit blit(m_Frame, m_Position.x, m_Position.y, m_Angle, scale, colour, flags);
     frame.DrawRenderable(blit);
 }

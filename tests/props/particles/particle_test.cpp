@@ -7,7 +7,9 @@
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
 #include "props/particles/particle.h"
+#include "props/particles/particle_sprite_blit.h"
 #include "props/particles/particle_system.h"
+#include "shapes/blits/transformed_blit.h"
 #include "support/props/particle_fixtures.h"
 #include "support/props/prop_fixtures.h"
 #include "support/props/transition_fixtures.h"
@@ -149,6 +151,44 @@ TEST_F(ParticleDrawingTest, ACurveAtZeroHidesTheParticle) {
         m_Particle.DrawParticle(m_Frame);
         EXPECT_TRUE(fixtures::ShowsColour(m_Frame, kGrey));
     }
+}
+
+// The particles' own renderer draws what the transformed blit draws with smoothing off: the
+// same samples and blends, apart from the blit's softened outline.
+TEST_F(ParticleDrawingTest, TheSpriteRendererMatchesTheTransformedBlit) {
+    const std::uint8_t savedSwitch = SmoothBlitPropSwitch;
+    SmoothBlitPropSwitch = 0;
+    for (std::uint32_t flags : {0u, static_cast<std::uint32_t>(CBlitXParams::kAdditive)}) {
+        for (float angle : {0.0f, 33.0f, 200.0f}) {
+            CFrame ours, reference;
+            fixtures::MakeSolidFrame(ours, 40, 40, kGrey);
+            fixtures::MakeSolidFrame(reference, 40, 40, kGrey);
+            const ColorValue tint(250, 120, 40, 200);
+            CParticleSpriteBlit sprite(m_Particle.m_Frame, 20.37f, 19.61f, angle, 1.3f, tint,
+                                       flags);
+            ours.DrawRenderable(sprite);
+            CBlitXParams blit(m_Particle.m_Frame, 20.37f, 19.61f, angle, 1.3f, 1.3f, tint, flags, 0,
+                              0);
+            reference.DrawRenderable(blit);
+            int differing = 0;
+            int largest = 0;
+            for (std::int32_t y = 0; y < 40; ++y) {
+                for (std::int32_t x = 0; x < 40; ++x) {
+                    const std::uint32_t a = fixtures::PixelWord(ours, x, y);
+                    const std::uint32_t b = fixtures::PixelWord(reference, x, y);
+                    int worst = 0;
+                    for (int shift : {0, 8, 16})
+                        worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                                         static_cast<int>((b >> shift) & 0xFF)));
+                    differing += worst != 0;
+                    largest = std::max(largest, worst);
+                }
+            }
+            EXPECT_LE(differing, 16) << "flags " << flags << ", angle " << angle;
+            EXPECT_LE(largest, 8) << "flags " << flags << ", angle " << angle;
+        }
+    }
+    SmoothBlitPropSwitch = savedSwitch;
 }
 
 }  // namespace
