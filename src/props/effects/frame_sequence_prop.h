@@ -33,6 +33,7 @@ public:
 
     float GetPlayhead() const { return m_Playhead; }
     float GetInitialAngle() const { return m_InitialAngle; }
+    void SetPlayhead(float fraction) { m_Playhead = fraction; }
     void SetFrameSequence(ListIndex sequence) { m_FrameSequence = sequence; }
     void SetAnimated(bool animate, bool deleteWhenDone);
 
