@@ -157,6 +157,8 @@ CParticleSystem* AttachParticleSystem(CProp* prop, ListIndex libraryIndex) {
     PlayfieldHooks& hooks = GetPlayfieldHooks();
     if (hooks.IsGhostRecording() && prop->IsRecordedForGhost())
         hooks.RecordParticleSpawn(prop->GetGhostFlag(), position, libraryIndex);
+    // Running instances and their particles point into the item: it must stay loaded.
+    GetParticleSystemLibrary().SetItemLocked(libraryIndex, true);
     CPropPluginParticleSystem* plugin = GetPropParticlePlugin(prop, true);
     if (plugin->GetInstance() == nullptr) {
         std::unique_ptr<CObject> copy = source->Clone();

@@ -181,7 +181,10 @@ void CParticleSystem::UpdateParticles(float dt) {
         if (m_TracePhase > 1.0f)
             m_TracePhase = 0;
         AdvanceEmission(dt);
-        SpawnParticles(static_cast<std::uint32_t>(std::max(0.0f, std::floor(m_ParticlesOwed))));
+        // No more than the pool holds can be taken in one step, whatever a curve owes.
+        const float owed =
+            std::clamp(std::floor(m_ParticlesOwed), 0.0f, static_cast<float>(kMaxPoolSize));
+        SpawnParticles(static_cast<std::uint32_t>(owed));
         UpdateLiveParticles(dt);
         if (screen != nullptr)
             DrawParticles();

@@ -147,6 +147,14 @@ TEST_F(ParticleSystemTest, ThePoolIsBoundedAndWhatItCannotTakeStaysOwed) {
     EXPECT_EQ(running.GetPoolSize(), CParticleSystem::kMaxPoolSize);
     EXPECT_EQ(running.CountLiveParticles(), CParticleSystem::kMaxPoolSize);
     EXPECT_GT(running.GetParticlesOwed(), 10000.0f);
+
+    // A burst owing more than any pool could take spawns what the pool holds.
+    CParticleSystem* huge = GetParticleSystemLibrary().GetByIndex(
+        Add("Tests/Huge Burst", fixtures::MakeParticleSystem({1e30f}, 0, 1)));
+    CParticleSystem bursting;
+    bursting.Restart(huge);
+    bursting.UpdateParticles(kStep);
+    EXPECT_EQ(bursting.CountLiveParticles(), bursting.GetPoolSize());
 }
 
 TEST_F(ParticleSystemTest, WithoutDefinitionsNoPoolIsBuilt) {
@@ -307,6 +315,7 @@ TEST_F(ParticleSystemTest, SpawnsOnRecordedPropsGoIntoTheGhostRecording) {
     ASSERT_NE(AttachParticleSystem(&recorded, 1), nullptr);
     ASSERT_NE(AttachParticleSystem(&unrecorded, 1), nullptr);
     ASSERT_EQ(hooks.particleSpawns.size(), 1u);
+    EXPECT_TRUE(GetParticleSystemLibrary().IsItemLocked(1)) << "particles point into the item";
     EXPECT_EQ(hooks.particleSpawns[0].libraryIndex, 1u);
     EXPECT_FLOAT_EQ(hooks.particleSpawns[0].position.x, 12);
     EXPECT_FLOAT_EQ(hooks.particleSpawns[0].position.y, 34);
