@@ -1,5 +1,6 @@
 // One frame of 2,000 live particles as the game runs them in play: the areas they leave marked
-// dirty, their step, the areas they reach marked, then their drawing onto the screen. Each is a
+// dirty, their step, the areas they reach marked, then their drawing onto the screen; and the
+// same onto a plain frame, which marks nothing. Each is a
 // 16-pixel soft sprite, turned to its heading, scaled and tinted along its life, half of them
 // adding their light and half blending over. Items are particles, so items_per_second reads as
 // particles per second.
@@ -98,9 +99,11 @@ std::unique_ptr<CParticleSystem> MakeScatteredBurst() {
     return system;
 }
 
-void BM_ParticlesFrame(benchmark::State& state) {
+// The screen as the game has it (marking the areas dirty) or a plain frame (step and drawing only).
+template <class Screen>
+void RunParticleFrames(benchmark::State& state) {
     StartDrawing();
-    CDirtyRectFrame screen;
+    Screen screen;
     screen.Create(800, 600, 32);
     screen.Fill(ColorValue(16, 32, 48));
     [[maybe_unused]] auto previous = SetPlayfieldHooks(std::make_unique<BenchScreenHooks>(screen));
@@ -119,6 +122,15 @@ void BM_ParticlesFrame(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kParticleCount);
     [[maybe_unused]] auto ours = SetPlayfieldHooks(nullptr);
 }
+
+void BM_ParticlesFrame(benchmark::State& state) {
+    RunParticleFrames<CDirtyRectFrame>(state);
+}
 BENCHMARK(BM_ParticlesFrame)->Unit(benchmark::kMillisecond);
+
+void BM_ParticlesFrameWithoutMarking(benchmark::State& state) {
+    RunParticleFrames<CFrame>(state);
+}
+BENCHMARK(BM_ParticlesFrameWithoutMarking)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -414,13 +414,6 @@ void CParticleSystem::Draw() {
 
 void CParticleSystem::DrawEditor() {
     Draw();
-    CFrame* screen = GetPlayfieldHooks().GetScreenDrawFrame();
-    const std::int32_t width =
-        screen != nullptr ? static_cast<std::int32_t>(screen->GetWidth()) : 800;
-    const std::int32_t height =
-        screen != nullptr ? static_cast<std::int32_t>(screen->GetHeight()) : 600;
-    const IPoint at = *GetPositionInt();
-    if (at.x < kEditorEdgeMargin || at.x > width - kEditorEdgeMargin || at.y < kEditorEdgeMargin ||
-        at.y > height - kEditorEdgeMargin)
+    if (IsNearScreenEdge(kEditorEdgeMargin))
         CProp::DrawEditor();
 }
