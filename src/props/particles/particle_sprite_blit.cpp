@@ -4,9 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
 
 #include "frames/filters/frame_redraw.h"
 #include "frames/frame.h"
@@ -25,6 +23,7 @@ constexpr std::uint32_t kFractionBits = 16;  // of the fixed-point source coordi
 constexpr float kFixedOne = 65536.0f;
 // Rows and columns are sampled at their centres.
 constexpr float kPixelCentre = 0.5f;
+constexpr float kSmallestScale = 1.0f / 256;
 
 bool IsPlain32(const CFrame* frame) {
     return frame != nullptr && frame->GetBitsPerPixel() == 32 && !frame->IsCompressed() &&
@@ -95,7 +94,6 @@ std::uint32_t LoadWord(const std::uint8_t* p) {
     return word;
 }
 
-#if defined(__SSE2__)
 using Channels = __m128;  // blue, green, red, alpha as floats
 
 Channels Unpack(std::uint32_t word) {
@@ -156,49 +154,6 @@ struct BlendOver {
 Channels MakeTint(const ColorValue& colour) {
     return _mm_setr_ps(colour.GetBlue(), colour.GetGreen(), colour.GetRed(), 0);
 }
-#else
-struct Channels {
-    float c[4];
-};
-
-Channels MakeTint(const ColorValue& colour) {
-    return Channels{{static_cast<float>(colour.GetBlue()), static_cast<float>(colour.GetGreen()),
-                     static_cast<float>(colour.GetRed()), 0}};
-}
-
-std::uint32_t TintedChannel(std::uint32_t texel, int channel, const Channels& tint) {
-    return (((texel >> (8 * channel)) & 0xFF) * static_cast<std::uint32_t>(tint.c[channel])) >> 8;
-}
-
-struct AddLight {
-    static void Blend(std::uint8_t* p, std::uint32_t texel, const Channels& tint,
-                      std::uint32_t tintAlpha) {
-        const std::uint32_t a = WeightOf(texel, tintAlpha);
-        if (a < kSkipBelow)
-            return;
-        for (int i = 0; i < 3; ++i)
-            p[i] = static_cast<std::uint8_t>(
-                std::min(p[i] + ((TintedChannel(texel, i, tint) * a) >> 16), 255u));
-    }
-};
-
-struct BlendOver {
-    static void Blend(std::uint8_t* p, std::uint32_t texel, const Channels& tint,
-                      std::uint32_t tintAlpha) {
-        const std::uint32_t a = WeightOf(texel, tintAlpha);
-        if (a < kSkipBelow)
-            return;
-        const std::uint32_t weight = a >= kCopyFrom ? 65536 : a;
-        for (int i = 0; i < 3; ++i) {
-            const std::uint32_t from = p[i];
-            p[i] = static_cast<std::uint8_t>(
-                ((TintedChannel(texel, i, tint) - from) * weight + (from << 16)) >> 16);
-        }
-        if (a >= kCopyFrom)
-            p[3] = 0;
-    }
-};
-#endif
 
 template <class Blender>
 void DrawRow(std::uint8_t* target, std::int32_t count, std::int32_t u, std::int32_t v,
@@ -242,7 +197,9 @@ bool CParticleSpriteBlit::Render(CFrameInterface& destination) {
         return drawn;
     }
     m_AffectedRect = IRect{};
-    if (!(m_Scale > 0) || m_Color.GetAlpha() == 0)
+    // Below this scale a sprite covers less than a pixel, and its steps through the source
+    // would leave the fixed-point range.
+    if (!(m_Scale >= kSmallestScale) || m_Color.GetAlpha() == 0)
         return false;
 
     // The turned corners of the sprite, whose origin lies at the position.

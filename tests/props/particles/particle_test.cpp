@@ -141,6 +141,14 @@ TEST_F(ParticleDrawingTest, IntenseAddsLightAndNormalBlendsOver) {
     EXPECT_LT(blended & 0xFF, 0x60u);  // blending over darkens the blue that adding keeps
 }
 
+TEST_F(ParticleDrawingTest, ASpriteShrunkBelowAPixelDrawsNothing) {
+    for (float scale : {1e-7f, 1e-3f}) {
+        CParticleSpriteBlit sprite(m_Particle.m_Frame, 20, 20, 45, scale, ColorValue(255, 0, 0), 0);
+        m_Frame.DrawRenderable(sprite);
+        EXPECT_TRUE(fixtures::ShowsColour(m_Frame, kGrey)) << scale;
+    }
+}
+
 TEST_F(ParticleDrawingTest, ACurveAtZeroHidesTheParticle) {
     for (Curve curve : {Curve::kAlpha, Curve::kScale}) {
         CParticleDefinition definition;
