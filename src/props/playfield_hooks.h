@@ -47,10 +47,9 @@ public:
                                      uint32_t /*libraryIndex*/) {}
     // The frame that props draw into this frame; null when there is none.
     virtual CFrame* GetScreenDrawFrame() { return nullptr; }
-    // The game manager's current editing tool (0 when none) and whether the game shows the
-    // bounds of props; the editor aids of decals follow them.
+    // The game manager's current editing tool (0 when none); with the bounds display above it
+    // decides the editor aids of decals.
     virtual int GetEditingTool() { return 0; }
-    virtual bool IsBoundsDisplayOn() { return false; }
 };
 
 // Answers the previous hooks; null restores the defaults.
