@@ -447,3 +447,54 @@ TEST_F(LevelTest, ABoardSequenceTilesDownwardUntilAGlyphIsCovered) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- The board records ---------------------------------------------------------------------------
+
+TEST_F(LevelTest, RecordsMovePrimitivesBetweenOpenAndClosedOnlyWhenTheyHoldThem) {
+    AddGlyph({kSquares[0], kSquares[1]});
+    m_Board.ResetForNewAttempt();
+    CParvelPrimitive& first = *GetOpenPrimitive(0, 0);
+    CloseBoardPrimitive(0, first);
+    EXPECT_EQ(GetOpenPrimitiveCount(0), 1u);
+    EXPECT_EQ(GetClosedPrimitive(0, 0), &first);
+    CloseBoardPrimitive(0, first);
+    EXPECT_EQ(GetOpenPrimitiveCount(0), 1u);
+    EXPECT_EQ(GetClosedPrimitiveCount(0), 1u);
+    OpenBoardPrimitive(0, first);
+    EXPECT_EQ(GetOpenPrimitive(0, 1), &first);
+    EXPECT_EQ(GetOpenPrimitive(0, 2), nullptr);
+    EXPECT_EQ(GetOpenPrimitiveCount(1), 0u);
+    EXPECT_EQ(GetOpenPrimitive(1, 0), nullptr);
+    EXPECT_EQ(FindOpenBoardPrimitive(0, 3, 3, 2), &first);
+    EXPECT_EQ(GetTotalOpenPrimitiveCount(), 2u);
+}
+
+TEST_F(LevelTest, TheNearestOpenPrimitiveIsTheFirstOfEquals) {
+    AddGlyph({kSquares[0], kSquares[1]});
+    m_Board.ResetForNewAttempt();
+    // Halfway between the two, the first in the list wins.
+    const IntPoint middle{300, 200};
+    GetOpenPrimitive(0, 0)->SetPosition(290, 200);
+    GetOpenPrimitive(0, 1)->SetPosition(310, 200);
+    std::int32_t glyph = 7;
+    EXPECT_EQ(FindNearestOpenPrimitive(middle, &glyph), GetOpenPrimitive(0, 0));
+    EXPECT_EQ(glyph, 0);
+
+    m_Level.ResetToDefaults();
+    m_Board.ResetForNewAttempt();
+    EXPECT_EQ(FindNearestOpenPrimitive(middle, &glyph), nullptr);
+    EXPECT_EQ(glyph, -1);
+}
+
+TEST_F(LevelTest, EmptyGlyphEntriesOfAFileAreDropped) {
+    AddGlyph({kSquares[0]});
+    m_Level.AddGlyph(nullptr);
+    AddGlyph({kSquares[1]});
+    m_Level.AfterRead(nullptr);
+    ASSERT_EQ(m_Level.GetGlyphCount(), 2u);
+    EXPECT_NE(m_Level.GetGlyph(1), nullptr);
+}
+
+}  // namespace
