@@ -79,6 +79,9 @@ public:
     CParvelPrimitive* GetBoardPrimitive(std::uint32_t index) const;
     // Same U, V and W as one of the primitives; the grid type is not compared.
     bool CoversGridPosition(std::uint32_t u, std::uint32_t v, std::uint32_t w) const;
+    // Adds each grid neighbour of the cells under the piece's board primitives to cells, once;
+    // nothing while the piece is not matched to the board.
+    void AddBoardPrimitiveNeighbours(std::vector<CParvelPrimitive*>& cells) const;
     // Moves every primitive without a rebuild.
     void MovePrimitivesBy(const FPoint& offset);
 
@@ -134,7 +137,6 @@ private:
     void UpdateChainLightningMarker(float dt);
     // Reuses the primitives in place when the sheet gives as many as the piece has.
     void ResizePrimitives(std::uint32_t count);
-    void AddBoardPrimitiveNeighbours(std::vector<CParvelPrimitive*>& cells) const;
     float GetExtent(bool above) const;
 
     std::uint32_t m_TurnDirection = 0;
