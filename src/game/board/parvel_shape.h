@@ -70,6 +70,9 @@ public:
     // Grows into open neighbouring board primitives and knocks out shallower neighbours; answers
     // the primitives gained less those knocked out.
     std::int32_t FoldOut();
+    // Adds each grid neighbour of the cells under the piece's board primitives to cells, once;
+    // nothing while the piece is not matched to the board.
+    void AddBoardPrimitiveNeighbours(std::vector<CParvelPrimitive*>& cells) const;
     // A placed piece of several primitives becomes one piece per primitive and marks itself for
     // deletion.
     void BreakIntoSinglePrimitives();
@@ -79,9 +82,6 @@ public:
     CParvelPrimitive* GetBoardPrimitive(std::uint32_t index) const;
     // Same U, V and W as one of the primitives; the grid type is not compared.
     bool CoversGridPosition(std::uint32_t u, std::uint32_t v, std::uint32_t w) const;
-    // Adds each grid neighbour of the cells under the piece's board primitives to cells, once;
-    // nothing while the piece is not matched to the board.
-    void AddBoardPrimitiveNeighbours(std::vector<CParvelPrimitive*>& cells) const;
     // Moves every primitive without a rebuild.
     void MovePrimitivesBy(const FPoint& offset);
 
