@@ -1,7 +1,9 @@
 #include "game/board/board_services.h"
 
+#include "game/board/level_text.h"
 #include "game/board/parvel_shape.h"
 #include "props/installed_hooks.h"
+#include "props/playfield_stack.h"
 
 const BoardTuning& BoardServices::GetTuning() {
     static const BoardTuning defaults;
@@ -13,6 +15,14 @@ void BoardServices::AddPlacedShape(std::unique_ptr<CPropParvelShape> /*shape*/,
 
 std::unique_ptr<CPropParvelShape> BoardServices::RemovePlacedShape(std::uint32_t /*glyph*/,
                                                                    CPropParvelShape& /*shape*/) {
+    return nullptr;
+}
+
+CProp* BoardServices::GetLevelText() {
+    return GetPlayfieldStack().FindPropByClass(CPropParvelLevelText::SGetClassInfo());
+}
+
+std::unique_ptr<CPropParvelShape> BoardServices::TakeShapeOnMouse(std::int32_t /*mouse*/) {
     return nullptr;
 }
 

@@ -77,6 +77,8 @@ public:
     // The board primitive under primitive index of the piece's glyph: the filled one, else the
     // open one; null past the last primitive.
     CParvelPrimitive* GetBoardPrimitive(std::uint32_t index) const;
+    // The board primitive under the chain-lightning primitive; null without one.
+    CParvelPrimitive* GetChainLightningBoardPrimitive() const;
     // Same U, V and W as one of the primitives; the grid type is not compared.
     bool CoversGridPosition(std::uint32_t u, std::uint32_t v, std::uint32_t w) const;
     // Moves every primitive without a rebuild.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/board/glyph_style_sheet.h"
 #include "game/board/parvel_primitive.h"
 #include "game/board/parvel_shape.h"
 #include "game/board/primitive_grid.h"
@@ -237,6 +238,67 @@ void TestBoard::CloseBoardPrimitive(std::uint32_t, CParvelPrimitive& primitive) 
         return;
     closed.push_back(std::move(*it));
     open.erase(it);
+}
+
+std::uint32_t TestBoard::GetOpenPrimitiveCount(std::uint32_t) {
+    return static_cast<std::uint32_t>(open.size());
+}
+
+CParvelPrimitive* TestBoard::GetOpenPrimitive(std::uint32_t, std::uint32_t index) {
+    return index < open.size() ? open[index].get() : nullptr;
+}
+
+std::uint32_t TestBoard::GetClosedPrimitiveCount(std::uint32_t) {
+    return static_cast<std::uint32_t>(closed.size());
+}
+
+CParvelPrimitive* TestBoard::GetClosedPrimitive(std::uint32_t, std::uint32_t index) {
+    return index < closed.size() ? closed[index].get() : nullptr;
+}
+
+std::uint32_t TestBoard::GetLevelGlyphCount() {
+    return static_cast<std::uint32_t>(glyphs.size());
+}
+
+const CPropParvelGlyphStyleSheet* TestBoard::GetLevelGlyph(std::uint32_t glyph) {
+    return glyph < glyphs.size() ? glyphs[glyph].get() : nullptr;
+}
+
+std::uint32_t TestBoard::GetGlyphState(std::uint32_t glyph) {
+    return glyph < glyphStates.size() ? glyphStates[glyph] : 0;
+}
+
+CPropParvelGlyphStyleSheet& TestBoard::AddGlyph(const char* text, std::uint32_t state,
+                                                bool withPrimitive) {
+    auto glyph = std::make_unique<CPropParvelGlyphStyleSheet>();
+    glyph->ResetToDefaults();
+    glyph->SetTextToReveal(text);
+    if (withPrimitive) {
+        auto primitive = std::make_unique<CParvelPrimitive>();
+        primitive->ResetToDefaults();
+        primitive->SetGridPosition(PrimitiveKinds()[0].cell);
+        glyph->AddPrimitive(std::move(primitive));
+    }
+    glyphs.push_back(std::move(glyph));
+    glyphStates.push_back(state);
+    return *glyphs.back();
+}
+
+bool TestBoard::FindClosestPlacement(const CPropParvelShape&, float angleWeight, float,
+                                     FloatPoint& position, float& angle, float& cost) {
+    askedAngleWeight = angleWeight;
+    if (!hasClosestPlacement)
+        return false;
+    position = closestPlacement.position;
+    angle = closestPlacement.angle;
+    cost = closestPlacement.cost;
+    return true;
+}
+
+bool TestBoard::GetTrashCanPosition(FloatPoint& position) {
+    if (hasTrashCan)
+        position = trashCan;
+    return hasTrashCan;
 }
 
 std::uint32_t TestBoard::GetPlacedShapeCount(std::uint32_t) {
