@@ -12,6 +12,9 @@
 #include "game/board/primitive_style_sheet.h"
 #include "game/board/shape_style_sheet.h"
 #include "props/playfield_layout.h"
+#include "props/playfield_stack.h"
+#include "shapes/fonts/font.h"
+#include "shapes/fonts/font_library.h"
 #include "props/plugins/prop_plugins.h"
 #include "support/game_folder.h"
 #include "support/props/prop_fixtures.h"
@@ -170,6 +173,30 @@ void WriteBoardContent() {
     RegisterShapeStyleSheetLibrary();
     GetShapeStyleSheetLibrary().SetPendingFolder(nullptr, CShapeStyleSheetLibrary::kFolder, 0);
     EnterEditorLayout();
+}
+
+CPlayfieldLayout& PushPlayScreen(const std::string& gamePieces) {
+    static int screens = 0;
+    const std::string name = "Board Tests/Play " + std::to_string(++screens);
+    std::string layers = "Layer=CPlayfieldLayer\n{\nName=Game\nSet Pieces=Array\n{\n" +
+                         gamePieces + "}\n}\n";
+    for (const char* layer : {"chain lightning", "effects", "particles", "hud"})
+        layers += std::string("Layer=CPlayfieldLayer\n{\nName=") + layer + "\n}\n";
+    std::unique_ptr<CPlayfieldLayout> layout =
+        ReadAsLayout("CPlayfieldLayout\n{\nName=" + name + "\nLayers=Array\n{\n" + layers + "}\n}\n");
+    EXPECT_NE(layout, nullptr);
+    EXPECT_GE(GetPlayfieldLayoutLibrary().AddLoadedItem(std::move(layout), name.c_str()), 0);
+    EXPECT_TRUE(GetPlayfieldStack().PushByName(name.c_str()));
+    GetPlayfieldStack().Update(0);
+    return *GetPlayfieldStack().GetTopLayout();
+}
+
+ListIndex AddFont(const char* name, std::unique_ptr<CFont> font) {
+    int index = GetFontLibrary().Find(name);
+    if (index < 0)
+        index = GetFontLibrary().AddLoadedItem(std::move(font), name);
+    EXPECT_GE(index, 0) << name;
+    return static_cast<ListIndex>(index);
 }
 
 void UsePropPlugins() {

@@ -13,7 +13,9 @@
 #include "game/board/board_services.h"
 #include "game/board/grid_types.h"
 
+class CFont;
 class CParvelPrimitive;
+class CPlayfieldLayout;
 class CPropParvelGlyphStyleSheet;
 class CPropParvelShape;
 
@@ -43,6 +45,13 @@ std::string SinglePieceName(const char* kind);
 void WriteBoardContent();
 // Pieces keep their position in the movement plug-in: attaches the plug-ins, once.
 void UsePropPlugins();
+
+// Pushes the play screen, its layers named as the game's: "Game" (holding the set pieces given
+// as object text), "chain lightning", "effects", "particles" and "hud"; runs one pass so that
+// props find it as the current layout. GetPlayfieldStack().Clear() takes it off.
+CPlayfieldLayout& PushPlayScreen(const std::string& gamePieces = "");
+// The font under the name in the font library, added when missing; answers its index.
+ListIndex AddFont(const char* name, std::unique_ptr<CFont> font);
 
 // Writes a further piece kind of these cells (its centre at the mean of their cell positions,
 // matching angles from 0 in steps of the turn) for WriteBoardContent to find.
