@@ -39,6 +39,11 @@ public:
 
     void SetSequences(ListIndex eye, ListIndex tick, ListIndex tickGlow);
     void SetTickRadius(float radius) { m_TickRadius = radius; }
+    void SetStatements(std::unique_ptr<CStatement> beginDecay,
+                       std::unique_ptr<CStatement> endOfPowerUp) {
+        m_BeginDecayStatement = std::move(beginDecay);
+        m_EndOfPowerUpStatement = std::move(endOfPowerUp);
+    }
 
     // Starts the power-up, or prolongs it: a start while full begins the full phase again, one
     // while decaying ramps back up from the strength reached.
