@@ -22,10 +22,6 @@ CProp* BoardServices::GetLevelText() {
     return GetPlayfieldStack().FindPropByClass(CPropParvelLevelText::SGetClassInfo());
 }
 
-std::unique_ptr<CPropParvelShape> BoardServices::TakeShapeOnMouse(std::int32_t /*mouse*/) {
-    return nullptr;
-}
-
 std::unique_ptr<BoardServices> SetBoardServices(std::unique_ptr<BoardServices> services) {
     return InstalledHooks<BoardServices>::Set(std::move(services));
 }

@@ -130,11 +130,6 @@ public:
                                                                 CPropParvelShape& shape);
     // The serial that the level gives the pieces of the placement under way.
     virtual std::int32_t GetPlacementSerial() { return -1; }
-    // The level's placement of a dropped piece (powerBuild: placed by the obelisk); the level owns
-    // the piece when it answers true, else the piece stays with the caller.
-    virtual bool PlaceShape(std::unique_ptr<CPropParvelShape>& /*shape*/, bool /*powerBuild*/) {
-        return false;
-    }
     // Marks the piece's area as to be redrawn in the level's cached board picture.
     virtual void MarkShapeDirtyOnBoard(const CPropParvelShape& /*shape*/) {}
     // Whether the primitive lies inside the board of the prop, when that prop is a level.
@@ -154,6 +149,8 @@ public:
     virtual const CPropParvelGlyphStyleSheet* GetLevelGlyph(std::uint32_t /*glyph*/) {
         return nullptr;
     }
+    // Being played and scrolled into view.
+    virtual bool IsGlyphInPlay(std::uint32_t /*glyph*/) { return false; }
     // A value of GlyphState; 0 (undefined) for a glyph the board does not hold.
     virtual std::uint32_t GetGlyphState(std::uint32_t /*glyph*/) { return 0; }
     // The current level's "Forced Shape Hint Level", 0..1.
@@ -172,8 +169,10 @@ public:
     // --- The held pieces and the gadgets of the play screen -------------------------------------
     // The mouse controller's state of each mouse (-1 the system mouse).
     virtual CPropParvelShape* GetShapeOnMouse(std::int32_t /*mouse*/) { return nullptr; }
-    // The held piece, which the caller owns then.
-    virtual std::unique_ptr<CPropParvelShape> TakeShapeOnMouse(std::int32_t /*mouse*/);
+    // The level's placement of the piece held at the mouse, dropped by the player: true when the
+    // level took it (and owns it from then on, the mouse holding nothing), false when it does not
+    // fit or there is no level, the piece staying on the mouse.
+    virtual bool PlaceHeldShape(std::int32_t /*mouse*/) { return false; }
     virtual void BeginPowerBuildHold(CPropParvelShape& /*placed*/, std::int32_t /*mouse*/) {}
     virtual void EndPowerBuildHold(std::int32_t /*mouse*/) {}
     virtual bool IsFalconAttachedToMouse(std::int32_t /*mouse*/) { return false; }
