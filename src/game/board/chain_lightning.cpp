@@ -39,7 +39,7 @@ bool ChainLightningSearchParams::IsFilled(IntPoint at) const {
     return std::binary_search(m_Filled.begin(), m_Filled.end(), at, ByPosition);
 }
 
-float ChainLightningSearchParams::GetEdgeCostFactor(FloatPoint from, FloatPoint to) const {
+float ChainLightningSearchParams::ChainLightningCost(FloatPoint from, FloatPoint to) const {
     const IntPoint a = Rounded(from);
     const IntPoint b = Rounded(to);
     if (a == b)

@@ -44,7 +44,10 @@ public:
     ChainLightningSearchParams() = default;
     explicit ChainLightningSearchParams(std::span<CParvelPrimitive* const> filled);
 
-    float GetEdgeCostFactor(FloatPoint from, FloatPoint to) const override;
+    float GetEdgeCostFactor(FloatPoint from, FloatPoint to) const override {
+        return ChainLightningCost(from, to);
+    }
+    float ChainLightningCost(FloatPoint from, FloatPoint to) const;
 
 private:
     bool IsFilled(IntPoint at) const;

@@ -229,3 +229,76 @@ TEST_F(PlacementHintTest, NoEyeMeansNoHintAndNoScreenNoPiece) {
 }
 
 }  // namespace
+
+namespace {
+
+// A glyph of the rhombus grid with pieces placed on it, two of them joined by chain lightning
+// (its route drawn in yellow), a held piece with its ghost where it fits, and a floating score.
+TEST_F(PlacementHintTest, DrawsABoardWithPiecesLightningAHintAndAScore) {
+    const char* single = "Single Rhombus";
+    CPropParvelShapeStyleSheet& sheet = GiveCentreSequence(single, 24);
+    for (std::uint32_t v = 3; v <= 7; ++v)
+        for (std::uint32_t u = 3; u <= 9; ++u)
+            for (std::uint32_t w = 0; w < 3; ++w)
+                board.AddOpen({6, u, v, w}, (u + v) % 5 == 0 ? 2 : 1);
+    auto place = [&](const GridPosition& cell, bool marked) -> CPropParvelShape& {
+        CParvelPrimitive* under = board.FindOpenBoardPrimitive(0, cell.u, cell.v, cell.w);
+        EXPECT_NE(under, nullptr);
+        std::unique_ptr<CPropParvelShape> piece =
+            CPropParvelShape::CreateShapeForBoardPrimitive(*under);
+        if (marked)
+            piece->AssignChainLightning();
+        if (under->FillOneLayer(*piece))
+            board.CloseBoardPrimitive(0, *under);
+        CPropParvelShape& placed = *piece;
+        board.AddPlacedShape(std::move(piece), 0);
+        return placed;
+    };
+    for (std::uint32_t u = 3; u <= 5; ++u)
+        for (std::uint32_t w = 0; w < 3; ++w)
+            place({6, u, 3, w}, false);
+    CPropParvelShape& from = place({6, 4, 4, 1}, true);
+    CPropParvelShape& to = place({6, 8, 7, 2}, true);
+    ChainLightningResult result;
+    CPropParvelChainLightning bolt(to, from, 0, result);
+    ASSERT_TRUE(result.struck);
+    EXPECT_GT(result.filledCount, 0u);
+
+    CDirtyRectFrame& frame = screen.Screen();
+    frame.FillRect(IRect{0, 0, 800, 600}, ColorValue(30, 24, 40));
+    for (const auto& primitive : board.open)
+        primitive->Draw();
+    for (const auto& piece : board.placed) {
+        piece->DrawInStyleColor();
+        piece->DrawOverlays();
+    }
+    const CFPointList& route = *bolt.GetRoute();
+    for (std::uint32_t i = 1; i < route.GetPointCount(); ++i)
+        frame.DrawSmoothLineBetween(route.GetPoint(i - 1), route.GetPoint(i),
+                                    ColorValue(255, 230, 60), 2.0f);
+
+    // The held piece over the board, its ghost on an open cell near by.
+    const CParvelPrimitive& spot = *board.open.back();
+    board.hasClosestPlacement = true;
+    board.closestPlacement = {*spot.GetPosition(), 0, 5};
+    held->SetAngleAndPosition(0, {spot.GetPosition()->x + 30, spot.GetPosition()->y + 40});
+    held->DrawWithPlacementHint();
+
+    // Glyphs as the game keeps them: 24 bits, run-length coded.
+    const std::uint32_t depth = GetDefaultBitDepth();
+    SetDefaultBitDepth(24);
+    auto font = std::make_unique<CFont>();
+    font->SetPointSize(20);
+    board.tuning.floatingTextFont = fixtures::AddFont("Board Picture Font", std::move(font));
+    FPoint struck;
+    to.GetCurrentPosition(struck);
+    CPropParvelFloatingScore* score = SpawnFloatingScore(1358, struck);
+    ASSERT_NE(score, nullptr);
+    score->Draw();
+    EXPECT_FALSE(
+        fixtures::WritePicture(frame, "board with pieces, lightning, hint and score").empty());
+    SetDefaultBitDepth(depth);
+    sheet.SetCenterSequence(0);
+}
+
+}  // namespace
