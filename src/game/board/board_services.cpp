@@ -1,5 +1,6 @@
 #include "game/board/board_services.h"
 
+#include "game/board/floating_score.h"
 #include "game/board/level_text.h"
 #include "game/board/parvel_shape.h"
 #include "props/installed_hooks.h"
@@ -20,6 +21,10 @@ std::unique_ptr<CPropParvelShape> BoardServices::RemovePlacedShape(std::uint32_t
 
 CProp* BoardServices::GetLevelText() {
     return GetPlayfieldStack().FindPropByClass(CPropParvelLevelText::SGetClassInfo());
+}
+
+void BoardServices::SpawnFloatingScore(std::int32_t points, const FloatPoint& position) {
+    (void)::SpawnFloatingScore(points, position);
 }
 
 std::unique_ptr<BoardServices> SetBoardServices(std::unique_ptr<BoardServices> services) {

@@ -200,11 +200,11 @@ public:
     // The trash can's position; false when the play screen has none.
     virtual bool GetTrashCanPosition(FloatPoint& /*position*/) { return false; }
 
-    // --- The game around the board
-    // ----------------------------------------------------------------
+    // --- The game around the board --------------------------------------------------------------
     virtual void AddObeliskSuccess(float /*amount*/) {}
-    // Points earned on the board, shown rising from the position and added to the level score.
-    virtual void SpawnFloatingScore(std::int32_t /*points*/, const FloatPoint& /*position*/) {}
+    // Points earned on the board, shown rising from the position and added to the level score
+    // (through AddToLevelScore).
+    virtual void SpawnFloatingScore(std::int32_t points, const FloatPoint& position);
     virtual void SpawnParticleSystemAt(const FloatPoint& /*position*/, ListIndex /*particles*/,
                                        bool /*recordedForGhosts*/) {}
     virtual void AttachParticleSystem(CProp& /*prop*/, ListIndex /*particles*/) {}

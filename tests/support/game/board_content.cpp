@@ -13,9 +13,9 @@
 #include "game/board/shape_style_sheet.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
+#include "props/plugins/prop_plugins.h"
 #include "shapes/fonts/font.h"
 #include "shapes/fonts/font_library.h"
-#include "props/plugins/prop_plugins.h"
 #include "support/game_folder.h"
 #include "support/props/prop_fixtures.h"
 
@@ -178,12 +178,12 @@ void WriteBoardContent() {
 CPlayfieldLayout& PushPlayScreen(const std::string& gamePieces) {
     static int screens = 0;
     const std::string name = "Board Tests/Play " + std::to_string(++screens);
-    std::string layers = "Layer=CPlayfieldLayer\n{\nName=Game\nSet Pieces=Array\n{\n" +
-                         gamePieces + "}\n}\n";
+    std::string layers =
+        "Layer=CPlayfieldLayer\n{\nName=Game\nSet Pieces=Array\n{\n" + gamePieces + "}\n}\n";
     for (const char* layer : {"chain lightning", "effects", "particles", "hud"})
         layers += std::string("Layer=CPlayfieldLayer\n{\nName=") + layer + "\n}\n";
-    std::unique_ptr<CPlayfieldLayout> layout =
-        ReadAsLayout("CPlayfieldLayout\n{\nName=" + name + "\nLayers=Array\n{\n" + layers + "}\n}\n");
+    std::unique_ptr<CPlayfieldLayout> layout = ReadAsLayout(
+        "CPlayfieldLayout\n{\nName=" + name + "\nLayers=Array\n{\n" + layers + "}\n}\n");
     EXPECT_NE(layout, nullptr);
     EXPECT_GE(GetPlayfieldLayoutLibrary().AddLoadedItem(std::move(layout), name.c_str()), 0);
     EXPECT_TRUE(GetPlayfieldStack().PushByName(name.c_str()));
