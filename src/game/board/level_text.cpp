@@ -113,32 +113,32 @@ void CPropParvelLevelText::LayoutWords() {
     const std::uint32_t glyphs = board.GetLevelGlyphCount();
     m_WordsPerGlyph.assign(glyphs, 0u);
 
+    // The glyphs that have primitives tell their texts, in order.
+    struct Phrase {
+        std::uint32_t glyph;
+        DString text;
+    };
+    std::vector<Phrase> phrases;
+    for (std::uint32_t g = 0; g < glyphs; ++g)
+        if (const CPropParvelGlyphStyleSheet* sheet = GlyphWithText(g)) {
+            phrases.push_back({g, DString()});
+            sheet->GetTextToReveal(phrases.back().text);
+        }
+
     // The line is centred by the texts joined with single spaces.
     DString full;
-    std::uint32_t phrases = 0;
-    for (std::uint32_t g = 0; g < glyphs; ++g) {
-        const CPropParvelGlyphStyleSheet* sheet = GlyphWithText(g);
-        if (sheet == nullptr)
-            continue;
-        DString text;
-        sheet->GetTextToReveal(text);
-        full += text;
-        if (g + 1 < glyphs)
+    for (const Phrase& phrase : phrases) {
+        full += phrase.text;
+        if (phrase.glyph + 1 < glyphs)
             full += " ";
-        ++phrases;
     }
     const std::uint32_t fullWidth = font != nullptr ? font->GetTextWidth(full) : 0;
     float x = -static_cast<float>(fullWidth >> 1);
     const float space = font != nullptr ? static_cast<float>(font->GetTextWidthA(" ")) : 0.0f;
 
-    std::uint32_t phrase = 0;
-    for (std::uint32_t g = 0; g < glyphs; ++g) {
-        const CPropParvelGlyphStyleSheet* sheet = GlyphWithText(g);
-        if (sheet == nullptr)
-            continue;
-        DString text;
-        sheet->GetTextToReveal(text);
-        std::string rest(text.CStr());
+    for (std::size_t p = 0; p < phrases.size(); ++p) {
+        const std::uint32_t g = phrases[p].glyph;
+        std::string rest(phrases[p].text.CStr());
         for (std::size_t gap = rest.find(' ');
              gap != std::string::npos && m_Words.size() < kMaxWords; gap = rest.find(' ')) {
             AppendWord(DString(rest.substr(0, gap).c_str()), font, origin, x, space, g);
@@ -146,7 +146,7 @@ void CPropParvelLevelText::LayoutWords() {
         }
         if (!rest.empty() && m_Words.size() < kMaxWords)
             AppendWord(DString(rest.c_str()), font, origin, x, space, g);
-        if (++phrase < phrases) {
+        if (p + 1 < phrases.size()) {
             m_MarkPositions.push_back({origin.x + x + space * 0.5f, origin.y + kLineDrop});
             x += space;
         }
