@@ -9,9 +9,13 @@
 #include "game/board/parvel_shape.h"
 #include "game/board/primitive_grid.h"
 #include "objects/reflection/class_registration.h"
+#include "props/playfield_layout.h"
+#include "props/playfield_stack.h"
 #include "sound/audio_library.h"
 
 namespace {
+
+constexpr const char* kChainLightningLayer = "chain lightning";
 
 IntPoint Rounded(FloatPoint point) {
     return {static_cast<std::int32_t>(std::nearbyint(point.x)),
@@ -166,4 +170,29 @@ void CPropParvelChainLightning::FillAlongRoute(std::uint32_t glyph, ChainLightni
 
 void CPropParvelChainLightning::Update(float /*dt*/) {
     MarkForDeletion();
+}
+
+ChainLightningResult FireChainLightning(CPropParvelShape& placed, std::uint32_t glyph) {
+    ChainLightningResult result;
+    if (placed.GetChainLightningIndex() == CPropParvelShape::kNoChainLightning)
+        return result;
+    BoardServices& board = GetBoardServices();
+    CPropParvelShape* other = nullptr;
+    for (std::uint32_t i = 0; i < board.GetPlacedShapeCount(glyph) && other == nullptr; ++i) {
+        CPropParvelShape* shape = board.GetPlacedShape(glyph, i);
+        if (shape != nullptr && shape != &placed &&
+            shape->GetChainLightningIndex() != CPropParvelShape::kNoChainLightning)
+            other = shape;
+    }
+    if (other == nullptr)
+        return result;
+    auto bolt = std::make_unique<CPropParvelChainLightning>(placed, *other, glyph, result);
+    if (CPlayfieldLayout* layout = GetCurrentPlayfieldLayout())
+        (void)layout->AddPropToLayer(std::move(bolt), kChainLightningLayer);
+    if (result.struck) {
+        placed.ClearChainLightning();
+        other->ClearChainLightning();
+        board.AddObeliskSuccess(static_cast<float>(result.filledCount));
+    }
+    return result;
 }

@@ -91,3 +91,9 @@ private:
 // compared), else the first filled one; null when neither list has it.
 CParvelPrimitive* FindBoardPrimitiveByGridPosition(const CParvelPrimitive& primitive,
                                                    std::uint32_t glyph);
+
+// After the placement of a piece with a chain-lightning primitive on the glyph: lightning strikes
+// from it to the first other placed piece of the glyph that has one; the bolt joins the current
+// screen's "chain lightning" layer. When it struck, both pieces lose their marks and the obelisk
+// gains a success for every primitive filled. Nothing happens for a piece without a mark.
+ChainLightningResult FireChainLightning(CPropParvelShape& placed, std::uint32_t glyph);

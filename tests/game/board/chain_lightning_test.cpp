@@ -6,6 +6,9 @@
 #include "game/board/parvel_primitive.h"
 #include "game/board/parvel_shape.h"
 #include "game/board/primitive_grid.h"
+#include "props/playfield_layer.h"
+#include "props/playfield_layout.h"
+#include "props/playfield_stack.h"
 #include "support/game/board_content.h"
 
 namespace {
@@ -165,6 +168,32 @@ TEST_F(ChainLightningTest, ARouteOverFilledPrimitivesOnlyStillStrikes) {
     EXPECT_EQ(result.filledCount, 0u);
     EXPECT_EQ(board.particles.size(), chain.size() + 1);
     EXPECT_EQ(board.placed.size(), 2u);
+}
+
+TEST_F(ChainLightningTest, APlacedMarkedPieceStrikesTheGlyphsOtherMarkedPiece) {
+    CPlayfieldLayout& screen = fixtures::PushPlayScreen();
+    const std::vector<GridPosition> chain = Chain({6, 3, 5, 2}, 5);
+    for (const GridPosition& cell : chain)
+        board.AddOpen(cell);
+    // A piece without a mark strikes nothing, even beside a marked one.
+    CPropParvelShape& first = PlaceMarkedPiece(chain.front());
+    CPropParvelShape& unmarked = PlaceMarkedPiece(chain[1]);
+    unmarked.ClearChainLightning();
+    EXPECT_FALSE(FireChainLightning(unmarked, 0).struck);
+    // Nor does the first marked piece alone.
+    EXPECT_FALSE(FireChainLightning(first, 0).struck);
+
+    CPropParvelShape& second = PlaceMarkedPiece(chain.back());
+    const ChainLightningResult result = FireChainLightning(second, 0);
+    EXPECT_TRUE(result.struck);
+    EXPECT_EQ(result.filledCount, 2u);
+    EXPECT_EQ(first.GetChainLightningIndex(), CPropParvelShape::kNoChainLightning);
+    EXPECT_EQ(second.GetChainLightningIndex(), CPropParvelShape::kNoChainLightning);
+    EXPECT_EQ(board.obeliskSuccess, 2.0f);
+    const CPlayfieldLayer* layer = screen.FindLayer("chain lightning");
+    ASSERT_EQ(layer->GetPropCount(), 1u);
+    EXPECT_NE(dynamic_cast<CPropParvelChainLightning*>(layer->GetProp(0)), nullptr);
+    GetPlayfieldStack().Clear();
 }
 
 TEST(ChainLightningCost, PrefersLeavingFilledPrimitivesForOpenOnes) {
