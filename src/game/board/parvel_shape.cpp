@@ -353,6 +353,12 @@ CParvelPrimitive* CPropParvelShape::GetBoardPrimitive(std::uint32_t index) const
                                                             primitive.GetV(), primitive.GetW());
 }
 
+CParvelPrimitive* CPropParvelShape::GetChainLightningBoardPrimitive() const {
+    if (m_ChainLightningIndex == kNoChainLightning)
+        return nullptr;
+    return GetBoardPrimitive(static_cast<std::uint32_t>(m_ChainLightningIndex));
+}
+
 void CPropParvelShape::AddBoardPrimitiveNeighbours(std::vector<CParvelPrimitive*>& cells) const {
     const std::uint32_t count = m_MatchedToBoard ? m_ShapePrimitiveArray.Count() : 0;
     for (std::uint32_t i = 0; i < count; ++i) {
