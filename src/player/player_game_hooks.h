@@ -10,6 +10,8 @@
 
 #include "foundation/strings/dstring.h"
 
+class CPlayerProfile;
+
 // The counters of the attempt being played that the player-data expressions show.
 struct CurrentAttemptCounts {
     std::uint32_t chainLightningsUsed = 0;
@@ -37,6 +39,13 @@ public:
     virtual std::int32_t GetCurrentLevelScore() const;
     virtual void SetCurrentLevelScore(std::int32_t score);
     virtual CurrentAttemptCounts GetCurrentAttemptCounts() const;
+
+    // Suspended games: keep the live level in the profile's slot of the current set's kind (the
+    // player file is then saved), and put a slot's game back into play. The default keeps and
+    // resumes nothing.
+    virtual void SuspendCurrentGame(CPlayerProfile& profile);
+    // False when the slot is empty or nothing was resumed.
+    virtual bool ResumeSuspendedGame(CPlayerProfile& profile, bool userMade);
 };
 
 PlayerGameHooks& GetPlayerGameHooks();

@@ -106,6 +106,12 @@ public:
     CSuspendedGame* GetSuspendedGame(bool userMade) const { return SuspendedSlot(userMade).get(); }
     // Puts the game in the slot; the one it replaces is deleted.
     void SetSuspendedGame(bool userMade, std::unique_ptr<CSuspendedGame> game);
+    // Keeps the live level in the slot of the current level set's kind and saves.
+    void SuspendCurrentGame();
+    // Puts the slot's game back into play; it stays in its slot. False for an empty slot.
+    bool ResumeSuspendedGame(bool userMade);
+    // Empties the slot and saves, also when it was empty.
+    void DeleteSuspendedGame(bool userMade);
 
     // Called every frame for the current player; nothing changes with time.
     void Update(float seconds);

@@ -32,7 +32,6 @@ public:
     CPlayerProfileSet();
     ~CPlayerProfileSet() override;
 
-    void AfterRead(PointerVisitor* fixUp) override;
     bool WritesDefaultValues() const override { return m_WritingDefaults; }
 
     // Replaces the live state with the player file (see the top of this file).
@@ -92,6 +91,9 @@ private:
     void StartWithoutPlayers();
     void SetDamagedFileAside(const DString& path);
     void DrawGuidIfNone();
+    // What a read file needs before it goes live: a stored "no player" selects the first player
+    // whenever there are players, and a set without an identifier draws one.
+    void SettleAfterRead();
 
     std::uint32_t m_CurrentPlayer = 0;
     PropertyArray<std::unique_ptr<CPlayerProfile>> m_Profiles;
