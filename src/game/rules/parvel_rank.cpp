@@ -55,14 +55,14 @@ const LocalizedText& CParvelRankStyleSheet::GetDescription(std::int32_t gender) 
                                                                     : m_MaleDescription;
 }
 
-CRankStyleSheetLibrary& GetRankStyleSheetLibrary() {
-    static CRankStyleSheetLibrary library;
+RankStyleSheetLibrary& GetRankStyleSheetLibrary() {
+    static RankStyleSheetLibrary library;
     return library;
 }
 
 void RegisterRankStyleSheetLibrary() {
-    GetRankStyleSheetLibrary().RegisterInList(CRankStyleSheetLibrary::kListName,
-                                              CRankStyleSheetLibrary::kFolder);
+    GetRankStyleSheetLibrary().RegisterInList(RankStyleSheetLibrary::kListName,
+                                              RankStyleSheetLibrary::kFolder);
 }
 
 PARVEL_REGISTER(CParvelRank, 1.0f) {

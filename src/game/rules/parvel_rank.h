@@ -47,16 +47,16 @@ private:
     LocalizedText m_MaleDescription;
 };
 
-class CRankStyleSheetLibrary final : public ObjectLibraryOf<CParvelRankStyleSheet> {
+class RankStyleSheetLibrary final : public ObjectLibraryOf<CParvelRankStyleSheet> {
 public:
     static constexpr const char* kTypeName = "ParvelRankStyleSheet";
     static constexpr const char* kListName = "Rank Style Sheets";
     static constexpr const char* kFolder = "Resources/RankStyleSheets";
-    CRankStyleSheetLibrary() : ObjectLibraryOf(kTypeName) {}
+    RankStyleSheetLibrary() : ObjectLibraryOf(kTypeName) {}
 };
 
 // An index at or past the end gives the first rank; an empty library gives none.
-CRankStyleSheetLibrary& GetRankStyleSheetLibrary();
+RankStyleSheetLibrary& GetRankStyleSheetLibrary();
 // Hands the library its folder; the game's start-up calls it with the other content libraries.
 void RegisterRankStyleSheetLibrary();
 

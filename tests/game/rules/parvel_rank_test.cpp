@@ -1,4 +1,5 @@
 #include "game/rules/parvel_rank.h"
+#include "game/rules/rank_statements.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +45,8 @@ void WriteRankContent() {
         AddInsigniaSequence("Insignia Female Base", 24, ColorValue(200, 60, 120));
         AddInsigniaSequence("Insignia Male Overlay", 10, ColorValue(255, 255, 255));
         AddInsigniaSequence("Insignia Female Overlay", 10, ColorValue(255, 230, 120));
-        const std::string folder = std::string(CRankStyleSheetLibrary::kFolder) + "/";
-        const std::string extension = std::string(".") + CRankStyleSheetLibrary::kTypeName;
+        const std::string folder = std::string(RankStyleSheetLibrary::kFolder) + "/";
+        const std::string extension = std::string(".") + RankStyleSheetLibrary::kTypeName;
         EXPECT_TRUE(fixtures::WriteGameFile(
             folder + "A Scribe" + extension,
             RankSheet("Insignia Male Base", "Insignia Female Base", "Scribe")));
@@ -53,7 +54,7 @@ void WriteRankContent() {
             folder + "B Priest" + extension,
             RankSheet(GetSequenceLibrary().GetName(0), "Insignia Female Base", "Priest")));
         RegisterRankStyleSheetLibrary();
-        GetRankStyleSheetLibrary().SetPendingFolder(nullptr, CRankStyleSheetLibrary::kFolder, 0);
+        GetRankStyleSheetLibrary().SetPendingFolder(nullptr, RankStyleSheetLibrary::kFolder, 0);
         fixtures::RegisterPropsForTests();
         return true;
     }();
@@ -116,6 +117,26 @@ TEST_F(PlayerRank, TheRankRisesOnceForEachLevelWonWhileTheNextIsLocked) {
     player->SetVariable("rank", 0);
     RaiseRankIfNextLevelIsLocked(*player, "Isis", 0, 0);  // no ranks at all
     EXPECT_EQ(player->GetVariable("rank"), 0);
+}
+
+TEST_F(PlayerRank, TheRankStatementActsOnlyInTheSetsThatEarnRanks) {
+    CStatementIncreaseRankIfNextLevelIsLocked raise;
+    const auto run = [&raise](std::int32_t set, std::int32_t level) {
+        GetCurrentPlayerProfile()->SetVariable("level set", set);
+        GetCurrentPlayerProfile()->SetVariable("level index", level);
+        raise.Begin();
+        ScriptContext context;
+        context.done = true;
+        raise.Execute(context);
+        EXPECT_TRUE(context.done);
+    };
+    run(5, 0);  // no such set
+    EXPECT_EQ(player->GetVariable("rank"), 0);
+    EXPECT_EQ(player->GetVariable("new rank"), 0);
+    run(1, 2);  // "Isis"
+    EXPECT_EQ(player->GetVariable("rank"), 1);
+    EXPECT_EQ(player->GetVariable("new rank"), 1);
+    EXPECT_NE(player->FindLevelStats("Isis", 3), nullptr);
 }
 
 TEST_F(PlayerRank, TheInsigniaFollowsRankAndGender) {
