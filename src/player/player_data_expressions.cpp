@@ -4,6 +4,7 @@
 
 #include "objects/lists/static_table_array.h"
 #include "objects/reflection/class_registration.h"
+#include "player/level_in_progress.h"
 #include "player/player_game_hooks.h"
 #include "player/player_profile_set.h"
 #include "props/playfield_layout.h"
@@ -115,23 +116,23 @@ PARVEL_REGISTER(CExpressionGetCurrentStatistic, 1.0f) {
 void CExpressionGetCurrentStatistic::Evaluate(ScriptContext&, CExpressionValue& out) {
     std::int32_t value = 0;
     if (GetCurrentPlayerProfile() != nullptr) {
-        const PlayerGameHooks& game = GetPlayerGameHooks();
-        const CurrentAttemptCounts counts = game.GetCurrentAttemptCounts();
+        const CLevelInProgress& level = GetLevelInProgress();
+        const CLevelAttempt& attempt = level.levelStats;
         switch (static_cast<CurrentStatistic>(m_Statistic)) {
         case CurrentStatistic::kScore:
-            value = game.GetCurrentLevelScore();
+            value = GetCurrentLevelScore();
             break;
         case CurrentStatistic::kChainLightnings:
-            value = static_cast<std::int32_t>(counts.chainLightningsUsed);
+            value = static_cast<std::int32_t>(attempt.chainLightningsUsed);
             break;
         case CurrentStatistic::kFalconsRemaining:
-            value = static_cast<std::int32_t>(counts.falconsGenerated);
+            value = static_cast<std::int32_t>(level.numFalconsGenerated);
             break;
         case CurrentStatistic::kObelisksRaised:
-            value = static_cast<std::int32_t>(counts.obelisksRaised);
+            value = static_cast<std::int32_t>(attempt.obelisksRaised);
             break;
         case CurrentStatistic::kWormsStomped:
-            value = static_cast<std::int32_t>(counts.wormsStomped);
+            value = static_cast<std::int32_t>(attempt.wormsStomped);
             break;
         default:
             break;
@@ -145,7 +146,7 @@ PARVEL_REGISTER(CExpressionGetCurrentPlaytime, 1.0f) {
 }
 
 void CExpressionGetCurrentPlaytime::Evaluate(ScriptContext&, CExpressionValue& out) {
-    out.SetString(ElapsedTime(GetPlayerGameHooks().GetCurrentAttemptCounts().playTime));
+    out.SetString(ElapsedTime(GetLevelInProgress().levelStats.playTime));
 }
 
 PARVEL_REGISTER(CExpressionIsLevelLocked, 1.0f) {
@@ -258,7 +259,7 @@ void CExpressionIsCurrentScoreTheHighScoreForLevel::Evaluate(ScriptContext& cont
     const auto level = static_cast<std::uint32_t>(IntOr(m_LevelInSet.get(), context, -1));
     const float best =
         GetPlayerProfileSet().AggregateLevelStatistic(LevelStatistic::kBestScore, set, level);
-    out.SetBool(static_cast<float>(GetPlayerGameHooks().GetCurrentLevelScore()) == best);
+    out.SetBool(static_cast<float>(GetCurrentLevelScore()) == best);
 }
 
 PARVEL_REGISTER(CExpressionGetLevelStatistics, 1.0f) {
@@ -316,7 +317,7 @@ void CExpressionGetRecentLevelResults::Evaluate(ScriptContext&, CExpressionValue
     float value = 0;
     // No winning time is kept, so only the score has a value.
     if (GetCurrentPlayerProfile() != nullptr && result == RecentResult::kScore)
-        value = static_cast<float>(GetPlayerGameHooks().GetCurrentLevelScore());
+        value = static_cast<float>(GetCurrentLevelScore());
     SetFloatOrText(out, value, m_ReturnRawData, RecentResultText(result, value));
 }
 

@@ -2,6 +2,7 @@
 
 #include "objects/lists/static_table_array.h"
 #include "objects/reflection/class_registration.h"
+#include "player/level_in_progress.h"
 #include "player/player_game_hooks.h"
 #include "player/player_profile_set.h"
 #include "player/player_value_lists.h"
@@ -106,7 +107,7 @@ PARVEL_REGISTER(CStatementResetStatisticsForStartOfGame, 1.0f) {
 
 void CStatementResetStatisticsForStartOfGame::Execute(ScriptContext& context) {
     if (GetCurrentPlayerProfile() != nullptr)
-        GetPlayerGameHooks().SetCurrentLevelScore(0);
+        SetCurrentLevelScore(0);
     Finish(context);
 }
 
@@ -127,11 +128,10 @@ PARVEL_REGISTER(CStatementGivePoints, 1.0f) {
 
 void CStatementGivePoints::Execute(ScriptContext& context) {
     if (GetCurrentPlayerProfile() != nullptr) {
-        PlayerGameHooks& game = GetPlayerGameHooks();
         // Wraps as the score's own arithmetic does.
-        const auto score = static_cast<std::uint32_t>(game.GetCurrentLevelScore()) +
+        const auto score = static_cast<std::uint32_t>(GetCurrentLevelScore()) +
                            static_cast<std::uint32_t>(IntOr(m_NumberToGive.get(), context, 0));
-        game.SetCurrentLevelScore(static_cast<std::int32_t>(score));
+        SetCurrentLevelScore(static_cast<std::int32_t>(score));
     }
     Finish(context);
 }
@@ -145,7 +145,7 @@ PARVEL_REGISTER(CStatementSetCurrentStatistic, 1.0f) {
 void CStatementSetCurrentStatistic::Execute(ScriptContext& context) {
     if (GetCurrentPlayerProfile() != nullptr &&
         m_Statistic == static_cast<ListIndex>(CurrentStatistic::kScore))
-        GetPlayerGameHooks().SetCurrentLevelScore(IntOr(m_NewValue.get(), context, 0));
+        SetCurrentLevelScore(IntOr(m_NewValue.get(), context, 0));
     Finish(context);
 }
 

@@ -23,16 +23,6 @@ std::uint32_t PlayerGameHooks::FindPlayMode(const DString&) const {
     return 0;
 }
 
-std::int32_t PlayerGameHooks::GetCurrentLevelScore() const {
-    return 0;
-}
-
-void PlayerGameHooks::SetCurrentLevelScore(std::int32_t) {}
-
-CurrentAttemptCounts PlayerGameHooks::GetCurrentAttemptCounts() const {
-    return {};
-}
-
 void PlayerGameHooks::SuspendCurrentGame(CPlayerProfile&) {}
 
 bool PlayerGameHooks::ResumeSuspendedGame(CPlayerProfile&, bool) {

@@ -1,25 +1,15 @@
 #pragma once
 // What the player data ask of the game around them: the level sets and play modes by name and
-// index, and the score and counters of the attempt being played. The profiles key everything by
+// index, and the suspending and resuming of games. The profiles key everything by
 // the level set's name, so that statistics survive a set that is renamed, removed or not yet
 // installed; the hooks turn the indices that scripts and the game manager use into those names.
-// The default knows no level set and no play mode and holds no score; the game installs the real
-// one at start-up.
+// The default knows no level set and no play mode; the game installs the real one at start-up.
 
 #include <cstdint>
 
 #include "foundation/strings/dstring.h"
 
 class CPlayerProfile;
-
-// The counters of the attempt being played that the player-data expressions show.
-struct CurrentAttemptCounts {
-    std::uint32_t chainLightningsUsed = 0;
-    std::uint32_t falconsGenerated = 0;
-    std::uint32_t obelisksRaised = 0;
-    std::uint32_t wormsStomped = 0;
-    float playTime = 0;  // seconds
-};
 
 class PlayerGameHooks {
 public:
@@ -34,11 +24,6 @@ public:
     // first mode, when the library does not hold it).
     virtual DString GetPlayModeName(std::uint32_t index) const;
     virtual std::uint32_t FindPlayMode(const DString& name) const;
-
-    // The level in progress.
-    virtual std::int32_t GetCurrentLevelScore() const;
-    virtual void SetCurrentLevelScore(std::int32_t score);
-    virtual CurrentAttemptCounts GetCurrentAttemptCounts() const;
 
     // Suspended games: keep the live level in the profile's slot of the current set's kind (the
     // player file is then saved), and put a slot's game back into play. The default keeps and

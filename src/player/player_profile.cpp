@@ -32,6 +32,7 @@ CHighScoreData::~CHighScoreData() = default;
 PARVEL_REGISTER(CCompletedLevelAttempt, 0.0f) {
     r.ListItem<&Self::result>("Result", GetLevelResultList);
     r.String<&Self::playMode>("Mode");
+    r.Embedded<&Self::data>("Data");
     r.String<&Self::versionNumber>("Version Number");
 }
 

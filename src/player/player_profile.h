@@ -12,6 +12,7 @@
 #include "objects/properties/array_property.h"
 #include "objects/properties/list_item_property.h"
 #include "objects/reflection/object.h"
+#include "player/level_in_progress.h"
 #include "player/player_level_stats.h"
 #include "player/player_value_lists.h"
 #include "player/suspended_game.h"
@@ -50,6 +51,7 @@ public:
 
     ListIndex result = 0;  // a LevelResult
     DString playMode;      // by name, kept when the library lacks it
+    CLevelAttempt data;
     DString versionNumber;
 };
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "objects/reflection/object.h"
+#include "player/level_in_progress.h"
 
 class CSuspendedGame : public CObject {
     PARVEL_CLASS(CSuspendedGame, CObject);
@@ -18,13 +19,15 @@ public:
     void BeforeRead() override;
     void AfterRead(PointerVisitor* fixUp) override;
 
-    CObject* GetSuspendedLevel() const { return m_SuspendedLevel.get(); }
-    void SetSuspendedLevel(std::unique_ptr<CObject> level) { m_SuspendedLevel = std::move(level); }
+    CLevelInProgress* GetSuspendedLevel() const { return m_SuspendedLevel.get(); }
+    void SetSuspendedLevel(std::unique_ptr<CLevelInProgress> level) {
+        m_SuspendedLevel = std::move(level);
+    }
     // The last read of this game met a fault.
     bool WasReadWithFaults() const { return m_ReadWithFaults; }
 
 private:
-    std::unique_ptr<CObject> m_SuspendedLevel;
+    std::unique_ptr<CLevelInProgress> m_SuspendedLevel;
     std::uint32_t m_FaultsBeforeRead = 0;
     bool m_ReadWithFaults = false;
 };

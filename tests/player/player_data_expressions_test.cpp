@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "player/level_in_progress.h"
 #include "player/player_data_expressions.h"
 #include "player/player_profile_set.h"
 #include "support/player/player_fixture.h"
@@ -130,7 +131,7 @@ TEST_F(PlayerDataExpressions, LevelStatisticsOfOneOrAllPlayers) {
         "CExpressionIsCurrentScoreTheHighScoreForLevel\n{\nLevel Set Index=" + Number(1) +
         "Level In Set=" + Number(2) + "}\n";
     for (auto [score, best] : {std::pair{1200, true}, {800, false}, {1300, false}}) {
-        game.score = score;
+        SetCurrentLevelScore(score);
         EXPECT_EQ(Evaluate(isBest).IsTrue(), best) << score;
     }
     GetPlayerProfileSet().SetCurrentPlayer(9);
@@ -138,8 +139,8 @@ TEST_F(PlayerDataExpressions, LevelStatisticsOfOneOrAllPlayers) {
 }
 
 TEST_F(PlayerDataExpressions, TheCurrentGameShowsItsCounters) {
-    game.score = 12345;
-    game.counts.obelisksRaised = 2;
+    SetCurrentLevelScore(12345);
+    GetLevelInProgress().levelStats.obelisksRaised = 2;
     const std::string obelisks =
         "CExpressionGetCurrentStatistic\n{\nStatistic=NumObelisksRasied\n}\n";
     EXPECT_EQ(Evaluate(obelisks).GetInt(), 0);  // without a player

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "player/level_in_progress.h"
 #include "player/player_data_statements.h"
 #include "player/player_profile_set.h"
 #include "script/statement_lists.h"
@@ -95,9 +96,9 @@ TEST_F(PlayerDataStatements, UnlockLevelStaysWithinTheSetsOwnLevels) {
 }
 
 TEST_F(PlayerDataStatements, TheScoreChangesOnlyWithAPlayerAndOnlyThroughItsStatistic) {
-    game.score = 70;
+    SetCurrentLevelScore(70);
     EXPECT_TRUE(RunOnce("CStatementGivePoints\n{\nNumber To Give=" + Number(5) + "}\n"));
-    EXPECT_EQ(game.score, 70);
+    EXPECT_EQ(GetCurrentLevelScore(), 70);
     ASSERT_TRUE(GetPlayerProfileSet().AddPlayer("Ada"));
 
     const std::pair<std::string, int> cases[] = {
@@ -113,7 +114,7 @@ TEST_F(PlayerDataStatements, TheScoreChangesOnlyWithAPlayerAndOnlyThroughItsStat
     for (const auto& [text, score] : cases) {
         SCOPED_TRACE(text);
         EXPECT_TRUE(RunOnce(text));
-        EXPECT_EQ(game.score, score);
+        EXPECT_EQ(GetCurrentLevelScore(), score);
     }
 }
 
@@ -166,5 +167,5 @@ TEST_F(PlayerDataStatements, RunBesideOthersTheyActOnce) {
     ASSERT_NE(multi, nullptr);
     multi->Begin();
     EXPECT_EQ(fixtures::ExecutionsUntilDone(*multi, kStep, 100), 4);
-    EXPECT_EQ(game.score, 5);
+    EXPECT_EQ(GetCurrentLevelScore(), 5);
 }

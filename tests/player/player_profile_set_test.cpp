@@ -155,10 +155,10 @@ TEST_F(ProfileSet, UnknownNamesDefaultTheirValueAndMissingSetsKeepTheirName) {
         "Level Stat List=Array\n{\nLevel Stats=CPlayerLevelStats\n{\nLevel Set Name=Gone\n"
         "Level Within Set=1\nLocked=Ajar\nSuccesses=3\n}\n}\n"
         "Difficulty=Nightmare\n"
-        "Suspended Game Corvane=CSuspendedGame\n{\nSuspended Level=CPlayerLevelStats\n{\n"
-        "Locked=Ajar\n}\n}\n"
-        "Suspended Game User Made=CSuspendedGame\n{\nSuspended Level=CPlayerLevelStats\n{\n"
-        "Locked=Unlocked\n}\n}\n"
+        "Suspended Game Corvane=CSuspendedGame\n{\nSuspended Level=CLevelInProgress\n{\n"
+        "Shape Hint Eye State=Winking\n}\n}\n"
+        "Suspended Game User Made=CSuspendedGame\n{\nSuspended Level=CLevelInProgress\n{\n"
+        "Current Level Score=120\n}\n}\n"
         "Current Play Mode=Not Installed\n}\n}\nCurrent Player=0\n}\n");
     CPlayerProfileSet& set = GetPlayerProfileSet();
     EXPECT_TRUE(messages.empty());
@@ -172,7 +172,8 @@ TEST_F(ProfileSet, UnknownNamesDefaultTheirValueAndMissingSetsKeepTheirName) {
     EXPECT_TRUE(stats->IsNotLocked());  // "Undefined" counts as open
     // Only the suspended game with the fault is dropped.
     EXPECT_FALSE(ada.HasSuspendedGame(false));
-    EXPECT_TRUE(ada.HasSuspendedGame(true));
+    ASSERT_TRUE(ada.HasSuspendedGame(true));
+    EXPECT_EQ(ada.GetSuspendedGame(true)->GetSuspendedLevel()->currentLevelScore, 120);
     EXPECT_EQ(ada.GetCurrentPlayMode(), 0u);
     EXPECT_EQ(ada.GetCurrentPlayModeName(), DString("Not Installed"));
 

@@ -5,6 +5,7 @@
 #include "foundation/files/open_flags.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
+#include "player/level_in_progress.h"
 #include "support/game_folder.h"
 
 namespace fixtures {
@@ -46,6 +47,7 @@ bool SmallPlayerGame::ResumeSuspendedGame(CPlayerProfile&, bool userMade) {
 
 void PlayerDataTest::SetUp() {
     DestroyPlayerProfileSet();
+    DestroyLevelInProgress();
     for (const platform::FolderEntry& entry : platform::ListFolder("."))
         if (entry.name.rfind("Player", 0) == 0 && !entry.isFolder)
             (void)platform::DeleteFile(entry.name);
@@ -57,6 +59,7 @@ void PlayerDataTest::SetUp() {
 }
 
 void PlayerDataTest::TearDown() {
+    DestroyLevelInProgress();
     DestroyPlayerProfileSet();
     SetPlayerGameHooks(nullptr);
     platform::SetMessageBoxHandler({});

@@ -15,21 +15,16 @@
 namespace fixtures {
 
 // Level sets "Anubis" (index 0, 4 levels) and "Isis" (index 1, 3 levels); play modes "Classic"
-// and "Relaxed"; a score and attempt counters that tests set.
+// and "Relaxed"; the suspend and resume requests it was given.
 class SmallPlayerGame : public PlayerGameHooks {
 public:
     DString GetLevelSetName(std::int32_t index) const override;
     std::int32_t GetLevelCount(const DString& levelSetName) const override;
     DString GetPlayModeName(std::uint32_t index) const override;
     std::uint32_t FindPlayMode(const DString& name) const override;
-    std::int32_t GetCurrentLevelScore() const override { return score; }
-    void SetCurrentLevelScore(std::int32_t value) override { score = value; }
-    CurrentAttemptCounts GetCurrentAttemptCounts() const override { return counts; }
     void SuspendCurrentGame(CPlayerProfile& profile) override;
     bool ResumeSuspendedGame(CPlayerProfile& profile, bool userMade) override;
 
-    std::int32_t score = 0;
-    CurrentAttemptCounts counts;
     std::vector<std::string> calls;  // "suspend", "resume 0", "resume 1"
 };
 
