@@ -7,20 +7,15 @@
 #include "player/level_in_progress.h"
 #include "player/player_game_hooks.h"
 #include "player/player_profile_set.h"
+#include "player/script_arguments.h"
 #include "props/playfield_layout.h"
+
+using player_scripts::IntOr;
 
 namespace {
 
 constexpr const char* kNobody = "{Nobody}";
 constexpr const char* kNoRank = "-";
-
-std::int32_t IntOr(CExpression* expression, ScriptContext& context, std::int32_t missing) {
-    if (expression == nullptr)
-        return missing;
-    CExpressionValue value;
-    expression->Evaluate(context, value);
-    return value.GetInt();
-}
 
 std::int32_t Rounded(float value) {
     return static_cast<std::int32_t>(std::lround(value));
@@ -163,14 +158,9 @@ void CExpressionIsLevelLocked::Evaluate(ScriptContext& context, CExpressionValue
 }
 
 void CExpressionIsLevelLocked::GetDescription(DString& out, const char* wordToRemove) const {
-    if (m_LevelOverride == nullptr) {
+    if (!player_scripts::DescribeOverride(out, "Is Level Locked ", m_LevelOverride.get(),
+                                          wordToRemove))
         CExpression::GetDescription(out, wordToRemove);
-        return;
-    }
-    DString override;
-    m_LevelOverride->GetDescription(override, wordToRemove);
-    out = "Is Level Locked ";
-    out += override;
 }
 
 PARVEL_REGISTER(CExpressionIsHighestUnlockedUnbeatenLevelInSet, 1.0f) {

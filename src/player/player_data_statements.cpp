@@ -6,6 +6,9 @@
 #include "player/player_game_hooks.h"
 #include "player/player_profile_set.h"
 #include "player/player_value_lists.h"
+#include "player/script_arguments.h"
+
+using player_scripts::IntOr;
 
 namespace {
 
@@ -13,10 +16,6 @@ CExpressionValue EvaluateFresh(CExpression& expression, ScriptContext& context) 
     CExpressionValue value;
     expression.Evaluate(context, value);
     return value;
-}
-
-std::int32_t IntOr(CExpression* expression, ScriptContext& context, std::int32_t missing) {
-    return expression != nullptr ? EvaluateFresh(*expression, context).GetInt() : missing;
 }
 
 }  // namespace
@@ -91,14 +90,9 @@ void CStatementUnlockLevel::Execute(ScriptContext& context) {
 }
 
 void CStatementUnlockLevel::GetDescription(DString& out, const char* wordToRemove) const {
-    if (m_LevelOverride == nullptr) {
+    if (!player_scripts::DescribeOverride(out, "Unlock Level ", m_LevelOverride.get(),
+                                          wordToRemove))
         CStatement::GetDescription(out, wordToRemove);
-        return;
-    }
-    DString override;
-    m_LevelOverride->GetDescription(override, wordToRemove);
-    out = "Unlock Level ";
-    out += override;
 }
 
 PARVEL_REGISTER(CStatementResetStatisticsForStartOfGame, 1.0f) {
