@@ -493,7 +493,7 @@ void CPropParvelShape::MovePrimitivesBy(const FPoint& offset) {
 void CPropParvelShape::AssignChainLightning() {
     const std::uint32_t count = m_ShapePrimitiveArray.Count();
     m_ChainLightningIndex =
-        count > 0 ? static_cast<std::int32_t>(GetRandom().Below(count)) : kNoChainLightning;
+        count > 0 ? static_cast<std::int32_t>(GetRandom().Below(count)) : 0;
 }
 
 void CPropParvelShape::DeleteNotFoldedStatement() {
