@@ -107,6 +107,9 @@ public:
                                  float /*angle*/) {
         return false;
     }
+    // The library index of the level's current meta shape (the level in progress's current one
+    // among the level's meta shapes of its grid); 0 for none.
+    virtual ListIndex GetCurrentMetaShape() { return 0; }
     // The open neighbours of the landed primitives; kNoTighterFit when the piece does not fit or
     // the count passes the bound (unsigned).
     static constexpr std::uint32_t kNoTighterFit = 0xFFFFFFFFu;

@@ -2,7 +2,7 @@
 // A test board that stands for the level being played as the supply analysis reads it: one glyph
 // in play holding the open primitives of a TestBoard, a play set, a click area, the board's change
 // counter and scroll, and the level's simple and tighter fit tests over the open list, indexed by
-// position as the level indexes it.
+// position as the level indexes it, and the level's current meta shape.
 
 #include <cstdint>
 #include <string>
@@ -35,6 +35,7 @@ public:
     bool IsInGlyphClickArea(const FloatPoint& point) override;
     std::uint32_t GetBoardChangeCounter() override { return changeCounter; }
     std::int32_t GetVerticalScroll() override { return scroll; }
+    ListIndex GetCurrentMetaShape() override { return metaShape; }
     bool SimpleTestShape(const CPropParvelShape& shape, const FloatPoint& drop,
                          float angle) override;
     std::uint32_t TestForTighterFit(const CPropParvelShape& shape, const FloatPoint& drop,
@@ -49,6 +50,7 @@ public:
     IRect clickArea;
     std::uint32_t changeCounter = 0;
     std::int32_t scroll = 0;
+    ListIndex metaShape = 0;
 
 private:
     // The matched open primitives of each piece primitive, empty when one does not match.
