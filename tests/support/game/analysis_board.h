@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "game/board/board_position_index.h"
 #include "game/board/grid_types.h"
 #include "pixels/frame_pixels.h"
 #include "support/game/board_content.h"
+#include "support/game/open_primitive_fits.h"
 
 class CPropParvelShapePlaySet;
 
@@ -53,14 +53,7 @@ public:
     ListIndex metaShape = 0;
 
 private:
-    // The matched open primitives of each piece primitive, empty when one does not match.
-    bool Match(const CPropParvelShape& shape, const FloatPoint& drop, float angle);
-    void Reindex();
-
-    BoardPositionIndex m_Index;
-    std::size_t m_IndexedCount = 0;
-    const void* m_IndexedFirst = nullptr;
-    std::vector<CParvelPrimitive*> m_Matched;
+    OpenPrimitiveFits m_Fits;
 };
 
 }  // namespace fixtures

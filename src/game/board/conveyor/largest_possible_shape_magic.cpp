@@ -17,6 +17,8 @@ namespace {
 constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kFullTurn = 360.0f;
 constexpr float kHalfTurn = 180.0f;
+// Rounding may put a landing a little nearer than the distances it is bounded by.
+constexpr float kReachSlack = 0.01f;
 
 ProfileZone s_DetermineWeightsZone("LargestPossibleShapeMagic_DetermineWeights");
 ProfileZone s_GetPlayableZone("LargestPossibleShapeMagic_GetPlayable");
@@ -221,7 +223,8 @@ std::uint32_t LargestPossibleShapeMagic::GetPlacesToFit(ListIndex style) {
 }
 
 template <typename Visit>
-bool LargestPossibleShapeMagic::ForEachCandidate(const CPropParvelShape& shape, Visit&& visit) {
+bool LargestPossibleShapeMagic::ForEachCandidate(const CPropParvelShape& shape, const float* reach,
+                                                 Visit&& visit) {
     BoardServices& board = GetBoardServices();
     if (!board.HasLevel())
         return false;
@@ -241,6 +244,13 @@ bool LargestPossibleShapeMagic::ForEachCandidate(const CPropParvelShape& shape, 
                 if (q.GetStyleSheetIndex() != open->GetStyleSheetIndex())
                     continue;
                 const FloatPoint offset{q.GetPosition()->x - held.x, q.GetPosition()->y - held.y};
+                // However the primitive turns, the piece lands at least this far from where it
+                // is held: a candidate out of reach is passed over without being turned.
+                if (reach != nullptr &&
+                    std::hypot(open->GetPosition()->x - held.x, open->GetPosition()->y - held.y) -
+                            std::hypot(offset.x, offset.y) >
+                        *reach + kReachSlack)
+                    continue;
                 float angle = open->GetAngle() - q.GetAngle();
                 for (std::uint32_t turn = 0; turn < order; ++turn, angle -= step) {
                     const FloatPoint turned = Turned(offset, angle);
@@ -266,7 +276,7 @@ bool LargestPossibleShapeMagic::FindClosest(const CPropParvelShape& shape, Float
     float best = maxDistance;
     bool found = false;
     const float currentAngle = shape.GetAngle();
-    ForEachCandidate(shape, [&](const Candidate& candidate) {
+    ForEachCandidate(shape, &best, [&](const Candidate& candidate) {
         if (!(candidate.distance < best) || !board.IsInGlyphClickArea(candidate.drop))
             return;
         const float candidateCost = candidate.distance + std::fabs(candidate.delta) * angleWeight;
@@ -288,7 +298,7 @@ bool LargestPossibleShapeMagic::FindTightest(const CPropParvelShape& shape, Floa
     std::uint32_t best = BoardServices::kNoTighterFit;
     bool found = false;
     const float currentAngle = shape.GetAngle();
-    ForEachCandidate(shape, [&](const Candidate& candidate) {
+    ForEachCandidate(shape, nullptr, [&](const Candidate& candidate) {
         if (!board.IsInGlyphClickArea(candidate.drop))
             return;
         const std::uint32_t sum =

@@ -79,8 +79,9 @@ private:
         float delta = 0;  // the turn from the piece's angle, in (-180, 180]
         float distance = 0;
     };
+    // Every candidate, in order; with a reach, those that cannot land within it are left out.
     template <typename Visit>
-    bool ForEachCandidate(const CPropParvelShape& shape, Visit&& visit);
+    bool ForEachCandidate(const CPropParvelShape& shape, const float* reach, Visit&& visit);
 
     void RebuildProbes(ListIndex playSet);
     void DetermineWeights();
