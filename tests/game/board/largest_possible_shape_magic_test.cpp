@@ -26,7 +26,7 @@ protected:
         fixtures::UsePropPlugins();
         hexagon = Style("Hexagon");
         single = Style(fixtures::SinglePieceName("Rhombus").c_str());
-        board.playSet = fixtures::AddPlaySet("Hexagons", {{"Hexagon"}, {"Single Rhombus"}});
+        board.playSet = fixtures::AddPlaySet("Hexagons", 6, {{"Hexagon"}, {"Single Rhombus"}});
         for (const GridPosition& cell : kHexagon)
             board.AddOpen(cell);
         board.AddOpen(kLone);
@@ -96,7 +96,7 @@ TEST_F(ShapeAnalysisTest, RecomputesOnlyWhenTheBoardChanges) {
     auto changes = std::vector<std::function<void()>>{
         [&] { ++board.changeCounter; }, [&] { board.scroll -= 3; },
         [&] { board.AddOpen(kSecondLone); },
-        [&] { board.playSet = fixtures::AddPlaySet("Singles", {{"Single Rhombus"}}); }};
+        [&] { board.playSet = fixtures::AddPlaySet("Singles", 6, {{"Single Rhombus"}}); }};
     for (std::size_t i = 0; i < changes.size(); ++i) {
         const std::uint32_t before = board.fitTests;
         changes[i]();

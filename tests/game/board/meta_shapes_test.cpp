@@ -23,9 +23,7 @@ protected:
         fixtures::UsePropPlugins();
         rhombus = Style("Rhombus");
         square = Style("Square");
-        CPropParvelShapePlaySet& set = *GetShapePlaySetManager().GetByIndex(
-            fixtures::AddPlaySet("Rhombuses", {{fixtures::SinglePieceName("Rhombus")}}));
-        set.SetGridType(6);
+        (void)fixtures::AddPlaySet("Rhombuses", 6, {{fixtures::SinglePieceName("Rhombus")}});
         CMetaShapeStyleSheetLibrary& library = GetMetaShapeStyleSheetLibrary();
         if (library.Find("!None") < 0) {
             ASSERT_GE(library.AddLoadedItem(NewFigure(), "!None"), 0);

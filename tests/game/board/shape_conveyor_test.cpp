@@ -63,7 +63,7 @@ protected:
         fixtures::UsePropPlugins();
         single = static_cast<ListIndex>(
             GetShapeStyleSheetLibrary().Find(fixtures::SinglePieceName("Rhombus").c_str()));
-        board.playSet = fixtures::AddPlaySet("Rhombuses", {{"Single Rhombus"}});
+        board.playSet = fixtures::AddPlaySet("Rhombuses", 6, {{"Single Rhombus"}});
         board.OpenGridArea(6, {150, 50, 690, 527});
         auto owned = std::make_unique<TestConveyorServices>();
         services = owned.get();

@@ -14,7 +14,8 @@
 
 namespace fixtures {
 
-ListIndex AddPlaySet(const std::string& name, const std::vector<std::vector<std::string>>& groups) {
+ListIndex AddPlaySet(const std::string& name, std::uint32_t gridType,
+                     const std::vector<std::vector<std::string>>& groups) {
     CShapePlaySetLibrary& library = GetShapePlaySetManager();
     if (library.Find("!None") < 0) {
         auto none = std::make_unique<CPropParvelShapePlaySet>();
@@ -23,6 +24,7 @@ ListIndex AddPlaySet(const std::string& name, const std::vector<std::vector<std:
     }
     auto set = std::make_unique<CPropParvelShapePlaySet>();
     set->ResetToDefaults();
+    set->SetGridType(gridType);
     for (const auto& group : groups) {
         CPropParvelShapePriorityGroup& added = set->AppendGroup();
         for (const std::string& kind : group) {

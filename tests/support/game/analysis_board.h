@@ -17,9 +17,10 @@ class CPropParvelShapePlaySet;
 
 namespace fixtures {
 
-// Adds a play set of the named piece kinds, one priority group per inner list, to the play-set
-// library ("!None" first); answers its index.
-ListIndex AddPlaySet(const std::string& name, const std::vector<std::vector<std::string>>& groups);
+// Adds a play set of the grid and the named piece kinds, one priority group per inner list, to
+// the play-set library ("!None" first); answers its index.
+ListIndex AddPlaySet(const std::string& name, std::uint32_t gridType,
+                     const std::vector<std::vector<std::string>>& groups);
 
 class AnalysisBoard : public TestBoard {
 public:
