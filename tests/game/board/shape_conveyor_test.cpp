@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -15,7 +16,10 @@
 #include "game/board/shape_style_sheet.h"
 #include "props/plugins/movement_plugin.h"
 #include "script/script_context.h"
+#include "shapes/rendering/shape_drawing_startup.h"
 #include "support/game/analysis_board.h"
+#include "support/props/prop_fixtures.h"
+#include "support/shapes/picture_files.h"
 
 namespace {
 
@@ -159,6 +163,34 @@ TEST_F(ConveyorTest, AnUntouchedBeltFillsAndStopsAndARelievedOneEmpties) {
     });
     EXPECT_LE(PieceCount(), 1u);
     EXPECT_LT(conveyor.GetFullness(), 0.2f);
+}
+
+// A full belt of pieces on its route down the left of the screen, for a person to look at: the
+// pieces stand on the route, each the spacing behind the next, the first at its end.
+TEST_F(ConveyorTest, DrawsAFullBelt) {
+    StartShapeDrawing();
+    fixtures::PropTestScreen screen;
+    conveyor.ResetForNewAttempt();
+    Run(120);
+    ASSERT_GE(PieceCount(), 8u);
+    CFrame& frame = screen.Screen();
+    frame.FillRect(IRect{0, 0, 800, 600}, ColorValue(40, 40, 60));
+    conveyor.DrawEditor();
+    conveyor.Draw();
+    // Pieces draw their primitives until they have a look of their own.
+    for (std::uint32_t i = 0; i < services->GetItemCount(); ++i) {
+        const auto& piece = static_cast<const CPropParvelShape&>(*services->GetItem(i));
+        for (std::uint32_t p = 0; p < piece.GetPrimitiveCount(); ++p)
+            piece.GetPrimitive(p)->Draw();
+    }
+    EXPECT_FALSE(fixtures::WritePicture(frame, "conveyor full belt").empty());
+    const FPoint front = PositionOf(*services->GetItem(0));
+    std::uint32_t colour = 0;
+    std::memcpy(
+        &colour,
+        frame.PixelAddress(static_cast<std::int32_t>(front.x), static_cast<std::int32_t>(front.y)),
+        sizeof colour);
+    EXPECT_NE(colour & 0xFFFFFFu, 0x28283Cu);
 }
 
 TEST_F(ConveyorTest, ItemsAdvanceAtTheBeltSpeedAndStopTheSpacingShortOfTheOneInFront) {
