@@ -103,7 +103,7 @@ std::int32_t CParvelMetaShapeStyleSheet::GetGridType() const {
     if (m_pMetaShapeElements.IsEmpty() || m_pMetaShapeElements[0] == nullptr)
         return -1;
     const ListIndex kind = m_pMetaShapeElements[0]->GetShapeType();
-    CShapePlaySetLibrary& sets = GetShapePlaySetManager();
+    ShapePlaySetManager& sets = GetShapePlaySetManager();
     for (std::uint32_t s = 0; s < sets.GetCount(); ++s) {
         const CPropParvelShapePlaySet* set = sets.GetByIndex(s);
         if (set == nullptr)
@@ -115,14 +115,14 @@ std::int32_t CParvelMetaShapeStyleSheet::GetGridType() const {
     return -1;
 }
 
-CMetaShapeStyleSheetLibrary& GetMetaShapeStyleSheetLibrary() {
-    static CMetaShapeStyleSheetLibrary library;
+MetaShapeStyleSheetLibrary& GetMetaShapeStyleSheetLibrary() {
+    static MetaShapeStyleSheetLibrary library;
     return library;
 }
 
 void RegisterMetaShapeStyleSheetLibrary() {
-    GetMetaShapeStyleSheetLibrary().RegisterInList(CMetaShapeStyleSheetLibrary::kListName,
-                                                   CMetaShapeStyleSheetLibrary::kFolder);
+    GetMetaShapeStyleSheetLibrary().RegisterInList(MetaShapeStyleSheetLibrary::kListName,
+                                                   MetaShapeStyleSheetLibrary::kFolder);
 }
 
 // --- The display ---------------------------------------------------------------------------------
@@ -204,6 +204,15 @@ bool CPropParvelMetaShapeDisplay::MatchesAt(const CParvelMetaShapeStyleSheet& fi
     return WalkFigure(figure, glyph, origin, angle, [](CPropParvelShape&) { return false; });
 }
 
+void CPropParvelMetaShapeDisplay::FlashMatchedShapes(const CParvelMetaShapeStyleSheet& figure,
+                                                     std::uint32_t glyph, const FloatPoint& origin,
+                                                     float angle) const {
+    WalkFigure(figure, glyph, origin, angle, [&](CPropParvelShape& shape) {
+        shape.Flash(m_NumberOfFlashes, m_SecondsPerFlash);
+        return true;
+    });
+}
+
 bool CPropParvelMetaShapeDisplay::IsMetaShapeCompleted() {
     BoardServices& board = GetBoardServices();
     if (!board.HasLevel())
@@ -261,11 +270,7 @@ void CPropParvelMetaShapeDisplay::Update(float dt) {
             piece->Flash(m_NumberOfFlashes, m_SecondsPerFlash);
         const CParvelMetaShapeStyleSheet* figure = GetMetaShape();
         if (figure != nullptr) {
-            WalkFigure(*figure, m_MatchGlyph, m_MatchOrigin, m_MatchAngle,
-                       [&](CPropParvelShape& shape) {
-                           shape.Flash(m_NumberOfFlashes, m_SecondsPerFlash);
-                           return true;
-                       });
+            FlashMatchedShapes(*figure, m_MatchGlyph, m_MatchOrigin, m_MatchAngle);
             SpawnReward(*figure);
         }
         m_Completed = true;

@@ -70,15 +70,15 @@ private:
     FloatPoint m_PositionOffset;
 };
 
-class CMetaShapeStyleSheetLibrary final : public ObjectLibraryOf<CParvelMetaShapeStyleSheet> {
+class MetaShapeStyleSheetLibrary final : public ObjectLibraryOf<CParvelMetaShapeStyleSheet> {
 public:
     static constexpr const char* kTypeName = "MetaShapeStyleSheet";
     static constexpr const char* kListName = "Meta Shapes";
     static constexpr const char* kFolder = "Resources/MetaShapes";
-    CMetaShapeStyleSheetLibrary() : ObjectLibraryOf(kTypeName) {}
+    MetaShapeStyleSheetLibrary() : ObjectLibraryOf(kTypeName) {}
 };
 
-CMetaShapeStyleSheetLibrary& GetMetaShapeStyleSheetLibrary();
+MetaShapeStyleSheetLibrary& GetMetaShapeStyleSheetLibrary();
 // Hands the library its folder; the content set-up calls it after the play-set library's.
 void RegisterMetaShapeStyleSheetLibrary();
 
@@ -120,6 +120,9 @@ private:
                     const FloatPoint& origin, float angle, Found&& found) const;
     bool MatchesAt(const CParvelMetaShapeStyleSheet& figure, std::uint32_t glyph,
                    const FloatPoint& origin, float angle) const;
+    // Every piece of the glyph that stands for an element of the figure starts its flash.
+    void FlashMatchedShapes(const CParvelMetaShapeStyleSheet& figure, std::uint32_t glyph,
+                            const FloatPoint& origin, float angle) const;
     bool AreDisplayPiecesCurrent(const CParvelMetaShapeStyleSheet* figure) const;
     void RebuildDisplayPieces(const CParvelMetaShapeStyleSheet* figure);
     void SpawnReward(const CParvelMetaShapeStyleSheet& figure);

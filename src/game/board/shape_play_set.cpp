@@ -152,12 +152,12 @@ void CPropParvelShapePlaySet::FoldInFlatList() {
     ArrayNamed<CPropParvelShapePlaySet>(kStylesName).SetCount(this, 0, -1, true);
 }
 
-CShapePlaySetLibrary& GetShapePlaySetManager() {
-    static CShapePlaySetLibrary library;
+ShapePlaySetManager& GetShapePlaySetManager() {
+    static ShapePlaySetManager library;
     return library;
 }
 
 void RegisterShapePlaySetLibrary() {
-    GetShapePlaySetManager().RegisterInList(CShapePlaySetLibrary::kListName,
-                                            CShapePlaySetLibrary::kFolder);
+    GetShapePlaySetManager().RegisterInList(ShapePlaySetManager::kListName,
+                                            ShapePlaySetManager::kFolder);
 }

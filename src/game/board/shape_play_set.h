@@ -69,15 +69,15 @@ private:
     std::uint32_t m_FoldOutPointsPerPrimitive = 1;
 };
 
-class CShapePlaySetLibrary final : public ObjectLibraryOf<CPropParvelShapePlaySet> {
+class ShapePlaySetManager final : public ObjectLibraryOf<CPropParvelShapePlaySet> {
 public:
     static constexpr const char* kTypeName = "ParvelShapePlaySet";
     static constexpr const char* kListName = "Shape Play Sets";
     static constexpr const char* kFolder = "Resources/ShapePlaySets";
-    CShapePlaySetLibrary() : ObjectLibraryOf(kTypeName) {}
+    ShapePlaySetManager() : ObjectLibraryOf(kTypeName) {}
 };
 
-CShapePlaySetLibrary& GetShapePlaySetManager();
+ShapePlaySetManager& GetShapePlaySetManager();
 // Hands the library its folder; the content set-up calls it after the shape style-sheet
 // library's, whose kinds the sets name.
 void RegisterShapePlaySetLibrary();

@@ -24,7 +24,7 @@ protected:
         rhombus = Style("Rhombus");
         square = Style("Square");
         (void)fixtures::AddPlaySet("Rhombuses", 6, {{fixtures::SinglePieceName("Rhombus")}});
-        CMetaShapeStyleSheetLibrary& library = GetMetaShapeStyleSheetLibrary();
+        MetaShapeStyleSheetLibrary& library = GetMetaShapeStyleSheetLibrary();
         if (library.Find("!None") < 0) {
             ASSERT_GE(library.AddLoadedItem(NewFigure(), "!None"), 0);
         }

@@ -16,7 +16,7 @@ namespace fixtures {
 
 ListIndex AddPlaySet(const std::string& name, std::uint32_t gridType,
                      const std::vector<std::vector<std::string>>& groups) {
-    CShapePlaySetLibrary& library = GetShapePlaySetManager();
+    ShapePlaySetManager& library = GetShapePlaySetManager();
     if (library.Find("!None") < 0) {
         auto none = std::make_unique<CPropParvelShapePlaySet>();
         none->ResetToDefaults();

@@ -17,7 +17,7 @@ class ClassWalkLists final : public testing::EmptyTestEventListener {
         if (std::string(test.test_suite_name()) != "EveryClass")
             return;
         WriteBoardContent();
-        CMetaShapeStyleSheetLibrary& figures = GetMetaShapeStyleSheetLibrary();
+        MetaShapeStyleSheetLibrary& figures = GetMetaShapeStyleSheetLibrary();
         for (const char* name : {"!None", "Figure"})
             if (figures.Find(name) < 0) {
                 auto figure = std::make_unique<CParvelMetaShapeStyleSheet>();

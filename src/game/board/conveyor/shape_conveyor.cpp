@@ -572,19 +572,22 @@ bool CPropParvelShapeConveyor::PickExactHit(const IPoint& point, std::uint32_t m
         }
         if (!services.IsPowerUp(*item))
             continue;
-        // A power-up is hit anywhere across the strip, between its top and bottom.
-        FPoint at;
-        item->GetCurrentPosition(at);
-        const Extent extent = GetExtent(*item);
-        const auto y = static_cast<float>(point.y);
-        if (point.x < kStripRight && point.y < kStripBottom && at.y - extent.above < y &&
-            y < at.y + extent.below) {
+        if (HitTestPowerUp(point, *item)) {
             services.OnPowerUpSelected(services.TakeItem(i));
             services.RecordShapeAction(kShapeActionPowerUpUsed, -1);
             return true;
         }
     }
     return false;
+}
+
+bool CPropParvelShapeConveyor::HitTestPowerUp(const IPoint& point, const CProp& powerUp) {
+    FPoint at;
+    powerUp.GetCurrentPosition(at);
+    const Extent extent = GetExtent(powerUp);
+    const auto y = static_cast<float>(point.y);
+    return point.x < kStripRight && point.y < kStripBottom && at.y - extent.above < y &&
+           y < at.y + extent.below;
 }
 
 bool CPropParvelShapeConveyor::PickNearest(const IPoint& point, std::uint32_t mouse) {

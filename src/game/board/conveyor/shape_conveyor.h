@@ -131,6 +131,8 @@ private:
     bool IsInputBlocked(const CMouseDownMessage& message) const;
     bool SendFalcon(const IPoint& point, std::uint32_t mouse);
     bool PickExactHit(const IPoint& point, std::uint32_t mouse);
+    // A power-up is hit anywhere across the strip between its top and bottom.
+    static bool HitTestPowerUp(const IPoint& point, const CProp& powerUp);
     bool PickNearest(const IPoint& point, std::uint32_t mouse);
     void PickShape(std::uint32_t index, std::uint32_t mouse);
     void SpawnAtDestroyedShape(const CProp& shape);
