@@ -22,9 +22,12 @@ public:
     CPropParvelLevelStyleSheet();
     ~CPropParvelLevelStyleSheet() override;
 
+    // Empty glyph entries of a file are dropped, so that every index below the count is a glyph.
+    void AfterRead(PointerVisitor* fixUp) override;
+
     const DString& GetName() const { return m_Name; }
     ListIndex GetVoiceOverAudio() const { return m_LevelVoiceOverAudio; }
-    ListIndex GetShapeSetToPlay() const { return m_ShapeSetToPlay; }
+    std::int32_t GetShapeSetToPlay() const { return m_ShapeSetToPlay; }
 
     std::uint32_t GetGlyphCount() const { return m_Glyphs.Count(); }
     // Null past the last glyph; kRecentlyEditedGlyph first holds the stored index to the glyphs.
@@ -35,7 +38,7 @@ public:
 private:
     DString m_Name;
     ListIndex m_LevelVoiceOverAudio = 0;
-    ListIndex m_ShapeSetToPlay = 0;
+    std::int32_t m_ShapeSetToPlay = 0;  // play-set library index
     std::int32_t m_RecentlyEditedGlyph = 0;
     PropertyArray<std::unique_ptr<CPropParvelGlyphStyleSheet>> m_Glyphs;
 };
