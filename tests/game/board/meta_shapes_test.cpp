@@ -78,8 +78,9 @@ protected:
 TEST_F(MetaShapeTest, AFigureKnowsItsGridByItsFirstPiece) {
     EXPECT_EQ(figure->GetGridType(), 6);
     EXPECT_EQ(NewFigure()->GetGridType(), -1);
+    // No play set holds pentagons.
     std::unique_ptr<CParvelMetaShapeStyleSheet> other = NewFigure();
-    other->AddElement(square, 0, {0, 0});
+    other->AddElement(Style("Pentagon"), 0, {0, 0});
     EXPECT_EQ(other->GetGridType(), -1);
 }
 
