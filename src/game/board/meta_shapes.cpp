@@ -8,6 +8,7 @@
 #include "game/board/shape_play_set.h"
 #include "game/board/shape_style_sheet.h"
 #include "objects/reflection/class_registration.h"
+#include "objects/reflection/clone_as.h"
 #include "props/playfield_hooks.h"
 #include "props/playfield_layer.h"
 #include "props/playfield_layout.h"
@@ -43,16 +44,6 @@ bool AngleMatches(const CPropParvelShape& shape, float wanted) {
                 kHalfTurn) < CPropParvelMetaShapeDisplay::kMatchDegrees)
             return true;
     return false;
-}
-
-template <typename T>
-std::unique_ptr<T> CloneOf(const T& prototype) {
-    std::unique_ptr<CObject> copy = prototype.Clone();
-    auto* typed = dynamic_cast<T*>(copy.get());
-    if (typed == nullptr)
-        return nullptr;
-    [[maybe_unused]] CObject* released = copy.release();
-    return std::unique_ptr<T>(typed);
 }
 
 }  // namespace
@@ -252,7 +243,7 @@ void CPropParvelMetaShapeDisplay::SpawnReward(const CParvelMetaShapeStyleSheet& 
     CPlayfieldLayout* layout = GetPlayfieldStack().GetCurrentLayout();
     if (m_ObjectToSpawn == nullptr || layout == nullptr || layout->GetLayerCount() == 0)
         return;
-    std::unique_ptr<CProp> reward = CloneOf(*m_ObjectToSpawn);
+    std::unique_ptr<CProp> reward = CloneAs<CProp>(*m_ObjectToSpawn);
     if (reward == nullptr)
         return;
     const FloatPoint offset = Turned(figure.GetPositionOffset(), m_MatchAngle);

@@ -4,6 +4,7 @@
 #include "game/board/conveyor/shape_conveyor.h"
 #include "game/board/parvel_shape.h"
 #include "objects/reflection/class_registration.h"
+#include "objects/reflection/clone_as.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
 
@@ -11,16 +12,6 @@ namespace {
 
 constexpr std::int32_t kMaxPercent = 100;
 constexpr float kMaxPause = 5.0f;
-
-template <typename T>
-std::unique_ptr<T> CloneOf(const T& prototype) {
-    std::unique_ptr<CObject> copy = prototype.Clone();
-    auto* typed = dynamic_cast<T*>(copy.get());
-    if (typed == nullptr)
-        return nullptr;
-    [[maybe_unused]] CObject* released = copy.release();
-    return std::unique_ptr<T>(typed);
-}
 
 }  // namespace
 
@@ -59,7 +50,7 @@ void CStatementDestroyAllShapesOnConveyor::Execute(ScriptContext& /*context*/) {
     if (m_LightningDestroyerToClone == nullptr || layout == nullptr)
         return;
     if (std::unique_ptr<CPropParvelLightningDestroyer> clone =
-            CloneOf(*m_LightningDestroyerToClone))
+            CloneAs<CPropParvelLightningDestroyer>(*m_LightningDestroyerToClone))
         layout->AddPropToLayer(std::move(clone), "hud");
 }
 
@@ -88,7 +79,7 @@ void CStatementAddShapeToConveyor::Execute(ScriptContext& /*context*/) {
     CPropParvelShapeConveyor* conveyor = GetGameConveyor();
     if (conveyor == nullptr || m_Shape == nullptr)
         return;
-    std::unique_ptr<CPropParvelShape> clone = CloneOf(*m_Shape);
+    std::unique_ptr<CPropParvelShape> clone = CloneAs<CPropParvelShape>(*m_Shape);
     if (clone == nullptr)
         return;
     CPropParvelShape* added = clone.get();

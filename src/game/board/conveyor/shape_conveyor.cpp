@@ -10,6 +10,7 @@
 #include "game/board/conveyor/conveyor_services.h"
 #include "game/board/parvel_shape.h"
 #include "objects/reflection/class_registration.h"
+#include "objects/reflection/clone_as.h"
 #include "props/playfield_hooks.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
@@ -293,12 +294,9 @@ void CPropParvelShapeConveyor::SpawnAtDestroyedShape(const CProp& shape) {
     CPlayfieldLayout* layout = GetPlayfieldStack().GetCurrentLayout();
     if (layout == nullptr)
         return;
-    std::unique_ptr<CObject> copy = m_SpawnOnShapeDestruction->Clone();
-    auto* clone = dynamic_cast<CProp*>(copy.get());
-    if (clone == nullptr)
+    std::unique_ptr<CProp> prop = CloneAs<CProp>(*m_SpawnOnShapeDestruction);
+    if (prop == nullptr)
         return;
-    [[maybe_unused]] CObject* released = copy.release();
-    std::unique_ptr<CProp> prop(clone);
     FPoint at;
     shape.GetCurrentPosition(at);
     prop->SetCurrentPosition(at);
