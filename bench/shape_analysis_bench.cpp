@@ -92,9 +92,9 @@ ListIndex AddPieceKind(const char* name, std::uint32_t cells) {
         GetShapeStyleSheetLibrary().AddLoadedItem(std::move(sheet), name));
 }
 
-// The triangles' content, the pieces and their play set, made once.
-FullBoard& Board() {
-    static FullBoard* board = [] {
+// The triangles' content, the pieces and their play set, made once; answers the set.
+ListIndex StartContent() {
+    static const ListIndex playSet = [] {
         BuildClassRecords();
         RegisterPropPlugins();
         auto triangle = std::make_unique<CPropParvelShapePrimitiveStyleSheet>();
@@ -102,11 +102,14 @@ FullBoard& Board() {
         const FloatPoint corners[] = {{0, .58f}, {120, .58f}, {240, .58f}};
         triangle->SetPoints(corners);
         triangle->SetRotationalSymmetryOrder(3);
-        (void)GetShapePrimitiveStyleSheetLibrary().AddLoadedItem(std::move(triangle),
-                                                                 "Triangle Equillateral B");
-        auto none = std::make_unique<CPropParvelShapeStyleSheet>();
-        none->ResetToDefaults();
-        (void)GetShapeStyleSheetLibrary().AddLoadedItem(std::move(none), "!None");
+        CShapePrimitiveStyleSheetLibrary& primitives = GetShapePrimitiveStyleSheetLibrary();
+        if (primitives.Find("Triangle Equillateral B") < 0)
+            (void)primitives.AddLoadedItem(std::move(triangle), "Triangle Equillateral B");
+        if (GetShapeStyleSheetLibrary().Find("!None") < 0) {
+            auto none = std::make_unique<CPropParvelShapeStyleSheet>();
+            none->ResetToDefaults();
+            (void)GetShapeStyleSheetLibrary().AddLoadedItem(std::move(none), "!None");
+        }
         auto set = std::make_unique<CPropParvelShapePlaySet>();
         set->ResetToDefaults();
         set->SetGridType(kGrid);
@@ -116,17 +119,32 @@ FullBoard& Board() {
         auto unset = std::make_unique<CPropParvelShapePlaySet>();
         unset->ResetToDefaults();
         (void)GetShapePlaySetManager().AddLoadedItem(std::move(unset), "!None");
-        auto* made = new FullBoard;
-        made->playSet = static_cast<ListIndex>(
+        return static_cast<ListIndex>(
             GetShapePlaySetManager().AddLoadedItem(std::move(set), "Bench Triangles"));
-        (void)SetBoardServices(std::unique_ptr<BoardServices>(made)).release();
-        return made;
     }();
-    return *board;
+    return playSet;
 }
 
+// The full board stands in for the level while a benchmark runs.
+struct InstalledBoard {
+    // The content comes first: the grid's cells take their kinds from it.
+    InstalledBoard() {
+        const ListIndex playSet = StartContent();
+        board = new FullBoard;
+        board->playSet = playSet;
+        previous = SetBoardServices(std::unique_ptr<BoardServices>(board));
+    }
+    ~InstalledBoard() { (void)SetBoardServices(std::move(previous)); }
+    InstalledBoard(const InstalledBoard&) = delete;
+    InstalledBoard& operator=(const InstalledBoard&) = delete;
+
+    FullBoard* board = nullptr;
+    std::unique_ptr<BoardServices> previous;
+};
+
 void BM_AnalysisOfAFullBoard(benchmark::State& state) {
-    FullBoard& board = Board();
+    InstalledBoard installed;
+    FullBoard& board = *installed.board;
     LargestPossibleShapeMagic analysis;
     for (auto _ : state) {
         ++board.counter;
@@ -142,7 +160,8 @@ void BM_AnalysisOfAFullBoard(benchmark::State& state) {
 BENCHMARK(BM_AnalysisOfAFullBoard)->Unit(benchmark::kMillisecond);
 
 void BM_ClosestPlacementOfAHeldPiece(benchmark::State& state) {
-    FullBoard& board = Board();
+    InstalledBoard installed;
+    FullBoard& board = *installed.board;
     LargestPossibleShapeMagic analysis;
     CPropParvelShape held;
     held.ResetToDefaults();
