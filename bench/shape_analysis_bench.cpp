@@ -6,19 +6,31 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "frames/frame.h"
+#include "frames/sequences/sequence.h"
+#include "frames/sequences/sequence_library.h"
+#include "game/board/board_records.h"
 #include "game/board/board_services.h"
 #include "game/board/conveyor/largest_possible_shape_magic.h"
+#include "game/board/glyph_style_sheet.h"
+#include "game/board/level_board_services.h"
+#include "game/board/level_style_sheet.h"
+#include "game/board/parvel_level.h"
 #include "game/board/parvel_primitive.h"
 #include "game/board/parvel_shape.h"
 #include "game/board/primitive_grid.h"
 #include "game/board/primitive_style_sheet.h"
 #include "game/board/shape_play_set.h"
 #include "game/board/shape_style_sheet.h"
+#include "game/rules/game_manager.h"
 #include "objects/reflection/class_registration.h"
+#include "player/level_in_progress.h"
 #include "props/plugins/prop_plugins.h"
 #include "support/game/open_primitive_fits.h"
+#include "support/props/transition_fixtures.h"
 
 namespace {
 
@@ -179,5 +191,86 @@ void BM_ClosestPlacementOfAHeldPiece(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * board.GetOpenPrimitiveCount(0));
 }
 BENCHMARK(BM_ClosestPlacementOfAHeldPiece)->Unit(benchmark::kMillisecond);
+
+// The same board played by the level prop itself: its own fit tests and records.
+struct PlayedBoard {
+    static constexpr std::uint32_t kBoardColour = 0xFF203040;
+    CPropParvelLevelStyleSheet level;
+    CPropParvelLevel board;
+    std::unique_ptr<BoardServices> previous;
+
+    PlayedBoard() {
+        const ListIndex playSet = StartContent();
+        previous = InstallLevelBoardServices();
+        const PrimitiveGrid& grid = *GetPrimitiveGrid(kGrid);
+        auto glyph = std::make_unique<CPropParvelGlyphStyleSheet>();
+        glyph->ResetToDefaults();
+        for (std::uint32_t e = 0; e < grid.GetEntryCount(); ++e) {
+            const CParvelPrimitive* cell = grid.GetEntry(e);
+            if (cell != nullptr)
+                glyph->AddPrimitive(CreateGridPrimitive(
+                    kGrid, static_cast<std::int32_t>(cell->GetU()),
+                    static_cast<std::int32_t>(cell->GetV()),
+                    static_cast<std::int32_t>(cell->GetW()), PrimitiveKind::kNothing));
+        }
+        level.ResetToDefaults();
+        CPropParvelLevelStyleSheet::SGetClassInfo()
+            ->FindProperty("Shape Set To Play")
+            ->SetValueFromText(&level, std::to_string(playSet).c_str(), nullptr);
+        level.AddGlyph(std::move(glyph));
+        SetCurrentLevelStyleSheet(&level);
+        board.ResetToDefaults();
+        board.SetPlayMode(true);
+        board.SetBoardSequence(BoardPicture());
+        board.SetPositionInt({static_cast<std::int32_t>(grid.GetOrigin().x),
+                              static_cast<std::int32_t>(grid.GetOrigin().y)});
+        board.StoreCurrentPosition();
+        CParvelGameManager::Get().SetLevel(&board);
+        board.ResetForNewAttempt();
+    }
+    ~PlayedBoard() {
+        CParvelGameManager::Destroy();
+        DestroyLevelInProgress();
+        SetCurrentLevelStyleSheet(nullptr);
+        (void)SetBoardServices(std::move(previous));
+    }
+    PlayedBoard(const PlayedBoard&) = delete;
+    PlayedBoard& operator=(const PlayedBoard&) = delete;
+
+    // A picture as large as the whole grid, so that every cell lies on the board.
+    static ListIndex BoardPicture() {
+        constexpr const char* kName = "Bench Board";
+        CSequenceLibrary& library = GetSequenceLibrary();
+        // Entry 0 is no picture.
+        if (library.GetCount() == 0)
+            (void)library.AddLoadedItem(std::make_unique<CSequence>(), "!None");
+        int index = library.Find(kName);
+        if (index < 0) {
+            auto sequence = std::make_unique<CSequence>();
+            auto frame = std::make_unique<CFrame>();
+            fixtures::MakeSolidFrame(*frame, 800, 600, kBoardColour);
+            sequence->AppendFrame(std::move(frame));
+            index = library.AddLoadedItem(std::move(sequence), kName);
+        }
+        return static_cast<ListIndex>(index);
+    }
+};
+
+void BM_AnalysisOfAFullBoardPlayedByTheLevel(benchmark::State& state) {
+    PlayedBoard played;
+    LargestPossibleShapeMagic analysis;
+    std::uint32_t counter = 0;
+    for (auto _ : state) {
+        // A change of the scroll stands for a change of the board.
+        GetLevelInProgress().verticalScroll = static_cast<std::int32_t>(++counter & 1);
+        analysis.Refresh();
+        benchmark::DoNotOptimize(analysis.GetLargestTally().data());
+    }
+    state.SetItemsProcessed(state.iterations() * GetOpenPrimitiveCount(0));
+    state.counters["open"] = static_cast<double>(GetOpenPrimitiveCount(0));
+    state.counters["largest"] =
+        analysis.GetLargestTally().empty() ? 0 : analysis.GetLargestTally()[0].count;
+}
+BENCHMARK(BM_AnalysisOfAFullBoardPlayedByTheLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
