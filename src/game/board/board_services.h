@@ -200,14 +200,10 @@ public:
     virtual bool GetTrashCanPosition(FloatPoint& /*position*/) { return false; }
 
     // What the supply analysis and the conveyor read of the level: its play set ("Shape Set To
-    // Play", 0 without a level), the open primitives of each glyph, the click area over the
-    // board, the counter that changes with every placement, removal, completion and scroll, the
-    // vertical scroll, and the two fit tests. Without a level nothing fits.
+    // Play", 0 without a level), the click area over the board, the counter that changes with every
+    // placement, removal, completion and scroll, the vertical scroll, and the two fit tests.
+    // Without a level nothing fits.
     virtual ListIndex GetPlaySetIndex() { return 0; }
-    virtual std::uint32_t GetOpenPrimitiveCount(std::uint32_t /*glyph*/) { return 0; }
-    virtual CParvelPrimitive* GetOpenPrimitive(std::uint32_t /*glyph*/, std::uint32_t /*index*/) {
-        return nullptr;
-    }
     virtual bool IsInGlyphClickArea(const FloatPoint& /*point*/) { return false; }
     virtual std::uint32_t GetBoardChangeCounter() { return 0; }
     virtual std::int32_t GetVerticalScroll() { return 0; }
