@@ -32,6 +32,7 @@ def obelisk(x, base, top, width):
     shade = "M%g,%g L%g,%g L%g,%g L%g,%g Z" % (x, base, x, top, x + half_top, top, x + half, base)
     parts = ['<path d="%s" fill="%s" filter="url(#stone)"/>' % (lit, art.SANDSTONE[1]),
              '<path d="%s" fill="%s" filter="url(#stone)"/>' % (shade, art.SANDSTONE[2]),
+             '<path d="%s %s" fill="none" stroke="#4a3018" stroke-width="1.2"/>' % (lit, shade),
              '<path d="M%g,%g L%g,%g L%g,%g Z" fill="url(#goldSide)" stroke="%s" '
              'stroke-width="1"/>' % (x - half_top, top, x, tip, x + half_top, top, art.GOLD[3]),
              '<path d="M%g,%g L%g,%g L%g,%g Z" fill="%s" opacity="0.35"/>'
@@ -109,8 +110,8 @@ def desert(record, width, height):
     body.append('<ellipse cx="%g" cy="%g" rx="70" ry="10" fill="#3a2410" opacity="0.35"/>'
                 % (width * 0.16 + 30, horizon + 95))
     body.append(obelisk(width * 0.16, horizon + 95, horizon - 300, 70))
-    for x, y, scale, opacity in ((width * 0.52, 120, 2.6, 0.8), (width * 0.62, 170, 1.6, 0.6),
-                                 (width * 0.44, 190, 1.2, 0.5)):
+    for x, y, scale, opacity in ((width * 0.52, 110, 2.6, 0.8), (width * 0.8, 80, 1.6, 0.6),
+                                 (width * 0.36, 70, 1.2, 0.5)):
         body.append(falcon(x, y, scale, opacity))
     if "title" in record:
         body.append(carved_text(record["title"], width * 0.58, height * 0.4, 110, TITLE_FONT))

@@ -27,9 +27,11 @@
 #include "game/board/shape_style_sheet.h"
 #include "objects/libraries/object_library.h"
 #include "props/particles/particle_system.h"
+#include "props/playfield_layout.h"
 #include "props/quality/quality_level.h"
 #include "props/transitions/burn_transition.h"
 #include "props/transitions/glow_transition.h"
+#include "props/tutorials/tutorial_movie.h"
 #include "shapes/fonts/font.h"
 #include "shapes/fonts/font_face.h"
 #include "shapes/fonts/font_library.h"
@@ -90,6 +92,8 @@ protected:
         GetBurnTransitionStyleSheetLibrary().SetPendingFolder(nullptr, kBurnFolder, 0);
         GetGlowTransitionStyleSheetLibrary().SetPendingFolder(nullptr, kBurnFolder, 0);
         GetGeneralObjectLibrary().SetPendingFolder(nullptr, "Resources", 0);
+        GetPlayfieldLayoutLibrary().SetPendingFolder(nullptr, CPlayfieldLayoutLibrary::kFolder, 0);
+        GetTutorialMovieLibrary().SetPendingFolder(nullptr, TutorialMovieLibrary::kFolder, 0);
         GetShapePrimitiveStyleSheetLibrary().SetPendingFolder(
             nullptr, CShapePrimitiveStyleSheetLibrary::kFolder, 0);
         GetShapeStyleSheetLibrary().SetPendingFolder(nullptr, CShapeStyleSheetLibrary::kFolder, 0);
@@ -140,7 +144,8 @@ protected:
             {"audio",
              &GetAudioLibrary(),
              {"AB Burn Start", "AB Burn New", "AB Flip Start", "AB Flip Stop", "AB Scroll Start",
-              "AB Scroll Stop", "UI/Button Action", "UI/Button Switch", "Player Error"},
+              "AB Scroll Stop", "UI/Button Action", "UI/Button Switch", "Player Error",
+              "Piece Place Varied"},
              true},
             {"particle systems", &GetParticleSystemLibrary(), {}, true},
             {"quality levels", &GetQualityLevelLibrary(), {"Default", "Reduced"}, false},
@@ -150,6 +155,8 @@ protected:
              &GetGeneralObjectLibrary(),
              {"Help Text Display", "Loading Feedback Display Options"},
              false},
+            {"playfield layouts", &GetPlayfieldLayoutLibrary(), {}, true},
+            {"tutorials", &GetTutorialMovieLibrary(), {}, true},
             {"primitive style sheets", &GetShapePrimitiveStyleSheetLibrary(), {}, false},
             {"piece style sheets", &GetShapeStyleSheetLibrary(), {}, true},
         };
