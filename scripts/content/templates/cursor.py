@@ -111,6 +111,9 @@ SHAPES = {
                        '<circle cx="16" cy="16" r="7" fill="none" stroke="url(#gold)" '
                        'stroke-width="2"/><path d="M16,2 V9 M16,23 V30 M2,16 H9 M23,16 H30" '
                        'stroke="%s" stroke-width="2"/>' % (art.INK, art.GOLD[1])),
+    "thumb": lambda: ('<path d="M9,4 H23 L26,10 V24 L16,30 L6,24 V10 Z" fill="url(#gold)" %s/>'
+                      '<circle cx="16" cy="16" r="5" fill="url(#lapis)" stroke="%s" '
+                      'stroke-width="1"/>' % (OUTLINE, art.GOLD[3])),
     "prop": lambda: ('<rect x="6" y="6" width="20" height="20" rx="3" fill="url(#sand)" %s/>'
                      '<path d="M11,21 L16,9 L21,21 Z" fill="url(#gold)" %s/>' % (OUTLINE,
                                                                                   OUTLINE)),
