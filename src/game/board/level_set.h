@@ -30,6 +30,9 @@ public:
     CPropParvelLevelSet();
     ~CPropParvelLevelSet() override;
 
+    // The props in the glyphs of its levels refer to each other by object ID.
+    bool UsesObjectIds() const override { return true; }
+
     const DString& GetName() const { return m_Name; }
     void SetName(const char* name) { m_Name = name; }
     std::int32_t GetSortRank() const { return m_SortRank; }
@@ -96,8 +99,8 @@ public:
 
     // The set at the game manager's current level-set index (entry 0 past the end), or null.
     CPropParvelLevelSet* GetCurrentLevelSet();
-    // Scans the folders afresh when an item was added since, then loads every set; players' sets
-    // that fail their read are reported and stay unloaded.
+    // Loads every set, the players' too; a player's set that fails its read is reported once and
+    // stays unloaded for the rest of the run.
     void LoadAllLevelSets();
 
     // The players' sets: the entries below kUserFolder that no archive holds, in library order.
@@ -130,6 +133,7 @@ private:
 
     std::vector<std::uint32_t> m_UserList;
     DString m_LastRefusal;
+    std::vector<DString> m_Refused;  // paths of players' sets whose read failed
 };
 
 LevelSetManager& GetLevelSetManager();

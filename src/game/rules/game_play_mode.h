@@ -64,8 +64,16 @@ private:
     float m_TimeToRampUp = 0.25f;
     float m_TimeToRemainFull = 20;
     float m_TimeToDecay = 3;
-    float m_SecondsBetween[2][kPaceCount] = {{1.9f, 2.35f, 2.85f, 3.35f, 5.0f},
-                                             {0.95f, 1.2f, 1.42f, 1.65f, 2.5f}};
+    float m_NormalFastest = 1.9f;
+    float m_NormalFaster = 2.35f;
+    float m_Normal = 2.85f;
+    float m_NormalSlower = 3.35f;
+    float m_NormalSlowest = 5.0f;
+    float m_AcceleratedFastest = 0.95f;
+    float m_AcceleratedFaster = 1.2f;
+    float m_Accelerated = 1.42f;
+    float m_AcceleratedSlower = 1.65f;
+    float m_AcceleratedSlowest = 2.5f;
     float m_ChanceToGiveRandomShape = 25;
     float m_ChanceToGivePlayableNotPresent = 50;
     bool m_RandomShapeMustBePlayable = true;
