@@ -38,8 +38,8 @@ public:
 
     // --- The conveyor of the visible layouts ----------------------------------------------------
     virtual bool HasConveyor() { return false; }
-    // How full the belt is, 0 to 1.
-    virtual float GetConveyorFullness() { return 0; }
+    // The conveyor's fill that the power-up spawner reads, 0 to 1.
+    virtual float GetPowerUpFill() { return 0; }
     // Makes a power-up of a kind drawn by the level's probabilities and puts it on the belt, which
     // owns it; null when none is made.
     virtual CPropParvelPowerUp* AddPowerUpToConveyor() { return nullptr; }

@@ -198,7 +198,7 @@ CPowerUpPowerUpSpawner::~CPowerUpPowerUpSpawner() = default;
 
 void CPowerUpPowerUpSpawner::Update(float dt) {
     PlayHooks& hooks = GetPlayHooks();
-    if (!hooks.HasConveyor() || hooks.GetConveyorFullness() < m_PercentZeroToOneToStopSpawner)
+    if (!hooks.HasConveyor() || hooks.GetPowerUpFill() < m_PercentZeroToOneToStopSpawner)
         m_Countdown -= dt;
     if (m_Countdown > 0 || IsAnyGlyphCompleting(hooks))
         return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/board/level_style_sheet.h"
 #include "game/board/play_hooks.h"
 #include "game/board/power_ups.h"
 #include "objects/reflection/class_registration.h"
@@ -133,6 +134,18 @@ void SetCurrentGamePlayModeIndex(std::int32_t index) {
     PlayHooks& hooks = GetPlayHooks();
     if (hooks.HasCurrentPlayer())
         hooks.SetPlayerVariable(kCurrentPlayModeVariable, index);
+}
+
+void UpdateCurrentPowerUpSpawner(float dt) {
+    CPowerUpPowerUpSpawner* spawner = nullptr;
+    if (CPropParvelLevelStyleSheet* level = GetCurrentLevelStyleSheet())
+        spawner = level->GetPowerUpSpawner();
+    if (spawner == nullptr) {
+        CParvelGamePlayMode* mode = GetCurrentGamePlayMode();
+        spawner = mode != nullptr ? mode->GetDefaultPowerUpSpawner() : nullptr;
+    }
+    if (spawner != nullptr)
+        spawner->Update(dt);
 }
 
 PARVEL_REGISTER(CStatementSetGamePlayMode, 1.0f) {

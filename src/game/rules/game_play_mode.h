@@ -103,6 +103,10 @@ std::int32_t GetCurrentGamePlayModeIndex();
 // Nothing without a current player.
 void SetCurrentGamePlayModeIndex(std::int32_t index);
 
+// Runs the current level's power-up spawner, or the play mode's when the level has none; nothing
+// without either. The level calls it once a frame.
+void UpdateCurrentPowerUpSpawner(float dt);
+
 // Makes the play mode the current player's.
 class CStatementSetGamePlayMode : public CStatement {
     PARVEL_CLASS(CStatementSetGamePlayMode, CStatement);

@@ -7,8 +7,22 @@
 #include "game/board/level_set.h"
 #include "game/board/level_style_sheet.h"
 #include "objects/files/object_file_access.h"
+#include "objects/reflection/class_registration.h"
+#include "script/statement.h"
 #include "support/game/play_content.h"
 #include "support/game_folder.h"
+
+// A statement that writes the player's profile, as the profile's own statements do.
+class CTestProfileStatement : public CStatement {
+    PARVEL_CLASS(CTestProfileStatement, CStatement);
+
+public:
+    void Execute(ScriptContext& context) override { Finish(context); }
+};
+
+PARVEL_REGISTER(CTestProfileStatement, 1.0f) {
+    r.Category("Player Data/Current Game");
+}
 
 namespace {
 
@@ -51,6 +65,9 @@ TEST_F(LevelSetTest, PlayersSetsThatReachBeyondTheirLevelsAreReportedAndLeftOut)
                  SetRunning("CPropParvelLevelSetUserMade", "CStatementRunInAWindow"));
     WriteUserSet("Mode", SetRunning("CPropParvelLevelSetUserMade", "CStatementSetGamePlayMode"));
     WriteUserSet("Unknown", SetRunning("CPropParvelLevelSetUserMade", "CStatementNoSuchThing"));
+    WriteUserSet("Profile", SetRunning("CPropParvelLevelSetUserMade", "CTestProfileStatement"));
+    // What a level may do is left alone.
+    WriteUserSet("Fine", SetRunning("CPropParvelLevelSetUserMade", "CStatementPlayAudio"));
     // The game's own sets may run what they like.
     ASSERT_TRUE(
         fixtures::WriteGameFile(std::string(LevelSetManager::kFolder) + "/Finale." + kSetType,
@@ -60,10 +77,12 @@ TEST_F(LevelSetTest, PlayersSetsThatReachBeyondTheirLevelsAreReportedAndLeftOut)
 
     ASSERT_NE(Named("Finale"), nullptr);
     ASSERT_NE(Named("./Levels/Mine"), nullptr);
+    ASSERT_NE(Named("./Levels/Fine"), nullptr);
     EXPECT_EQ(Named("./Levels/Mine")->GetName(), "Mine");
     EXPECT_EQ(Named("Anubis")->GetLevelCount(), 2u);
     for (const char* refused :
-         {"./Levels/Quits", "./Levels/Sub/Windowed", "./Levels/Mode", "./Levels/Unknown"}) {
+         {"./Levels/Quits", "./Levels/Sub/Windowed", "./Levels/Mode", "./Levels/Unknown",
+          "./Levels/Profile"}) {
         ASSERT_GE(library.Find(refused), 0) << refused;
         EXPECT_EQ(Named(refused), nullptr) << refused;
     }
@@ -71,21 +90,21 @@ TEST_F(LevelSetTest, PlayersSetsThatReachBeyondTheirLevelsAreReportedAndLeftOut)
 
     // Every entry below the players' folder is a user set, readable or not; a refused one has
     // neither a name nor levels to show.
-    ASSERT_EQ(library.GetUserLevelSetCount(), 5u);
+    ASSERT_EQ(library.GetUserLevelSetCount(), 7u);
     bool sawMine = false;
-    for (std::uint32_t u = 0; u < 5; ++u) {
+    for (std::uint32_t u = 0; u < 7; ++u) {
         const DString name = library.GetUserLevelSetName(u);
         if (name.CompareNoCase("./Levels/Mine") == 0) {
             sawMine = true;
             EXPECT_EQ(library.GetUserLevelSetFriendlyName(u), "Mine");
             EXPECT_EQ(library.GetUserLevelSetLevelCount(u), 1u);
-        } else {
+        } else if (name.CompareNoCase("./Levels/Fine") != 0) {
             EXPECT_TRUE(library.GetUserLevelSetFriendlyName(u).IsEmpty()) << name.CStr();
         }
     }
     EXPECT_TRUE(sawMine);
-    EXPECT_TRUE(library.GetUserLevelSetName(5).IsEmpty());
-    EXPECT_EQ(library.GetUserLevelSetLibraryIndex(5), -1);
+    EXPECT_TRUE(library.GetUserLevelSetName(7).IsEmpty());
+    EXPECT_EQ(library.GetUserLevelSetLibraryIndex(7), -1);
 }
 
 TEST_F(LevelSetTest, ASavedUserSetReadsBackEqualWithObjectIds) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/board/level_style_sheet.h"
 #include "game/board/power_ups.h"
 #include "game/rules/game_play_mode.h"
 #include "script/script_context.h"
@@ -72,6 +73,33 @@ TEST_F(GamePlayModeTest, AnEmptyFileGivesTheDefaultsAndTheEditorsNeverStopIsNine
         EXPECT_EQ(mode->GetSecondsBetweenGenerations(pace, false), normal[pace]) << pace;
         EXPECT_EQ(mode->GetSecondsBetweenGenerations(pace, true), accelerated[pace]) << pace;
     }
+}
+
+TEST_F(GamePlayModeTest, TheLevelsSpawnerRunsElseThePlayModesElseNone) {
+    CParvelGamePlayMode& first = *GetGamePlayModeLibrary().GetByIndex(0);
+    CPropParvelLevelStyleSheet level;
+    level.ResetToDefaults();
+    SetCurrentLevelStyleSheet(&level);
+    // Neither has one: nothing runs.
+    UpdateCurrentPowerUpSpawner(1.0f);
+
+    auto owned = std::make_unique<CPowerUpPowerUpSpawner>();
+    owned->SetCountdown(5);
+    CPowerUpPowerUpSpawner* modes = owned.get();
+    first.SetDefaultPowerUpSpawner(std::move(owned));
+    UpdateCurrentPowerUpSpawner(1.0f);
+    EXPECT_FLOAT_EQ(modes->GetCountdown(), 4);
+
+    owned = std::make_unique<CPowerUpPowerUpSpawner>();
+    owned->SetCountdown(5);
+    CPowerUpPowerUpSpawner* levels = owned.get();
+    level.SetPowerUpSpawner(std::move(owned));
+    UpdateCurrentPowerUpSpawner(1.0f);
+    EXPECT_FLOAT_EQ(levels->GetCountdown(), 4);
+    EXPECT_FLOAT_EQ(modes->GetCountdown(), 4);
+
+    first.SetDefaultPowerUpSpawner(nullptr);
+    SetCurrentLevelStyleSheet(nullptr);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ public:
     std::int32_t GetMetaShapeGridType(std::uint32_t libraryIndex) override;
     CProp* GetLevelProp() override { return level.get(); }
     bool HasConveyor() override { return hasConveyor; }
-    float GetConveyorFullness() override { return fullness; }
+    float GetPowerUpFill() override { return fullness; }
     CPropParvelPowerUp* AddPowerUpToConveyor() override;
     std::uint32_t CountPowerUpsOnConveyor() override;
     bool IsShapeOnMainMouse() override { return shapeOnMouse; }
