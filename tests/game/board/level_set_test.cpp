@@ -80,9 +80,8 @@ TEST_F(LevelSetTest, PlayersSetsThatReachBeyondTheirLevelsAreReportedAndLeftOut)
     ASSERT_NE(Named("./Levels/Fine"), nullptr);
     EXPECT_EQ(Named("./Levels/Mine")->GetName(), "Mine");
     EXPECT_EQ(Named("Anubis")->GetLevelCount(), 2u);
-    for (const char* refused :
-         {"./Levels/Quits", "./Levels/Sub/Windowed", "./Levels/Mode", "./Levels/Unknown",
-          "./Levels/Profile"}) {
+    for (const char* refused : {"./Levels/Quits", "./Levels/Sub/Windowed", "./Levels/Mode",
+                                "./Levels/Unknown", "./Levels/Profile"}) {
         ASSERT_GE(library.Find(refused), 0) << refused;
         EXPECT_EQ(Named(refused), nullptr) << refused;
     }

@@ -2,12 +2,18 @@
 
 #include <cmath>
 
+#include "frames/frame.h"
+#include "frames/sequences/sequence.h"
+#include "frames/sequences/sequence_library.h"
 #include "game/board/parvel_primitive.h"
 #include "game/board/parvel_shape.h"
 #include "game/board/power_ups.h"
 #include "script/named_triggers.h"
+#include "shapes/rendering/shape_drawing_startup.h"
 #include "support/game/board_content.h"
 #include "support/game/play_content.h"
+#include "support/props/prop_fixtures.h"
+#include "support/shapes/picture_files.h"
 
 namespace {
 
@@ -274,6 +280,84 @@ TEST_F(PowerUpTest, ABoardPowerUpIsHitWithinSixteenPixels) {
     EXPECT_FALSE(powerUp.HitTestEditorPoint({116, 100}));
     EXPECT_TRUE(powerUp.HitTestEditorPoint({111, 111}));
     EXPECT_FALSE(powerUp.HitTestEditorPoint({112, 112}));
+}
+
+// A ring 20 pixels across with its hot spot at the centre: hit at the rim, missed in the hole.
+ListIndex IconSequence() {
+    static const ListIndex index = [] {
+        constexpr std::int32_t kSize = 20;
+        constexpr std::int32_t kHalf = kSize / 2;
+        auto frame = std::make_unique<CFrame>();
+        frame->Create(kSize, kSize, 32);
+        for (std::int32_t y = 0; y < kSize; ++y)
+            for (std::int32_t x = 0; x < kSize; ++x) {
+                const std::int32_t dx = x - kHalf;
+                const std::int32_t dy = y - kHalf;
+                const std::int32_t distance = dx * dx + dy * dy;
+                frame->SetPixel(x, y,
+                                distance < 100 && distance >= 25 ? ColorValue(200, 40, 160, 255)
+                                                                 : ColorValue(0, 0, 0, 0));
+            }
+        // Pixels are addressed from the hot spot once it is set.
+        frame->SetOrigin(-kHalf, -kHalf);
+        auto sequence = std::make_unique<CSequence>();
+        sequence->AppendFrame(std::move(frame));
+        return static_cast<ListIndex>(
+            GetSequenceLibrary().AddLoadedItem(std::move(sequence), "Power Up Ring"));
+    }();
+    return index;
+}
+
+TEST_F(PowerUpTest, TheIconGivesTheExtentsTheHitsAndThePictures) {
+    CPropParvelPowerUpStyleSheet& hint = *GetPowerUpStyleSheetLibrary().GetByName("Hint");
+    hint.SetConveyorIconSequence(IconSequence());
+    CPropParvelPowerUp onBelt;
+    onBelt.ResetToDefaults();
+    onBelt.SetStyleSheetIndex(static_cast<ListIndex>(GetPowerUpStyleSheetLibrary().Find("Hint")));
+    onBelt.SetCurrentPosition({100, 100});
+    onBelt.SetIconScale(2);
+    EXPECT_FLOAT_EQ(onBelt.GetExtentAbove(), 20);
+    EXPECT_FLOAT_EQ(onBelt.GetExtentBelow(), 20);
+    EXPECT_TRUE(onBelt.HitTestEditorPoint({100 + 14, 100}));   // the rim, at twice the size
+    EXPECT_FALSE(onBelt.HitTestEditorPoint({100 + 4, 100}));   // the hole
+    EXPECT_FALSE(onBelt.HitTestEditorPoint({100 + 24, 100}));  // outside
+    onBelt.SetIconScale(0);
+    EXPECT_FALSE(onBelt.HitTestEditorPoint({100 + 14, 100}));
+
+    // Drawn: the belt's icon at full and half size, the board's at full and half opacity.
+    StartShapeDrawing();
+    fixtures::PropTestScreen screen;
+    CFrame& frame = screen.Screen();
+    const ColorValue paper(240, 230, 210);
+    frame.FillRect(IRect{0, 0, 800, 600}, paper);
+    onBelt.SetIconScale(1);
+    onBelt.Draw();
+    CPropParvelPowerUp half;
+    half.ResetToDefaults();
+    half.SetStyleSheetIndex(onBelt.GetStyleSheetIndex());
+    half.SetCurrentPosition({160, 100});
+    half.SetIconScale(0.5f);
+    half.Draw();
+    OpenGlyph({kCell});
+    SpawnBoardPowerUp();
+    CPropParvelPowerupPowerup& onBoard = Spawned(0);
+    onBoard.SetOnBoardSequence(IconSequence());
+    onBoard.Update(0.25f);  // half faded in
+    onBoard.SetCurrentPosition({100, 200});
+    onBoard.Draw();
+    EXPECT_FALSE(fixtures::WritePicture(frame, "power-ups on belt and board").empty());
+    ColorValue at;
+    ASSERT_TRUE(frame.GetPixelColor(100 + 7, 100, at));
+    EXPECT_EQ(at.GetRed(), 200);
+    ASSERT_TRUE(frame.GetPixelColor(160 + 7, 100, at));  // beyond the half-size ring
+    EXPECT_EQ(at.GetRed(), paper.GetRed());
+    ASSERT_TRUE(frame.GetPixelColor(160 + 3, 100, at));  // the half-size ring, smoothed
+    EXPECT_LT(at.GetGreen(), 150);
+    ASSERT_TRUE(frame.GetPixelColor(100 + 7, 200, at));  // half way between paper and ring
+    EXPECT_NEAR(at.GetRed(), (200 + paper.GetRed()) / 2, 3);
+    ASSERT_TRUE(frame.GetPixelColor(100, 200, at));  // the hole
+    EXPECT_EQ(at.GetRed(), paper.GetRed());
+    hint.SetConveyorIconSequence(0);
 }
 
 }  // namespace
