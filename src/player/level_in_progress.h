@@ -99,7 +99,7 @@ public:
     CObeliskProgress();
     ~CObeliskProgress() override;
 
-    float successLevel = 0;         // percent
+    float successLevel = 0;          // percent
     float visualSuccessPercent = 0;  // percent
     ListIndex obeliskState = 0;
     float secondsUntilAutoDecrease = 0;
