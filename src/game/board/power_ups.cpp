@@ -76,7 +76,7 @@ PowerUpStyleSheetLibrary& GetPowerUpStyleSheetLibrary() {
 }
 
 void RegisterPowerUpStyleSheetLibrary() {
-    GetPowerUpStyleSheetLibrary().RegisterInList(PowerUpStyleSheetLibrary::kTypeName,
+    GetPowerUpStyleSheetLibrary().RegisterInList(PowerUpStyleSheetLibrary::kListName,
                                                  PowerUpStyleSheetLibrary::kFolder);
 }
 

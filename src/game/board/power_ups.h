@@ -48,6 +48,7 @@ private:
 class PowerUpStyleSheetLibrary final : public ObjectLibraryOf<CPropParvelPowerUpStyleSheet> {
 public:
     static constexpr const char* kTypeName = "PowerUpStyleSheet";
+    static constexpr const char* kListName = "Power Up Style Sheets";
     static constexpr const char* kFolder = "Resources/PowerUpStyleSheets";
     PowerUpStyleSheetLibrary() : ObjectLibraryOf(kTypeName) {}
 };

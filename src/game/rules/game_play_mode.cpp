@@ -116,7 +116,7 @@ GamePlayModeLibrary& GetGamePlayModeLibrary() {
 }
 
 void RegisterGamePlayModeLibrary() {
-    GetGamePlayModeLibrary().RegisterInList(GamePlayModeLibrary::kTypeName,
+    GetGamePlayModeLibrary().RegisterInList(GamePlayModeLibrary::kListName,
                                             GamePlayModeLibrary::kFolder);
 }
 

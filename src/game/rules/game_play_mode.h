@@ -86,6 +86,7 @@ private:
 class GamePlayModeLibrary final : public ObjectLibraryOf<CParvelGamePlayMode> {
 public:
     static constexpr const char* kTypeName = "ParvelGamePlayMode";
+    static constexpr const char* kListName = "Game Play Modes";
     static constexpr const char* kFolder = "Resources/PlayModes";
     GamePlayModeLibrary() : ObjectLibraryOf(kTypeName) {}
 };
