@@ -14,6 +14,7 @@
 #include "objects/reflection/class_registration.h"
 #include "platform/clock.h"
 #include "props/plugins/tool_tip_plugin.h"
+#include "props/prop_plugin_hooks.h"
 #include "script/statement.h"
 #include "sound/audio.h"
 #include "sound/audio_library.h"
@@ -343,7 +344,7 @@ void CPropParvelPowerupPowerup::Draw() {
                               ColorValue(255, 255, 255, alpha), 0);
         }
     }
-    UpdateParticles(0);
+    GetPropPluginHooks().DrawParticlesAfterProp(*this);
 }
 
 void CPropParvelPowerupPowerup::DrawOverlay() {
