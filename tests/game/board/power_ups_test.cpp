@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "frames/frame.h"
 #include "frames/sequences/sequence.h"
@@ -204,7 +205,8 @@ TEST_F(PowerUpTest, ACollectionThatCannotCompleteEndsTheBoardPowerUpAtOnce) {
     EXPECT_TRUE(hooks.floatingScores.empty());
     EXPECT_FALSE(Spawned(0).IsLayerTransferRequested());
 
-    // The target deleted during the flight.
+    // The target deleted during the flight, over the primitive still open.
+    std::erase(hooks.openPerGlyph[0], Spawned(0).GetPrimitive());
     hooks.conveyorMakesPowerUps = true;
     SpawnBoardPowerUp();
     CPropParvelPowerupPowerup& flying = Spawned(1);
