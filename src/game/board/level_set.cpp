@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/files/file_open.h"
+#include "foundation/files/file_search.h"
 #include "foundation/system/system_queries.h"
 #include "game/board/level_style_sheet.h"
 #include "game/board/play_hooks.h"
@@ -187,7 +188,48 @@ CPropParvelLevelSet* LevelSetManager::GetCurrentLevelSet() {
     return GetByIndex(static_cast<std::uint32_t>(GetPlayHooks().GetCurrentLevelSetIndex()));
 }
 
+namespace {
+
+// Enters the files of the players' folder that the library does not list yet.
+class NewUserSetSink final : public FileListSink {
+public:
+    NewUserSetSink(LevelSetManager& library, const DString& extension)
+        : m_Library(library), m_Extension(extension) {}
+
+    std::uint32_t GetCount() const override { return m_Library.GetCount(); }
+    void Add(std::string_view name, const FileInfo*) override {
+        DString entry(name);
+        entry.StripSuffix(m_Extension);
+        if (m_Library.Find(entry) < 0)
+            m_Library.AppendFoundItem(entry);
+    }
+    bool Contains(std::string_view) const override { return false; }
+
+private:
+    LevelSetManager& m_Library;
+    const DString& m_Extension;
+};
+
+}  // namespace
+
+void LevelSetManager::EnterNewUserSets() {
+    DString extension(".");
+    extension += kTypeName;
+    DString folder(kUserFolder);
+    folder += "/";
+    FileSearchSpec search;
+    search.InitFiles(folder.View(), kTypeName);
+    search.SetMode(SearchMode::kRecursive);
+    NewUserSetSink sink(*this, extension);
+    EnumerateFiles(sink, search, kOpenPathAsGiven);
+}
+
 void LevelSetManager::LoadAllLevelSets() {
+    (void)GetCount();  // the first scan, when it is still to come
+    if (m_Dirty) {
+        EnterNewUserSets();
+        m_Dirty = false;
+    }
     ForgetUserList();
     LoadAllItems();
 }

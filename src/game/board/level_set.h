@@ -99,9 +99,12 @@ public:
 
     // The set at the game manager's current level-set index (entry 0 past the end), or null.
     CPropParvelLevelSet* GetCurrentLevelSet();
-    // Loads every set, the players' too; a player's set that fails its read is reported once and
-    // stays unloaded for the rest of the run.
+    // Loads every set, the players' too, first entering the players' files that appeared since
+    // MarkDirty; a player's set that fails its read is reported once and stays unloaded for the
+    // rest of the run.
     void LoadAllLevelSets();
+    // A player's set file was written outside the library.
+    void MarkDirty() { m_Dirty = true; }
 
     // The players' sets: the entries below kUserFolder that no archive holds, in library order.
     std::uint32_t GetUserLevelSetCount();
@@ -130,10 +133,12 @@ protected:
 
 private:
     void BuildUserList();
+    void EnterNewUserSets();
 
     std::vector<std::uint32_t> m_UserList;
     DString m_LastRefusal;
     std::vector<DString> m_Refused;  // paths of players' sets whose read failed
+    bool m_Dirty = false;
 };
 
 LevelSetManager& GetLevelSetManager();

@@ -106,6 +106,22 @@ TEST_F(LevelSetTest, PlayersSetsThatReachBeyondTheirLevelsAreReportedAndLeftOut)
     EXPECT_EQ(library.GetUserLevelSetLibraryIndex(7), -1);
 }
 
+TEST_F(LevelSetTest, SetsWrittenSinceTheScanAreLoadedOnceTheLibraryIsMarkedDirty) {
+    LevelSetManager& library = GetLevelSetManager();
+    library.LoadAllLevelSets();
+    const std::uint32_t before = library.GetCount();
+    WriteUserSet("Later", fixtures::LevelSetText("CPropParvelLevelSetUserMade", "Later", {"A"}));
+    library.LoadAllLevelSets();
+    EXPECT_EQ(library.Find("./Levels/Later"), -1);
+    library.MarkDirty();
+    library.LoadAllLevelSets();
+    library.LoadAllLevelSets();  // no second entry
+    EXPECT_EQ(library.GetCount(), before + 1);
+    ASSERT_GE(library.Find("./Levels/Later"), 0);
+    EXPECT_TRUE(library.IsItemLoaded(static_cast<std::uint32_t>(library.Find("./Levels/Later"))));
+    EXPECT_EQ(library.GetUserLevelSetCount(), 1u);
+}
+
 TEST_F(LevelSetTest, ASavedUserSetReadsBackEqualWithObjectIds) {
     auto set = std::make_unique<CPropParvelLevelSetUserMade>();
     set->ResetToDefaults();
