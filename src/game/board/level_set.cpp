@@ -357,13 +357,39 @@ CPropParvelLevelSetInfoCacheItem* CPropParvelLevelSetInfoCache::FindOrAdd(const 
     return m_Items[at].get();
 }
 
+namespace {
+
+// The cache file holds nothing but the cache and its items.
+class CacheReadPolicy final : public ReadPolicy {
+public:
+    CacheReadPolicy() : ReadPolicy(OnFault::kFailRead) {}
+    bool AcceptsClass(const ClassInfo& cls) const override {
+        return &cls == CPropParvelLevelSetInfoCache::SGetClassInfo() ||
+               &cls == CPropParvelLevelSetInfoCacheItem::SGetClassInfo();
+    }
+};
+
+}  // namespace
+
+bool ReadLevelSetInfoCache(CPropParvelLevelSetInfoCache& cache, const char* path) {
+    CacheReadPolicy policy;
+    bool read = false;
+    {
+        ReadPolicyScope scope(policy);
+        read = LoadFromFile(cache, path, kOpenPathAsGiven | kOpenIntoMemory);
+    }
+    if (read && !policy.HasFailed())
+        return true;
+    // A damaged file would otherwise end the program at every start.
+    cache.ResetToDefaults();
+    return false;
+}
+
 CPropParvelLevelSetInfoCache& GetUserLevelSetInfoCache() {
     static CPropParvelLevelSetInfoCache* cache = [] {
         static CPropParvelLevelSetInfoCache loaded;
         loaded.ResetToDefaults();
-        // A missing or unreadable file leaves the cache empty.
-        (void)LoadFromFile(loaded, CPropParvelLevelSetInfoCache::kFileName,
-                           kOpenPathAsGiven | kOpenIntoMemory);
+        (void)ReadLevelSetInfoCache(loaded, CPropParvelLevelSetInfoCache::kFileName);
         return &loaded;
     }();
     return *cache;

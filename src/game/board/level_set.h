@@ -178,7 +178,10 @@ private:
     PropertyArray<std::unique_ptr<CPropParvelLevelSetInfoCacheItem>> m_Items;
 };
 
-// Read from kFileName on first use (empty when the file is missing or unreadable).
+// Reads a cache file; a missing or damaged file (an unknown name, a class other than the
+// cache's) leaves the cache empty and answers false.
+[[nodiscard]] bool ReadLevelSetInfoCache(CPropParvelLevelSetInfoCache& cache, const char* path);
+// Read from kFileName on first use.
 CPropParvelLevelSetInfoCache& GetUserLevelSetInfoCache();
 // The explicit shut-down: writes the cache to kFileName, clearing a read-only flag first.
 [[nodiscard]] bool SaveUserLevelSetInfoCache();

@@ -248,8 +248,22 @@ TEST_F(LevelSetTest, TheCacheAnswersEachFileOnceAndSurvivesItsFile) {
 
     ASSERT_TRUE(SaveUserLevelSetInfoCache());
     CPropParvelLevelSetInfoCache reread;
-    ASSERT_TRUE(LoadFromFile(reread, CPropParvelLevelSetInfoCache::kFileName, kOpenPathAsGiven));
+    ASSERT_TRUE(ReadLevelSetInfoCache(reread, CPropParvelLevelSetInfoCache::kFileName));
     EXPECT_TRUE(reread.IsEqualTo(cache));
+
+    // A damaged cache is read as an empty one instead of ending the program.
+    const std::string goodItem =
+        "Level Set Cache Info=CPropParvelLevelSetInfoCacheItem\n{\nFile "
+        "Name=./Levels/Cached\n}\n";
+    for (const std::string& damaged :
+         {std::string("CNoSuchCache\n{\n}\n"),
+          "CPropParvelLevelSetInfoCache\n{\nLevel Set Cache Infos=Array\n{\n" + goodItem +
+              "Level Set Cache Info=CStatementExitGame\n{\n}\n}\n}\n"}) {
+        ASSERT_TRUE(fixtures::WriteGameFile("Damaged.dat", damaged));
+        EXPECT_FALSE(ReadLevelSetInfoCache(reread, "Damaged.dat")) << damaged;
+        EXPECT_EQ(reread.GetItemCount(), 0u) << damaged;
+    }
+    EXPECT_FALSE(ReadLevelSetInfoCache(reread, "Missing.dat"));
 }
 
 }  // namespace
