@@ -139,6 +139,10 @@ void CPropParvelLevelSet::SetCurrentLevelIndex(std::int32_t index) {
     m_CurrentLevelIndex = index;
 }
 
+bool CPropParvelLevelSet::IsUserMade() const {
+    return GetClass() == CPropParvelLevelSetUserMade::SGetClassInfo();
+}
+
 PARVEL_REGISTER(CPropParvelLevelSetUserMade, 1.0f) {
     r.Category("Parvel");
 }
@@ -315,7 +319,7 @@ void RegisterLevelSetLibrary() {
 
 bool IsCurrentLevelSetUserMade() {
     CPropParvelLevelSet* set = GetLevelSetManager().GetCurrentLevelSet();
-    return set != nullptr && set->GetClass() == CPropParvelLevelSetUserMade::SGetClassInfo();
+    return set != nullptr && set->IsUserMade();
 }
 
 PARVEL_REGISTER(CPropParvelLevelSetInfoCacheItem, 1.0f) {

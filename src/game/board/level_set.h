@@ -58,6 +58,8 @@ public:
     // The index kept in the set, as last read or written.
     std::int32_t GetStoredLevelIndex() const { return m_CurrentLevelIndex; }
 
+    // Whether a player made the set (its class says so).
+    bool IsUserMade() const;
     bool IsDeleted() const { return m_Deleted; }
     void SetDeleted(bool deleted) { m_Deleted = deleted; }
 

@@ -5,6 +5,7 @@
 
 #include "game/board/glyph_style_sheet.h"
 #include "game/board/level_set.h"
+#include "game/board/level_set_library_services.h"
 #include "game/board/level_style_sheet.h"
 #include "objects/files/object_file_access.h"
 #include "objects/reflection/class_registration.h"
@@ -264,6 +265,38 @@ TEST_F(LevelSetTest, TheCacheAnswersEachFileOnceAndSurvivesItsFile) {
         EXPECT_EQ(reread.GetItemCount(), 0u) << damaged;
     }
     EXPECT_FALSE(ReadLevelSetInfoCache(reread, "Missing.dat"));
+}
+
+TEST_F(LevelSetTest, TheLevelStatementsServicesAnswerFromTheLibrary) {
+    LevelSetManager& library = GetLevelSetManager();
+    auto mine = std::make_unique<CPropParvelLevelSetUserMade>();
+    mine->SetName("Mine");
+    mine->InsertLevel(0, nullptr);
+    const int mineIndex = library.AddEntry(std::move(mine), "./Levels/Mine");
+    const int anubis = library.Find("Anubis");
+    LevelSetLibraryServices services;
+
+    ASSERT_EQ(services.GetUserLevelSetCount(), 1u);
+    EXPECT_EQ(services.GetLibraryIndexOfUserLevelSet(0), mineIndex);  // the library's index
+    EXPECT_EQ(services.GetLibraryIndexOfUserLevelSet(1), -1);
+    EXPECT_EQ(services.GetUserLevelSetFriendlyName(0), "Mine");
+    EXPECT_EQ(services.GetUserLevelSetLevelCount(0), 1u);
+    EXPECT_TRUE(services.IsUserMadeLevelSet(mineIndex));
+    EXPECT_FALSE(services.IsUserMadeLevelSet(anubis));
+    // No entry stands in for a set or level that is not there.
+    EXPECT_EQ(services.GetLevel(anubis, 1)->GetName(), "Anubis 2");
+    EXPECT_EQ(services.GetLevel(anubis, 2), nullptr);
+    EXPECT_EQ(services.GetLevel(anubis, -1), nullptr);
+    EXPECT_EQ(services.GetLevel(1000, 0), nullptr);
+    EXPECT_EQ(services.GetLevelCount(-1), 0u);
+    EXPECT_EQ(services.GetLevelCount(anubis), 2u);
+
+    EXPECT_FALSE(services.HasCurrentPlayer());
+    hooks.hasPlayer = true;
+    hooks.levelSetIndex = anubis;
+    hooks.variables["level index"] = 1;
+    EXPECT_TRUE(services.HasCurrentPlayer());
+    EXPECT_EQ(services.SelectPlayersCurrentLevel()->GetName(), "Anubis 2");
 }
 
 }  // namespace
