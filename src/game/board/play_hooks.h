@@ -61,7 +61,6 @@ public:
     virtual std::uint32_t GetWhichMetaShapeIsCurrent() { return 0; }
     virtual void SetWhichMetaShapeIsCurrent(std::uint32_t /*index*/) {}
     virtual void AddToLevelScore(std::int32_t /*points*/) {}
-    virtual void ShowFloatingScore(const FloatPoint& /*position*/, std::int32_t /*points*/) {}
 
     // --- The common tuning data -----------------------------------------------------------------
     // The board power-up that SpawnBoardPowerUp clones, or null.

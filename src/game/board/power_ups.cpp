@@ -309,7 +309,7 @@ void CPropParvelPowerupPowerup::Collect() {
     GetAudioLibrary().PlayAudio(hooks.GetSquishPowerupPowerupAudio(), &params);
     GetBoardServices().AttachParticleSystem(*this, m_FlyingToConveyorParticleSystem);
     RequestLayerTransfer();
-    hooks.ShowFloatingScore(m_FlightStart, hooks.GetPowerupPowerupPoints());
+    GetBoardServices().SpawnFloatingScore(hooks.GetPowerupPowerupPoints(), m_FlightStart);
 }
 
 void CPropParvelPowerupPowerup::UpdateFlying(float dt) {

@@ -23,6 +23,14 @@ constexpr float kNear = 1e-4f;
 const GridPosition kCell{6, 4, 4, 0};
 const GridPosition kOtherCell{6, 4, 4, 1};
 
+// The test board, keeping the floating scores it is asked to show.
+struct ScoringBoard final : fixtures::TestBoard {
+    void SpawnFloatingScore(std::int32_t points, const FloatPoint&) override {
+        floatingScores.push_back(points);
+    }
+    std::vector<std::int32_t> floatingScores;
+};
+
 class PowerUpTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -56,7 +64,7 @@ protected:
         ASSERT_TRUE(board.Place(std::move(piece)));
     }
 
-    fixtures::TestBoard board;
+    ScoringBoard board;
     fixtures::TestPlayHooks hooks;
 };
 
@@ -150,7 +158,7 @@ TEST_F(PowerUpTest, AnUncollectedBoardPowerUpFadesInBlinksAndGoes) {
     EXPECT_EQ(powerUp.GetState(), CPropParvelPowerupPowerup::State::kFinished);
     EXPECT_TRUE(powerUp.IsMarkedForDeletion());
     EXPECT_TRUE(hooks.conveyor.empty());
-    EXPECT_TRUE(hooks.floatingScores.empty());
+    EXPECT_TRUE(board.floatingScores.empty());
 }
 
 TEST_F(PowerUpTest, ACoveredBoardPowerUpFliesToANewConveyorPowerUp) {
@@ -166,7 +174,7 @@ TEST_F(PowerUpTest, ACoveredBoardPowerUpFliesToANewConveyorPowerUp) {
     CPropParvelPowerUp& target = *hooks.conveyor[0];
     EXPECT_EQ(powerUp.GetTarget(), &target);
     EXPECT_TRUE(powerUp.IsLayerTransferRequested());
-    EXPECT_EQ(hooks.floatingScores, std::vector<std::int32_t>{500});
+    EXPECT_EQ(board.floatingScores, std::vector<std::int32_t>{500});
 
     // Halfway through the 0.75 s flight it is halfway there, and the target stays hidden.
     FPoint end;
@@ -202,7 +210,7 @@ TEST_F(PowerUpTest, ACollectionThatCannotCompleteEndsTheBoardPowerUpAtOnce) {
     Cover(*Spawned(0).GetPrimitive());
     Spawned(0).Update(kStep);
     EXPECT_EQ(Spawned(0).GetState(), CPropParvelPowerupPowerup::State::kFinished);
-    EXPECT_TRUE(hooks.floatingScores.empty());
+    EXPECT_TRUE(board.floatingScores.empty());
     EXPECT_FALSE(Spawned(0).IsLayerTransferRequested());
 
     // The target deleted during the flight, over the primitive still open.

@@ -106,8 +106,4 @@ CParvelPrimitive* TestPlayHooks::GetOpenPrimitive(std::uint32_t glyph, std::uint
     return openPerGlyph[glyph][index];
 }
 
-void TestPlayHooks::ShowFloatingScore(const FloatPoint&, std::int32_t points) {
-    floatingScores.push_back(points);
-}
-
 }  // namespace fixtures

@@ -51,7 +51,6 @@ public:
     std::uint32_t GetWhichMetaShapeIsCurrent() override { return whichMetaShape; }
     void SetWhichMetaShapeIsCurrent(std::uint32_t index) override { whichMetaShape = index; }
     void AddToLevelScore(std::int32_t points) override { levelScore += points; }
-    void ShowFloatingScore(const FloatPoint& position, std::int32_t points) override;
     const CProp* GetBoardPowerUpPrototype() override { return prototype.get(); }
 
     bool hasPlayer = false;
@@ -72,7 +71,6 @@ public:
     std::vector<std::unique_ptr<CProp>> boardPowerUps;
     std::uint32_t whichMetaShape = 0;
     std::int32_t levelScore = 0;
-    std::vector<std::int32_t> floatingScores;
     std::unique_ptr<CProp> prototype;
 
 private:
