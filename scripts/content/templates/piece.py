@@ -20,14 +20,17 @@ MARGIN = 2
 
 
 def gem_picture(cells, stone):
-    """cells are (kind, angle, (x, y)) about the picture's centre, which is the hot spot."""
-    outlines = [[(x + px, y + py) for px, py in
-                 art.polar_outline([(a + angle, l) for a, l in grids.corners(kind)], SHAPE_WIDTH)]
-                for kind, angle, (x, y) in cells]
-    half_width = math.ceil(max(abs(x) for outline in outlines for x, _ in outline)) + MARGIN
-    half_height = math.ceil(max(abs(y) for outline in outlines for _, y in outline)) + MARGIN
-    body = "\n".join(art.gem([(x + half_width, y + half_height) for x, y in outline], stone)
-                     for outline in outlines)
+    """cells are (kind, angle, (x, y)) about the picture's centre, which is the hot spot; each
+    cell's gem is cut about its own centre."""
+    outlines = [(art.polar_outline([(a + angle, l) for a, l in grids.corners(kind)], SHAPE_WIDTH),
+                 x, y) for kind, angle, (x, y) in cells]
+    half_width = math.ceil(max(abs(x + px) for outline, x, _ in outlines
+                               for px, _ in outline)) + MARGIN
+    half_height = math.ceil(max(abs(y + py) for outline, _, y in outlines
+                                for _, py in outline)) + MARGIN
+    body = "\n".join('<g transform="translate(%s %s)">\n%s\n</g>'
+                     % (art.number(x + half_width), art.number(y + half_height),
+                        art.gem(outline, stone)) for outline, x, y in outlines)
     return art.document(2 * half_width, 2 * half_height, body)
 
 
