@@ -7,10 +7,9 @@ the grids' geometry are in grids.py.
     stone:  the gem's stone
 """
 
-import art
 import grids
 from templates.objects import object_text, sequence_properties
-from templates.piece import SHAPE_WIDTH, gem_picture, piece_files
+from templates.piece import gem_picture, piece_files
 
 
 def expand(record):
