@@ -1,0 +1,181 @@
+#pragma once
+// CPropParvelLevel: the game board. One stands in the level playfield, where it plays the current
+// level: it builds the per-glyph board records into the level in progress, drives each glyph from
+// play through its reveal to the scroll onto the next, decides where a dropped piece fits and
+// places it, and draws the board from a cached frame that is redrawn only where it changed. Where
+// a level is edited ("Is Play Mode" off) it is the glyph editor's canvas. The layer owns it; the
+// game manager keeps a weak pointer to it.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "foundation/math/points.h"
+#include "game/board/board_position_index.h"
+#include "objects/properties/list_item_property.h"
+#include "pixels/frame_pixels.h"
+#include "props/prop.h"
+
+class CDirtyRectFrame;
+class CFrame;
+class CFrameInterface;
+class CParvelPrimitive;
+class CPropParvelGlyphStyleSheet;
+class CPropParvelLevelStyleSheet;
+class CPropParvelShape;
+class CStatement;
+
+class CPropParvelLevel : public CProp {
+    PARVEL_CLASS(CPropParvelLevel, CProp);
+
+public:
+    // The answer of the tighter-fit test when the piece does not fit or sits too loose.
+    static constexpr std::uint32_t kNoFit = 0xFFFFFFFFu;
+    // The cached board holds the glyph in play and the next one below it.
+    static constexpr std::int32_t kCachedFrameHeight = 954;  // pixels
+
+    CPropParvelLevel();
+    ~CPropParvelLevel() override;
+
+    void HandleInput(const CMessage& message) override;
+    void Update(float dt) override;
+    void UpdateCachedFrame(float dt) override;
+    void Draw() override;
+    void DrawOverlay() override;
+    void DrawEditor() override;
+
+    bool IsPlayMode() const { return m_IsPlayMode; }
+    void SetPlayMode(bool playMode) { m_IsPlayMode = playMode; }
+    ListIndex GetBoardSequence() const { return m_BoardSequence; }
+    void SetBoardSequence(ListIndex sequence) { m_BoardSequence = sequence; }
+    std::int32_t GetPlacementEventId() const { return m_PlacementEventId; }
+    // Counts placements, removals, completions and scrolls; the shape analysis recomputes when
+    // it changes.
+    std::uint32_t GetBoardChangeCounter() const { return m_BoardChangeCounter; }
+    // True while any glyph completes or scrolls, or the whole level is complete: the conveyor,
+    // falcons, obelisk and hint eye pause then.
+    bool IsGlyphTransitionActive() const { return m_GlyphTransitionActive; }
+
+    // --- The glyph machine ----------------------------------------------------------------------
+    void ResetForNewAttempt();
+    // Rebuilds what is not saved of a restored level in progress.
+    void Resume();
+    void BuildBoardState();
+    // Refills the glyph's open list from its style sheet; kRecentlyEditedGlyph for the level's
+    // glyph being edited.
+    void ResetGlyph(std::int32_t glyph);
+    void ResetFirstGlyphInPlay();
+    void CompleteGlyph(std::uint32_t glyph);
+    void ForceCompleteGlyphs(bool all);
+    void StartScroll();
+    // Only the offset's y is used.
+    void ScrollBoard(const IntPoint& offset);
+    void RecordLevelWon();
+    void PlayShapeRotateAudio();
+
+    // --- Fits and placement ---------------------------------------------------------------------
+    // Whether every primitive of the piece, dropped at the point and turned by the angle, lands on
+    // an open board primitive of a glyph in play; allocates nothing.
+    bool SimpleTestShape(const CPropParvelShape& shape, const FloatPoint& dropPoint, float angle);
+    // The open neighbours of the matched primitives, kNoFit when the piece does not fit or the
+    // count passes the bound; 0 without a level.
+    std::uint32_t TestForTighterFit(const CPropParvelShape& shape, const FloatPoint& dropPoint,
+                                    float angle, std::uint32_t bound);
+    // Places the piece on the glyph in play that holds all of it; the level owns it then. Answers
+    // false, and hands the piece back, when it does not fit.
+    [[nodiscard]] bool PlaceShape(std::unique_ptr<CPropParvelShape>& shape, bool powerBuild);
+    // Records a piece on a glyph without scoring; the level owns it then.
+    void AddPlacedShape(std::unique_ptr<CPropParvelShape> shape, std::uint32_t glyph);
+    // The same, and the piece takes the current placement serial (which does not advance).
+    void AddPlacedShapeWithEventId(std::unique_ptr<CPropParvelShape> shape, std::uint32_t glyph);
+    // Gives the piece's layers back to the board; the caller owns the piece then. Null when the
+    // glyph does not hold it.
+    [[nodiscard]] std::unique_ptr<CPropParvelShape> RemovePlacedShape(std::uint32_t glyph,
+                                                                      CPropParvelShape& shape);
+
+    // --- The board picture ----------------------------------------------------------------------
+    IntPoint GetBoardSize() const;
+    IRect GetBoardRect() const;
+    bool IsPointInBoardRect(const IntPoint& point) const;
+    bool IsPrimitiveInsideBoard(const CParvelPrimitive& primitive) const;
+    // Tiles the board sequence downward from the top of the frame until a glyph's height is
+    // covered.
+    void DrawBoardSequence(CFrameInterface& frame) const;
+    void DrawGlyphBackground(std::uint32_t glyph);
+    CDirtyRectFrame* GetCachedBoardFrame();
+    CDirtyRectFrame* GetSecondBoardFrame();
+    CFrame* MakeSnapshot(bool opaque);
+    void MarkShapeDirty(const CPropParvelShape& shape);
+    void MarkPrimitiveDirty(CParvelPrimitive& primitive);
+    void RedrawCachedFrame();
+    void ResetCachedFrame();
+    void CopySecondFrameIntoCachedFrame();
+    void PrepareNextGlyphFrame();
+    void PrepareRevealedPicture(std::uint32_t glyph);
+    std::int32_t GetCachedFrameOffset() const { return m_CachedFrameOffset; }
+
+private:
+    struct PrimitiveMatch;
+    void UpdatePlay(float dt);
+    void UpdateGlyph(std::uint32_t glyph, float dt, bool& allComplete);
+    void UpdateGlyphInPlay(std::uint32_t glyph, float dt);
+    void UpdateGlyphParticleMarkers(std::uint32_t glyph, float dt);
+    void UpdateLevelCompletion();
+    void TidyBoardPowerUps();
+    void PlayAudio(ListIndex audio) const;
+    void RunStatement(CStatement* statement);
+    void DeletePlacedShapes(std::uint32_t glyph);
+    void DeleteBoardFrames();
+    bool IsLayoutOnTop() const;
+
+    // The fit tests' search: the open primitive of a glyph in play matching a landed primitive.
+    CParvelPrimitive* FindLandingMatch(const CParvelPrimitive& piecePrimitive,
+                                       const FloatPoint& target, float targetAngle,
+                                       std::int32_t& requiredDepth, std::uint32_t& glyph);
+    // The open lists indexed by position, rebuilt when a list or its primitives changed.
+    const BoardPositionIndex& GetOpenIndex(std::uint32_t glyph);
+    void MarkOpenIndexStale();
+    void ScorePowerBuild(const CPropParvelShape& shape);
+    void FireChainLightning(CPropParvelShape& shape, std::uint32_t glyph);
+
+    void DrawIntoFrame(CDirtyRectFrame& frame, std::uint32_t drawMode, std::uint32_t targets,
+                       void (CPropParvelLevel::*draw)());
+    void DrawPlay();
+    void DrawEditorView();
+
+    ListIndex m_BoardSequence = 0;
+    std::unique_ptr<CStatement> m_WhenGlyphCompleted;
+    std::unique_ptr<CStatement> m_WhenLevelCompleted;
+    bool m_IsPlayMode = false;
+    ListIndex m_ShapePlacedAudio = 0;
+    ListIndex m_ShapeRotateAudio = 0;
+    ListIndex m_GlyphCompletedAudio = 0;
+    ListIndex m_LevelCompletedAudio = 0;
+    std::int32_t m_PlacementEventId = 1;
+
+    std::uint32_t m_HeldButtons = 0;
+    std::uint32_t m_BoardChangeCounter = 0;
+    bool m_BoardRefresh = false;
+    std::unique_ptr<CFrame> m_SnapshotFrame;
+    std::unique_ptr<CDirtyRectFrame> m_CachedFrame;
+    std::int32_t m_CachedFrameOffset = 0;
+    std::unique_ptr<CDirtyRectFrame> m_SecondFrame;
+    bool m_PreviewRunning = false;
+    bool m_PreviewIsNextGlyph = false;
+    bool m_PreviewFinished = false;
+    bool m_GlyphTransitionActive = false;
+    // The win is booked once per attempt.
+    bool m_LevelWonRecorded = false;
+
+    std::vector<BoardPositionIndex> m_OpenIndex;
+    std::vector<std::uint32_t> m_OpenIndexBuiltFor;
+    bool m_OpenIndexStale = true;
+    std::vector<CParvelPrimitive*> m_Matched;
+};
+
+// Where the first level prop of the playfield stack stands, (0, 0) without one.
+IntPoint GetLevelPropPosition();
+// The board rectangle of the first level prop of the playfield stack; the last one found when
+// there is none.
+IRect GetLevelPropBoardRect();

@@ -1,0 +1,155 @@
+#pragma once
+// CParvelGameManager: the one object that knows what the game is doing right now: whether a level
+// is played, paused or edited, which level set is current, and which special props the running
+// level has (board, obelisk, conveyor, trap, level text, rank, falcon generator, trash can).
+// Starting a level, resuming a suspended one and switching between play and editing go through
+// it. It is created on first use and lives until the explicit shut-down; it holds the special
+// props through weak pointers, as their layouts may be popped or a script may delete them.
+
+#include <cstdint>
+#include <memory>
+
+#include "foundation/math/points.h"
+#include "pixels/color_value.h"
+#include "props/pointer_to_be_nulled.h"
+#include "script/expression.h"
+#include "script/statement.h"
+
+class CMessage;
+class CProp;
+class CPropParvelLevel;
+class PrimitiveGrid;
+
+// The manager's modes, as stored by the mode statement.
+enum class GameManagerMode : std::uint32_t {
+    kUndefined = 0,
+    kIdle = 1,
+    kLevelEditProps = 2,
+    kLevelEditGlyphs = 3,
+    kPauseGame = 4,
+    kPlayGame = 5,
+};
+
+class CParvelGameManager {
+public:
+    // The special props of the running level, found by class name in the visible layouts.
+    enum class SpecialProp : std::uint32_t {
+        kLevel,
+        kObelisk,
+        kConveyor,
+        kTrap,
+        kLevelText,
+        kRank,
+        kFalconGenerator,
+        kTrashCan,
+        kCount,
+    };
+
+    static CParvelGameManager& Get();
+    // Frees the manager; the next Get makes a fresh one.
+    static void Destroy();
+
+    virtual ~CParvelGameManager();
+    virtual void Update(float dt);
+    virtual void Draw();
+    virtual void HandleMessage(const CMessage& message);
+
+    GameManagerMode GetMode() const { return m_Mode; }
+    void SetMode(GameManagerMode mode);
+    bool IsPlaying() const { return m_Mode == GameManagerMode::kPlayGame; }
+    bool IsPaused() const { return m_Mode == GameManagerMode::kPauseGame; }
+    // The play flag that drawing and props test: on at start-up, then whether the mode is play.
+    bool IsGlobalPlayFlagOn() const { return m_GlobalPlayFlag; }
+    void ResetPlay();
+    void SetResumeFlag(bool resume) { m_ResumeFlag = resume; }
+    void ReloadEditorSettings();
+
+    void FindSpecialProps();
+    CProp* GetSpecialProp(SpecialProp which) const;
+    CPropParvelLevel* GetLevel() const;
+    void SetLevel(CPropParvelLevel* level);
+
+    std::int32_t GetCurrentLevelSetIndex() const { return m_CurrentLevelSetIndex; }
+    void SetCurrentLevelSetIndex(std::int32_t index);
+    // -1 when the level, its play set or the play set's grid is unknown.
+    std::int32_t GetCurrentGridType();
+    const PrimitiveGrid* GetCurrentPrimitiveGrid();
+    void SetShowParticles(bool show);
+
+    // --- What the level asks of the special props; each does nothing without the prop ----------
+    void SetTrapEnabled(bool enabled);
+    // Without a level text prop every text counts as shown.
+    bool IsGlyphTextDone(std::uint32_t glyph) const;
+    bool IsLevelTextDone() const;
+    bool HasObelisk() const;
+    void AddObeliskSuccess(float amount);
+
+    // --- Editor settings --------------------------------------------------------------------------
+    std::uint32_t GetPropLayer() const { return m_PropLayer; }
+    bool ShowsDecals() const { return m_ShowDecals; }
+    bool ShowsShapes() const { return m_ShowShapes; }
+    bool ShowsParticles() const { return m_ShowParticles; }
+    bool ShowsGrid() const { return m_ShowGrid; }
+    std::int32_t GetPrimitiveDepth() const { return m_PrimitiveDepth; }
+    float GetPixelsPerShapeWidth() const { return m_PixelsPerShapeWidth; }
+
+    // --- Glyph editing, called by the level for mouse messages over the board ---------------------
+    bool GlyphEditMouseDown(std::uint32_t buttons, const IntPoint& point);
+    bool GlyphEditMouseUp(std::uint32_t buttons, const IntPoint& point);
+    bool GlyphEditMouseMove(const IntPoint& point, std::uint32_t buttons);
+    bool GlyphEditDoubleClick(std::uint32_t buttons, const IntPoint& point);
+    bool GlyphEditWheel(std::int32_t amount, const IntPoint& point);
+
+protected:
+    CParvelGameManager();
+
+private:
+    std::uint32_t m_LastUndoKind = 0;
+    GameManagerMode m_Mode = GameManagerMode::kUndefined;
+    bool m_GlobalPlayFlag = true;
+    bool m_LeftDown = false;
+    bool m_RightDown = false;
+    bool m_DraggingSelection = false;
+    float m_TimeSincePress = 9e9f;
+    FloatPoint m_DragRemainder;
+    PropPointer m_SpecialProps[static_cast<std::uint32_t>(SpecialProp::kCount)];
+    std::uint32_t m_PropLayer = 0;
+    std::uint32_t m_EditTool = 0;
+    std::uint32_t m_Decal = 0;
+    std::uint32_t m_ParticleSystemForMarkers = 0;
+    bool m_ShowDecals = true;
+    bool m_ShowShapes = true;
+    bool m_ShowParticles = true;
+    bool m_ShowGrid = true;
+    bool m_ShowScrapbook = false;
+    std::int32_t m_CurrentLevelSetIndex = 0;
+    bool m_CanEditAllLevels = false;
+    std::int32_t m_PreviousLevelSetIndex = -1;
+    ColorValue m_NewShapeFillColor{255, 255, 255, 255};
+    ColorValue m_NewShapeOutlineColor{0, 0, 0, 160};
+    float m_NewShapeOutlineWidth = 2.0f;
+    std::int32_t m_PrimitiveDepth = 1;
+    float m_NewDecalAngle = 0;
+    float m_NewDecalScale = 1.0f;
+    float m_PixelsPerShapeWidth = 28.0f;
+    bool m_ResumeFlag = false;
+};
+
+// Sets the manager's mode.
+class CStatementSetGameManagerMode : public CStatement {
+    PARVEL_CLASS(CStatementSetGameManagerMode, CStatement);
+
+public:
+    void Execute(ScriptContext& context) override;
+
+private:
+    std::uint32_t m_ModeToSet = 0;
+};
+
+// True while the manager plays a game.
+class CExpressionIsInGameManagerModePlay : public CExpression {
+    PARVEL_CLASS(CExpressionIsInGameManagerModePlay, CExpression);
+
+public:
+    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
+};
