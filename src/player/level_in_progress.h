@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/math/points.h"
 #include "game/board/board_records.h"
@@ -99,7 +100,7 @@ public:
     CObeliskProgress();
     ~CObeliskProgress() override;
 
-    float successLevel = 0;         // percent
+    float successLevel = 0;          // percent
     float visualSuccessPercent = 0;  // percent
     ListIndex obeliskState = 0;
     float secondsUntilAutoDecrease = 0;

@@ -22,7 +22,7 @@ public:
     std::uint32_t deaths = 0;
     std::uint32_t timeFailures = 0;
     float totalPlayTime = 0;
-    float bestWinTime = 0;  // seconds; 0 while there is none
+    float bestWinTime = 0;     // seconds; 0 while there is none
     float bestWinPercent = 0;  // not stored
     std::uint32_t bestWinScore = 0;
 };

@@ -24,7 +24,7 @@ public:
 
     const DString& GetName() const { return m_Name; }
     ListIndex GetVoiceOverAudio() const { return m_LevelVoiceOverAudio; }
-    ListIndex GetShapeSetToPlay() const { return m_ShapeSetToPlay; }
+    std::int32_t GetShapeSetToPlay() const { return m_ShapeSetToPlay; }
 
     std::uint32_t GetGlyphCount() const { return m_Glyphs.Count(); }
     // Null past the last glyph; kRecentlyEditedGlyph first holds the stored index to the glyphs.
@@ -35,7 +35,7 @@ public:
 private:
     DString m_Name;
     ListIndex m_LevelVoiceOverAudio = 0;
-    ListIndex m_ShapeSetToPlay = 0;
+    std::int32_t m_ShapeSetToPlay = 0;  // play-set library index
     std::int32_t m_RecentlyEditedGlyph = 0;
     PropertyArray<std::unique_ptr<CPropParvelGlyphStyleSheet>> m_Glyphs;
 };

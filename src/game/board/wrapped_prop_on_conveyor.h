@@ -18,8 +18,12 @@ public:
     ~CWrappedPropOnConveyor() override;
 
     CObject* GetWrappedObject() const { return m_WrappedObject.get(); }
-    void SetWrappedObject(std::unique_ptr<CObject> wrapped) { m_WrappedObject = std::move(wrapped); }
-    [[nodiscard]] std::unique_ptr<CObject> TakeWrappedObject() { return std::move(m_WrappedObject); }
+    void SetWrappedObject(std::unique_ptr<CObject> wrapped) {
+        m_WrappedObject = std::move(wrapped);
+    }
+    [[nodiscard]] std::unique_ptr<CObject> TakeWrappedObject() {
+        return std::move(m_WrappedObject);
+    }
     // The wrapped prop when it is a piece, else null.
     CPropParvelShape* GetShape() const;
     // The wrapped prop when it is a power-up (a prop that is no piece), else null.

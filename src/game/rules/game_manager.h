@@ -84,7 +84,8 @@ public:
     bool HasObelisk() const;
     void AddObeliskSuccess(float amount);
 
-    // --- Editor settings --------------------------------------------------------------------------
+    // --- Editor settings
+    // --------------------------------------------------------------------------
     std::uint32_t GetPropLayer() const { return m_PropLayer; }
     bool ShowsDecals() const { return m_ShowDecals; }
     bool ShowsShapes() const { return m_ShowShapes; }
@@ -93,7 +94,8 @@ public:
     std::int32_t GetPrimitiveDepth() const { return m_PrimitiveDepth; }
     float GetPixelsPerShapeWidth() const { return m_PixelsPerShapeWidth; }
 
-    // --- Glyph editing, called by the level for mouse messages over the board ---------------------
+    // --- Glyph editing, called by the level for mouse messages over the board
+    // ---------------------
     bool GlyphEditMouseDown(std::uint32_t buttons, const IntPoint& point);
     bool GlyphEditMouseUp(std::uint32_t buttons, const IntPoint& point);
     bool GlyphEditMouseMove(const IntPoint& point, std::uint32_t buttons);
