@@ -125,7 +125,7 @@ CProp* FindFalconGenerator() {
 
 // Plays one of the falcon generator's sounds, read by name from its properties.
 void PlayFalconGeneratorSound(CProp& generator, const char* property) {
-    const Property* found = generator.GetClassInfo()->FindProperty(property);
+    const Property* found = generator.GetClass()->FindProperty(property);
     const auto* sound = dynamic_cast<const ListItemPropertyBase*>(found);
     if (sound != nullptr)
         PlayAudio(sound->GetValue(&generator));
@@ -174,8 +174,8 @@ void RunSystemPowerBuild() {
         return;
     const std::int32_t filled = piece->FoldOut();
     if (filled > 0)
-        s.pendingPoints = (s.pendingPoints / kPointsPerScoreUnit + filled) * filled *
-                          kFoldOutPointsPerCell;
+        s.pendingPoints =
+            (s.pendingPoints / kPointsPerScoreUnit + filled) * filled * kFoldOutPointsPerCell;
     piece->DeleteNotFoldedStatement();
     GetLevelInProgress().RecordShapeAction(ShapeAction::kFoldedOut, piece->GetStyleSheetIndex());
     EndPowerBuildHold(kSystemMouse);
@@ -385,8 +385,8 @@ std::unique_ptr<CPropParvelShape> TakeShapeOnMouse(std::int32_t mouse) {
     PlayerMouse* player = PlayerMouseAt(mouse);
     if (player == nullptr || AsShape(player->GetHeldPiece()) == nullptr)
         return nullptr;
-    return std::unique_ptr<CPropParvelShape>(static_cast<CPropParvelShape*>(
-        player->TakeHeldPiece().release()));
+    return std::unique_ptr<CPropParvelShape>(
+        static_cast<CPropParvelShape*>(player->TakeHeldPiece().release()));
 }
 
 bool IsFalconAttachedToMouse(std::int32_t mouse) {
@@ -452,7 +452,7 @@ void EndPowerBuildHold(std::int32_t mouse) {
     piece->GetCurrentPosition(at);
     const std::int32_t points = s.pendingPoints;
     ForgetSystemPowerBuild();
-    GetMouseControllerServices().ShowFloatingScore(points, at);
+    GetBoardServices().SpawnFloatingScore(points, at);
 }
 
 std::int32_t GetPendingPowerBuildPoints() {

@@ -26,8 +26,6 @@ class CPropParvelShape;
 class MouseControllerServices {
 public:
     virtual ~MouseControllerServices() = default;
-    // Shows the points rising from the position and books them to the level's score.
-    virtual void ShowFloatingScore(std::int32_t /*points*/, const FloatPoint& /*position*/) {}
     // Draws a held piece with its placement hint, in place of a cursor.
     virtual void DrawHeldPieceWithHint(CPropParvelShape& piece, CFrameInterface& frame,
                                        std::int32_t mouse);
