@@ -5,6 +5,15 @@
 #include "props/owned_object_array.h"
 #include "sound/audio_library.h"
 
+namespace {
+
+const ArrayProperty& GlyphArray() {
+    return *static_cast<const ArrayProperty*>(
+        CPropParvelLevelStyleSheet::SGetClassInfo()->FindProperty("Glyphs"));
+}
+
+}  // namespace
+
 PARVEL_REGISTER(CPropParvelLevelStyleSheet, 1.0f) {
     r.Category("Parvel");
     r.String<&Self::m_Name>("Name");
@@ -17,6 +26,14 @@ PARVEL_REGISTER(CPropParvelLevelStyleSheet, 1.0f) {
 
 CPropParvelLevelStyleSheet::CPropParvelLevelStyleSheet() = default;
 CPropParvelLevelStyleSheet::~CPropParvelLevelStyleSheet() = default;
+
+void CPropParvelLevelStyleSheet::AfterRead(PointerVisitor* fixUp) {
+    CObject::AfterRead(fixUp);
+    const ArrayProperty& glyphs = GlyphArray();
+    for (std::uint32_t i = m_Glyphs.Count(); i-- > 0;)
+        if (m_Glyphs[i] == nullptr)
+            glyphs.Remove(this, i);
+}
 
 CPropParvelGlyphStyleSheet* CPropParvelLevelStyleSheet::GetGlyph(std::int32_t index) {
     const std::uint32_t count = m_Glyphs.Count();
@@ -33,8 +50,7 @@ CPropParvelGlyphStyleSheet* CPropParvelLevelStyleSheet::GetGlyph(std::int32_t in
 }
 
 void CPropParvelLevelStyleSheet::AddGlyph(std::unique_ptr<CPropParvelGlyphStyleSheet> glyph) {
-    const auto& array = *static_cast<const ArrayProperty*>(SGetClassInfo()->FindProperty("Glyphs"));
-    InsertOwned(array, this, m_Glyphs, std::move(glyph), m_Glyphs.Count());
+    InsertOwned(GlyphArray(), this, m_Glyphs, std::move(glyph), m_Glyphs.Count());
 }
 
 namespace {

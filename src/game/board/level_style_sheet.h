@@ -22,6 +22,9 @@ public:
     CPropParvelLevelStyleSheet();
     ~CPropParvelLevelStyleSheet() override;
 
+    // Empty glyph entries of a file are dropped, so that every index below the count is a glyph.
+    void AfterRead(PointerVisitor* fixUp) override;
+
     const DString& GetName() const { return m_Name; }
     ListIndex GetVoiceOverAudio() const { return m_LevelVoiceOverAudio; }
     std::int32_t GetShapeSetToPlay() const { return m_ShapeSetToPlay; }
