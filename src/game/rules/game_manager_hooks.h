@@ -34,6 +34,12 @@ public:
     virtual void ResumeSpecialProp(CParvelGameManager::SpecialProp /*which*/, CProp& /*prop*/) {}
     // The first meta-shape display of the visible layouts starts a new attempt.
     virtual void ResetMetaShapeDisplay() {}
+
+    // What the level asks of the trap, the level text and the obelisk while they are on screen.
+    virtual void SetTrapEnabled(CProp& /*trap*/, bool /*enabled*/) {}
+    virtual bool IsGlyphTextDone(CProp& /*levelText*/, std::uint32_t /*glyph*/) { return true; }
+    virtual bool IsLevelTextDone(CProp& /*levelText*/) { return true; }
+    virtual void AddObeliskSuccess(CProp& /*obelisk*/, float /*amount*/) {}
 };
 
 GameManagerHooks& GetGameManagerHooks();
