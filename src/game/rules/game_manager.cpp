@@ -41,8 +41,8 @@ constexpr const char* kLevelSetVariable = "level set";
 constexpr const char* kPrimitiveDepthVariable = "primitive depth";
 constexpr const char* kCanEditAllLevelsVariable = "CanEditAllLevels";
 // A prop layer above this is read as the game-board props.
-constexpr std::int32_t kLastPropLayer = 2;
-constexpr std::int32_t kGameBoardPropLayer = 1;
+constexpr std::uint32_t kLastPropLayer = 2;
+constexpr std::uint32_t kGameBoardPropLayer = 1;
 constexpr std::int32_t kFewestPrimitiveLayers = 1;
 
 GameManagerHooks g_DefaultHooks;
@@ -163,12 +163,12 @@ void CParvelGameManager::ReloadEditorSettings() {
     GameManagerHooks& hooks = GetGameManagerHooks();
     if (!hooks.HasCurrentPlayer())
         return;
-    std::int32_t propLayer = hooks.GetPlayerVariable(kPropLayerVariable);
-    if (propLayer > kLastPropLayer) {
-        propLayer = kGameBoardPropLayer;
-        hooks.SetPlayerVariable(kPropLayerVariable, propLayer);
+    // Read unsigned, so that a negative layer is mended too.
+    m_PropLayer = static_cast<std::uint32_t>(hooks.GetPlayerVariable(kPropLayerVariable));
+    if (m_PropLayer > kLastPropLayer) {
+        m_PropLayer = kGameBoardPropLayer;
+        hooks.SetPlayerVariable(kPropLayerVariable, static_cast<std::int32_t>(m_PropLayer));
     }
-    m_PropLayer = static_cast<std::uint32_t>(propLayer);
     m_PrimitiveDepth = hooks.GetPlayerVariable(kPrimitiveDepthVariable);
     if (m_PrimitiveDepth < kFewestPrimitiveLayers) {
         m_PrimitiveDepth = kFewestPrimitiveLayers;
@@ -236,24 +236,31 @@ void CParvelGameManager::SetShowParticles(bool show) {
     hooks.SetPlayerVariable(kParticlesVariable, show ? 1 : 0);
 }
 
-void CParvelGameManager::SetTrapEnabled(bool /*enabled*/) {
+void CParvelGameManager::SetTrapEnabled(bool enabled) {
     // Nothing is done without a trap prop.
+    if (CProp* trap = GetSpecialProp(SpecialProp::kTrap))
+        GetGameManagerHooks().SetTrapEnabled(*trap, enabled);
 }
 
-bool CParvelGameManager::IsGlyphTextDone(std::uint32_t /*glyph*/) const {
+bool CParvelGameManager::IsGlyphTextDone(std::uint32_t glyph) const {
     // Without a level text prop there is no text to wait for.
-    return true;
+    CProp* text = GetSpecialProp(SpecialProp::kLevelText);
+    return text == nullptr || GetGameManagerHooks().IsGlyphTextDone(*text, glyph);
 }
 
 bool CParvelGameManager::IsLevelTextDone() const {
-    return true;
+    CProp* text = GetSpecialProp(SpecialProp::kLevelText);
+    return text == nullptr || GetGameManagerHooks().IsLevelTextDone(*text);
 }
 
 bool CParvelGameManager::HasObelisk() const {
     return GetSpecialProp(SpecialProp::kObelisk) != nullptr;
 }
 
-void CParvelGameManager::AddObeliskSuccess(float /*amount*/) {}
+void CParvelGameManager::AddObeliskSuccess(float amount) {
+    if (CProp* obelisk = GetSpecialProp(SpecialProp::kObelisk))
+        GetGameManagerHooks().AddObeliskSuccess(*obelisk, amount);
+}
 
 bool CParvelGameManager::GlyphEditMouseDown(std::uint32_t /*buttons*/, const IntPoint& /*point*/) {
     return false;

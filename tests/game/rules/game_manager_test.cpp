@@ -160,6 +160,13 @@ TEST_F(GameManagerTest, EditorSettingsAreReadBackFromThePlayerAndMendedThere) {
     EXPECT_TRUE(Manager().CanEditAllLevels());
     EXPECT_EQ(Manager().GetCurrentLevelSetIndex(), 6);
     EXPECT_EQ(Manager().GetPreviousLevelSetIndex(), 0);
+    // A layer is read unsigned: a negative one is mended as well, the last one kept.
+    for (const auto& [stored, read] : {std::pair{-1, 1}, std::pair{2, 2}, std::pair{0, 0}}) {
+        m_Hooks.variables["prop layer"] = stored;
+        Manager().ReloadEditorSettings();
+        EXPECT_EQ(Manager().GetPropLayer(), static_cast<std::uint32_t>(read)) << stored;
+        EXPECT_EQ(m_Hooks.variables["prop layer"], read) << stored;
+    }
 
     // The show-particles setter writes the name read back and the older one.
     m_Hooks.written.clear();

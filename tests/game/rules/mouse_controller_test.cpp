@@ -220,6 +220,17 @@ TEST_F(MouseControllerTest, HoldingAfterTheDropFoldsOutAndRaisesThePoints) {
     EXPECT_EQ(GetPowerBuildShape(kSystemMouse), nullptr);
     Release();  // nothing more is booked
     EXPECT_EQ(m_Board.scores.size(), 1u);
+
+    // A placed piece that goes during its hold is forgotten, not used.
+    HoldHexagonOverBoard();
+    CPropParvelShape* placed = Drop();
+    ASSERT_NE(placed, nullptr);
+    ASSERT_EQ(GetPowerBuildShape(kSystemMouse), placed);
+    m_Board.placed.clear();
+    EXPECT_EQ(GetPowerBuildShape(kSystemMouse), nullptr);
+    Frames(0.4f);
+    Release();
+    EXPECT_EQ(m_Board.scores.size(), 1u);
 }
 
 TEST_F(MouseControllerTest, LettingGoEarlyRunsTheNotFoldedStatementAndGivesThePieceBack) {
