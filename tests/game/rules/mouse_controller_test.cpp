@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "app/input_state.h"
+#include "frames/frame.h"
+#include "frames/frame_interface.h"
+#include "frames/sequences/sequence.h"
+#include "frames/sequences/sequence_library.h"
 #include "game/board/parvel_shape.h"
 #include "game/board/shape_style_sheet.h"
 #include "game/rules/game_manager.h"
@@ -16,10 +20,12 @@
 #include "platform/headless/headless_backend.h"
 #include "player/level_in_progress.h"
 #include "props/mice/raw_mouse_input.h"
+#include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
 #include "script/statement.h"
 #include "support/game/board_content.h"
 #include "support/props/prop_fixtures.h"
+#include "support/props/transition_fixtures.h"
 
 // Counts its runs: the statement of a piece that is let go before it folds out.
 class CTestNotFoldedStatement : public CStatement {
@@ -48,6 +54,24 @@ constexpr std::uint32_t kRight = CInputState::kRight;
 const std::vector<GridPosition> kHexagon = {{6, 4, 4, 0}, {6, 4, 4, 1}, {6, 4, 4, 2}};
 const std::vector<GridPosition> kFoldOutCells = {{6, 4, 5, 1}, {6, 3, 5, 2}};
 const FPoint kStart{300, 300};
+
+constexpr const char* kPlayScreenText =
+    "CPlayfieldLayout\n{\nName=PlayGame\nLayers=Array\n{\nLayer=CPlayfieldLayer\n{\n"
+    "Name=Board\n}\n}\n}\n";
+
+// A cursor sequence of one small frame, made once.
+CSequence* Cursor(const char* name) {
+    CSequenceLibrary& library = GetSequenceLibrary();
+    int index = library.Find(name);
+    if (index < 0) {
+        auto sequence = std::make_unique<CSequence>();
+        auto frame = std::make_unique<CFrame>();
+        fixtures::MakeSolidFrame(*frame, 4, 4, 0xFFFFFFFF);
+        sequence->AppendFrame(std::move(frame));
+        index = library.AddLoadedItem(std::move(sequence), name);
+    }
+    return library.GetByIndex(static_cast<std::uint32_t>(index));
+}
 
 // The board of one glyph, which writes down the points shown rising from it.
 class ScoringBoard : public fixtures::TestBoard {
@@ -284,6 +308,44 @@ TEST_F(MouseControllerTest, ARightClickLetsAFalconGoAndLeavingPlayDropsThePiece)
     CParvelGameManager::Get().SetMode(GameManagerMode::kIdle);
     Frame();
     EXPECT_EQ(GetShapeOnMouse(kSystemMouse), nullptr);
+}
+
+TEST_F(MouseControllerTest, TheCursorHidesWhileAGlyphCompletesAndShowsThePowerBuild) {
+    CSequence* menu = Cursor("Menu Cursor");
+    CSequence* none = Cursor("!None");
+    CSequence* countdown = Cursor("Exploding countdown");
+    if (GetPlayfieldLayoutLibrary().Find("Test/PlayGame") < 0) {
+        auto layout = fixtures::ReadAsLayout(kPlayScreenText);
+        ASSERT_NE(layout, nullptr);
+        ASSERT_GE(GetPlayfieldLayoutLibrary().AddLoadedItem(std::move(layout), "Test/PlayGame"), 0);
+    }
+    ASSERT_TRUE(GetPlayfieldStack().PushByName("Test/PlayGame"));
+    CFrame screen;
+    fixtures::MakeSolidFrame(screen, 800, 600, 0xFF000000);
+    DrawMouseCursors(screen);
+    EXPECT_EQ(CInputState::Get().GetCursorSequence(), menu);
+
+    auto status = std::make_unique<CGlyphStatus>();
+    status->ResetToDefaults();
+    status->SetState(GlyphState::kTransition);
+    CGlyphStatus* completing = status.get();
+    GetLevelInProgress().AppendGlyphRecords(std::make_unique<CGameBoardOpenPrimitives>(),
+                                            std::make_unique<CGameBoardClosedPrimitives>(),
+                                            std::move(status),
+                                            std::make_unique<CGameBoardPlacedShapes>());
+    Frame();
+    EXPECT_EQ(CInputState::Get().GetCursorSequence(), none);
+    completing->SetState(GlyphState::kComplete);
+    Frame();
+    EXPECT_EQ(CInputState::Get().GetCursorSequence(), menu);
+
+    HoldHexagonOverBoard();
+    ASSERT_NE(Drop(), nullptr);
+    DrawMouseCursors(screen);
+    EXPECT_EQ(CInputState::Get().GetCursorSequence(), countdown);
+    Release();
+    DrawMouseCursors(screen);
+    EXPECT_EQ(CInputState::Get().GetCursorSequence(), menu);
 }
 
 TEST_F(MouseControllerTest, TwoMiceHoldTwoPiecesAtOnce) {
