@@ -11,7 +11,14 @@
 #include "frames/frame_interface.h"
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
+#include "game/board/board_records.h"
+#include "game/board/glyph_style_sheet.h"
+#include "game/board/level_board_services.h"
+#include "game/board/level_style_sheet.h"
+#include "game/board/parvel_level.h"
+#include "game/board/parvel_primitive.h"
 #include "game/board/parvel_shape.h"
+#include "game/board/primitive_grid.h"
 #include "game/board/shape_style_sheet.h"
 #include "game/rules/game_manager.h"
 #include "objects/properties/object_property.h"
@@ -19,6 +26,7 @@
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "player/level_in_progress.h"
+#include "player/player_level_stats.h"
 #include "props/mice/raw_mouse_input.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
@@ -73,6 +81,57 @@ CSequence* Cursor(const char* name) {
     return library.GetByIndex(static_cast<std::uint32_t>(index));
 }
 
+// Board content with the hexagon kind, headless mice and the controller installed.
+void StartMouseController() {
+    fixtures::AddPieceKind("Hexagon", kHexagon, 60);
+    fixtures::WriteBoardContent();
+    fixtures::UsePropPlugins();
+    fixtures::RegisterPropsForTests();
+    platform::InstallHeadlessBackend();
+    ResetRawInput();
+    ResetSeveralMice();
+    ResetSystemMouse();
+    InstallGameMouseController();
+    CInputState::Get().ClearButtons();
+}
+
+void StopMouseController() {
+    ResetSeveralMice();
+    InstallSeveralMiceHooks(nullptr);
+    ResetSystemMouse();
+    CParvelGameManager::Destroy();
+    DestroyLevelInProgress();
+}
+
+// One frame of the game: the level's clock, the mice, then the screen takes the wheel.
+void Frame() {
+    GetLevelInProgress().AddPlayTime(kStep);
+    UpdateSeveralMice(kStep);
+    CInputState& input = CInputState::Get();
+    input.OnButtonsSeen();
+    (void)input.TakeWheelNotches();
+}
+
+void Frames(float seconds) {
+    for (float t = 0; t < seconds; t += kStep)
+        Frame();
+}
+
+std::unique_ptr<CPropParvelShape> MakePiece(const char* kind) {
+    auto piece = std::make_unique<CPropParvelShape>();
+    piece->ResetToDefaults();
+    piece->SetStyleSheetIndex(static_cast<ListIndex>(GetShapeStyleSheetLibrary().Find(kind)));
+    piece->SetAngleAndPosition(0, kStart);
+    return piece;
+}
+
+// Where the pointer puts the piece's first primitive onto the board primitive.
+IntPoint PointerOnto(const CPropParvelShape& piece, const CParvelPrimitive& target) {
+    const FPoint first = *piece.GetPrimitive(0)->GetPosition();
+    return {static_cast<std::int32_t>(std::lround(kStart.x + target.GetPosition()->x - first.x)),
+            static_cast<std::int32_t>(std::lround(kStart.y + target.GetPosition()->y - first.y))};
+}
+
 // The board of one glyph, which writes down the points shown rising from it.
 class ScoringBoard : public fixtures::TestBoard {
 public:
@@ -85,17 +144,9 @@ public:
 class MouseControllerTest : public testing::Test {
 protected:
     void SetUp() override {
-        fixtures::AddPieceKind("Hexagon", kHexagon, 60);
-        fixtures::WriteBoardContent();
-        fixtures::UsePropPlugins();
-        fixtures::RegisterPropsForTests();
-        platform::InstallHeadlessBackend();
+        StartMouseController();
         Mice().SetAvailable(true);
         ResetRawInput();
-        ResetSeveralMice();
-        ResetSystemMouse();
-        InstallGameMouseController();
-        CInputState::Get().ClearButtons();
         CInputState::Get().SetMousePosition(100, 100);
         CTestNotFoldedStatement::Runs() = 0;
         CParvelGameManager::Get().SetMode(GameManagerMode::kPlayGame);
@@ -103,50 +154,18 @@ protected:
     }
     void TearDown() override {
         GetPlayfieldStack().Clear();
-        ResetSeveralMice();
-        InstallSeveralMiceHooks(nullptr);
-        ResetSystemMouse();
-        CParvelGameManager::Destroy();
-        DestroyLevelInProgress();
+        StopMouseController();
     }
 
     static platform::HeadlessMouseDevices& Mice() {
         return static_cast<platform::HeadlessBackend&>(platform::GetBackend()).GetHeadlessMice();
     }
 
-    // One frame of the game: the level's clock, the mice, then the screen takes the wheel.
-    static void Frame() {
-        GetLevelInProgress().AddPlayTime(kStep);
-        UpdateSeveralMice(kStep);
-        CInputState& input = CInputState::Get();
-        input.OnButtonsSeen();
-        (void)input.TakeWheelNotches();
-    }
-    static void Frames(float seconds) {
-        for (float t = 0; t < seconds; t += kStep)
-            Frame();
-    }
     static void Click(std::uint32_t button) {
         CInputState::Get().PressButtons(button);
         Frame();
         CInputState::Get().ReleaseButtons(button);
         Frame();
-    }
-
-    static std::unique_ptr<CPropParvelShape> MakePiece(const char* kind) {
-        auto piece = std::make_unique<CPropParvelShape>();
-        piece->ResetToDefaults();
-        piece->SetStyleSheetIndex(static_cast<ListIndex>(GetShapeStyleSheetLibrary().Find(kind)));
-        piece->SetAngleAndPosition(0, kStart);
-        return piece;
-    }
-
-    // The pointer where the piece's first primitive lies on the board's first cell.
-    IntPoint PointerOverBoard(const CPropParvelShape& piece) const {
-        const FPoint first = *piece.GetPrimitive(0)->GetPosition();
-        const FPoint target = *m_Board.open[0]->GetPosition();
-        return {static_cast<std::int32_t>(std::lround(kStart.x + target.x - first.x)),
-                static_cast<std::int32_t>(std::lround(kStart.y + target.y - first.y))};
     }
 
     // What the board area does with a left press: the held piece is dropped and its power-build
@@ -172,7 +191,7 @@ protected:
         for (const GridPosition& cell : kHexagon)
             m_Board.AddOpen(cell);
         std::unique_ptr<CPropParvelShape> piece = MakePiece("Hexagon");
-        const IntPoint over = PointerOverBoard(*piece);
+        const IntPoint over = PointerOnto(*piece, *m_Board.open[0]);
         CPropParvelShape* held = piece.get();
         SetShapeOnMouse(std::move(piece), kSystemMouse);
         CInputState::Get().SetMousePosition(over.x, over.y);
@@ -268,11 +287,8 @@ TEST_F(MouseControllerTest, LettingGoEarlyRunsTheNotFoldedStatementAndGivesThePi
         const auto& property = *static_cast<const ObjectProperty*>(
             piece->GetClass()->FindProperty("Statement To Execute If Not Folded"));
         property.SetHeld(piece.get(), std::make_unique<CTestNotFoldedStatement>());
-        const FPoint first = *piece->GetPrimitive(0)->GetPosition();
-        const FPoint target = *board.open[1]->GetPosition();
-        CInputState::Get().SetMousePosition(
-            static_cast<std::int32_t>(std::lround(kStart.x + target.x - first.x)),
-            static_cast<std::int32_t>(std::lround(kStart.y + target.y - first.y)));
+        const IntPoint over = PointerOnto(*piece, *board.open[1]);
+        CInputState::Get().SetMousePosition(over.x, over.y);
         CPropParvelShape* raw = piece.get();
         SetShapeOnMouse(std::move(piece), kSystemMouse);
         Frame();
@@ -402,6 +418,112 @@ TEST_F(MouseControllerTest, WithoutRawInputEveryIndexIsTheSystemMouse) {
     EXPECT_EQ(At(*GetShapeOnMouse(3)), (IntPoint{250, 260}));
     SetMousePressedInArea(true, 2);
     EXPECT_TRUE(IsMousePressedInArea(kSystemMouse));
+}
+
+// The controller with the real board: a held piece dropped on the level's glyph.
+// The game's board services, writing down the points shown rising from the board.
+class RecordingServices : public LevelBoardServices {
+public:
+    void SpawnFloatingScore(std::int32_t points, const FloatPoint& position) override {
+        scores.push_back(points);
+        LevelBoardServices::SpawnFloatingScore(points, position);
+    }
+    std::vector<std::int32_t> scores;
+};
+
+class HeldPieceOnLevelTest : public testing::Test {
+protected:
+    void SetUp() override {
+        StartMouseController();
+        auto services = std::make_unique<RecordingServices>();
+        m_Services = services.get();
+        m_Previous = SetBoardServices(std::move(services));
+        m_Level.ResetToDefaults();
+        SetCurrentLevelStyleSheet(&m_Level);
+        SetCurrentPlayerLevelStats(&m_Stats);
+        m_Board.ResetToDefaults();
+        m_Board.SetPlayMode(true);
+        m_Board.SetPositionInt({static_cast<std::int32_t>(fixtures::kGridOrigin.x),
+                                static_cast<std::int32_t>(fixtures::kGridOrigin.y)});
+        m_Board.StoreCurrentPosition();
+        CParvelGameManager::Get().SetMode(GameManagerMode::kPlayGame);
+        CParvelGameManager::Get().SetLevel(&m_Board);
+    }
+    void TearDown() override {
+        StopMouseController();
+        SetCurrentLevelStyleSheet(nullptr);
+        SetCurrentPlayerLevelStats(nullptr);
+        (void)SetBoardServices(std::move(m_Previous));
+    }
+
+    void AddGlyph(const std::vector<GridPosition>& cells) {
+        auto glyph = std::make_unique<CPropParvelGlyphStyleSheet>();
+        glyph->ResetToDefaults();
+        for (const GridPosition& cell : cells)
+            glyph->AddPrimitive(CreateGridPrimitive(
+                cell.gridType, static_cast<std::int32_t>(cell.u), static_cast<std::int32_t>(cell.v),
+                static_cast<std::int32_t>(cell.w), PrimitiveKind::kNothing));
+        m_Level.AddGlyph(std::move(glyph));
+    }
+
+    // Holds a hexagon with the pointer where it covers its cells of the glyph.
+    static CPropParvelShape* HoldHexagonOverItsCells() {
+        std::unique_ptr<CPropParvelShape> piece = MakePiece("Hexagon");
+        const CParvelPrimitive* target = nullptr;
+        for (std::uint32_t i = 0; i < GetOpenPrimitiveCount(0); ++i)
+            if (GetOpenPrimitive(0, i)->GetGridPosition() == kHexagon[0])
+                target = GetOpenPrimitive(0, i);
+        EXPECT_NE(target, nullptr);
+        if (target == nullptr)
+            return nullptr;
+        const IntPoint over = PointerOnto(*piece, *target);
+        CInputState::Get().SetMousePosition(over.x, over.y);
+        CPropParvelShape* held = piece.get();
+        SetShapeOnMouse(std::move(piece), kSystemMouse);
+        Frame();
+        return held;
+    }
+
+    fixtures::PropTestScreen m_Screen;
+    CPropParvelLevelStyleSheet m_Level;
+    CPropParvelLevel m_Board;
+    CPlayerLevelStats m_Stats;
+    RecordingServices* m_Services = nullptr;
+    std::unique_ptr<BoardServices> m_Previous;
+};
+
+TEST_F(HeldPieceOnLevelTest, ADroppedPieceBooksItsCellsOrFoldsOutIntoTheOpenNeighbours) {
+    const struct {
+        bool withNeighbours;
+        float hold;
+        std::int32_t points;
+        std::uint32_t openAfter;
+    } cases[] = {{false, 0.1f, 500, 0}, {true, 0.1f, 500, 2}, {true, 0.4f, 1358, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points);
+        m_Level.ResetToDefaults();
+        std::vector<GridPosition> cells = kHexagon;
+        if (c.withNeighbours)
+            cells.insert(cells.end(), kFoldOutCells.begin(), kFoldOutCells.end());
+        AddGlyph(cells);
+        CParvelGameManager::Get().SetMode(GameManagerMode::kIdle);
+        CParvelGameManager::Get().SetMode(GameManagerMode::kPlayGame);
+        CParvelGameManager::Get().SetLevel(&m_Board);
+        m_Board.ResetForNewAttempt();
+        m_Services->scores.clear();
+        GetLevelInProgress().currentLevelScore = 0;
+
+        CPropParvelShape* held = HoldHexagonOverItsCells();
+        ASSERT_NE(held, nullptr);
+        std::unique_ptr<CPropParvelShape> dropped = TakeShapeOnMouse(kSystemMouse);
+        ASSERT_TRUE(m_Board.PlaceShape(dropped, false));
+        BeginPowerBuildHold(*held, kSystemMouse);
+        Frames(c.hold);
+        EndPowerBuildHold(kSystemMouse);
+        EXPECT_EQ(m_Services->scores, std::vector<std::int32_t>{c.points});
+        EXPECT_EQ(GetCurrentLevelScore(), c.points);
+        EXPECT_EQ(GetOpenPrimitiveCount(0), c.openAfter);
+    }
 }
 
 }  // namespace
