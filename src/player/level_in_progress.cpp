@@ -61,7 +61,9 @@ constexpr const char* kWormsName = "Worms";
 }  // namespace
 
 PARVEL_REGISTER(CPerShapeStats, 1.0f) {
-    r.ListItem<&Self::styleSheet>("Style Sheet", GetShapeStyleSheetLibrary);
+    // A stored name that its list no longer has reads as the first entry rather than ending the
+    // program at every start; so for the states below.
+    r.ListItem<&Self::styleSheet>("Style Sheet", GetShapeStyleSheetLibrary).FallBackToDefault();
     r.Enum<&Self::wheelRotated>("Wheel Rotated");
     r.Enum<&Self::clickRotated>("Click Rotated");
     r.Enum<&Self::placed>("Placed");
@@ -101,7 +103,7 @@ PARVEL_REGISTER(CObeliskProgress, 1.0f) {
     r.Float<&Self::secondsUntilAutoDecrease>("Number Of Seconds Until Auto Decrease");
     r.Enum<&Self::remainingMagicShapes>("Remaining Magic Shapes");
     r.Enum<&Self::accumulatedMagicShapes>("Accumulated Magic Shapes");
-    r.ListItem<&Self::obeliskState>("Obelisk State", ObeliskStateList);
+    r.ListItem<&Self::obeliskState>("Obelisk State", ObeliskStateList).FallBackToDefault();
 }
 
 PARVEL_REGISTER(CLevelInProgress, 1.0f) {
@@ -126,7 +128,8 @@ PARVEL_REGISTER(CLevelInProgress, 1.0f) {
     r.Float<&Self::fullHintTime>("Full Hint Time");
     r.Float<&Self::decayTime>("Decay Time");
     r.Float<&Self::shapeHintPulseRatio>("Shape Hint Pulse Ratio0to1");
-    r.ListItem<&Self::shapeHintEyeState>("Shape Hint Eye State", HintEyeStateList);
+    r.ListItem<&Self::shapeHintEyeState>("Shape Hint Eye State", HintEyeStateList)
+        .FallBackToDefault();
     r.Int<&Self::currentLevelScore>("Current Level Score");
     r.Enum<&Self::numFalconsGenerated>("Num Falcons Generated");
     r.Enum<&Self::numFalconLights>("Num Falcon Lights");
