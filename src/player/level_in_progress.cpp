@@ -61,9 +61,7 @@ constexpr const char* kWormsName = "Worms";
 }  // namespace
 
 PARVEL_REGISTER(CPerShapeStats, 1.0f) {
-    // A stored name that its list no longer has reads as the first entry rather than ending the
-    // program at every start; so for the states below.
-    r.ListItem<&Self::styleSheet>("Style Sheet", GetShapeStyleSheetLibrary).FallBackToDefault();
+    r.ListItem<&Self::styleSheet>("Style Sheet", GetShapeStyleSheetLibrary);
     r.Enum<&Self::wheelRotated>("Wheel Rotated");
     r.Enum<&Self::clickRotated>("Click Rotated");
     r.Enum<&Self::placed>("Placed");
@@ -103,7 +101,7 @@ PARVEL_REGISTER(CObeliskProgress, 1.0f) {
     r.Float<&Self::secondsUntilAutoDecrease>("Number Of Seconds Until Auto Decrease");
     r.Enum<&Self::remainingMagicShapes>("Remaining Magic Shapes");
     r.Enum<&Self::accumulatedMagicShapes>("Accumulated Magic Shapes");
-    r.ListItem<&Self::obeliskState>("Obelisk State", ObeliskStateList).FallBackToDefault();
+    r.ListItem<&Self::obeliskState>("Obelisk State", ObeliskStateList);
 }
 
 PARVEL_REGISTER(CLevelInProgress, 1.0f) {
@@ -128,8 +126,7 @@ PARVEL_REGISTER(CLevelInProgress, 1.0f) {
     r.Float<&Self::fullHintTime>("Full Hint Time");
     r.Float<&Self::decayTime>("Decay Time");
     r.Float<&Self::shapeHintPulseRatio>("Shape Hint Pulse Ratio0to1");
-    r.ListItem<&Self::shapeHintEyeState>("Shape Hint Eye State", HintEyeStateList)
-        .FallBackToDefault();
+    r.ListItem<&Self::shapeHintEyeState>("Shape Hint Eye State", HintEyeStateList);
     r.Int<&Self::currentLevelScore>("Current Level Score");
     r.Enum<&Self::numFalconsGenerated>("Num Falcons Generated");
     r.Enum<&Self::numFalconLights>("Num Falcon Lights");

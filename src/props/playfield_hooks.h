@@ -42,8 +42,14 @@ public:
     virtual bool IsGhostPlayingInPlaceOfGameplay() { return false; }
     virtual bool IsGhostRecording() { return false; }
     virtual void RecordSequenceBlit(const RecordedSequenceBlit& /*blit*/) {}
+    // A particle system started on a recorded prop; playback spawns it again at the position.
+    virtual void RecordParticleSpawn(bool /*ghostFlag*/, const FloatPoint& /*position*/,
+                                     uint32_t /*libraryIndex*/) {}
     // The frame that props draw into this frame; null when there is none.
     virtual CFrame* GetScreenDrawFrame() { return nullptr; }
+    // The game manager's current editing tool (0 when none); with the bounds display above it
+    // decides the editor aids of decals.
+    virtual int GetEditingTool() { return 0; }
 };
 
 // Answers the previous hooks; null restores the defaults.

@@ -232,6 +232,17 @@ IPoint CProp::GetEditorClampedPosition() const {
                   std::clamp(m_InitialPosition.y, kEditorIconMargin, height - kEditorIconMargin)};
 }
 
+bool CProp::IsNearScreenEdge(std::int32_t margin) const {
+    int32_t width = 800;
+    int32_t height = 600;
+    if (CFrame* screen = GetPlayfieldHooks().GetScreenDrawFrame()) {
+        width = static_cast<int32_t>(screen->GetWidth());
+        height = static_cast<int32_t>(screen->GetHeight());
+    }
+    const IPoint at = m_InitialPosition;
+    return at.x < margin || at.y < margin || at.x > width - margin || at.y > height - margin;
+}
+
 bool CProp::IntersectsEditorRect(const IRect& rect) const {
     const IPoint p = GetEditorClampedPosition();
     return p.x + kEditorBoxHalfSide > rect.left && p.x - kEditorBoxHalfSide < rect.right &&

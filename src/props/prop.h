@@ -123,6 +123,10 @@ public:
                                 uint32_t blitOptions);
     // The icon at the clamped position, with a line to an off-screen initial position.
     void DrawEditorIcon(CFrameInterface* icon);
+    // The initial position lies within the margin of an edge of the screen draw frame (the
+    // game's 800 x 600 without one), or beyond it; props that draw themselves in the editor add
+    // the prop icon there, so that they can be found.
+    bool IsNearScreenEdge(std::int32_t margin) const;
 
 private:
     enum Flag : uint32_t {

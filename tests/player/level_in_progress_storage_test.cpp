@@ -138,40 +138,16 @@ TEST_F(LevelInProgressStorageTest, TheBoardTheBeltTheHandAndTheScoreReadBackFrom
     ExpectRestored(fromBinary);
 }
 
-// The value of the last line that sets the key becomes the one given.
-std::string WithValue(std::string text, const std::string& key, const std::string& value) {
-    const std::size_t at = text.rfind(key + "=");
-    if (at == std::string::npos)
-        return text;
-    const std::size_t from = at + key.size() + 1;
-    return text.replace(from, text.find('\n', from) - from, value);
-}
-
-TEST_F(LevelInProgressStorageTest, NamesThatTheirListsNoLongerHaveReadAsTheFirstEntry) {
+TEST_F(LevelInProgressStorageTest, ALevelSetThatIsGoneReadsAsTheFirst) {
     CLevelInProgress live;
     FillLiveRecord(live);
-    live.obelisk.obeliskState = static_cast<ListIndex>(CObeliskProgress::State::kFalling);
-    live.shapeHintEyeState = static_cast<ListIndex>(CLevelInProgress::HintEyeState::kFull);
-    const auto kite = static_cast<ListIndex>(GetShapeStyleSheetLibrary().Find("Single Kite"));
-    live.levelStats.GetShapeStats(kite).placed = 2;
     fixtures::MemoryObjectFile text({}, true);
     WriteAscii(live, text.File());
-    std::string written = text.Text();
-    written = WithValue(written, "Obelisk State", "Sideways");
-    written = WithValue(written, "Shape Hint Eye State", "Blinking");
-    written = WithValue(written, "Style Sheet", "A Kind Since Removed");  // the statistics' kind
-    m_Hooks.list = &m_Hooks.after;                                        // "Isis" is gone
-
-    std::unique_ptr<CObject> object = fixtures::ReadPropObjectText(written);
-    ASSERT_NE(object, nullptr);
-    const auto& read = static_cast<const CLevelInProgress&>(*object);
-    ExpectRestored(read);
-    EXPECT_EQ(read.levelStats.levelSet, 0u);
-    EXPECT_EQ(read.obelisk.obeliskState, 0u);
-    EXPECT_EQ(read.shapeHintEyeState, 0u);
-    ASSERT_EQ(read.levelStats.shapeStats.Count(), 1u);
-    EXPECT_EQ(read.levelStats.shapeStats[0]->styleSheet, 0u);
-    EXPECT_EQ(read.levelStats.shapeStats[0]->placed, 2u);
+    m_Hooks.list = &m_Hooks.after;  // "Isis" is gone
+    std::unique_ptr<CObject> read = fixtures::ReadPropObjectText(text.Text());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(static_cast<const CLevelInProgress&>(*read).levelStats.levelSet, 0u);
+    ExpectRestored(static_cast<const CLevelInProgress&>(*read));
 }
 
 }  // namespace

@@ -353,6 +353,12 @@ CParvelPrimitive* CPropParvelShape::GetBoardPrimitive(std::uint32_t index) const
                                                             primitive.GetV(), primitive.GetW());
 }
 
+CParvelPrimitive* CPropParvelShape::GetChainLightningBoardPrimitive() const {
+    if (m_ChainLightningIndex == kNoChainLightning)
+        return nullptr;
+    return GetBoardPrimitive(static_cast<std::uint32_t>(m_ChainLightningIndex));
+}
+
 void CPropParvelShape::AddBoardPrimitiveNeighbours(std::vector<CParvelPrimitive*>& cells) const {
     const std::uint32_t count = m_MatchedToBoard ? m_ShapePrimitiveArray.Count() : 0;
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -491,9 +497,9 @@ void CPropParvelShape::MovePrimitivesBy(const FPoint& offset) {
 // --- Bonuses and look ----------------------------------------------------------------------------
 
 void CPropParvelShape::AssignChainLightning() {
+    // A piece not built yet (a new belt piece) marks its first primitive.
     const std::uint32_t count = m_ShapePrimitiveArray.Count();
-    m_ChainLightningIndex =
-        count > 0 ? static_cast<std::int32_t>(GetRandom().Below(count)) : kNoChainLightning;
+    m_ChainLightningIndex = count > 0 ? static_cast<std::int32_t>(GetRandom().Below(count)) : 0;
 }
 
 void CPropParvelShape::DeleteNotFoldedStatement() {

@@ -38,6 +38,9 @@ public:
     ~CPropParvelShape() override;
 
     void Update(float dt) override;
+    // Both draw the primitives, each by its own drawing kind, and the centre cross.
+    void Draw() override;
+    void DrawEditor() override;
 
     // True when some primitive's outline holds the point; a piece without primitives answers
     // with the editor's hit test.
@@ -80,6 +83,8 @@ public:
     // The board primitive under primitive index of the piece's glyph: the filled one, else the
     // open one; null past the last primitive.
     CParvelPrimitive* GetBoardPrimitive(std::uint32_t index) const;
+    // The board primitive under the chain-lightning primitive; null without one.
+    CParvelPrimitive* GetChainLightningBoardPrimitive() const;
     // Same U, V and W as one of the primitives; the grid type is not compared.
     bool CoversGridPosition(std::uint32_t u, std::uint32_t v, std::uint32_t w) const;
     // Moves every primitive without a rebuild.
@@ -100,6 +105,31 @@ public:
     float GetExtentBelow() const;
     // 2 x primitives - 1; placement scores a hundred times this.
     std::int32_t GetScoreUnits() const;
+
+    // --- Drawing into the screen draw frame ----------------------------------------------------
+    // The primitives, each by its drawing kind, then the centre cross while the debug toggle
+    // shows centres.
+    void DrawPrimitivesAndCentre();
+    // The frame of the kind's "Center Sequence" for the angle; 0 without one.
+    std::uint32_t GetCenterFrameIndex() const;
+    // One blit of the centre frame tinted in the colour (null: the piece's own colour while
+    // several mice play, else the kind's "Color"), additive with `additive`, filtered with
+    // `highQuality`; primitive by primitive when the kind has no centre sequence.
+    void DrawInColour(const ColorValue* colour, bool additive, bool highQuality);
+    // A placed piece: the piece's colour while several mice play, a lightning piece in its kind's
+    // colour, else untinted.
+    void DrawInStyleColor();
+    // The chain-lightning mark and the flashes.
+    void DrawOverlays();
+    // The conveyor's and the meta shapes' way: untinted, then the overlays.
+    void DrawPlain();
+    // The held piece: a ghost where it fits best, or a red one at the trash can, then the piece.
+    void DrawWithPlacementHint();
+    // The piece as it would stand at the destination turned to the angle, as flat primitives.
+    void DrawPrimitivesTransformed(const ColorValue& colour, const FPoint& destination,
+                                   float angle);
+    // Every primitive filled in the colour where it lies.
+    void DrawPrimitivesTo(const ColorValue& colour);
 
     // --- State ----------------------------------------------------------------------------------
     ListIndex GetStyleSheetIndex() const { return m_StyleSheetIndex; }
@@ -132,6 +162,7 @@ public:
     float GetDestroySoundCountdown() const { return m_DestroySoundCountdown; }
 
 private:
+    void DrawCentreCross();
     void RebuildIfMoved();
     void TurnTowardsTarget(float dt);
     void UpdateChainLightningMarker(float dt);

@@ -32,6 +32,8 @@ public:
     ListIndex GetActiveSequence() const;
 
     float GetPlayhead() const { return m_Playhead; }
+    float GetInitialAngle() const { return m_InitialAngle; }
+    void SetPlayhead(float fraction) { m_Playhead = fraction; }
     void SetFrameSequence(ListIndex sequence) { m_FrameSequence = sequence; }
     void SetAnimated(bool animate, bool deleteWhenDone);
 

@@ -6,6 +6,9 @@
 #include "objects/properties/object_property.h"
 #include "objects/reflection/class_info.h"
 #include "props/groups/prop_group.h"
+
+#include "props/particles/particle_plugin.h"
+#include "props/particles/particle_system.h"
 #include "props/plugins/local_variables.h"
 #include "props/plugins/movement_plugin.h"
 #include "props/plugins/sequence_player.h"
@@ -17,6 +20,17 @@ namespace {
 
 // The flags with which the plug-ins' object properties are offered to CProp.
 constexpr uint32_t kObjectPropertyFlags = 1;
+
+// The prop's running particles when they draw on that side of it.
+CParticleSystem* ParticlesDrawn(CProp& prop, ParticleDrawOrder order) {
+    if (GetPropParticlePlugin(prop) == nullptr)
+        return nullptr;
+    CParticleSystem* particles = GetPropParticleSystem(&prop);
+    if (particles == nullptr || particles->GetTemplate() == nullptr ||
+        particles->GetTemplate()->GetDrawOrder() != order)
+        return nullptr;
+    return particles;
+}
 
 }  // namespace
 
@@ -79,6 +93,52 @@ void PropPlugins::SetLocalVariable(CProp& prop, const char* name, int value) {
     SetPropLocalVariable(&prop, name, number);
 }
 
+bool PropPlugins::HasParticlePlugin(const CProp& prop) {
+    return GetPropParticlePlugin(prop) != nullptr;
+}
+
+void PropPlugins::UpdateParticles(CProp& prop, float dt) {
+    if (CPropPluginParticleSystem* plugin = GetPropParticlePlugin(&prop, false))
+        plugin->UpdateForOwner(dt, prop);
+}
+
+bool PropPlugins::HaveParticlesFinished(const CProp& prop) {
+    const CPropPluginParticleSystem* plugin = GetPropParticlePlugin(prop);
+    return plugin == nullptr || plugin->IsComplete();
+}
+
+Polygon2D* PropPlugins::GetParticlePolygon(const CProp& prop) {
+    auto* plugin = const_cast<CPropPluginParticleSystem*>(GetPropParticlePlugin(prop));
+    return plugin != nullptr ? plugin->GetPolygon() : nullptr;
+}
+
+void PropPlugins::SetParticlePolygon(CProp& prop, const Polygon2D& polygon) {
+    if (CPropPluginParticleSystem* plugin = GetPropParticlePlugin(&prop, false))
+        plugin->SetPolygon(polygon);
+}
+
+bool PropPlugins::GetParticleAnchor(const CProp& prop, IntPoint& out) {
+    const CPropPluginParticleSystem* plugin = GetPropParticlePlugin(prop);
+    if (plugin != nullptr)
+        out = plugin->GetAnchor(prop);
+    return plugin != nullptr;
+}
+
+void PropPlugins::DrawParticlesBeforeProp(CProp& prop) {
+    if (CParticleSystem* particles = ParticlesDrawn(prop, ParticleDrawOrder::kBeforeOwningProp))
+        particles->Draw();
+}
+
+void PropPlugins::DrawParticlesAfterProp(CProp& prop) {
+    if (CParticleSystem* particles = ParticlesDrawn(prop, ParticleDrawOrder::kAfterOwningProp))
+        particles->Draw();
+}
+
+void PropPlugins::DrawParticlesEditor(CProp& prop) {
+    if (CPropPluginParticleSystem* plugin = GetPropParticlePlugin(&prop, false))
+        plugin->DrawEditorForOwner();
+}
+
 const ObjectProperty& AdoptPluginProperty(const ObjectProperty*& slot, const char* name,
                                           const ClassInfo* pluginClass) {
     if (slot == nullptr) {
@@ -105,6 +165,8 @@ void RegisterPropPlugins() {
     AttachPropPluginProperty(GetLocalVariablesProperty());
     AttachPropPluginProperty(GetToolTipProperty());
     AttachPropPluginProperty(GetMemberOfGroupProperty());
+
+    AttachPropPluginProperty(GetParticleSystemProperty());
     if (dynamic_cast<PropPlugins*>(&GetPropPluginHooks()) == nullptr) [[maybe_unused]]
         auto previous = SetPropPluginHooks(std::make_unique<PropPlugins>());
 }

@@ -21,6 +21,16 @@ public:
     CProp* GetTargetProp(const CProp& prop) override;
     bool IsMemberOfGroup(const CProp& prop) override;
     void SetLocalVariable(CProp& prop, const char* name, int value) override;
+
+    bool HasParticlePlugin(const CProp& prop) override;
+    void UpdateParticles(CProp& prop, float dt) override;
+    bool HaveParticlesFinished(const CProp& prop) override;
+    Polygon2D* GetParticlePolygon(const CProp& prop) override;
+    void SetParticlePolygon(CProp& prop, const Polygon2D& polygon) override;
+    bool GetParticleAnchor(const CProp& prop, IntPoint& out) override;
+    void DrawParticlesBeforeProp(CProp& prop) override;
+    void DrawParticlesAfterProp(CProp& prop) override;
+    void DrawParticlesEditor(CProp& prop) override;
 };
 
 class ClassInfo;

@@ -5,13 +5,17 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/board/glyph_style_sheet.h"
 #include "game/board/parvel_primitive.h"
 #include "game/board/parvel_shape.h"
 #include "game/board/primitive_grid.h"
 #include "game/board/primitive_style_sheet.h"
 #include "game/board/shape_style_sheet.h"
 #include "props/playfield_layout.h"
+#include "props/playfield_stack.h"
 #include "props/plugins/prop_plugins.h"
+#include "shapes/fonts/font.h"
+#include "shapes/fonts/font_library.h"
 #include "support/game_folder.h"
 #include "support/props/prop_fixtures.h"
 
@@ -171,6 +175,30 @@ void WriteBoardContent() {
     EnterEditorLayout();
 }
 
+CPlayfieldLayout& PushPlayScreen(const std::string& gamePieces) {
+    static int screens = 0;
+    const std::string name = "Board Tests/Play " + std::to_string(++screens);
+    std::string layers =
+        "Layer=CPlayfieldLayer\n{\nName=Game\nSet Pieces=Array\n{\n" + gamePieces + "}\n}\n";
+    for (const char* layer : {"chain lightning", "effects", "particles", "hud"})
+        layers += std::string("Layer=CPlayfieldLayer\n{\nName=") + layer + "\n}\n";
+    std::unique_ptr<CPlayfieldLayout> layout = ReadAsLayout(
+        "CPlayfieldLayout\n{\nName=" + name + "\nLayers=Array\n{\n" + layers + "}\n}\n");
+    EXPECT_NE(layout, nullptr);
+    EXPECT_GE(GetPlayfieldLayoutLibrary().AddLoadedItem(std::move(layout), name.c_str()), 0);
+    EXPECT_TRUE(GetPlayfieldStack().PushByName(name.c_str()));
+    GetPlayfieldStack().Update(0);
+    return *GetPlayfieldStack().GetTopLayout();
+}
+
+ListIndex AddFont(const char* name, std::unique_ptr<CFont> font) {
+    int index = GetFontLibrary().Find(name);
+    if (index < 0)
+        index = GetFontLibrary().AddLoadedItem(std::move(font), name);
+    EXPECT_GE(index, 0) << name;
+    return static_cast<ListIndex>(index);
+}
+
 void UsePropPlugins() {
     static const bool registered = [] {
         RegisterPropPlugins();
@@ -237,6 +265,67 @@ void TestBoard::CloseBoardPrimitive(std::uint32_t, CParvelPrimitive& primitive) 
         return;
     closed.push_back(std::move(*it));
     open.erase(it);
+}
+
+std::uint32_t TestBoard::GetOpenPrimitiveCount(std::uint32_t) {
+    return static_cast<std::uint32_t>(open.size());
+}
+
+CParvelPrimitive* TestBoard::GetOpenPrimitive(std::uint32_t, std::uint32_t index) {
+    return index < open.size() ? open[index].get() : nullptr;
+}
+
+std::uint32_t TestBoard::GetClosedPrimitiveCount(std::uint32_t) {
+    return static_cast<std::uint32_t>(closed.size());
+}
+
+CParvelPrimitive* TestBoard::GetClosedPrimitive(std::uint32_t, std::uint32_t index) {
+    return index < closed.size() ? closed[index].get() : nullptr;
+}
+
+std::uint32_t TestBoard::GetGlyphCount() {
+    return static_cast<std::uint32_t>(glyphs.size());
+}
+
+const CPropParvelGlyphStyleSheet* TestBoard::GetLevelGlyph(std::uint32_t glyph) {
+    return glyph < glyphs.size() ? glyphs[glyph].get() : nullptr;
+}
+
+std::uint32_t TestBoard::GetGlyphState(std::uint32_t glyph) {
+    return glyph < glyphStates.size() ? glyphStates[glyph] : 0;
+}
+
+CPropParvelGlyphStyleSheet& TestBoard::AddGlyph(const char* text, std::uint32_t state,
+                                                bool withPrimitive) {
+    auto glyph = std::make_unique<CPropParvelGlyphStyleSheet>();
+    glyph->ResetToDefaults();
+    glyph->SetTextToReveal(text);
+    if (withPrimitive) {
+        auto primitive = std::make_unique<CParvelPrimitive>();
+        primitive->ResetToDefaults();
+        primitive->SetGridPosition(PrimitiveKinds()[0].cell);
+        glyph->AddPrimitive(std::move(primitive));
+    }
+    glyphs.push_back(std::move(glyph));
+    glyphStates.push_back(state);
+    return *glyphs.back();
+}
+
+bool TestBoard::FindClosestPlacement(const CPropParvelShape&, float angleWeight, float,
+                                     FloatPoint& position, float& angle, float& cost) {
+    askedAngleWeight = angleWeight;
+    if (!hasClosestPlacement)
+        return false;
+    position = closestPlacement.position;
+    angle = closestPlacement.angle;
+    cost = closestPlacement.cost;
+    return true;
+}
+
+bool TestBoard::GetTrashCanPosition(FloatPoint& position) {
+    if (hasTrashCan)
+        position = trashCan;
+    return hasTrashCan;
 }
 
 std::uint32_t TestBoard::GetPlacedShapeCount(std::uint32_t) {

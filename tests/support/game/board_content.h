@@ -13,7 +13,10 @@
 #include "game/board/board_services.h"
 #include "game/board/grid_types.h"
 
+class CFont;
 class CParvelPrimitive;
+class CPlayfieldLayout;
+class CPropParvelGlyphStyleSheet;
 class CPropParvelShape;
 
 namespace fixtures {
@@ -43,6 +46,13 @@ void WriteBoardContent();
 // Pieces keep their position in the movement plug-in: attaches the plug-ins, once.
 void UsePropPlugins();
 
+// Pushes the play screen, its layers named as the game's: "Game" (holding the set pieces given
+// as object text), "chain lightning", "effects", "particles" and "hud"; runs one pass so that
+// props find it as the current layout. GetPlayfieldStack().Clear() takes it off.
+CPlayfieldLayout& PushPlayScreen(const std::string& gamePieces = "");
+// The font under the name in the font library, added when missing; answers its index.
+ListIndex AddFont(const char* name, std::unique_ptr<CFont> font);
+
 // Writes a further piece kind of these cells (its centre at the mean of their cell positions,
 // matching angles from 0 in steps of the turn) for WriteBoardContent to find.
 void AddPieceKind(const std::string& name, const std::vector<GridPosition>& cells, float turnStep);
@@ -70,8 +80,39 @@ public:
     void AddPlacedShape(std::unique_ptr<CPropParvelShape> shape, std::uint32_t glyph) override;
     std::unique_ptr<CPropParvelShape> RemovePlacedShape(std::uint32_t glyph,
                                                         CPropParvelShape& shape) override;
+    std::uint32_t GetOpenPrimitiveCount(std::uint32_t glyph) override;
+    CParvelPrimitive* GetOpenPrimitive(std::uint32_t glyph, std::uint32_t index) override;
+    std::uint32_t GetClosedPrimitiveCount(std::uint32_t glyph) override;
+    CParvelPrimitive* GetClosedPrimitive(std::uint32_t glyph, std::uint32_t index) override;
+    std::int32_t GetPlacementSerial() override { return placementSerial; }
     void AddObeliskSuccess(float amount) override { obeliskSuccess += amount; }
     const BoardTuning& GetTuning() override { return tuning; }
+    void SpawnParticleSystemAt(const FloatPoint& position, ListIndex system, bool) override {
+        particles.push_back({position, system});
+    }
+
+    // The level: whether there is one, its glyphs (owned here) and their states.
+    bool HasLevel() override { return hasLevel; }
+    bool IsGlyphTransitionActive() override { return glyphTransition; }
+    std::uint32_t GetGlyphCount() override;
+    const CPropParvelGlyphStyleSheet* GetLevelGlyph(std::uint32_t glyph) override;
+    std::uint32_t GetGlyphState(std::uint32_t glyph) override;
+    float GetForcedShapeHintLevel() override { return forcedShapeHintLevel; }
+    // Appends a glyph of the text with one primitive (or none) in the given state.
+    CPropParvelGlyphStyleSheet& AddGlyph(const char* text, std::uint32_t state,
+                                         bool withPrimitive = true);
+    void AddToLevelScore(std::int32_t points) override { levelScore += points; }
+    bool ShowsPieceCentres() override { return showCentres; }
+
+    // The supply analysis' closest placement and the trash can, when set.
+    struct Placement {
+        FloatPoint position;
+        float angle = 0;
+        float cost = 0;
+    };
+    bool FindClosestPlacement(const CPropParvelShape& shape, float angleWeight, float maxCost,
+                              FloatPoint& position, float& angle, float& cost) override;
+    bool GetTrashCanPosition(FloatPoint& position) override;
 
     // Places the piece as the level would: fills one layer under each matched primitive.
     bool Place(std::unique_ptr<CPropParvelShape> shape);
@@ -81,6 +122,24 @@ public:
     std::vector<std::unique_ptr<CPropParvelShape>> placed;
     float obeliskSuccess = 0;
     BoardTuning tuning;
+    std::int32_t placementSerial = -1;
+    struct SpawnedParticles {
+        FloatPoint position;
+        ListIndex system;
+    };
+    std::vector<SpawnedParticles> particles;
+    bool hasLevel = true;
+    bool glyphTransition = false;
+    std::vector<std::unique_ptr<CPropParvelGlyphStyleSheet>> glyphs;
+    std::vector<std::uint32_t> glyphStates;
+    float forcedShapeHintLevel = 0;
+    std::int32_t levelScore = 0;
+    bool showCentres = false;
+    bool hasClosestPlacement = false;
+    Placement closestPlacement;
+    float askedAngleWeight = -1;
+    bool hasTrashCan = false;
+    FloatPoint trashCan;
 
 private:
     std::unique_ptr<BoardServices> m_Previous;

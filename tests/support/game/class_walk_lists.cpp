@@ -1,11 +1,13 @@
 // The walk over every class gives each list-item property a value other than its default, which
 // needs two items in the list: before each test of that walk the board's style-sheet libraries
-// get their content, and the game manager's hooks name two level sets.
+// get their content, the meta-shape library two figures, and the game manager's hooks name two
+// level sets.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "game/board/meta_shapes.h"
 #include "game/rules/game_manager_hooks.h"
 #include "objects/lists/static_table_array.h"
 #include "support/game/board_content.h"
@@ -29,6 +31,13 @@ class ClassWalkLists final : public testing::EmptyTestEventListener {
         if (std::string(test.test_suite_name()) != "EveryClass")
             return;
         WriteBoardContent();
+        MetaShapeStyleSheetLibrary& figures = GetMetaShapeStyleSheetLibrary();
+        for (const char* name : {"!None", "Figure"})
+            if (figures.Find(name) < 0) {
+                auto figure = std::make_unique<CParvelMetaShapeStyleSheet>();
+                figure->ResetToDefaults();
+                EXPECT_GE(figures.AddLoadedItem(std::move(figure), name), 0);
+            }
         SetGameManagerHooks(&m_LevelSets);
     }
     void OnTestEnd(const testing::TestInfo& test) override {

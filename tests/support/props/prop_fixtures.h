@@ -27,6 +27,11 @@ public:
     bool IsGhostPlayingInPlaceOfGameplay() override { return ghostPlaying; }
     bool IsGhostRecording() override { return ghostRecording; }
     void RecordSequenceBlit(const RecordedSequenceBlit& blit) override { recorded.push_back(blit); }
+    void RecordParticleSpawn(bool ghostFlag, const FloatPoint& position,
+                             uint32_t libraryIndex) override {
+        particleSpawns.push_back({ghostFlag, position, libraryIndex});
+    }
+    int GetEditingTool() override { return editingTool; }
     CFrame* GetScreenDrawFrame() override { return screen; }
 
     bool playMode = true;
@@ -34,6 +39,13 @@ public:
     bool ghostPlaying = false;
     bool ghostRecording = false;
     std::vector<RecordedSequenceBlit> recorded;
+    struct ParticleSpawn {
+        bool ghostFlag;
+        FloatPoint position;
+        uint32_t libraryIndex;
+    };
+    std::vector<ParticleSpawn> particleSpawns;
+    int editingTool = 0;
     CFrame* screen = nullptr;
 };
 

@@ -1,0 +1,297 @@
+#include "props/particles/particle_sprite_blit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <emmintrin.h>
+
+#include "frames/filters/frame_redraw.h"
+#include "frames/frame.h"
+#include "frames/rect_clipping.h"
+#include "objects/reflection/class_registration.h"
+#include "shapes/blits/transformed_blit.h"
+
+PARVEL_REGISTER(CParticleSpriteBlit, 1.0f) {}
+
+namespace {
+
+constexpr float kRadiansPerDegree = 0.017453292f;
+constexpr std::uint32_t kBytesPerPixel = 4;
+constexpr std::int32_t kRowsAhead = 2;
+constexpr std::uint32_t kFractionBits = 16;  // of the fixed-point source coordinates
+constexpr float kFixedOne = 65536.0f;
+// Rows and columns are sampled at their centres.
+constexpr float kPixelCentre = 0.5f;
+constexpr float kSmallestScale = 1.0f / 256;
+
+bool IsPlain32(const CFrame* frame) {
+    return frame != nullptr && frame->GetBitsPerPixel() == 32 && !frame->IsCompressed() &&
+           frame->GetPixels() != nullptr && frame->GetRowTable() != nullptr;
+}
+
+// The columns of a row, counted from the area's left, whose source coordinate start + x * step
+// lies in [0, size), as two bounds that move on by a fixed amount from one row to the next.
+struct ColumnBounds {
+    float enter = 0;
+    float leave = 0;
+    float enterStep = 0;  // per row
+    float leaveStep = 0;
+};
+
+// start and rowStep: the coordinate at the area's first column of its first row, and how it
+// changes from row to row; step: how it changes from column to column.
+ColumnBounds BoundsOf(float start, float rowStep, float step, float size) {
+    constexpr float kEverywhere = 1e9f;
+    if (step == 0) {
+        // The coordinate does not change along a row: all columns or none. Rows of a turn of
+        // exactly 0 or 180 degrees; treated as all, since the per-pixel test still holds.
+        return ColumnBounds{-kEverywhere, kEverywhere, 0, 0};
+    }
+    const float inverse = 1.0f / step;
+    ColumnBounds bounds{-start * inverse, (size - start) * inverse, -rowStep * inverse,
+                        -rowStep * inverse};
+    if (step < 0)
+        std::swap(bounds.enter, bounds.leave);
+    return bounds;
+}
+
+std::int32_t FloorToFixed(float value) {
+    const float scaled = value * kFixedOne;
+    const auto truncated = static_cast<std::int32_t>(scaled);
+    return static_cast<float>(truncated) > scaled ? truncated - 1 : truncated;
+}
+
+// The source's pixels as the inner loop reads them.
+struct SourceTexels {
+    const std::uint8_t* first;
+    std::int64_t rowBytes;
+    std::uint32_t width;
+    std::uint32_t height;
+};
+
+// The blends of the transformed blit's tinted and additive blenders, with the same result per
+// channel: the tint rounded down, then for adding the pixel plus tinted x weight / 2^16,
+// saturated; for blending over, the pixel moved toward the tinted colour by weight / 2^16.
+// The weight is colour alpha x tint alpha at the blit's full coverage of 255 / 256.
+// Every intermediate value is a whole number below 2^24 or one of those over 2^16, so that single
+// floats carry them exactly and four channels go in one step.
+constexpr std::uint32_t kSkipBelow = 1021;  // colour alpha x tint alpha that leaves the pixel
+constexpr std::uint32_t kCopyFrom = 64005;  // and that replaces it
+constexpr float kFullWeight = 65536.0f;
+constexpr float kInverseWeight = 1.0f / 65536.0f;
+constexpr float kInverseTint = 1.0f / 256.0f;
+constexpr std::uint32_t kColourBytes = 0x00FFFFFF;
+constexpr std::uint32_t kFullCover = 255;
+
+std::uint32_t WeightOf(std::uint32_t texel, std::uint32_t tintAlpha) {
+    return ((texel >> 24) * tintAlpha * kFullCover) >> 8;
+}
+
+std::uint32_t LoadWord(const std::uint8_t* p) {
+    std::uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+using Channels = __m128;  // blue, green, red, alpha as floats
+
+Channels Unpack(std::uint32_t word) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(word));
+    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+}
+
+// Each channel truncated (all are at least 0) and packed back with saturation at 255.
+std::uint32_t Pack(Channels value) {
+    const __m128i whole = _mm_cvttps_epi32(value);
+    const __m128i shorts = _mm_packs_epi32(whole, whole);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(shorts, shorts)));
+}
+
+Channels Truncate(Channels value) {
+    return _mm_cvtepi32_ps(_mm_cvttps_epi32(value));
+}
+
+// The texel's colour channels under the tint, rounded down; the alpha channel 0.
+Channels TintedColour(std::uint32_t texel, Channels tint) {
+    return Truncate(_mm_mul_ps(_mm_mul_ps(Unpack(texel), tint), _mm_set1_ps(kInverseTint)));
+}
+
+struct AddLight {
+    static void Blend(std::uint8_t* p, std::uint32_t texel, Channels tint,
+                      std::uint32_t tintAlpha) {
+        const std::uint32_t a = WeightOf(texel, tintAlpha);
+        if (a < kSkipBelow)
+            return;
+        const Channels added = Truncate(_mm_mul_ps(
+            TintedColour(texel, tint), _mm_set1_ps(static_cast<float>(a) * kInverseWeight)));
+        const std::uint32_t result = Pack(_mm_add_ps(Unpack(LoadWord(p)), added));
+        std::memcpy(p, &result, sizeof result);
+    }
+};
+
+struct BlendOver {
+    static void Blend(std::uint8_t* p, std::uint32_t texel, Channels tint,
+                      std::uint32_t tintAlpha) {
+        const std::uint32_t a = WeightOf(texel, tintAlpha);
+        if (a < kSkipBelow)
+            return;
+        const std::uint32_t pixel = LoadWord(p);
+        const float weight = a >= kCopyFrom ? kFullWeight : static_cast<float>(a);
+        const Channels from = Unpack(pixel);
+        const Channels moved =
+            _mm_mul_ps(_mm_sub_ps(TintedColour(texel, tint), from), _mm_set1_ps(weight));
+        const std::uint32_t colour =
+            Pack(_mm_add_ps(from, _mm_mul_ps(moved, _mm_set1_ps(kInverseWeight))));
+        // A full-strength pixel's fourth byte becomes 0, as the tinted blender leaves it.
+        const std::uint32_t alpha = a >= kCopyFrom ? 0 : pixel & ~kColourBytes;
+        const std::uint32_t result = (colour & kColourBytes) | alpha;
+        std::memcpy(p, &result, sizeof result);
+    }
+};
+
+Channels MakeTint(const ColorValue& colour) {
+    return _mm_setr_ps(colour.GetBlue(), colour.GetGreen(), colour.GetRed(), 0);
+}
+
+template <class Blender>
+void DrawRow(std::uint8_t* target, std::int32_t count, std::int32_t u, std::int32_t v,
+             std::int32_t du, std::int32_t dv, const SourceTexels& source, const Channels& tint,
+             std::uint32_t tintAlpha) {
+    const std::uint32_t width = source.width;
+    const std::uint32_t height = source.height;
+    for (std::int32_t i = 0; i < count; ++i, target += kBytesPerPixel, u += du, v += dv) {
+        // Negative coordinates turn into large unsigned ones and fail the same test.
+        const auto su = static_cast<std::uint32_t>(u >> kFractionBits);
+        const auto sv = static_cast<std::uint32_t>(v >> kFractionBits);
+        if (su >= width || sv >= height)
+            continue;
+        const std::uint32_t texel =
+            LoadWord(source.first + sv * source.rowBytes + su * kBytesPerPixel);
+        if ((texel >> 24) != 0)
+            Blender::Blend(target, texel, tint, tintAlpha);
+    }
+}
+
+}  // namespace
+
+CParticleSpriteBlit::CParticleSpriteBlit(CFrame* frame, float x, float y, float angle, float scale,
+                                         const ColorValue& colour, std::uint32_t flags)
+    : m_Frame(frame), m_Angle(angle), m_Scale(scale) {
+    m_Flags = flags;
+    m_Color = colour;
+    m_X = x;
+    m_Y = y;
+}
+
+bool CParticleSpriteBlit::Render(CFrameInterface& destination) {
+    CFrame* target = AsFrame(destination);
+    if (!IsPlain32(m_Frame) || !IsPlain32(target)) {
+        CBlitXParams blit(m_Frame, m_X, m_Y, m_Angle, m_Scale, m_Scale, m_Color, m_Flags, 0, 0,
+                          m_Draw);
+        blit.m_UseClipRect = m_UseClipRect;
+        blit.m_ClipRect = m_ClipRect;
+        const bool drawn = blit.Render(destination);
+        m_AffectedRect = blit.m_AffectedRect;
+        return drawn;
+    }
+    m_AffectedRect = IRect{};
+    // Below this scale a sprite covers less than a pixel, and its steps through the source
+    // would leave the fixed-point range.
+    if (!(m_Scale >= kSmallestScale) || m_Color.GetAlpha() == 0)
+        return false;
+
+    // The turned corners of the sprite, whose origin lies at the position.
+    const float radians = m_Angle * kRadiansPerDegree;
+    const float cosine = std::cos(radians) * m_Scale;
+    const float sine = std::sin(radians) * m_Scale;
+    const float left = static_cast<float>(m_Frame->GetOriginX());
+    const float top = static_cast<float>(m_Frame->GetOriginY());
+    const float right = left + static_cast<float>(m_Frame->GetWidth());
+    const float bottom = top + static_cast<float>(m_Frame->GetHeight());
+    float minX = m_X, maxX = m_X, minY = m_Y, maxY = m_Y;
+    for (const auto& [cx, cy] : {std::pair{left, top}, std::pair{right, top},
+                                 std::pair{right, bottom}, std::pair{left, bottom}}) {
+        const float x = m_X + cx * cosine - cy * sine;
+        const float y = m_Y + cx * sine + cy * cosine;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    const IRect bounds{
+        static_cast<std::int32_t>(std::floor(minX)), static_cast<std::int32_t>(std::floor(minY)),
+        static_cast<std::int32_t>(std::ceil(maxX)), static_cast<std::int32_t>(std::ceil(maxY))};
+    IRect area;
+    if (!IntersectRects(area, bounds, target->GetRect()))
+        return true;
+    if (m_UseClipRect && !IntersectRects(area, area, m_ClipRect))
+        return true;
+    m_AffectedRect = area;
+    if (!m_Draw)
+        return true;
+    BlitXPixelCount += m_Frame->GetWidth() * m_Frame->GetHeight();
+    DrawSpans(*target, area);
+    return true;
+}
+
+void CParticleSpriteBlit::DrawSpans(CFrame& destination, const IRect& area) const {
+    // Destination to source: unturn, unscale, then from the origin to the frame's pixels.
+    const float radians = m_Angle * kRadiansPerDegree;
+    const float cosine = std::cos(radians) / m_Scale;
+    const float sine = std::sin(radians) / m_Scale;
+    const float originX = static_cast<float>(m_Frame->GetOriginX());
+    const float originY = static_cast<float>(m_Frame->GetOriginY());
+    const auto width = static_cast<float>(m_Frame->GetWidth());
+    const auto height = static_cast<float>(m_Frame->GetHeight());
+    const Channels tint = MakeTint(m_Color);
+    const std::uint32_t tintAlpha = m_Color.GetAlpha();
+    const bool additive = (m_Flags & kAdditive) != 0;
+    const std::int32_t du = static_cast<std::int32_t>(cosine * kFixedOne);
+    const std::int32_t dv = static_cast<std::int32_t>(-sine * kFixedOne);
+    const SourceTexels texels{m_Frame->PixelAddress(0, 0), m_Frame->RowBytes(), m_Frame->GetWidth(),
+                              m_Frame->GetHeight()};
+    const auto columns = static_cast<float>(area.right - area.left);
+    const float lx = static_cast<float>(area.left) + kPixelCentre - m_X;
+    const float ly = static_cast<float>(area.top) + kPixelCentre - m_Y;
+    // The source point of the area's top left pixel; along a row it moves by (cosine, -sine),
+    // from row to row by (sine, cosine).
+    float u = lx * cosine + ly * sine - originX;
+    float v = -lx * sine + ly * cosine - originY;
+    ColumnBounds alongU = BoundsOf(u, sine, cosine, width);
+    ColumnBounds alongV = BoundsOf(v, cosine, -sine, height);
+    const std::uint8_t* areaRow = destination.PixelAddress(area.left - destination.GetOriginX(),
+                                                           area.top - destination.GetOriginY());
+    const std::int64_t rowBytes = destination.RowBytes();
+    const std::int64_t areaBytes =
+        static_cast<std::int64_t>(area.right - area.left) * kBytesPerPixel;
+    for (std::int32_t y = area.top; y < area.bottom; ++y, u += sine, v += cosine,
+                      areaRow += rowBytes, alongU.enter += alongU.enterStep,
+                      alongU.leave += alongU.leaveStep, alongV.enter += alongV.enterStep,
+                      alongV.leave += alongV.leaveStep) {
+        // The screen rows a sprite touches are seldom in the cache: the one after next is
+        // asked for while this one is drawn.
+        if (y + kRowsAhead < area.bottom) {
+            const std::uint8_t* ahead = areaRow + kRowsAhead * rowBytes;
+            __builtin_prefetch(ahead, 1);
+            __builtin_prefetch(ahead + areaBytes - 1, 1);
+        }
+        const float low = std::max({0.0f, alongU.enter, alongV.enter});
+        const float high = std::min({columns, alongU.leave, alongV.leave});
+        if (!(high > low))
+            continue;
+        // Both are at least 0 here, so truncation is the floor; the last column is rounded up.
+        const auto first = static_cast<std::int32_t>(low);
+        auto end = static_cast<std::int32_t>(high);
+        end += static_cast<float>(end) < high ? 1 : 0;
+        const float firstColumn = static_cast<float>(first);
+        const std::int32_t u0 = FloorToFixed(u + firstColumn * cosine);
+        const std::int32_t v0 = FloorToFixed(v - firstColumn * sine);
+        std::uint8_t* row = const_cast<std::uint8_t*>(areaRow) + first * kBytesPerPixel;
+        if (additive)
+            DrawRow<AddLight>(row, end - first, u0, v0, du, dv, texels, tint, tintAlpha);
+        else
+            DrawRow<BlendOver>(row, end - first, u0, v0, du, dv, texels, tint, tintAlpha);
+    }
+}

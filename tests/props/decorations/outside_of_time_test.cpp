@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "props/decorations/outside_of_time_sequence.h"
+#include "props/timing/speed_change.h"
+#include "script/statement.h"
+#include "support/props/prop_fixtures.h"
+
+namespace {
+
+class OutsideOfTimeTest : public testing::Test {
+protected:
+    void SetUp() override { m_Prop.ResetToDefaults(); }
+    void TearDown() override { SetCurrentSpeedChange(nullptr); }
+
+    // A long slow-down: everything at half speed, exempt objects at twice the real speed.
+    static const CSpeedChange& StartSlowDown() {
+        std::unique_ptr<CObject> read = fixtures::ReadPropObjectText(
+            "CStatementSetCurrentSpeedChange\n{\nSpeed Change=CSpeedChange\n{\nMoving Objects "
+            "Exempt=1\n"
+            "Check Point List=Array\n{\nCheck Point=CSpeedChangeCheckPoint\n{\n"
+            "Time in CheckPoint=1000\nGeneral Multiplier=0.5\nExempt Multiplier=2\n}\n}\n}\n}\n");
+        CStatement::ExecuteImmediately(static_cast<CStatement*>(read.get()), nullptr, 0);
+        (void)AdvanceCurrentSpeedChange(0.001f);
+        return *GetCurrentSpeedChange();
+    }
+
+    CPropOutsideOfTimeFrameSequence m_Prop;
+};
+
+TEST_F(OutsideOfTimeTest, FadesTowardItsTargetAtItsRate) {
+    m_Prop.SetFade(0, 2.0f);
+    m_Prop.Update(0.25f);
+    EXPECT_FLOAT_EQ(m_Prop.GetCurrentAlpha(), 0.5f);
+    m_Prop.Update(0.25f);
+    EXPECT_FLOAT_EQ(m_Prop.GetCurrentAlpha(), 0);
+    m_Prop.Update(0.25f);
+    EXPECT_FLOAT_EQ(m_Prop.GetCurrentAlpha(), 0);
+
+    m_Prop.SetFade(1, 0);
+    m_Prop.Update(1.0f);
+    EXPECT_FLOAT_EQ(m_Prop.GetCurrentAlpha(), 0) << "a rate of 0 freezes the alpha";
+}
+
+TEST_F(OutsideOfTimeTest, ItsClockUndoesOrReplacesTheSlowDown) {
+    EXPECT_FLOAT_EQ(m_Prop.ClockDt(0.1f), 0.1f) << "no speed change: the step as it is";
+    const CSpeedChange& change = StartSlowDown();
+    const float general = change.GetGeneralMultiplier();
+    ASSERT_NEAR(general, 0.5f, 1e-3f);
+
+    // The playfield's step is the real one times the general multiplier.
+    const float real = 0.1f;
+    EXPECT_FLOAT_EQ(m_Prop.ClockDt(real * general), real);
+    m_Prop.SetClock(OutsideOfTimeClock::kBrellTime);
+    EXPECT_FLOAT_EQ(m_Prop.ClockDt(real * general), real * general * change.GetExemptMultiplier());
+
+    // Particles of exempt moving objects: real time under the game clock, the step as it is
+    // under the other.
+    EXPECT_FLOAT_EQ(m_Prop.ParticleDt(0.1f), 0.1f);
+    m_Prop.SetClock(OutsideOfTimeClock::kGameTime);
+    EXPECT_FLOAT_EQ(m_Prop.ParticleDt(0.1f), 0.1f / (general * change.GetExemptMultiplier()));
+}
+
+TEST_F(OutsideOfTimeTest, TheFadeStatementActsOnlyOnItsOwnKind) {
+    CStatementFadeThisOutsideOfTimeProp statement;
+    statement.ResetToDefaults();
+    statement.SetFade(0.25f, 1.0f);
+    CTestLogProp other;
+    CStatement::ExecuteImmediately(&statement, &other, 0);
+    EXPECT_TRUE(statement.IsFinished());
+
+    CStatement::ExecuteImmediately(&statement, &m_Prop, 0);
+    m_Prop.Update(0.5f);
+    EXPECT_FLOAT_EQ(m_Prop.GetCurrentAlpha(), 0.5f);
+    m_Prop.Update(0.5f);
+    EXPECT_FLOAT_EQ(m_Prop.GetCurrentAlpha(), 0.25f);
+}
+
+}  // namespace
