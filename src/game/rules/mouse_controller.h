@@ -74,6 +74,8 @@ void SetShapeOnMouse(std::unique_ptr<CPropParvelShape> piece, std::int32_t mouse
 [[nodiscard]] std::unique_ptr<CPropParvelShape> TakeShapeOnMouse(std::int32_t mouse);
 
 bool IsFalconAttachedToMouse(std::int32_t mouse);
+// The cursor becomes the "Menu Cursor" sequence.
+void ShowMenuCursor();
 // A player mouse never carries a falcon. Letting a falcon go brings the menu cursor back.
 void SetFalconAttachedToMouse(bool attached, std::int32_t mouse);
 
