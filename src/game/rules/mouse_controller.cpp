@@ -396,6 +396,10 @@ bool IsFalconAttachedToMouse(std::int32_t mouse) {
     return player != nullptr && player->IsFalconAttached();
 }
 
+void ShowMenuCursor() {
+    SetCursor(FindCursor(Cursor::kMenu));
+}
+
 void SetFalconAttachedToMouse(bool attached, std::int32_t mouse) {
     if (!IsSystemMouse(mouse))
         return;

@@ -497,8 +497,10 @@ TEST_F(HeldPieceOnLevelTest, ADroppedPieceBooksItsCellsOrFoldsOutIntoTheOpenNeig
         bool withNeighbours;
         float hold;
         std::int32_t points;
+        std::int32_t booked;  // as the floating score rounds it
         std::uint32_t openAfter;
-    } cases[] = {{false, 0.1f, 500, 0}, {true, 0.1f, 500, 2}, {true, 0.4f, 1358, 0}};
+    } cases[] = {
+        {false, 0.1f, 500, 500, 0}, {true, 0.1f, 500, 500, 2}, {true, 0.4f, 1358, 1350, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.points);
         m_Level.ResetToDefaults();
@@ -515,15 +517,24 @@ TEST_F(HeldPieceOnLevelTest, ADroppedPieceBooksItsCellsOrFoldsOutIntoTheOpenNeig
 
         CPropParvelShape* held = HoldHexagonOverItsCells();
         ASSERT_NE(held, nullptr);
-        std::unique_ptr<CPropParvelShape> dropped = TakeShapeOnMouse(kSystemMouse);
-        ASSERT_TRUE(m_Board.PlaceShape(dropped, false));
-        BeginPowerBuildHold(*held, kSystemMouse);
+        // What the board's click area does with a left press over the glyph.
+        ASSERT_TRUE(GetBoardServices().PlaceHeldShape(kSystemMouse));
+        EXPECT_EQ(GetShapeOnMouse(kSystemMouse), nullptr);
+        GetBoardServices().BeginPowerBuildHold(*held, kSystemMouse);
         Frames(c.hold);
-        EndPowerBuildHold(kSystemMouse);
+        GetBoardServices().EndPowerBuildHold(kSystemMouse);
         EXPECT_EQ(m_Services->scores, std::vector<std::int32_t>{c.points});
-        EXPECT_EQ(GetCurrentLevelScore(), c.points);
+        EXPECT_EQ(GetCurrentLevelScore(), c.booked);
         EXPECT_EQ(GetOpenPrimitiveCount(0), c.openAfter);
     }
+
+    // A piece that fits nowhere stays in hand.
+    SetShapeOnMouse(MakePiece("Hexagon"), kSystemMouse);
+    CPropParvelShape* loose = GetShapeOnMouse(kSystemMouse);
+    CInputState::Get().SetMousePosition(10, 10);
+    Frame();
+    EXPECT_FALSE(GetBoardServices().PlaceHeldShape(kSystemMouse));
+    EXPECT_EQ(GetShapeOnMouse(kSystemMouse), loose);
 }
 
 }  // namespace
