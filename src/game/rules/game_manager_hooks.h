@@ -2,9 +2,9 @@
 // What the game manager asks of the player profiles, the level and play-set libraries and the
 // special props that the board does not know itself (obelisk, conveyor, trap, rank, falcon
 // generator, trash can, meta-shape display): the current player's variables, the grid type of a
-// play set, and each prop's reset for a new attempt and its resume. The defaults know no player,
-// no play set and reset nothing; the game installs the real hooks at start-up and keeps them
-// alive. Main thread only.
+// play set, and each prop's reset for a new attempt and its resume. The defaults ask the player
+// profiles for the player, know no play set and reset nothing; the game installs the real hooks at
+// start-up and keeps them alive. Main thread only.
 
 #include <cstdint>
 
@@ -17,11 +17,11 @@ class GameManagerHooks {
 public:
     virtual ~GameManagerHooks() = default;
 
-    // The current player's integer variables; without a current player nothing is read or
-    // written. HasCurrentPlayer may create the profile set.
-    virtual bool HasCurrentPlayer() { return false; }
-    virtual std::int32_t GetPlayerVariable(const char* /*name*/) { return 0; }
-    virtual void SetPlayerVariable(const char* /*name*/, std::int32_t /*value*/) {}
+    // The current player's integer variables, by default those of the player profiles; without a
+    // current player nothing is read or written. HasCurrentPlayer may load the profile set.
+    virtual bool HasCurrentPlayer();
+    virtual std::int32_t GetPlayerVariable(const char* name);
+    virtual void SetPlayerVariable(const char* name, std::int32_t value);
 
     // The "Grid for Set" of the play set at the library index; -1 when there is none.
     virtual std::int32_t GetPlaySetGridType(std::int32_t /*playSet*/) { return -1; }
