@@ -8,6 +8,8 @@
 #include "objects/reflection/class_registration.h"
 #include "objects/reflection/class_registry.h"
 #include "player/level_in_progress.h"
+#include "player/player_profile.h"
+#include "player/player_profile_set.h"
 #include "props/playfield_stack.h"
 #include "script/expression_value.h"
 
@@ -80,6 +82,20 @@ void CParvelGameManager::Update(float dt) {
 }
 
 // --- Hooks --------------------------------------------------------------------------------------
+
+bool GameManagerHooks::HasCurrentPlayer() {
+    return GetCurrentPlayerProfile() != nullptr;
+}
+
+std::int32_t GameManagerHooks::GetPlayerVariable(const char* name) {
+    const CPlayerProfile* player = GetCurrentPlayerProfile();
+    return player != nullptr ? player->GetVariable(name) : 0;
+}
+
+void GameManagerHooks::SetPlayerVariable(const char* name, std::int32_t value) {
+    if (CPlayerProfile* player = GetCurrentPlayerProfile())
+        player->SetVariable(name, value);
+}
 
 VirtualArray& GameManagerHooks::GetLevelSetList() {
     static const StaticTableRecord kNoLevelSets[] = {{0, nullptr, nullptr}};

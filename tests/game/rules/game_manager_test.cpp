@@ -13,6 +13,8 @@
 #include "game/rules/game_manager_hooks.h"
 #include "objects/properties/object_property.h"
 #include "player/level_in_progress.h"
+#include "player/player_profile.h"
+#include "player/player_profile_set.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
 #include "script/constant_expressions.h"
@@ -183,6 +185,24 @@ TEST_F(GameManagerTest, EditorSettingsAreReadBackFromThePlayerAndMendedThere) {
     Manager().ReloadEditorSettings();  // nothing to read: the settings stay
     EXPECT_FALSE(Manager().ShowsParticles());
     EXPECT_EQ(Manager().GetCurrentLevelSetIndex(), 2);
+}
+
+TEST_F(GameManagerTest, ByDefaultTheSettingsLiveInTheCurrentProfile) {
+    SetGameManagerHooks(nullptr);
+    DestroyPlayerProfileSet();
+    Manager().SetCurrentLevelSetIndex(4);  // no player yet: nothing to write to
+    ASSERT_TRUE(GetPlayerProfileSet().AddPlayer("Ada"));
+    CPlayerProfile& ada = *GetCurrentPlayerProfile();
+    EXPECT_EQ(ada.GetVariable("level set"), 0);
+    ada.SetVariable("prop layer", 7);
+    ada.SetVariable("level set", 2);
+    Manager().ReloadEditorSettings();
+    EXPECT_EQ(ada.GetVariable("prop layer"), 1);
+    EXPECT_EQ(Manager().GetCurrentLevelSetIndex(), 2);
+    Manager().SetShowParticles(true);
+    EXPECT_EQ(ada.GetVariable("show particles"), 1);
+    EXPECT_EQ(ada.GetVariable("particles"), 1);
+    DestroyPlayerProfileSet();
 }
 
 TEST_F(GameManagerTest, StatementsSetTheModeAndLevelSetAndClearWhatEditingHolds) {
