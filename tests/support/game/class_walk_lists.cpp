@@ -1,6 +1,7 @@
 // The walk over every class gives each list-item property a value other than its default, which
-// needs two items in the list: before each test of that walk the board's style-sheet libraries
-// get their content, and the game manager's hooks name two level sets.
+// needs two items in the list: before each test of that walk the board's style-sheet libraries,
+// the power-up kinds, the play modes and the level sets get their content, and the game manager's
+// hooks name two level sets.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "game/rules/game_manager_hooks.h"
 #include "objects/lists/static_table_array.h"
 #include "support/game/board_content.h"
+#include "support/game/play_content.h"
 
 namespace fixtures {
 namespace {
@@ -29,6 +31,7 @@ class ClassWalkLists final : public testing::EmptyTestEventListener {
         if (std::string(test.test_suite_name()) != "EveryClass")
             return;
         WriteBoardContent();
+        WritePlayContent();
         SetGameManagerHooks(&m_LevelSets);
     }
     void OnTestEnd(const testing::TestInfo& test) override {
