@@ -87,6 +87,38 @@ public:
         return false;
     }
 
+    // The level being played, as the supply analysis and the conveyor read it: its play set ("Shape
+    // Set To Play", 0 without a level), its glyphs, which of them are in play and the open
+    // primitives of each, the click area over the board, the counter that changes with every
+    // placement, removal, completion and scroll, the vertical scroll, and the two fit tests.
+    // Without a level there are no glyphs and nothing fits.
+    virtual bool HasLevel() { return false; }
+    virtual ListIndex GetPlaySetIndex() { return 0; }
+    virtual std::uint32_t GetGlyphCount() { return 0; }
+    virtual bool IsGlyphInPlay(std::uint32_t /*glyph*/) { return false; }
+    virtual std::uint32_t GetOpenPrimitiveCount(std::uint32_t /*glyph*/) { return 0; }
+    virtual CParvelPrimitive* GetOpenPrimitive(std::uint32_t /*glyph*/, std::uint32_t /*index*/) {
+        return nullptr;
+    }
+    virtual bool IsInGlyphClickArea(const FloatPoint& /*point*/) { return false; }
+    virtual std::uint32_t GetBoardChangeCounter() { return 0; }
+    virtual std::int32_t GetVerticalScroll() { return 0; }
+    virtual bool SimpleTestShape(const CPropParvelShape& /*shape*/, const FloatPoint& /*drop*/,
+                                 float /*angle*/) {
+        return false;
+    }
+    // The library index of the level's current meta shape (the level in progress's current one
+    // among the level's meta shapes of its grid); 0 for none.
+    virtual ListIndex GetCurrentMetaShape() { return 0; }
+    // The open neighbours of the landed primitives; kNoTighterFit when the piece does not fit or
+    // the count passes the bound (unsigned).
+    static constexpr std::uint32_t kNoTighterFit = 0xFFFFFFFFu;
+    virtual std::uint32_t TestForTighterFit(const CPropParvelShape& /*shape*/,
+                                            const FloatPoint& /*drop*/, float /*angle*/,
+                                            std::uint32_t /*bound*/) {
+        return kNoTighterFit;
+    }
+
     // The game around the board.
     virtual void AddObeliskSuccess(float /*amount*/) {}
     // Points earned on the board, shown rising from the position and added to the level score.

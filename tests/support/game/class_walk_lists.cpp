@@ -1,12 +1,13 @@
 // The walk over every class gives each list-item property a value other than its default, which
 // needs two items in the list: before each test of that walk the board's style-sheet libraries,
 // the power-up kinds, the play modes and the level sets get their content, and the game manager's
-// hooks name two level sets.
+// hooks name two level sets, and the meta-shape library two figures.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "game/board/meta_shapes.h"
 #include "game/rules/game_manager_hooks.h"
 #include "objects/lists/static_table_array.h"
 #include "support/game/board_content.h"
@@ -33,6 +34,13 @@ class ClassWalkLists final : public testing::EmptyTestEventListener {
         WriteBoardContent();
         WritePlayContent();
         SetGameManagerHooks(&m_LevelSets);
+        MetaShapeStyleSheetLibrary& figures = GetMetaShapeStyleSheetLibrary();
+        for (const char* name : {"!None", "Figure"})
+            if (figures.Find(name) < 0) {
+                auto figure = std::make_unique<CParvelMetaShapeStyleSheet>();
+                figure->ResetToDefaults();
+                EXPECT_GE(figures.AddLoadedItem(std::move(figure), name), 0);
+            }
     }
     void OnTestEnd(const testing::TestInfo& test) override {
         if (std::string(test.test_suite_name()) == "EveryClass")
