@@ -1,0 +1,142 @@
+#include "game/rules/parvel_trap.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/board/conveyor/conveyor_services.h"
+#include "game/board/conveyor/shape_conveyor.h"
+#include "game/board/parvel_shape.h"
+#include "game/board/shape_style_sheet.h"
+#include "support/game/analysis_board.h"
+#include "support/game/board_content.h"
+#include "support/props/prop_fixtures.h"
+#include "support/script/script_fixtures.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr float kForever = 1e9f;
+
+// A trap under a belt that runs straight down the left of the screen; its events log themselves.
+class TrapTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fixtures::WriteBoardContent();
+        fixtures::UsePropPlugins();
+        fixtures::ProbeLog().clear();
+        single = static_cast<ListIndex>(
+            GetShapeStyleSheetLibrary().Find(fixtures::SinglePieceName("Rhombus").c_str()));
+        board.playSet = fixtures::AddPlaySet("Rhombuses", 6, {{"Single Rhombus"}});
+        board.OpenGridArea(6, {150, 50, 690, 527});
+        conveyor.ResetToDefaults();
+        Polygon2D path;
+        path.InsertPoint(55, -100);
+        path.InsertPoint(55, 530);
+        conveyor.SetPolygon(path);
+        conveyor.SetPosition(FPoint{0, 0});
+        conveyor.SetCurrentPosition(FPoint{0, 0});
+        m_Previous = SetConveyorServices(std::make_unique<ConveyorServices>());
+        conveyor.SetPauseTime(kForever);
+        SetGameConveyor(&conveyor);
+
+        auto read = fixtures::ReadAs<CPropParvelTrap>(
+            "CPropParvelTrap\n{\n"
+            "First Trap Warning Event=CTestProbeStatement\n{\nLabel=first\nFinishes=1\n}\n"
+            "Final Trap Warning Event=CTestProbeStatement\n{\nLabel=final\nFinishes=1\n}\n"
+            "Begin Fire Event=CTestProbeStatement\n{\nLabel=fire\nFinishes=1\n}\n"
+            "End Fire Event=CTestProbeStatement\n{\nLabel=end\nFinishes=1\n}\n}\n");
+        ASSERT_NE(read, nullptr);
+        trap = std::move(read);
+        trap->SetConveyor(&conveyor);
+        trap->OnPlayfieldShown();
+    }
+    void TearDown() override {
+        SetGameConveyor(nullptr);
+        (void)SetConveyorServices(std::move(m_Previous));
+    }
+
+    void FillBelt() {
+        for (int i = 0; i < 40; ++i) {
+            auto piece = std::make_unique<CPropParvelShape>();
+            piece->ResetToDefaults();
+            piece->SetStyleSheetIndex(single);
+            piece->SetAngleAndPosition(0, {0, 0});
+            conveyor.AddToConveyor(std::move(piece));
+        }
+        // The belt alone, until its items have come down and packed.
+        for (float t = 0; t < 120 && conveyor.GetFullness() < 1.0f; t += kFrame)
+            conveyor.Update(kFrame);
+        ASSERT_GE(conveyor.GetFullness(), 1.0f);
+    }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds; t += kFrame) {
+            conveyor.Update(kFrame);
+            trap->Update(kFrame);
+        }
+    }
+    // The events run once the platform is down, in order.
+    static std::vector<std::string> Ran() {
+        std::vector<std::string> ran;
+        for (const std::string& line : fixtures::ProbeLog())
+            if (line.rfind("run ", 0) == 0)
+                ran.push_back(line.substr(4));
+        return ran;
+    }
+
+    fixtures::AnalysisBoard board;
+    CPropParvelShapeConveyor conveyor;
+    std::unique_ptr<CPropParvelTrap> trap;
+    ListIndex single = 0;
+
+private:
+    std::unique_ptr<ConveyorServices> m_Previous;
+};
+
+TEST_F(TrapTest, AnUntouchedBeltFillsTheTrapAndItFires) {
+    FillBelt();
+    Run(60);
+    ASSERT_GE(conveyor.GetFullness(), 1.0f);
+    EXPECT_EQ(trap->GetPlatformFraction(), 1.0f);
+    EXPECT_TRUE(trap->HasEndedFire());
+    EXPECT_EQ(Ran(), (std::vector<std::string>{"first", "final", "fire", "end"}));
+    // After the end the trap stays silent until it is reset.
+    Run(20);
+    EXPECT_EQ(Ran().size(), 4u);
+    trap->Reset();
+    EXPECT_EQ(trap->GetPlatformFraction(), 0.0f);
+    EXPECT_FALSE(trap->HasEndedFire());
+}
+
+TEST_F(TrapTest, ThePlatformSinksAtItsRateAndAReliefInTimeDisarmsIt) {
+    FillBelt();
+    // 20 percent per second: halfway after 2.5 s, whatever the belt does.
+    Run(2.5f);
+    EXPECT_NEAR(trap->GetPlatformFraction(), 0.5f, 0.02f);
+    Run(5);
+    ASSERT_EQ(trap->GetPlatformFraction(), 1.0f);
+    EXPECT_FALSE(trap->HasBegunFire());
+    EXPECT_FALSE(Ran().empty());
+
+    // Taking pieces off before the fire begins lifts the platform and clears the timeline.
+    while (conveyor.DestroyLastShape()) {
+    }
+    Run(1);
+    EXPECT_LT(trap->GetPlatformFraction(), 1.0f);
+    EXPECT_EQ(trap->GetClock(), 0.0f);
+    Run(20);
+    EXPECT_FALSE(trap->HasEndedFire());
+}
+
+TEST_F(TrapTest, ADisabledTrapKeepsItsTimelineCleared) {
+    FillBelt();
+    trap->SetEnabled(false);
+    Run(20);
+    EXPECT_EQ(trap->GetPlatformFraction(), 1.0f);
+    EXPECT_EQ(trap->GetClock(), 0.0f);
+    EXPECT_TRUE(Ran().empty());
+}
+
+}  // namespace
