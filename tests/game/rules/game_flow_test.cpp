@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "game/board/board_records.h"
+#include "game/board/glyph_style_sheet.h"
 #include "game/board/level_set.h"
+#include "game/board/level_style_sheet.h"
 #include "game/board/parvel_primitive.h"
 #include "game/board/play_hooks.h"
 #include "game/board/wrapped_prop_on_conveyor.h"
+#include "game/rules/game_flow_expressions.h"
 #include "game/rules/game_flow_statements.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/game_manager_hooks.h"
@@ -25,6 +28,7 @@
 #include "support/game/play_content.h"
 #include "support/game_folder.h"
 #include "support/player/player_fixture.h"
+#include "support/script/script_fixtures.h"
 
 namespace {
 
@@ -73,6 +77,23 @@ void WriteCampaign() {
     for (const char* name : {"Tutankhamun", "Bonus1", "Bonus2"})
         write(LevelSetManager::kFolder, "CPropParvelLevelSet", name, 1);
     write("Levels", "CPropParvelLevelSetUserMade", "Mine", 2);
+}
+
+std::string Number(int value) {
+    return "CExpressionNumber\n{\nValue=" + std::to_string(value) + "\n}\n";
+}
+
+// The value's text, or "(empty)" when the expression left the value alone.
+std::string TextOf(const std::string& expression) {
+    std::unique_ptr<CExpression> read = fixtures::ReadAs<CExpression>(expression);
+    if (read == nullptr) {
+        ADD_FAILURE() << "does not read: " << expression;
+        return {};
+    }
+    CExpressionValue value;
+    ScriptContext context;
+    read->Evaluate(context, value);
+    return value.GetType() == ExpressionValueType{} ? "(empty)" : value.GetString().CStr();
 }
 
 class GameFlow : public fixtures::PlayerDataTest {
@@ -236,6 +257,72 @@ TEST_F(GameFlow, GamesThatNameNoLevelOfTheirSetAreNotResumed) {
     EXPECT_FALSE(again->HasSuspendedGame(true));
     ASSERT_TRUE(again->HasSuspendedGame(false));
     EXPECT_FALSE(again->ResumeSuspendedGame(false));
+}
+
+TEST_F(GameFlow, TheLastInSetQueryHoldsForTheLastPlayedLevelAndTheClosingEntry) {
+    const char* last = "CExpressionIsCurrentLevelLastInSet\n{\n}\n";
+    const std::pair<std::int32_t, const char*> cases[] = {{0, "0"}, {1, "0"}, {2, "1"}, {3, "1"}};
+    for (auto [level, answer] : cases) {
+        PlayAt("Anubis", level);
+        EXPECT_EQ(TextOf(last), answer) << level;
+    }
+    // A set of one entry has no last played level.
+    PlayAt("Template", 0);
+    EXPECT_EQ(TextOf(last), "0");
+}
+
+TEST_F(GameFlow, GlyphNamesTellWhatIsMissing) {
+    PlayAt("Isis", 1);
+    CPropParvelLevelStyleSheet* level =
+        GetLevelSetManager().GetByIndex(static_cast<std::uint32_t>(IndexOf("Isis")))->GetLevel(1);
+    ASSERT_NE(level, nullptr);
+    level->AddGlyph(
+        fixtures::ReadAs<CPropParvelGlyphStyleSheet>("CPropParvelGlyphStyleSheet\n{\nName=\n}\n"));
+    ASSERT_EQ(level->GetGlyphCount(), 1u);
+    const auto name = [](const std::string& index) {
+        return TextOf("CExpressionGetGlyphName\n{\n" + index + "}\n");
+    };
+    EXPECT_EQ(name(""), "error: no puzzle index");
+    EXPECT_EQ(name("Glyph Index=" + Number(-1)), "error: no puzzle index");
+    EXPECT_EQ(name("Glyph Index=" + Number(1)), "error: bad puzzle index");
+    EXPECT_EQ(name("Glyph Index=" + Number(0)), "<No Puzzle Name>");
+    EXPECT_EQ(TextOf("CExpressionGetLevelName\n{\n}\n"), "Isis 1");
+    EXPECT_EQ(TextOf("CExpressionGetLevelSetName\n{\n}\n"), "Isis");
+    EXPECT_EQ(TextOf("CExpressionGetNumberOfLevels\n{\n}\n"), "4");
+    EXPECT_EQ(TextOf("CExpressionGetCurrentEditingLevel\n{\n}\n"), "1");
+    EXPECT_EQ(TextOf("CExpressionIsCurrentLevelSet\n{\nLevel Set=Isis\n}\n"), "1");
+    EXPECT_EQ(TextOf("CExpressionIsCurrentLevelSet\n{\nLevel Set=Ra\n}\n"), "0");
+    // Without a level prop the glyph count is left alone and the meta shapes are none.
+    EXPECT_EQ(TextOf("CExpressionGetNumberOfGlyphs\n{\n}\n"), "(empty)");
+    EXPECT_EQ(TextOf("CExpressionGetNumberOfMetaShapesOnLevel\n{\n}\n"), "0");
+    // Without a display no figure is completed.
+    EXPECT_EQ(TextOf("CExpressionIsCurrentMetaShapeCompleted\n{\n}\n"), "0");
+}
+
+TEST_F(GameFlow, RevealTextsWaitForTheNextLevelToBeUnlocked) {
+    const std::string reveal =
+        "CExpressionGetRevealTextForLevelIfRevealed\n{\nLevel Set=Ra\nLevel Index In Set=" +
+        Number(0) + "}\n";
+    EXPECT_EQ(TextOf(reveal), "");
+    player->GetLevelStats(DString("Ra"), 1).Unlock();
+    // A level without glyphs reveals nothing, even once it is won.
+    EXPECT_EQ(TextOf(reveal), "");
+    // The closing entry never reveals.
+    EXPECT_EQ(TextOf("CExpressionGetRevealTextForLevelIfRevealed\n{\nLevel Set=Ra\n"
+                     "Level Index In Set=" +
+                     Number(3) + "}\n"),
+              "");
+}
+
+TEST(GameFlowTexts, ARankTitleForTheThirdGenderIsPickled) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Horseman", "HorsePickle"},
+        {"Scribe", "Scribe Pickle"},
+        {"Man of the MAN", "Pickle of the Pickle"},
+        {"", " Pickle"},
+    };
+    for (auto [title, pickled] : cases)
+        EXPECT_STREQ(PickleTitle(DString(title)).CStr(), pickled) << title;
 }
 
 }  // namespace
