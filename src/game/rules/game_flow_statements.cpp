@@ -90,7 +90,7 @@ CampaignSets CampaignSets::LookUp() {
     return sets;
 }
 
-bool CampaignSets::IsFinished(Set which) const {
+bool CampaignSets::IsLevelSetFinished(Set which) const {
     CPlayerProfile* player = GetCurrentPlayerProfile();
     const CPropParvelLevelSet* set = SetAt(index[which]);
     if (player == nullptr || set == nullptr || set->GetLevelCount() == 0)
@@ -200,16 +200,16 @@ void CStatementUnlockNextLevel::Execute(ScriptContext& context) {
     };
     bool tutankhamunCompleted = false;
     bool bonusCompleted = false;
-    if (sets.IsFinished(CampaignSets::kAnubis) && sets.IsFinished(CampaignSets::kIsis) &&
-        sets.IsFinished(CampaignSets::kRa)) {
-        if (!sets.IsFinished(CampaignSets::kTutankhamun)) {
+    if (sets.IsLevelSetFinished(CampaignSets::kAnubis) && sets.IsLevelSetFinished(CampaignSets::kIsis) &&
+        sets.IsLevelSetFinished(CampaignSets::kRa)) {
+        if (!sets.IsLevelSetFinished(CampaignSets::kTutankhamun)) {
             targetSet = sets.index[CampaignSets::kTutankhamun];
             targetLevel = 0;
-        } else if (!sets.IsFinished(CampaignSets::kBonus1)) {
+        } else if (!sets.IsLevelSetFinished(CampaignSets::kBonus1)) {
             targetSet = sets.index[CampaignSets::kBonus1];
             targetLevel = 0;
             tutankhamunCompleted = isLastPlayed(CampaignSets::kTutankhamun, sets.lastTutankhamun);
-        } else if (!sets.IsFinished(CampaignSets::kBonus2)) {
+        } else if (!sets.IsLevelSetFinished(CampaignSets::kBonus2)) {
             targetSet = sets.index[CampaignSets::kBonus2];
             targetLevel = 0;
         } else {
@@ -250,13 +250,13 @@ void CStatementSelectLevelForPlay::Execute(ScriptContext& context) {
         Choose(sets.index[which], static_cast<std::int32_t>(level));
     };
 
-    if (sets.IsFinished(CampaignSets::kAnubis) && sets.IsFinished(CampaignSets::kIsis) &&
-        sets.IsFinished(CampaignSets::kRa)) {
-        if (!sets.IsFinished(CampaignSets::kTutankhamun))
+    if (sets.IsLevelSetFinished(CampaignSets::kAnubis) && sets.IsLevelSetFinished(CampaignSets::kIsis) &&
+        sets.IsLevelSetFinished(CampaignSets::kRa)) {
+        if (!sets.IsLevelSetFinished(CampaignSets::kTutankhamun))
             choose(CampaignSets::kTutankhamun, rT);
-        else if (!sets.IsFinished(CampaignSets::kBonus1))
+        else if (!sets.IsLevelSetFinished(CampaignSets::kBonus1))
             choose(CampaignSets::kBonus1, rB1);
-        else if (sets.IsFinished(CampaignSets::kBonus2))
+        else if (sets.IsLevelSetFinished(CampaignSets::kBonus2))
             choose(CampaignSets::kBonus2, rB2 - 1);
         else
             choose(CampaignSets::kBonus2, rB2);

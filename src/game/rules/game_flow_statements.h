@@ -38,7 +38,7 @@ struct CampaignSets {
     // Looks the sets up in the level-set library.
     static CampaignSets LookUp();
     // The current player's stats of the set's closing entry are not locked.
-    bool IsFinished(Set set) const;
+    bool IsLevelSetFinished(Set set) const;
     // 0 when level 0 is locked, else the level before the first locked level among 1 to
     // count-1, else count-1; -1 without the set or a current player. Creates missing stats.
     std::int32_t LastUnlockedLevelIndex(Set set) const;

@@ -74,10 +74,13 @@ PARVEL_REGISTER(CPropParvelTrap, 1.0f) {
         .Default(3.0f)
         .Units("seconds");
     r.Object<&Self::m_FinalWarningEvent>("Trap/Final Trap Warning Event");
-    r.Float<&Self::m_BeginFireDelay>("Trap/Begin Fire Delay").Default(6.0f).Units("seconds");
+    r.Float<&Self::m_BeginFireDelay>("Trap/Begin Fire Delay")
+        .Default(6.0f)
+        .Units("seconds")
+        .SetAlternativeName("Trap Fire Delay");
     r.Object<&Self::m_BeginFireEvent>("Trap/Begin Fire Event");
     r.Float<&Self::m_EndFireDelay>("Trap/End Fire Delay").Default(10.0f).Units("seconds");
-    r.Object<&Self::m_EndFireEvent>("Trap/End Fire Event");
+    r.Object<&Self::m_EndFireEvent>("Trap/End Fire Event").SetAlternativeName("Trap Fire Event");
     r.ListItem<&Self::m_DialSequence>("Dial/Rotating Dial", GetSequenceLibrary);
     r.FloatPoint<&Self::m_DialOffset>("Dial/Rotating Dial Offset").Default(0, 0);
     r.Float<&Self::m_DialStartAngle>("Dial/Dial Start Angle").Default(0).Units("degrees");

@@ -42,12 +42,13 @@ protected:
         conveyor.SetPauseTime(kForever);
         SetGameConveyor(&conveyor);
 
+        // The end of the fire under its older name.
         auto read = fixtures::ReadAs<CPropParvelTrap>(
             "CPropParvelTrap\n{\n"
             "First Trap Warning Event=CTestProbeStatement\n{\nLabel=first\nFinishes=1\n}\n"
             "Final Trap Warning Event=CTestProbeStatement\n{\nLabel=final\nFinishes=1\n}\n"
             "Begin Fire Event=CTestProbeStatement\n{\nLabel=fire\nFinishes=1\n}\n"
-            "End Fire Event=CTestProbeStatement\n{\nLabel=end\nFinishes=1\n}\n}\n");
+            "Trap Fire Event=CTestProbeStatement\n{\nLabel=end\nFinishes=1\n}\n}\n");
         ASSERT_NE(read, nullptr);
         trap = std::move(read);
         trap->SetConveyor(&conveyor);
