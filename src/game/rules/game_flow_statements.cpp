@@ -200,7 +200,8 @@ void CStatementUnlockNextLevel::Execute(ScriptContext& context) {
     };
     bool tutankhamunCompleted = false;
     bool bonusCompleted = false;
-    if (sets.IsLevelSetFinished(CampaignSets::kAnubis) && sets.IsLevelSetFinished(CampaignSets::kIsis) &&
+    if (sets.IsLevelSetFinished(CampaignSets::kAnubis) &&
+        sets.IsLevelSetFinished(CampaignSets::kIsis) &&
         sets.IsLevelSetFinished(CampaignSets::kRa)) {
         if (!sets.IsLevelSetFinished(CampaignSets::kTutankhamun)) {
             targetSet = sets.index[CampaignSets::kTutankhamun];
@@ -250,7 +251,8 @@ void CStatementSelectLevelForPlay::Execute(ScriptContext& context) {
         Choose(sets.index[which], static_cast<std::int32_t>(level));
     };
 
-    if (sets.IsLevelSetFinished(CampaignSets::kAnubis) && sets.IsLevelSetFinished(CampaignSets::kIsis) &&
+    if (sets.IsLevelSetFinished(CampaignSets::kAnubis) &&
+        sets.IsLevelSetFinished(CampaignSets::kIsis) &&
         sets.IsLevelSetFinished(CampaignSets::kRa)) {
         if (!sets.IsLevelSetFinished(CampaignSets::kTutankhamun))
             choose(CampaignSets::kTutankhamun, rT);

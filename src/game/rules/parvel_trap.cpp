@@ -254,10 +254,13 @@ void CPropParvelTrap::DrawPictures() {
                               (m_PlatformEndOffset.x - m_PlatformStartOffset.x) * m_Fraction,
                           at.y + m_PlatformStartOffset.y +
                               (m_PlatformEndOffset.y - m_PlatformStartOffset.y) * m_Fraction};
-    // The base covers the platform.
-    DrawSequenceAtFraction(m_PlatformSequence, 0, platform.x, platform.y, 0, 1.0f, kOpaqueWhite, 0);
-    DrawSequenceAtFraction(m_BaseSequence, 0, at.x + m_BaseOffset.x, at.y + m_BaseOffset.y, 0, 1.0f,
-                           kOpaqueWhite, 0);
+    // The base covers the platform; a sequence of 0 is none.
+    if (m_PlatformSequence != 0)
+        DrawSequenceAtFraction(m_PlatformSequence, 0, platform.x, platform.y, 0, 1.0f, kOpaqueWhite,
+                               0);
+    if (m_BaseSequence != 0)
+        DrawSequenceAtFraction(m_BaseSequence, 0, at.x + m_BaseOffset.x, at.y + m_BaseOffset.y, 0,
+                               1.0f, kOpaqueWhite, 0);
 }
 
 void CPropParvelTrap::Draw() {

@@ -6,10 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "frames/frame.h"
+#include "frames/sequences/sequence.h"
+#include "frames/sequences/sequence_library.h"
 #include "game/board/conveyor/conveyor_services.h"
 #include "game/board/conveyor/shape_conveyor.h"
 #include "game/board/parvel_shape.h"
 #include "game/board/shape_style_sheet.h"
+#include "game/rules/game_manager.h"
+#include "props/playfield_layout.h"
+#include "props/playfield_stack.h"
 #include "support/game/analysis_board.h"
 #include "support/game/board_content.h"
 #include "support/props/prop_fixtures.h"
@@ -138,6 +144,95 @@ TEST_F(TrapTest, ADisabledTrapKeepsItsTimelineCleared) {
     EXPECT_EQ(trap->GetPlatformFraction(), 1.0f);
     EXPECT_EQ(trap->GetClock(), 0.0f);
     EXPECT_TRUE(Ran().empty());
+}
+
+constexpr const char* kTrapLayoutName = "Trap On Screen";
+
+// An eight-frame sequence for the eyes, made once.
+void AddEyesSequence() {
+    if (GetSequenceLibrary().Find("Trap Eyes") >= 0)
+        return;
+    auto sequence = std::make_unique<CSequence>();
+    for (int i = 0; i < 8; ++i) {
+        auto frame = std::make_unique<CFrame>();
+        frame->Create(4, 4, 32);
+        sequence->AppendFrame(std::move(frame));
+    }
+    ASSERT_GE(GetSequenceLibrary().AddLoadedItem(std::move(sequence), "Trap Eyes"), 0);
+}
+
+// The belt, the trap under it and the eyes on a layout, found by the game manager.
+class TrapOnScreen : public TrapTest {
+protected:
+    void SetUp() override {
+        TrapTest::SetUp();
+        AddEyesSequence();
+        fixtures::RegisterPropsForTests();
+        if (GetPlayfieldLayoutLibrary().Find(kTrapLayoutName) < 0) {
+            auto layout = fixtures::ReadAsLayout(
+                "CPlayfieldLayout\n{\nName=Trap On Screen\nLayers=Array\n{\n"
+                "Layer=CPlayfieldLayer\n{\nName=Game\nSet Pieces=Array\n{\n"
+                "Set Piece=CPropParvelTrap\n{\nName=Trap\nConveyor Name=Belt\n}\n"
+                "Set Piece=CPropParvelTrapEyes\n{\nName=Eyes\n"
+                "Opening Eyes Sequence=Trap Eyes\n}\n}\n}\n}\n}\n");
+            ASSERT_NE(layout, nullptr);
+            ASSERT_GE(GetPlayfieldLayoutLibrary().AddLoadedItem(std::move(layout), kTrapLayoutName),
+                      0);
+        }
+        ASSERT_TRUE(GetPlayfieldStack().PushByName(kTrapLayoutName));
+        CParvelGameManager::Get().SetMode(GameManagerMode::kPlayGame);
+        onScreen = GetGameTrap();
+        ASSERT_NE(onScreen, nullptr);
+        eyes = static_cast<CPropParvelTrapEyes*>(GetPlayfieldStack().FindPropByName("Eyes"));
+        ASSERT_NE(eyes, nullptr);
+    }
+    void TearDown() override {
+        GetPlayfieldStack().Clear();
+        CParvelGameManager::Destroy();
+        TrapTest::TearDown();
+    }
+    void RunScreen(float seconds) {
+        for (float t = 0; t < seconds; t += kFrame) {
+            conveyor.Update(kFrame);
+            onScreen->Update(kFrame);
+            eyes->Update(kFrame);
+        }
+    }
+
+    CPropParvelTrap* onScreen = nullptr;
+    CPropParvelTrapEyes* eyes = nullptr;
+};
+
+TEST_F(TrapOnScreen, TheEyesOpenWithThePlatformAndBlinkWhileItIsDown) {
+    // The belt is not on the layout: the trap under a name it cannot find does nothing.
+    onScreen->Update(kFrame);
+    EXPECT_EQ(onScreen->GetConveyor(), nullptr);
+    onScreen->SetConveyor(&conveyor);
+    EXPECT_EQ(eyes->GetShownFrame(), -1);
+    FillBelt();
+    RunScreen(2.5f);
+    EXPECT_EQ(eyes->GetShownFrame(), 4);  // half way down, half open
+    RunScreen(2.6f);
+    ASSERT_EQ(onScreen->GetPlatformFraction(), 1.0f);
+    // Fully down: the eight frames at fifteen a second, then round again.
+    std::vector<std::int32_t> shown;
+    for (int i = 0; i < 40; ++i) {
+        RunScreen(kFrame / 2);
+        if (shown.empty() || shown.back() != eyes->GetShownFrame())
+            shown.push_back(eyes->GetShownFrame());
+    }
+    EXPECT_GE(shown.size(), 8u);
+    for (std::size_t i = 1; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], (shown[i - 1] + 1) % 8) << i;
+
+    // A new attempt puts the platform back up and shuts the eyes.
+    CParvelGameManager::Get().SetMode(GameManagerMode::kIdle);
+    CParvelGameManager::Get().SetMode(GameManagerMode::kPlayGame);
+    EXPECT_EQ(onScreen->GetPlatformFraction(), 0.0f);
+    while (conveyor.DestroyLastShape()) {
+    }
+    RunScreen(kFrame);
+    EXPECT_EQ(eyes->GetShownFrame(), -1);
 }
 
 }  // namespace
