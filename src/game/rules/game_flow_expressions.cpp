@@ -41,14 +41,11 @@ VirtualArray& LevelSetList() {
 
 // The by-index access: past the end the first entry, none in an empty library.
 CPropParvelLevelSet* SetAt(std::uint32_t index) {
-    LevelSetManager& library = GetLevelSetManager();
-    if (library.GetCount() == 0)
-        return nullptr;
-    return library.GetByIndex(index < library.GetCount() ? index : 0);
+    return GetLevelSetManager().GetByIndex(index);
 }
 
 CPropParvelLevelSet* CurrentSet() {
-    return SetAt(static_cast<std::uint32_t>(CParvelGameManager::Get().GetCurrentLevelSetIndex()));
+    return GetLevelSetManager().GetCurrentLevelSet();
 }
 
 CPropParvelLevelStyleSheet* CurrentLevel() {
@@ -62,11 +59,7 @@ bool HasLevelProp() {
 
 // The rank sheet at the index; past the end the first rank.
 const CParvelRankStyleSheet* RankAt(std::int32_t index) {
-    RankStyleSheetLibrary& library = GetRankStyleSheetLibrary();
-    if (library.GetCount() == 0)
-        return nullptr;
-    const auto at = static_cast<std::uint32_t>(index);
-    return library.GetByIndex(at < library.GetCount() ? at : 0);
+    return GetRankStyleSheetLibrary().GetByIndex(static_cast<std::uint32_t>(index));
 }
 
 // The player's rank, or the one given, with the player's gender; false without a player or rank.

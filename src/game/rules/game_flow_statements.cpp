@@ -36,11 +36,7 @@ DString SetName(std::int32_t index) {
 
 // The by-index access: past the end the first entry, none in an empty library.
 CPropParvelLevelSet* SetAt(std::int32_t index) {
-    LevelSetManager& library = GetLevelSetManager();
-    if (library.GetCount() == 0)
-        return nullptr;
-    const auto at = static_cast<std::uint32_t>(index);
-    return library.GetByIndex(at < library.GetCount() ? at : 0);
+    return GetLevelSetManager().GetByIndex(static_cast<std::uint32_t>(index));
 }
 
 std::uint32_t LastIndexOf(std::int32_t index) {
@@ -53,7 +49,7 @@ CParvelGameManager& Manager() {
 }
 
 CPropParvelLevelSet* CurrentSet() {
-    return SetAt(Manager().GetCurrentLevelSetIndex());
+    return GetLevelSetManager().GetCurrentLevelSet();
 }
 
 void UnlockAndSave(std::int32_t set, std::int32_t level) {

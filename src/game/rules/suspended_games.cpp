@@ -18,12 +18,7 @@ bool IsUserMade(const CPropParvelLevelSet* set) {
 }
 
 CPropParvelLevelSet* CurrentSet() {
-    LevelSetManager& library = GetLevelSetManager();
-    if (library.GetCount() == 0)
-        return nullptr;
-    const auto index =
-        static_cast<std::uint32_t>(CParvelGameManager::Get().GetCurrentLevelSetIndex());
-    return library.GetByIndex(index < library.GetCount() ? index : 0);
+    return GetLevelSetManager().GetCurrentLevelSet();
 }
 
 }  // namespace
