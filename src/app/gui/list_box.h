@@ -59,9 +59,9 @@ public:
     virtual void SelectItem(ListItemHandle item, bool silent) { SelectItemByData(item, silent); }
     // (x, y) is the row's text origin without indentation; dx the indentation and icon column,
     // dy half the row spacing.
-    virtual void DrawRow(CFrameInterface& frame, int x, int y, int dx, int dy, int row);
+    virtual void DrawRow(COffsetClippedProxyFrame& frame, int x, int y, int dx, int dy, int row);
     // Tab-separated fields go into the header's columns when there is a header.
-    virtual void DrawRowText(CFrameInterface& frame, int x, int y, const DString& text);
+    virtual void DrawRowText(COffsetClippedProxyFrame& frame, int x, int y, const DString& text);
     // Empty for row -1.
     virtual void GetRowText(DString& out, int row) const;
     [[nodiscard]] virtual int GetRowHeight() const;
@@ -204,9 +204,14 @@ protected:
 
 private:
     void Construct(std::uint32_t widthUnits);
+    void FitAfterConstruction();
+    void UpdateShownRows();
     void EnsureScrollBar();
     void DeleteOwnScrollBar();
-    void MoveBarToSelection();
+    void MoveBarToPosition();
+    [[nodiscard]] bool HandleTreeKey(std::uint32_t key);
+    [[nodiscard]] bool HandleNavigationKey(std::uint32_t key);
+    void CompletePrefixToSeparator();
     [[nodiscard]] bool SearchRows(const DString& prefix, bool leavesOnly, bool atStart);
     [[nodiscard]] bool SearchListEntries(const DString& prefix, std::uint32_t first);
     [[nodiscard]] int ScrollLimit() const;
