@@ -75,9 +75,9 @@ void CClassicButtonLook::FitToText() {
     CFont* font = button.GetFont();
     if (!font)
         return;
-    const int width = static_cast<int>(button.GetTitle().IsEmpty()
-                                           ? font->GetTextWidthA(kEmptyTitleSample)
-                                           : font->GetTextWidth(button.GetTitle()));
+    const int width =
+        static_cast<int>(button.GetTitle().IsEmpty() ? font->GetTextWidthA(kEmptyTitleSample)
+                                                     : font->GetTextWidth(button.GetTitle()));
     const int margin = button.GetTextMargin();
     button.SetSize(width + 2 + 2 * margin, font->GetLineHeight() + 2 + 2 * margin);
 }
@@ -180,8 +180,8 @@ void CClassicDialogLook::DrawBackground(COffsetClippedProxyFrame& frame) {
     const IRect whole{0, 0, dialog.GetContentWidth(), dialog.GetContentHeight()};
     if (!dialog.IsTransparent())
         CopyTexture(frame, dialog.GetWindowTexture(), whole, whole);
-    dialog.DrawBevel(dialog.GetFont(), frame, whole, dialog.GetColour(2), dialog.GetColour(3),
-                     true, BevelSide::All, false);
+    dialog.DrawBevel(dialog.GetFont(), frame, whole, dialog.GetColour(2), dialog.GetColour(3), true,
+                     BevelSide::All, false);
     if (!dialog.GetTitle().IsEmpty())
         DrawTitleBar(frame, FontHeight(dialog.GetFont()));
 }
@@ -200,8 +200,8 @@ void CClassicDialogLook::DrawTitleBar(COffsetClippedProxyFrame& frame, int fontH
         }
     }
     if (CFont* font = dialog.GetFont())
-        font->DrawText(frame, dialog.GetWidth() / 2, 2 * unit + 1, dialog.GetTitle(),
-                       kAlignCenter, 0);
+        font->DrawText(frame, dialog.GetWidth() / 2, 2 * unit + 1, dialog.GetTitle(), kAlignCenter,
+                       0);
     // The etched line under the bar.
     const int darkRow = barBottom + 1;
     const int lightRow = barBottom + 2;

@@ -24,8 +24,7 @@ public:
 
 class CClassicButtonLook final : public CButtonLook {
 public:
-    CClassicButtonLook(CSkinTheme& theme, CJButton& button)
-        : CButtonLook(button), m_Theme(theme) {}
+    CClassicButtonLook(CSkinTheme& theme, CJButton& button) : CButtonLook(button), m_Theme(theme) {}
     void Draw(COffsetClippedProxyFrame& frame) override;
     // The title's width ("XXX" when empty) and the font's line height, plus the margins.
     void FitToText() override;
@@ -52,8 +51,7 @@ private:
 
 class CClassicDialogLook final : public CDialogLook {
 public:
-    CClassicDialogLook(CSkinTheme& theme, CJDialog& dialog)
-        : CDialogLook(dialog), m_Theme(theme) {}
+    CClassicDialogLook(CSkinTheme& theme, CJDialog& dialog) : CDialogLook(dialog), m_Theme(theme) {}
     void DrawBackground(COffsetClippedProxyFrame& frame) override;
     void DrawForeground(COffsetClippedProxyFrame& /*frame*/) override {}
     // 0 without a title.

@@ -90,8 +90,8 @@ void CJListBox::Construct(std::uint32_t widthUnits) {
 
 void CJListBox::FitAfterConstruction() {
     const int unit = GetFontUnit();
-    const int width = std::min(m_RowsWidth, static_cast<int>(std::min<std::uint32_t>(
-                                                m_MaximumWidth, kUnboundedWidth)));
+    const int width = std::min(
+        m_RowsWidth, static_cast<int>(std::min<std::uint32_t>(m_MaximumWidth, kUnboundedWidth)));
     SetSize(width + 2 * unit + 3, GetRowHeight() * GetShownRows() + 2 * unit + 2);
     m_DepthOffset = 0;
     m_FirstChildCorners = false;
@@ -187,8 +187,7 @@ void CJListBox::RevealItem(ListItemHandle item) {
     const auto root = static_cast<ListItemHandle>(source->GetRoot());
     if (item != root && source->GetChildCount(source->GetRoot()) == 0)
         return;
-    const auto parent =
-        static_cast<ListItemHandle>(source->GetParent(static_cast<ListItem>(item)));
+    const auto parent = static_cast<ListItemHandle>(source->GetParent(static_cast<ListItem>(item)));
     if (parent == kNoListItem || parent == item)
         return;
     if (FindRowOfItem(parent) < 0) {
@@ -440,8 +439,8 @@ void CJListBox::SetScrollBar(CJScrollBar* bar, bool external) {
 }
 
 void CJListBox::FitWidthToContent() {
-    const int width = std::min(m_RowsWidth, static_cast<int>(std::min<std::uint32_t>(
-                                                m_MaximumWidth, kUnboundedWidth)));
+    const int width = std::min(
+        m_RowsWidth, static_cast<int>(std::min<std::uint32_t>(m_MaximumWidth, kUnboundedWidth)));
     SetWidth(width + 2 * GetFontUnit() + 3);
 }
 
@@ -451,9 +450,9 @@ void CJListBox::SetRect(const IRect& rect) {
         return;
     const int rowHeight = GetRowHeight();
     const int frame = 2 * (GetFontUnit() + 1);
-    m_RequestedRows =
-        rowHeight > 0 ? static_cast<std::uint32_t>(std::max(GetHeight() - frame, 0) / rowHeight)
-                      : 0;
+    m_RequestedRows = rowHeight > 0
+                          ? static_cast<std::uint32_t>(std::max(GetHeight() - frame, 0) / rowHeight)
+                          : 0;
     UpdateShownRows();
     if (m_ScrollBar && !m_ExternalScrollBar && m_ScrollBar->GetRect()->right != GetWidth())
         m_ScrollBar->SetX(GetWidth() - m_ScrollBar->GetWidth());

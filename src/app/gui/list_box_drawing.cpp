@@ -22,8 +22,8 @@
 namespace {
 
 enum TreeIcon { kFolderOpenIcon, kFolderClosedIcon, kFileIcon, kIconCount };
-constexpr std::array<const char*, kIconCount> kIconNames = {
-    "Folder Open Icon", "Folder Closed Icon", "File Icon"};
+constexpr std::array<const char*, kIconCount> kIconNames = {"Folder Open Icon",
+                                                            "Folder Closed Icon", "File Icon"};
 
 // Unselectable rows draw at this opacity.
 constexpr float kUnselectableAlpha = 0.5f;
@@ -38,8 +38,10 @@ constexpr int kMinimumHeaderColumns = 2;
 int IconIndex(int icon) {
     static ObjectLibraryBase* s_Library = nullptr;
     static std::array<int, kIconCount> s_Indices{};
+    static bool s_LookedUp = false;
     ObjectLibraryBase* library = GetGuiIconLibrary();
-    if (library != s_Library) {
+    if (!s_LookedUp || library != s_Library) {
+        s_LookedUp = true;
         s_Library = library;
         for (int i = 0; i < kIconCount; ++i)
             s_Indices[i] = library ? library->Find(kIconNames[i], VirtualArray::kNoHint)
@@ -51,9 +53,9 @@ int IconIndex(int icon) {
 // The icon's frame, its entry marked in use; null when the library lacks it.
 CFrame* IconFrame(int icon) {
     const int index = IconIndex(icon);
-    if (index < 0)
-        return nullptr;
     ObjectLibraryBase* library = GetGuiIconLibrary();
+    if (index < 0 || !library)
+        return nullptr;
     const auto entry = static_cast<std::uint32_t>(index);
     if (ItemUsageStats* stats = library->GetUsageStats(entry))
         stats->MarkUsed();
@@ -66,7 +68,8 @@ CFrame* IconFrame(int icon) {
 // Restores the proxy's clip at the end of the scope.
 class ClipScope {
 public:
-    explicit ClipScope(COffsetClippedProxyFrame& frame) : m_Frame(frame), m_Saved(frame.GetRect()) {}
+    explicit ClipScope(COffsetClippedProxyFrame& frame)
+        : m_Frame(frame), m_Saved(frame.GetRect()) {}
     ~ClipScope() { m_Frame.SetClipRect(m_Saved); }
     ClipScope(const ClipScope&) = delete;
     ClipScope& operator=(const ClipScope&) = delete;
@@ -160,17 +163,16 @@ void CJListBox::DrawList(COffsetClippedProxyFrame& frame, bool raisedFrame) {
 
     const bool tree = m_HasFolders && !m_CaretMode && !m_SelectionOnly;
     const int first = rowHeight > 0 ? m_ScrollPosition / rowHeight : 0;
-    const int last = rowHeight > 0
-                         ? std::min(GetRowCount(), (m_ScrollPosition + GetInnerHeight() +
-                                                    rowHeight - 1) / rowHeight)
-                         : 0;
+    const int last =
+        rowHeight > 0 ? std::min(GetRowCount(),
+                                 (m_ScrollPosition + GetInnerHeight() + rowHeight - 1) / rowHeight)
+                      : 0;
     int y = first * rowHeight - m_ScrollPosition + unit + 1;
     for (int row = std::max(first, 0); row < last; ++row, y += rowHeight) {
         const int x = (static_cast<int>(m_Rows.GetRow(row).depth) + m_DepthOffset) * indentStep;
         DrawRow(frame, unit + 1, y, x + iconWidth, GetRowSpacing() / 2, row);
         if (tree) {
-            const int previousDepth =
-                row > 0 ? static_cast<int>(m_Rows.GetRow(row - 1).depth) : -1;
+            const int previousDepth = row > 0 ? static_cast<int>(m_Rows.GetRow(row - 1).depth) : -1;
             DrawRowDecoration(frame, row, x, y, iconWidth, indentStep, previousDepth);
         }
     }
@@ -192,8 +194,8 @@ void CJListBox::DrawTypeAhead(CFrameInterface& frame, int selectedX, int selecte
             highlightWidth = static_cast<int>(
                 font->GetTextWidth(text.Mid(m_MatchOffset, m_TypedPrefix.GetLength())));
             frame.FillRectLTRB(selectedX + highlightX, selectedY,
-                               selectedX + highlightX + highlightWidth,
-                               selectedY + GetRowHeight(), GetColour(2));
+                               selectedX + highlightX + highlightWidth, selectedY + GetRowHeight(),
+                               GetColour(2));
         }
     }
     if (m_CaretMode && IsActive() && GetShownRows() == 1 && !dimmed &&
@@ -287,8 +289,7 @@ void CJListBox::DrawSelectionBar(CFrameInterface& frame, int y) {
     frame.FillRectLTRB(inset, y, right, y + GetRowHeight(), GetColour(4));
 }
 
-void CJListBox::DrawTreeCorner(CFrameInterface& frame, int x, int y, int /*depth*/,
-                               bool /*leaf*/) {
+void CJListBox::DrawTreeCorner(CFrameInterface& frame, int x, int y, int /*depth*/, bool /*leaf*/) {
     const int h = GetIndentWidth() / 2;
     const int v = GetRowHeight() / 2;
     frame.DrawLine(x + h, y, x + h, y + v, GetColour(1));
