@@ -1,4 +1,5 @@
 #include "app/gui/column_header.h"
+#include "app/gui/window_type_names.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ DString ColumnWidthKey(const DString& label) {
 
 }  // namespace
 
-CJHeader::CJHeader(CJWindow* parent) : CJWindow(parent, "~CJHeader") {
+CJHeader::CJHeader(CJWindow* parent) : CJWindow(parent, WindowTypeName::Header) {
     m_LineColour = kDefaultLineColour;
     const int height = GetFont() ? static_cast<int>(GetFont()->GetPointSize()) + 1 : 1;
     SetSize(kInitialWidth, height);

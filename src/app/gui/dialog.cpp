@@ -1,4 +1,5 @@
 #include "app/gui/dialog.h"
+#include "app/gui/window_type_names.h"
 
 #include <algorithm>
 
@@ -337,7 +338,7 @@ void CJPaletteDialog::DrawBackground(COffsetClippedProxyFrame& frame) {
 }
 
 CJInputCaptureWindow::CJInputCaptureWindow(CJWindow* parent)
-    : CJDialog(parent, "Input Capture Window") {
+    : CJDialog(parent, WindowTypeName::InputCaptureWindow) {
     (void)WindowManager::SetInputDisabled(true);
     Show(false, false);
 }

@@ -3,6 +3,7 @@
 // list_box_drawing.cpp.
 
 #include "app/gui/list_box.h"
+#include "app/gui/window_type_names.h"
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kListBoxTitle = "~CJListBox";
+constexpr const char* kListBoxTitle = WindowTypeName::ListBox;
 
 // Smooth scrolling moves this many pixels per drawing once it is within a row of the target.
 constexpr int kSmoothScrollStep = 4;

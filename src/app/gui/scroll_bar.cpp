@@ -1,4 +1,5 @@
 #include "app/gui/scroll_bar.h"
+#include "app/gui/window_type_names.h"
 
 #include <algorithm>
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kScrollBarTitle = "~CJScrollBar";
+constexpr const char* kScrollBarTitle = WindowTypeName::ScrollBar;
 // A new bar's length; its thickness is that of the automatic bars.
 constexpr int kInitialLength = 415;
 constexpr int kMinimumThumb = 9;

@@ -1,4 +1,5 @@
 #include "app/gui/slider.h"
+#include "app/gui/window_type_names.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +40,7 @@ int LineHeight(const CJWindow& window) {
 }  // namespace
 
 CJSlider::CJSlider(CJWindow* parent, std::uint32_t count, std::uint32_t step)
-    : CJWindow(parent, "~CJSlider"), m_Count(count), m_Step(DefaultStep(count, step)) {
+    : CJWindow(parent, WindowTypeName::Slider), m_Count(count), m_Step(DefaultStep(count, step)) {
     SetTabStop(true);
     SetOutlined(true);
     const int unit = GetFontUnit();
@@ -162,12 +163,13 @@ void CJSlider::Draw(COffsetClippedProxyFrame& frame) {
     CJWindow::Draw(frame);
 }
 
-CJProgressBar::CJProgressBar(CJWindow* parent, float maximum) : CJWindow(parent, "~CJProgressBar") {
+CJProgressBar::CJProgressBar(CJWindow* parent, float maximum)
+    : CJWindow(parent, WindowTypeName::ProgressBar) {
     Construct(0, maximum);
 }
 
 CJProgressBar::CJProgressBar(CJWindow* parent, float minimum, float maximum)
-    : CJWindow(parent, "~CJProgressBar") {
+    : CJWindow(parent, WindowTypeName::ProgressBar) {
     Construct(minimum, maximum);
 }
 

@@ -1,4 +1,5 @@
 #include "app/gui/tab_control.h"
+#include "app/gui/window_type_names.h"
 
 #include <algorithm>
 
@@ -26,7 +27,7 @@ bool IsEitherDown(platform::ScanCode a, platform::ScanCode b) {
 
 }  // namespace
 
-CJTabControl::CJTabControl(CJWindow* parent) : CJWindow(parent, "~CJTabControl") {
+CJTabControl::CJTabControl(CJWindow* parent) : CJWindow(parent, WindowTypeName::TabControl) {
     SetTabStop(true);
     SetBorderMargin(0);
     m_TabRowHeight = ComputeTabRowHeight();

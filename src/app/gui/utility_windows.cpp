@@ -1,4 +1,5 @@
 #include "app/gui/utility_windows.h"
+#include "app/gui/window_type_names.h"
 
 #include <algorithm>
 
@@ -63,7 +64,8 @@ void CJSeparator::Draw(COffsetClippedProxyFrame& frame) {
               BevelSide::All, false);
 }
 
-CJResizeControl::CJResizeControl(CJWindow* dialog) : CJWindow(dialog, "Resize Control") {
+CJResizeControl::CJResizeControl(CJWindow* dialog)
+    : CJWindow(dialog, WindowTypeName::ResizeControl) {
     const int size = GetFont() ? static_cast<int>(GetFont()->GetCharWidth(kGripCharacter)) : 0;
     SetSize(size, size);
 }
