@@ -34,27 +34,29 @@ constexpr std::uint32_t kFixedPitchCharacter = '8';
 // Columns only count from this many on.
 constexpr int kMinimumHeaderColumns = 2;
 
-// The icon's index in the toolkit's icon library, looked up once per library; -1 when missing.
-int IconIndex(int icon) {
-    static ObjectLibraryBase* s_Library = nullptr;
-    static std::array<int, kIconCount> s_Indices{};
-    static bool s_LookedUp = false;
-    ObjectLibraryBase* library = GetGuiIconLibrary();
-    if (!s_LookedUp || library != s_Library) {
-        s_LookedUp = true;
-        s_Library = library;
-        for (int i = 0; i < kIconCount; ++i)
-            s_Indices[i] = library ? library->Find(kIconNames[i], VirtualArray::kNoHint)
-                                   : VirtualArray::kNotFound;
-    }
-    return s_Indices[icon];
+// The icon's index in the toolkit's icon library, -1 when it lacks the icon. The index found is
+// remembered; it is looked up again only while the icon is missing or when the entry there no
+// longer carries the icon's name (another library took the place).
+int IconIndex(ObjectLibraryBase& library, int icon) {
+    static std::array<int, kIconCount> s_Indices = {
+        VirtualArray::kNotFound, VirtualArray::kNotFound, VirtualArray::kNotFound};
+    int& index = s_Indices[icon];
+    const bool valid =
+        index >= 0 && static_cast<std::uint32_t>(index) < library.GetCount() &&
+        library.GetName(static_cast<std::uint32_t>(index)) &&
+        DString(library.GetName(static_cast<std::uint32_t>(index))) == kIconNames[icon];
+    if (!valid)
+        index = library.Find(kIconNames[icon], VirtualArray::kNoHint);
+    return index;
 }
 
 // The icon's frame, its entry marked in use; null when the library lacks it.
 CFrame* IconFrame(int icon) {
-    const int index = IconIndex(icon);
     ObjectLibraryBase* library = GetGuiIconLibrary();
-    if (index < 0 || !library)
+    if (!library)
+        return nullptr;
+    const int index = IconIndex(*library, icon);
+    if (index < 0)
         return nullptr;
     const auto entry = static_cast<std::uint32_t>(index);
     if (ItemUsageStats* stats = library->GetUsageStats(entry))

@@ -11,7 +11,9 @@
 #include "app/gui/scroll_bar.h"
 #include "app/message_pump.h"
 #include "foundation/messages/message_listener.h"
+#include "frames/frame.h"
 #include "objects/files/folder_tree.h"
+#include "objects/libraries/object_library.h"
 #include "objects/lists/dynamic_virtual_array.h"
 #include "pixels/blit_type.h"
 #include "pixels/blit_type_list.h"
@@ -448,6 +450,41 @@ TEST_F(ListBoxTest, TreeRowsDrawTheirIconsLinesAndCornersDimmedWhenGreyed) {
     list->SetSelectionOnlyDisplay(true);
     m_Screen->DrawScreen();
     EXPECT_EQ(list->pieces.front(), ":");
+}
+
+TEST_F(ListBoxTest, IconsComeFromTheIconLibraryAndMissingOnesAreSkipped) {
+    SetDefaultBitDepth(32);
+    TreeSource source{"Docs/readme", "notes"};
+    CObjectLibrary icons;
+    SetGuiFrameLibraries(&icons, nullptr);
+    auto* list = new CJListBox(m_Parent, &source.tree, nullptr, CJListBox::kUnboundedWidth, 0);
+    list->SetVisibleRowCount(4);
+    list->SetPosition(kListLeft, kListTop);
+    m_Parent->AddChild(list, Placement::None, nullptr, kDefaultGap, kDefaultGap, PlaceFlag::NoGrow);
+    // No icon in the library: no icon column, and drawing skips them.
+    EXPECT_EQ(list->GetIconWidth(), 0);
+    m_Target.FillRect(IRect{0, 0, kScreenWidth, kScreenHeight}, ColorValue(0, 0, 0));
+    m_Screen->DrawScreen();
+
+    auto file = std::make_unique<CFrame>();
+    file->Create(12, 10, 32);
+    file->FillRect(IRect{0, 0, 12, 10}, ColorValue(0, 255, 0));
+    ASSERT_GE(icons.AddLoadedItem(std::move(file), "File Icon"), 0);
+    EXPECT_EQ(list->GetIconWidth(), 12);
+    list->RebuildRows(&source.tree, nullptr, false);
+    ASSERT_EQ(Texts(*list), (std::vector<std::string>{"notes", "Docs", "readme"}));
+    m_Target.FillRect(IRect{0, 0, kScreenWidth, kScreenHeight}, ColorValue(0, 0, 0));
+    m_Screen->DrawScreen();
+    // The file icon of row 0 is centred in the icon column at the row's middle.
+    const IRect& screen = list->GetScreenRect();
+    const int unit = list->GetFontUnit();
+    const int x = screen.left + unit + 1 + 6;
+    const int y = screen.top + unit + 1 + list->GetRowHeight() / 2;
+    ColorValue colour;
+    ASSERT_TRUE(m_Target.GetPixelColor(x, y, colour));
+    EXPECT_EQ(colour.GetGreen(), 255);
+    EXPECT_GT(icons.GetUsageStats(0)->totalUses, 0u);
+    SetGuiFrameLibraries(nullptr, nullptr);
 }
 
 TEST_F(ListBoxTest, AFieldTooWideForItsColumnShowsAsAToolTipAtTheColumn) {
