@@ -22,10 +22,20 @@ void DrawInOwnCoordinates(CFrameInterface& target, CJWindow& window) {
     window.Draw(proxy);
 }
 
+// The first window loads the window textures, so none is built before the application has set
+// up its GUI (the default font comes with it); until then the overlays keep their stand-in.
+bool IsGuiSetUp() {
+    return GetDefaultGuiFont() != nullptr;
+}
+
 }  // namespace
 
 void ToolkitOverlayPainter::DrawDialog(CFrameInterface& target, ListIndex skinTheme,
                                        const DString& title, IntPoint size) {
+    if (!IsGuiSetUp()) {
+        OverlayWindowPainter::DrawDialog(target, skinTheme, title, size);
+        return;
+    }
     const std::unique_ptr<CJThemedWindow> host = MakeHost(skinTheme);
     host->SetSize(size.x, size.y);
     auto* dialog = new CJDialog(host.get(), title);
@@ -35,6 +45,8 @@ void ToolkitOverlayPainter::DrawDialog(CFrameInterface& target, ListIndex skinTh
 }
 
 IntPoint ToolkitOverlayPainter::GetButtonSize(ListIndex skinTheme, const DString& title) {
+    if (!IsGuiSetUp())
+        return OverlayWindowPainter::GetButtonSize(skinTheme, title);
     const std::unique_ptr<CJThemedWindow> host = MakeHost(skinTheme);
     const CJButton button(host.get(), title);
     return IntPoint{button.GetWidth(), button.GetHeight()};
@@ -42,6 +54,10 @@ IntPoint ToolkitOverlayPainter::GetButtonSize(ListIndex skinTheme, const DString
 
 void ToolkitOverlayPainter::DrawButton(CFrameInterface& target, ListIndex skinTheme,
                                        const DString& title) {
+    if (!IsGuiSetUp()) {
+        OverlayWindowPainter::DrawButton(target, skinTheme, title);
+        return;
+    }
     const std::unique_ptr<CJThemedWindow> host = MakeHost(skinTheme);
     auto* button = new CJButton(host.get(), title);
     host->SetSize(button->GetWidth(), button->GetHeight());

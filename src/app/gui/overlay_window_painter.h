@@ -3,7 +3,8 @@
 // The toolkit's painter of the frame overlays' windows and buttons: a dialog or push button made
 // for one drawing under a window hosted by the chosen skin theme (the default theme when the
 // library has no such theme), drawn in its own coordinates and destroyed again. Installed with
-// the toolkit; it holds no state between drawings.
+// the toolkit; it holds no state between drawings. Before the application has set up its GUI it
+// draws the overlays' stand-in, so that no window is built before the window textures can load.
 
 #include "app/overlays/frame_overlay.h"
 

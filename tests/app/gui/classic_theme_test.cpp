@@ -178,6 +178,12 @@ TEST_F(ClassicTheme, TheOverlayPainterDrawsToolkitDialogsAndButtons) {
     painter.DrawButton(m_Canvas, kNoItem, DString("Play"));
     (void)fixtures::WritePicture(m_Canvas, "overlay_dialog_and_button");
 
+    // Before the GUI is set up the stand-in draws, and no window is made.
+    SetDefaultGuiFont(nullptr);
+    EXPECT_EQ(painter.GetButtonSize(kNoItem, DString("Play")),
+              OverlayWindowPainter().GetButtonSize(kNoItem, DString("Play")));
+    SetDefaultGuiFont(m_Font.get());
+
     InstallOverlayWindowPainter();
     SetOverlayWindowPainter(nullptr);
 }
