@@ -385,6 +385,8 @@ public:
     void SetChildSpacing(int pixels) { m_ChildSpacing = static_cast<std::int8_t>(pixels); }
     // In font units; also the text margin of windows built later.
     void SetTextMargin(int units);
+    // This window's own text margin only, in pixels.
+    void SetOwnTextMargin(int pixels) { m_TextMargin = static_cast<std::int8_t>(pixels); }
 
     // --- Non-virtual: shortcuts and titles --------------------------------------------------
     void ClearTitle();
