@@ -245,6 +245,8 @@ public:
     virtual bool HasChildren() const { return m_FirstChild != nullptr; }
     // Dialogs close their own sub-dialog here.
     virtual void OnClosing() {}
+    // Answered true by dialogs that stand in for another window; the toolkit never asks.
+    virtual bool ReservedDialogQuery() const { return false; }
 
     // --- Settings, cursor, tool tips, drawing -----------------------------------------------
     // Section null: the title. Position, shown and transparency, and with size the size.
@@ -385,6 +387,8 @@ public:
     void SetChildSpacing(int pixels) { m_ChildSpacing = static_cast<std::int8_t>(pixels); }
     // In font units; also the text margin of windows built later.
     void SetTextMargin(int units);
+    // This window's own text margin only, in pixels.
+    void SetOwnTextMargin(int pixels) { m_TextMargin = static_cast<std::int8_t>(pixels); }
 
     // --- Non-virtual: shortcuts and titles --------------------------------------------------
     void ClearTitle();
@@ -533,6 +537,26 @@ const DString& GetWindowSettingsFile();
 const char* GetKeyNameForScanCode(std::uint32_t scanCode);
 // The text margin that the next windows start with, in pixels; -1 until the first window.
 int GetRememberedTextMargin();
+
+// A pointer to a window that it does not own and that may go first: it turns null when the
+// window is destroyed. Main thread only, like the windows.
+class WindowLink {
+public:
+    explicit WindowLink(CJWindow* window = nullptr);
+    ~WindowLink();
+    WindowLink(const WindowLink&) = delete;
+    WindowLink& operator=(const WindowLink&) = delete;
+    WindowLink& operator=(CJWindow* window) {
+        m_Window = window;
+        return *this;
+    }
+    CJWindow* Get() const { return m_Window; }
+    // Called for every window that goes.
+    static void ForgetWindow(const CJWindow* window);
+
+private:
+    CJWindow* m_Window;
+};
 
 // Keeps freed windows alive until the outermost scope ends, so that a handler may destroy its
 // own window. The screen window opens one around each update; tests may open their own.
