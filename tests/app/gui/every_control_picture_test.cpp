@@ -9,8 +9,12 @@
 
 #include "app/gui/button.h"
 #include "app/gui/column_header.h"
+#include "app/gui/combo_box.h"
 #include "app/gui/dialog.h"
+#include "app/gui/frame_scroll_bar.h"
+#include "app/gui/image_buttons.h"
 #include "app/gui/list_box.h"
+#include "app/gui/menu.h"
 #include "app/gui/number_edit.h"
 #include "app/gui/scroll_bar.h"
 #include "app/gui/slider.h"
@@ -36,6 +40,8 @@ protected:
         m_Art.Create(16, 16, 32);
         m_Art.FillRect(IRect{0, 0, 16, 16}, ColorValue(200, 160, 40));
         m_Art.FillRect(IRect{4, 4, 12, 12}, ColorValue(120, 40, 30));
+        m_Box.Create(16, 16, 32);
+        m_Box.FillRect(IRect{0, 0, 16, 16}, ColorValue(40, 50, 60));
     }
     IntPoint Centre(const CJWindow& window) const {
         const IRect& r = window.GetScreenRect();
@@ -47,7 +53,9 @@ protected:
     }
 
     CFrame m_Art;
+    CFrame m_Box;
     DynamicVirtualArray m_Items;
+    DynamicVirtualArray m_Worlds;
 };
 
 }  // namespace
@@ -56,9 +64,15 @@ TEST_F(EveryControl, ADialogOfEveryControlInTheClassicLook) {
     auto* dialog = new CJDialog(m_Screen.get(), "Every Control");
     dialog->SetColour4RGB(60, 90, 200);
 
+    // A menu bar across the top.
+    auto* menus = new CJMenuBar(dialog);
+    for (const char* title : {"File", "Edit", "View"})
+        menus->AddItem(new CJMenuCommandItem(menus, title, nullptr, 0));
+    dialog->AddChild(menus, Placement::TopLeft);
+
     // Left column: labels, edits, buttons of every kind.
     auto* nameLabel = new CJStaticText(dialog, "Name:");
-    dialog->AddChild(nameLabel, Placement::TopLeft);
+    dialog->AddChild(nameLabel, Placement::BelowPrev);
     auto* name = new CJTextEdit(dialog, DString("Parvel"));
     name->SetWidth(140);
     dialog->AddChild(name, Placement::RightOfPrev);
@@ -83,15 +97,23 @@ TEST_F(EveryControl, ADialogOfEveryControlInTheClassicLook) {
     easy->SetChecked(1);
     auto* grid = new CJToggleButton(dialog, DString("Grid"));
     dialog->AddChild(grid, Placement::RightOfPrev);
-    auto* image = new CJButton(dialog, "");
-    image->SetArt(&m_Art, false, true);
-    dialog->AddChild(image, Placement::RightOfPrev);
     auto* disabled = new CJButton(dialog, "Disabled");
     disabled->SetInputEnabled(false);
     dialog->AddChild(disabled, Placement::BelowRef, easy);
 
+    auto* art = new CJButton(dialog, "");
+    art->SetArt(&m_Art, false, false);
+    dialog->AddChild(art, Placement::RightOfPrev);
+    auto* image = new CJImageButton(dialog);
+    image->SetNormalFrame(&m_Art);
+    dialog->AddChild(image, Placement::RightOfPrev);
+    auto* imageBox = new CJImageCheckBox(dialog, DString("Glow"));
+    imageBox->SetBoxFrame(&m_Box);
+    imageBox->SetCheckMarkFrame(&m_Art);
+    imageBox->SetChecked(1);
+    dialog->AddChild(imageBox, Placement::RightOfPrev);
     auto* slider = new CJSlider(dialog, 11, 1);
-    dialog->AddChild(slider, Placement::BelowPrev);
+    dialog->AddChild(slider, Placement::BelowRef, disabled);
     auto* progress = new CJProgressBar(dialog, 0, 10);
     progress->SetFormat(DString("%d of %d"));
     dialog->AddChild(progress, Placement::RightOfPrev);
@@ -100,6 +122,20 @@ TEST_F(EveryControl, ADialogOfEveryControlInTheClassicLook) {
     horizontal->SetRange(0, 100);
     horizontal->SetValue(30, true);
     dialog->AddChild(horizontal, Placement::BelowRef, slider);
+    auto* framed = new CJFrameScrollBar(dialog, CJScrollBar::Orientation::Horizontal);
+    framed->SetSize(120, kScrollBarThickness);
+    framed->SetThumbFrame(&m_Art);
+    framed->SetOutline(ColorValue(200, 160, 40));
+    dialog->AddChild(framed, Placement::BelowPrev);
+
+    for (const char* world : {"Forest", "Desert", "Glacier", "Harbour", "Volcano"})
+        m_Worlds.Add(world);
+    auto* world = new CJComboBox(dialog, static_cast<VirtualArray*>(&m_Worlds), 40, nullptr);
+    world->SelectItemByData(1, true);
+    dialog->AddChild(world, Placement::RightOfPrev);
+    auto* level = new CJListComboBox(dialog, static_cast<VirtualArray*>(&m_Worlds), 40, nullptr);
+    level->SelectItemByData(3, true);
+    dialog->AddChild(level, Placement::BelowRef, framed);
 
     auto* tabs = new CJTabControl(dialog);
     for (const char* title : {"General", "Sound", "Display"}) {
@@ -166,6 +202,9 @@ TEST_F(EveryControl, ADialogOfEveryControlInTheClassicLook) {
     ClickOn(*name);
     m_Events->TypeText("!");
     Step();
+    // The drop-down of the world stays open for the picture.
+    ClickOn(*world->GetDropDownButton());
+    ASSERT_NE(world->GetDropDown(), nullptr);
 
     EXPECT_EQ(sound->IsChecked(), 1);
     EXPECT_EQ(hard->IsChecked(), 1);
@@ -175,6 +214,7 @@ TEST_F(EveryControl, ADialogOfEveryControlInTheClassicLook) {
     list->GetSelectedText(selected);
     EXPECT_EQ(selected, "Hook\t8\tEdge");
     EXPECT_GE(name->GetTitle().FindChar('!'), 0);
+    EXPECT_EQ(world->GetDropDown()->GetSelectedItem(), 1);
 
     m_Target.FillRect(IRect{0, 0, kScreenWidth, kScreenHeight}, kScreenColour);
     m_Screen->DrawScreen();
