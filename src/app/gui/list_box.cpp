@@ -182,23 +182,7 @@ void CJListBox::CollapseAll() {
 }
 
 void CJListBox::RevealItem(ListItemHandle item) {
-    ItemSource* source = GetItemSource();
-    if (source == nullptr || item == kNoListItem)
-        return;
-    const auto root = static_cast<ListItemHandle>(source->GetRoot());
-    if (item != root && source->GetChildCount(source->GetRoot()) == 0)
-        return;
-    const auto parent = static_cast<ListItemHandle>(source->GetParent(static_cast<ListItem>(item)));
-    if (parent == kNoListItem || parent == item)
-        return;
-    if (FindRowOfItem(parent) < 0) {
-        if (parent == root)
-            return;
-        RevealItem(parent);
-    }
-    const int parentRow = FindRowOfItem(parent);
-    if (parentRow >= 0)
-        ExpandRow(parentRow);
+    m_Rows.RevealItem(item, [this](int row) { ExpandRow(row); });
 }
 
 void CJListBox::SortRows(int first, int count) {

@@ -17,6 +17,7 @@
 #include "objects/lists/dynamic_virtual_array.h"
 #include "pixels/blit_type.h"
 #include "pixels/blit_type_list.h"
+#include "support/app/gui/list_fixture.h"
 #include "support/app/gui_fixture.h"
 #include "support/shapes/picture_files.h"
 
@@ -115,17 +116,20 @@ protected:
         for (const char* name : names)
             m_Names.Add(name);
     }
-    // A list over m_Names at the test's place, showing the rows asked for.
-    template <class List = CJListBox>
-    List* AddList(int rows, int sortable = 0) {
-        auto* list = new List(m_Parent, static_cast<VirtualArray*>(&m_Names), nullptr,
-                              CJListBox::kUnboundedWidth, sortable);
+    // A list over the source at the test's place, showing the rows asked for.
+    template <class List = CJListBox, class Source>
+    List* AddListOver(Source* source, int rows, int sortable = 0) {
+        auto* list = new List(m_Parent, source, nullptr, CJListBox::kUnboundedWidth, sortable);
         list->SetVisibleRowCount(rows);
         list->SetPosition(kListLeft, kListTop);
         m_Parent->AddChild(list, Placement::None, nullptr, kDefaultGap, kDefaultGap,
                            PlaceFlag::NoGrow);
         m_Parent->codes.clear();
         return list;
+    }
+    template <class List = CJListBox>
+    List* AddList(int rows, int sortable = 0) {
+        return AddListOver<List>(static_cast<VirtualArray*>(&m_Names), rows, sortable);
     }
     // The screen point in the middle of the row's text, as drawn with no scrolling.
     static IntPoint RowPoint(const CJListBox& list, int row) {
@@ -135,13 +139,7 @@ protected:
                 list.GetScreenRect().top + origin.y + list.GetRowHeight() / 2};
     }
     static std::vector<std::string> Texts(const CJListBox& list) {
-        std::vector<std::string> texts;
-        for (int row = 0; row < list.GetRowCount(); ++row) {
-            DString text;
-            list.GetRowText(text, row);
-            texts.emplace_back(text.View());
-        }
-        return texts;
+        return fixtures::RowTexts(list.GetRows());
     }
     static std::string SelectedText(const CJListBox& list) {
         DString text;
@@ -203,10 +201,7 @@ TEST_F(ListBoxTest, AClickSelectsAndNotifiesAndADoubleClickActivates) {
 
 TEST_F(ListBoxTest, DoubleClickingAFolderOpensItAndAgainClosesIt) {
     TreeSource source{"Sounds/a", "Sounds/b", "Sounds/c", "Music/x", "Music/y", "Music/z"};
-    auto* list = new CJListBox(m_Parent, &source.tree, nullptr, CJListBox::kUnboundedWidth, 1);
-    list->SetVisibleRowCount(10);
-    list->SetPosition(kListLeft, kListTop);
-    m_Parent->AddChild(list, Placement::None, nullptr, kDefaultGap, kDefaultGap, PlaceFlag::NoGrow);
+    auto* list = AddListOver(&source.tree, 10, 1);
     list->CollapseAll();  // a short list opens every folder
     ASSERT_EQ(Texts(*list), (std::vector<std::string>{"Music", "Sounds"}));
     list->SetSelectedRow(1, true);
@@ -406,10 +401,7 @@ TEST_F(ListBoxTest, ARebuildSelectsTheItemAgainSilentlyAndMayKeepTheScroll) {
 TEST_F(ListBoxTest, TreeRowsDrawTheirIconsLinesAndCornersDimmedWhenGreyed) {
     TreeSource source{"A/a1", "A/a2",      "A/a3",      "B/b1", "B/b2",
                       "B/b3", "C/c1/deep", "C/c1/more", "C/c2"};
-    auto* list = new RecordingList(m_Parent, &source.tree, nullptr, CJListBox::kUnboundedWidth, 0);
-    list->SetVisibleRowCount(20);
-    list->SetPosition(kListLeft, kListTop);
-    m_Parent->AddChild(list, Placement::None, nullptr, kDefaultGap, kDefaultGap, PlaceFlag::NoGrow);
+    auto* list = AddListOver<RecordingList>(&source.tree, 20, 0);
     list->RebuildRows(&source.tree, nullptr, true);
     list->ExpandRow(1);  // A
     list->ExpandRow(6);  // C; of its two children the last, c1, opens at once
@@ -457,10 +449,7 @@ TEST_F(ListBoxTest, IconsComeFromTheIconLibraryAndMissingOnesAreSkipped) {
     TreeSource source{"Docs/readme", "notes"};
     CObjectLibrary icons;
     SetGuiFrameLibraries(&icons, nullptr);
-    auto* list = new CJListBox(m_Parent, &source.tree, nullptr, CJListBox::kUnboundedWidth, 0);
-    list->SetVisibleRowCount(4);
-    list->SetPosition(kListLeft, kListTop);
-    m_Parent->AddChild(list, Placement::None, nullptr, kDefaultGap, kDefaultGap, PlaceFlag::NoGrow);
+    auto* list = AddListOver(&source.tree, 4, 0);
     // No icon in the library: no icon column, and drawing skips them.
     EXPECT_EQ(list->GetIconWidth(), 0);
     m_Target.FillRect(IRect{0, 0, kScreenWidth, kScreenHeight}, ColorValue(0, 0, 0));
