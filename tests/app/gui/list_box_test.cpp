@@ -131,6 +131,27 @@ protected:
     List* AddList(int rows, int sortable = 0) {
         return AddListOver<List>(static_cast<VirtualArray*>(&m_Names), rows, sortable);
     }
+    struct Column {
+        const char* label;
+        int width;
+        int alignment;
+        int sortKind;
+    };
+    // A header at the lists' left edge, as wide as its columns.
+    CJHeader* AddHeader(int top, std::initializer_list<Column> columns) {
+        auto* header = new CJHeader(m_Parent);
+        m_Parent->AddChild(header, Placement::None, nullptr, kDefaultGap, kDefaultGap,
+                           PlaceFlag::NoGrow);
+        int width = 0;
+        for (const Column& column : columns) {
+            header->AddColumn(DString(column.label), column.width, nullptr, column.alignment,
+                              column.sortKind, 0);
+            width += column.width;
+        }
+        header->SetRect(IRect{kListLeft, top, kListLeft + width, top + header->GetHeight()});
+        header->LayoutColumns();
+        return header;
+    }
     // The screen point in the middle of the row's text, as drawn with no scrolling.
     static IntPoint RowPoint(const CJListBox& list, int row) {
         IntPoint origin;
@@ -156,13 +177,7 @@ protected:
 
 TEST_F(ListBoxTest, ANumericColumnSortsByItsDigitsAndASecondClickReverses) {
     Fill({"b\t10", "a\t9", "c\tx2"});
-    auto* header = new CJHeader(m_Parent);
-    m_Parent->AddChild(header, Placement::None, nullptr, kDefaultGap, kDefaultGap,
-                       PlaceFlag::NoGrow);
-    header->SetRect(IRect{kListLeft, 80, kListLeft + 300, 80 + header->GetHeight()});
-    header->AddColumn(DString("Name"), 150, nullptr, 0, 1, 0);
-    header->AddColumn(DString("Size"), 150, nullptr, 2, 0, 0);
-    header->LayoutColumns();
+    CJHeader* header = AddHeader(80, {{"Name", 150, 0, 1}, {"Size", 150, 2, 0}});
     CJListBox* list = AddList(5, ListRows::kSorted);
     list->AttachHeader(header);
     list->SortAllRows();
@@ -478,10 +493,7 @@ TEST_F(ListBoxTest, IconsComeFromTheIconLibraryAndMissingOnesAreSkipped) {
 
 TEST_F(ListBoxTest, AFieldTooWideForItsColumnShowsAsAToolTipAtTheColumn) {
     Fill({"short\twide field text here", "short\tok"});
-    auto* header = new CJHeader(m_Parent);
-    header->AddColumn(DString("Name"), 80, nullptr, 0, 1, 0);
-    header->AddColumn(DString("Text"), 50, nullptr, 0, 1, 0);
-    header->LayoutColumns();
+    CJHeader* header = AddHeader(80, {{"Name", 80, 0, 1}, {"Text", 50, 0, 1}});
     CJListBox* list = AddList(2);
     list->AttachHeader(header);
     m_Names.SetItemNote(1, DString());
@@ -501,7 +513,6 @@ TEST_F(ListBoxTest, AFieldTooWideForItsColumnShowsAsAToolTipAtTheColumn) {
     m_Names.SetItemNote(1, DString("The second entry"));
     EXPECT_TRUE(list->ShowToolTip(point));
     EXPECT_EQ(m_Screen->GetToolTipText(), "The second entry");
-    header->Destroy();
 }
 
 TEST_F(ListBoxTest, DrawsAListWithAHeaderAndATreeIntoAPicture) {
@@ -509,14 +520,8 @@ TEST_F(ListBoxTest, DrawsAListWithAHeaderAndATreeIntoAPicture) {
     m_Font->SetGeneratedColor(ColorValue(255, 255, 255));
     Fill({"Boulder\t12\tRock", "Pebble\t3\tRock", "Gem\t250\tTreasure", "Moss\t7\tPlant",
           "Fern\t40\tPlant", "Key\t1\tTreasure", "Lamp\t60\tThing", "Rope\t15\tThing"});
-    auto* header = new CJHeader(m_Parent);
-    m_Parent->AddChild(header, Placement::None, nullptr, kDefaultGap, kDefaultGap,
-                       PlaceFlag::NoGrow);
-    header->SetRect(IRect{kListLeft, 90, kListLeft + 260, 90 + header->GetHeight()});
-    header->AddColumn(DString("Name"), 110, nullptr, 0, 1, 0);
-    header->AddColumn(DString("Weight"), 70, nullptr, 2, 0, 0);
-    header->AddColumn(DString("Kind"), 80, nullptr, 1, 1, 0);
-    header->LayoutColumns();
+    CJHeader* header =
+        AddHeader(90, {{"Name", 110, 0, 1}, {"Weight", 70, 2, 0}, {"Kind", 80, 1, 1}});
     CJListBox* list = AddList(5, ListRows::kSorted);
     list->SetColour4RGB(60, 90, 200);
     list->AttachHeader(header);
