@@ -1,9 +1,9 @@
 #include "app/gui/column_header.h"
-#include "app/gui/window_type_names.h"
 
 #include <algorithm>
 
 #include "app/gui/command.h"
+#include "app/gui/window_type_names.h"
 #include "foundation/settings/ini_file.h"
 #include "frames/frame.h"
 #include "frames/frame_cache.h"

@@ -1,5 +1,4 @@
 #include "app/gui/dialog.h"
-#include "app/gui/window_type_names.h"
 
 #include <algorithm>
 
@@ -7,6 +6,7 @@
 #include "app/gui/screen_window.h"
 #include "app/gui/skin_theme.h"
 #include "app/gui/utility_windows.h"
+#include "app/gui/window_type_names.h"
 #include "app/input_state.h"
 #include "app/window_manager.h"
 #include "foundation/localization/localized_string.h"

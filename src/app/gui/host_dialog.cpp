@@ -1,12 +1,13 @@
 #include "app/gui/host_dialog.h"
 
+#include "app/gui/window_type_names.h"
 #include "frames/frame.h"
 #include "frames/proxies/proxy_frame.h"
 #include "pixels/normal_blit_type.h"
 
 namespace {
 
-constexpr const char* kPictureWindowTitle = "CJPictureWindow";
+constexpr const char* kPictureWindowTitle = WindowTypeName::PictureWindow;
 constexpr int kPictureTextMarginUnits = 2;
 constexpr std::uint32_t kKeyUp = 6;
 constexpr std::uint32_t kKeyDown = 10;

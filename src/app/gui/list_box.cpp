@@ -3,7 +3,6 @@
 // list_box_drawing.cpp.
 
 #include "app/gui/list_box.h"
-#include "app/gui/window_type_names.h"
 
 #include <algorithm>
 
@@ -11,6 +10,7 @@
 #include "app/gui/command.h"
 #include "app/gui/scroll_bar.h"
 #include "app/gui/text_edit.h"
+#include "app/gui/window_type_names.h"
 #include "app/message_pump.h"
 #include "foundation/system/tick_count.h"
 #include "objects/lists/virtual_array.h"

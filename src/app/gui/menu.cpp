@@ -4,6 +4,7 @@
 
 #include "app/gui/toolkit_state.h"
 #include "app/gui/window_texture_blit_type.h"
+#include "app/gui/window_type_names.h"
 #include "frames/frame.h"
 #include "frames/proxies/proxy_frame.h"
 #include "pixels/blit_type_list.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kMenuTitle = "Menu";
+constexpr const char* kMenuTitle = WindowTypeName::Menu;
 constexpr std::uint32_t kKeyUp = 6;
 constexpr std::uint32_t kKeyDown = 10;
 constexpr std::uint32_t kKeyLeft = 11;

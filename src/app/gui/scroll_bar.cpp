@@ -1,10 +1,10 @@
 #include "app/gui/scroll_bar.h"
-#include "app/gui/window_type_names.h"
 
 #include <algorithm>
 
 #include "app/gui/toolkit_state.h"
 #include "app/gui/window_texture_blit_type.h"
+#include "app/gui/window_type_names.h"
 #include "frames/frame.h"
 #include "frames/proxies/proxy_frame.h"
 #include "shapes/fonts/font.h"

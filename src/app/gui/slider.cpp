@@ -1,11 +1,11 @@
 #include "app/gui/slider.h"
-#include "app/gui/window_type_names.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/gui/faded_look.h"
 #include "app/gui/window_texture_blit_type.h"
+#include "app/gui/window_type_names.h"
 #include "frames/frame.h"
 #include "frames/proxies/proxy_frame.h"
 #include "shapes/fonts/font.h"

@@ -1,8 +1,8 @@
 #include "app/gui/tab_control.h"
-#include "app/gui/window_type_names.h"
 
 #include <algorithm>
 
+#include "app/gui/window_type_names.h"
 #include "app/window_manager.h"
 #include "foundation/messages/message.h"
 #include "foundation/messages/message_listener.h"

@@ -1,8 +1,8 @@
 #include "app/gui/utility_windows.h"
-#include "app/gui/window_type_names.h"
 
 #include <algorithm>
 
+#include "app/gui/window_type_names.h"
 #include "frames/proxies/proxy_frame.h"
 #include "shapes/fonts/font.h"
 
