@@ -368,6 +368,43 @@ TEST_F(ListBoxTest, TheScrollBarComesAndGoesWithTheRowsInsideTheSameOuterWidth) 
     list->RemoveListItem(0);
     list->RemoveListItem(0);
     EXPECT_EQ(list->GetScrollBar(), nullptr);
+
+    // A bar the owner gives stays, needed or not, and gets the range.
+    auto* external = new CJScrollBar(m_Parent, CJScrollBar::Orientation::Vertical);
+    m_Parent->AddChild(external, Placement::None, nullptr, kDefaultGap, kDefaultGap,
+                       PlaceFlag::NoGrow);
+    list->SetScrollBar(external, true);
+    list->RefreshRows();
+    EXPECT_EQ(list->GetScrollBar(), external);
+    for (const char* name : {"seven", "eight"})
+        list->AddListItem(DString(name));
+    EXPECT_EQ(list->GetScrollBar(), external);
+    EXPECT_EQ(external->GetMaximum(), static_cast<float>(2 * list->GetRowHeight()));
+    EXPECT_EQ(list->GetWidth(), width);
+}
+
+TEST_F(ListBoxTest, TheWidthFollowsTheWidestRowUpToTheMaximum) {
+    Fill({"short", "a much longer row"});
+    const int longest = static_cast<int>(m_Font->GetTextWidthA("a much longer row"));
+    CJListBox* free = AddList(2);
+    const int unit = free->GetFontUnit();
+    EXPECT_EQ(free->GetRowsWidth(), longest);
+    EXPECT_EQ(free->GetWidth(), longest + 2 * unit + 3);
+    EXPECT_EQ(free->GetHeight(), 2 * free->GetRowHeight() + 2 * unit + 2);
+
+    auto* narrow = new CJListBox(m_Parent, static_cast<VirtualArray*>(&m_Names), nullptr, 10, 0);
+    EXPECT_EQ(narrow->GetWidth(), 10 * unit + 2 * unit + 3);
+    narrow->SetMaximumWidth(1000);
+    narrow->FitWidthToContent();
+    EXPECT_EQ(narrow->GetWidth(), longest + 2 * unit + 3);
+    narrow->Destroy();
+
+    // Folder rows make room for the icon and four indents, and half as much again.
+    TreeSource source{"Folder/a much longer row"};
+    CJListBox* tree = AddListOver(&source.tree, 2);
+    const int rows = std::max(longest, static_cast<int>(m_Font->GetTextWidthA("Folder")));
+    const int widened = rows + tree->GetIconWidth() + 4 * tree->GetIndentWidth();
+    EXPECT_EQ(tree->GetRowsWidth(), widened + widened / 2);
 }
 
 TEST_F(ListBoxTest, AOneRowListTurnsTheWheelIntoKeysAndAClickSelectsOnlyOnce) {
