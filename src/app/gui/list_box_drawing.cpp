@@ -94,32 +94,35 @@ private:
     IRect m_Saved;
 };
 
-// Sets the alpha of the default blit type and "Transparent Mask" for one unselectable row, and
-// gives both the default type's earlier alpha back.
+// Sets the alpha of the default blit type and "Transparent Mask" for one unselectable row and
+// gives each its own earlier alpha back, so that the rows after it keep a dimmed list's alphas.
 class UnselectableRowScope {
 public:
     explicit UnselectableRowScope(bool active) : m_Active(active) {
         if (!active)
             return;
-        m_Saved = DefaultBlitType.GetAlpha();
-        m_Mask = FindBlitType("Transparent Mask");
+        m_SavedDefault = DefaultBlitType.GetAlpha();
         DefaultBlitType.SetAlpha(kUnselectableAlpha);
-        if (m_Mask)
+        m_Mask = FindBlitType("Transparent Mask");
+        if (m_Mask) {
+            m_SavedMask = m_Mask->GetAlpha();
             m_Mask->SetAlpha(kUnselectableAlpha);
+        }
     }
     ~UnselectableRowScope() {
         if (!m_Active)
             return;
-        DefaultBlitType.SetAlpha(m_Saved);
+        DefaultBlitType.SetAlpha(m_SavedDefault);
         if (m_Mask)
-            m_Mask->SetAlpha(m_Saved);
+            m_Mask->SetAlpha(m_SavedMask);
     }
     UnselectableRowScope(const UnselectableRowScope&) = delete;
     UnselectableRowScope& operator=(const UnselectableRowScope&) = delete;
 
 private:
     bool m_Active;
-    float m_Saved = CBlitType::kOpaqueAlpha;
+    float m_SavedDefault = CBlitType::kOpaqueAlpha;
+    float m_SavedMask = CBlitType::kOpaqueAlpha;
     CBlitType* m_Mask = nullptr;
 };
 

@@ -489,6 +489,16 @@ TEST_F(ListBoxTest, TreeRowsDrawTheirIconsLinesAndCornersDimmedWhenGreyed) {
     EXPECT_FLOAT_EQ(FindBlitType("Transparent Mask")->GetAlpha(), 1.0f);
     EXPECT_FLOAT_EQ(FindBlitType("Blend Black Bias")->GetAlpha(), 1.0f);
 
+    // An unselectable row draws at half opacity; the rows after it stay dimmed.
+    source.list.SetItemEnabled(1, false);  // "A/a2"
+    list->maskAlpha.clear();
+    list->pieces.clear();
+    m_Screen->DrawScreen();
+    ASSERT_EQ(list->pieces[3], "a2: file line1@" + at(1) + " tee2@" + at(2));
+    EXPECT_FLOAT_EQ(list->maskAlpha[3], 0.5f);
+    EXPECT_FLOAT_EQ(list->maskAlpha[4], 0.4f);
+    source.list.SetItemEnabled(1, true);
+
     // A combo box's display has no tree decoration.
     list->pieces.clear();
     list->SetSelectionOnlyDisplay(true);
