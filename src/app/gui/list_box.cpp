@@ -399,7 +399,7 @@ void CJListBox::EnsureScrollBar() {
             m_RowsFollowHeight = false;
             SetBorderMargin(0);
             m_ScrollBar = CreateScrollBar();
-            SetWidth(GetWidth() - m_ScrollBar->GetWidth());
+            SetWidth(std::max(GetWidth() - m_ScrollBar->GetWidth(), 0));
             AddChild(m_ScrollBar, Placement::RightColumn, nullptr, kDefaultGap, kDefaultGap, 0);
             m_RowsFollowHeight = follow;
         }
