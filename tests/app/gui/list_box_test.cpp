@@ -11,6 +11,7 @@
 #include "app/gui/scroll_bar.h"
 #include "app/message_pump.h"
 #include "foundation/messages/message_listener.h"
+#include "foundation/system/tick_count.h"
 #include "frames/frame.h"
 #include "objects/files/folder_tree.h"
 #include "objects/libraries/object_library.h"
@@ -421,6 +422,45 @@ TEST_F(ListBoxTest, AOneRowListTurnsTheWheelIntoKeysAndAClickSelectsOnlyOnce) {
     EXPECT_EQ(list->GetSelectedRow(), 0);
     ClickAt(RowPoint(*list, 0).x, RowPoint(*list, 0).y + list->GetRowHeight() / 3);
     EXPECT_EQ(list->GetSelectedRow(), 0);
+}
+
+TEST_F(ListBoxTest, TheCaretOfAOneRowListBlinksOnlyWhileItIsActive) {
+    SetDefaultBitDepth(32);
+    Fill({"small", "medium", "large"});
+    CJListBox* list = AddList(1);
+    list->SetCaretMode(true);
+    list->SetColour2(ColorValue(255, 0, 255));
+    list->SetSelectedRow(1, true);
+    const IRect& screen = list->GetScreenRect();
+    const IntPoint caret{screen.left + list->GetFontUnit() + 1, screen.top + 2};
+    const auto caretShows = [&] {
+        m_Target.FillRect(IRect{0, 0, kScreenWidth, kScreenHeight}, ColorValue(0, 0, 0));
+        m_Screen->DrawScreen();
+        ColorValue colour;
+        return m_Target.GetPixelColor(caret.x, caret.y, colour) && colour.GetRed() == 255 &&
+               colour.GetGreen() == 0;
+    };
+    // The caret shows while bit 256 of the millisecond tick is set.
+    const auto toPhase = [&](bool lit) {
+        while (((GetTickCountMs() & 256u) != 0) != lit)
+            Advance(16ms);
+    };
+    auto* other = new CJWindow(m_Parent, "other");
+    m_Parent->AddChild(other, Placement::None, nullptr, kDefaultGap, kDefaultGap,
+                       PlaceFlag::NoGrow);
+    m_Screen->SetFocusWindow(m_Parent);
+    m_Parent->SetFocusWindow(other);
+    ASSERT_FALSE(list->IsActive());
+    toPhase(true);
+    EXPECT_FALSE(caretShows());
+    m_Parent->SetFocusWindow(list);
+    ASSERT_TRUE(list->IsActive());
+    EXPECT_TRUE(caretShows());
+    toPhase(false);
+    EXPECT_FALSE(caretShows());
+    toPhase(true);
+    list->SetCaretMode(false);
+    EXPECT_FALSE(caretShows());
 }
 
 TEST_F(ListBoxTest, ARebuildSelectsTheItemAgainSilentlyAndMayKeepTheScroll) {
