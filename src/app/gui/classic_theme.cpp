@@ -178,8 +178,7 @@ int CClassicDialogLook::GetTitleBarHeight() {
 void CClassicDialogLook::DrawBackground(COffsetClippedProxyFrame& frame) {
     CJDialog& dialog = GetDialog();
     const IRect whole{0, 0, dialog.GetContentWidth(), dialog.GetContentHeight()};
-    if (!dialog.IsTransparent())
-        CopyTexture(frame, dialog.GetWindowTexture(), whole, whole);
+    dialog.FillWithWindowTexture(frame, whole);
     dialog.DrawBevel(dialog.GetFont(), frame, whole, dialog.GetColour(2), dialog.GetColour(3), true,
                      BevelSide::All, false);
     if (!dialog.GetTitle().IsEmpty())

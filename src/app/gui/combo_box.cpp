@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/gui/button.h"
-#include "app/gui/window_texture_blit_type.h"
 #include "app/message_pump.h"
 #include "frames/frame.h"
 #include "frames/proxies/proxy_frame.h"
@@ -326,13 +325,7 @@ CJDropDownList::~CJDropDownList() {
 }
 
 void CJDropDownList::Draw(COffsetClippedProxyFrame& frame) {
-    if (!IsTransparent()) {
-        if (CFrame* texture = GetWindowTexture()) {
-            IRect source{0, 0, GetContentWidth(), GetContentHeight()};
-            IRect destination = source;
-            frame.Blit(*texture, source, destination, GetWindowTextureBlitType());
-        }
-    }
+    FillWithWindowTexture(frame, {0, 0, GetContentWidth(), GetContentHeight()});
     DrawList(frame, true);
 }
 

@@ -1,6 +1,7 @@
 #include "app/gui/host_dialog.h"
 
 #include "app/gui/window_type_names.h"
+#include "app/message_pump.h"
 #include "frames/frame.h"
 #include "frames/proxies/proxy_frame.h"
 #include "pixels/normal_blit_type.h"
@@ -9,10 +10,6 @@ namespace {
 
 constexpr const char* kPictureWindowTitle = WindowTypeName::PictureWindow;
 constexpr int kPictureTextMarginUnits = 2;
-constexpr std::uint32_t kKeyUp = 6;
-constexpr std::uint32_t kKeyDown = 10;
-constexpr std::uint32_t kKeyLeft = 11;
-constexpr std::uint32_t kKeyRight = 12;
 constexpr std::uint32_t kKeyEnter = 13;
 constexpr std::uint32_t kKeyEscape = 27;
 // The code a window sends to ask for the default button without an Enter press.
@@ -155,11 +152,11 @@ bool CJHostDialog::OnKeyDown(std::uint32_t key) {
     if (CJDialog::OnKeyDown(key))
         return true;
     switch (key) {
-    case kKeyUp:
-    case kKeyLeft:
+    case kEngineKeyUp:
+    case kEngineKeyLeft:
         return FocusPrevChild();
-    case kKeyDown:
-    case kKeyRight:
+    case kEngineKeyDown:
+    case kEngineKeyRight:
         return FocusNextChild();
     case kKeyEnter: {
         CJWindow* focused = GetFirstChild();

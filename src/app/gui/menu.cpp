@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/gui/toolkit_state.h"
-#include "app/gui/window_texture_blit_type.h"
 #include "app/gui/window_type_names.h"
+#include "app/message_pump.h"
 #include "frames/frame.h"
 #include "frames/proxies/proxy_frame.h"
 #include "pixels/blit_type_list.h"
@@ -13,10 +13,6 @@
 namespace {
 
 constexpr const char* kMenuTitle = WindowTypeName::Menu;
-constexpr std::uint32_t kKeyUp = 6;
-constexpr std::uint32_t kKeyDown = 10;
-constexpr std::uint32_t kKeyLeft = 11;
-constexpr std::uint32_t kKeyRight = 12;
 constexpr std::uint32_t kKeyEnter = 13;
 constexpr std::uint32_t kKeyEscape = 27;
 // A separator before MatchWidths stretches it.
@@ -293,13 +289,7 @@ CJPopupMenu::~CJPopupMenu() {
 
 void CJPopupMenu::Draw(COffsetClippedProxyFrame& frame) {
     const IRect whole{0, 0, GetWidth(), GetHeight()};
-    if (!IsTransparent()) {
-        if (CFrame* texture = GetWindowTexture()) {
-            IRect source = whole;
-            IRect destination = whole;
-            frame.Blit(*texture, source, destination, GetWindowTextureBlitType());
-        }
-    }
+    FillWithWindowTexture(frame, whole);
     DrawBevel(GetFont(), frame, whole, GetColour(2), GetColour(3), true, BevelSide::All, false);
     CJHandlerWindow::Draw(frame);
 }
@@ -409,10 +399,10 @@ bool CJContextMenu::OnMouseDown(int button, IntPoint point) {
 
 bool CJContextMenu::OnKeyDown(std::uint32_t key) {
     switch (key) {
-    case kKeyUp:
+    case kEngineKeyUp:
         FocusPrevChild();
         return true;
-    case kKeyDown:
+    case kEngineKeyDown:
         FocusNextChild();
         return true;
     case kKeyEscape:
@@ -442,10 +432,10 @@ bool CJMenuBar::OnMouseDown(int button, IntPoint point) {
 
 bool CJMenuBar::OnKeyDown(std::uint32_t key) {
     switch (key) {
-    case kKeyLeft:
+    case kEngineKeyLeft:
         FocusPrevChild();
         return true;
-    case kKeyRight:
+    case kEngineKeyRight:
         FocusNextChild();
         return true;
     case kKeyEnter:

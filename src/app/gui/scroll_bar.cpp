@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/gui/toolkit_state.h"
-#include "app/gui/window_texture_blit_type.h"
 #include "app/gui/window_type_names.h"
 #include "frames/frame.h"
 #include "frames/proxies/proxy_frame.h"
@@ -282,14 +281,7 @@ void CJScrollBar::Draw(COffsetClippedProxyFrame& frame) {
 
 void CJScrollBar::DrawFace(CFrameInterface& frame, const IRect& rect, const DString& text,
                            bool raised) {
-    if (!IsTransparent()) {
-        // A missing texture leaves the face unfilled.
-        if (CFrame* texture = GetWindowTexture()) {
-            IRect source = rect;
-            IRect destination = rect;
-            frame.Blit(*texture, source, destination, GetWindowTextureBlitType());
-        }
-    }
+    FillWithWindowTexture(frame, rect);
     DrawBevel(GetFont(), frame, rect, GetColour(2), GetColour(3), raised, BevelSide::All, false);
     CFont* font = GetFont();
     if (text.IsEmpty() || !font)

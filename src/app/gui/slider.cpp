@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "app/gui/faded_look.h"
-#include "app/gui/window_texture_blit_type.h"
 #include "app/gui/window_type_names.h"
 #include "frames/frame.h"
 #include "frames/proxies/proxy_frame.h"
@@ -151,13 +150,7 @@ void CJSlider::Draw(COffsetClippedProxyFrame& frame) {
         frame.FillRect({unit, middle, GetWidth() - unit + 1, middle + 1}, kGrooveDark);
         frame.FillRect({unit, middle + 1, GetWidth() - unit + 1, middle + 2}, kGrooveLight);
         IRect thumb = GetThumbRect();
-        if (!IsTransparent()) {
-            if (CFrame* texture = GetWindowTexture()) {
-                IRect source = thumb;
-                IRect destination = thumb;
-                frame.Blit(*texture, source, destination, GetWindowTextureBlitType());
-            }
-        }
+        FillWithWindowTexture(frame, thumb);
         DrawBevel(GetFont(), frame, thumb, GetColour(2), GetColour(3), true, BevelSide::All, true);
     }
     CJWindow::Draw(frame);

@@ -335,6 +335,9 @@ public:
     // Maps this window's content coordinates to the screen and clips to its visible part.
     void SetUpContentProxy(COffsetClippedProxyFrame& proxy) const;
     // Sides: bits of BevelSide. The two colours are accepted for the callers' sake and unused.
+    // The window texture over the rectangle, unless the window is transparent; a missing
+    // texture leaves the rectangle as it is.
+    void FillWithWindowTexture(CFrameInterface& frame, const IRect& rect) const;
     void DrawBevel(CFont* font, CFrameInterface& frame, const IRect& rect, const ColorValue& a,
                    const ColorValue& b, bool raised, std::uint32_t sides, bool strong);
     void SetScrollExtent(int width, int height);

@@ -8,6 +8,7 @@
 
 #include "app/gui/screen_window.h"
 #include "app/input_state.h"
+#include "app/message_pump.h"
 #include "app/window_manager.h"
 #include "frames/filters/run_length_stage.h"
 #include "frames/frame.h"
@@ -17,9 +18,6 @@
 
 namespace {
 
-constexpr std::uint32_t kUp = 6;
-constexpr std::uint32_t kDown = 10;
-constexpr std::uint32_t kRight = 12;
 constexpr std::uint32_t kEnter = 13;
 constexpr std::uint32_t kEscape = 27;
 constexpr IntPoint kCorner{399, 319};
@@ -140,11 +138,11 @@ TEST_F(MenuTest, UpAndDownSkipSeparatorsAndEscapeClosesTheMenu) {
     AddCommand(*menu, "Save");
     m_Screen->OpenPopupMenu(menu, true);
     ASSERT_EQ(menu->GetFirstChild()->GetTitle(), "New");
-    TypeKey(kDown);
+    TypeKey(kEngineKeyDown);
     EXPECT_EQ(menu->GetFirstChild()->GetTitle(), "Save");
-    TypeKey(kDown);
+    TypeKey(kEngineKeyDown);
     EXPECT_EQ(menu->GetFirstChild()->GetTitle(), "New");
-    TypeKey(kUp);
+    TypeKey(kEngineKeyUp);
     TypeKey(kEnter);
     EXPECT_EQ(m_Ran, std::vector<std::string>{"Save"});
 
@@ -208,7 +206,7 @@ TEST_F(MenuTest, ASubMenuOpensBesideItsItemAndEscapeGivesOnlyItBack) {
     // Choosing a leaf of the sub-menu closes both; the sub-menu dies with its item.
     TypeKey(kEnter);
     ASSERT_EQ(m_Screen->GetFirstChild(), recent);
-    TypeKey(kDown);
+    TypeKey(kEngineKeyDown);
     TypeKey(kEnter);
     EXPECT_EQ(m_Ran, std::vector<std::string>{"Second.lev"});
     EXPECT_EQ(m_Screen->GetFirstChild(), nullptr);
@@ -245,7 +243,7 @@ TEST_F(MenuTest, AMenuBarOpensBelowItsItemsAndStaysWhenALeafIsChosen) {
 
     m_Screen->SetFocusWindow(bar);
     bar->SetFocusWindow(file);
-    TypeKey(kRight);
+    TypeKey(kEngineKeyRight);
     EXPECT_EQ(bar->GetFirstChild(), edit);
     TypeKey(kEnter);
     ASSERT_EQ(m_Screen->GetFirstChild(), editMenu);
