@@ -151,7 +151,8 @@ public:
     void FitWidthToContent();
 
     // --- Points -----------------------------------------------------------------------------
-    // Screen points; -1 when the list shows no rows (the answer may lie past the last row).
+    // Screen points; -1 when the list shows no rows or the point lies above the first row (the
+    // answer may lie past the last row).
     [[nodiscard]] int RowAtPoint(IntPoint point) const;
     // With a header of several columns, the column under the point (-1 past the last) and its
     // start; otherwise column 0 at 0.
