@@ -21,8 +21,10 @@
 #include "app/gui/static_text.h"
 #include "app/gui/tab_control.h"
 #include "app/gui/text_edit.h"
+#include "app/gui/toolkit_state.h"
 #include "app/gui/utility_windows.h"
 #include "frames/frame.h"
+#include "objects/libraries/object_library.h"
 #include "objects/lists/dynamic_virtual_array.h"
 #include "support/app/gui_fixture.h"
 #include "support/shapes/picture_files.h"
@@ -42,6 +44,34 @@ protected:
         m_Art.FillRect(IRect{4, 4, 12, 12}, ColorValue(120, 40, 30));
         m_Box.Create(16, 16, 32);
         m_Box.FillRect(IRect{0, 0, 16, 16}, ColorValue(40, 50, 60));
+        UseWindowTextures();
+    }
+    void TearDown() override {
+        // The textures go with the library; no later window may point at them.
+        ToolkitState& state = GetToolkitState();
+        state.textures.fill(nullptr);
+        SetGuiFrameLibraries(nullptr, nullptr);
+        GuiTest::TearDown();
+    }
+    // As the game has them: a fine-grained window texture and a title tile, loaded afresh.
+    void UseWindowTextures() {
+        auto texture = std::make_unique<CFrame>();
+        texture->Create(kScreenWidth, kScreenHeight, 32);
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x) {
+                const int grain = ((x * 7 + y * 13) % 11) - 5;
+                texture->SetPixel(x, y, ColorValue(86 + grain, 94 + grain, 104 + grain));
+            }
+        auto title = std::make_unique<CFrame>();
+        title->Create(kScreenWidth, 40, 32);
+        for (int y = 0; y < 40; ++y)
+            title->FillRect(IRect{0, y, kScreenWidth, y + 1},
+                            ColorValue(40 + y, 70 + y * 2, 130 + y));
+        ASSERT_GE(m_Textures.AddLoadedItem(std::move(texture), "Window Texture"), 0);
+        ASSERT_GE(m_Textures.AddLoadedItem(std::move(title), "Window Title Tile"), 0);
+        SetGuiFrameLibraries(nullptr, &m_Textures);
+        GetToolkitState().drawingStateBuilt = false;
+        BuildWindowDrawingState();
     }
     IntPoint Centre(const CJWindow& window) const {
         const IRect& r = window.GetScreenRect();
@@ -52,6 +82,7 @@ protected:
         ClickAt(centre.x, centre.y);
     }
 
+    CObjectLibrary m_Textures;
     CFrame m_Art;
     CFrame m_Box;
     DynamicVirtualArray m_Items;
