@@ -170,12 +170,25 @@ TEST_F(ClassicTheme, TheOverlayPainterDrawsToolkitDialogsAndButtons) {
     const CJButton reference(nullptr, "Play");
     EXPECT_EQ(size, (IntPoint{reference.GetWidth(), reference.GetHeight()}));
 
+    // Through the overlays, once the toolkit has installed its painter: the dialog lands at its
+    // position, its raised frame lights its top-left edge and nothing is drawn past its size.
+    InstallOverlayWindowPainter();
+    CFrameOverlayJWindowOverlay window;
+    window.m_Position = {20, 10};
+    window.m_Size = {150, 80};
+    window.m_Title.SetSource(DString("Hello"));
+    CFrameOverlayJButtonOverlay button;
+    button.m_Position = {30, 50};
+    button.m_Title.SetSource(DString("Play"));
+    FrameOverlayContext context;
+    context.target = &m_Canvas;
     m_Canvas.FillRect(IRect{0, 0, 200, 100}, kBackground);
-    painter.DrawDialog(m_Canvas, kNoItem, DString("Hello"), IntPoint{160, 80});
-    // The raised frame lights the top-left edge; nothing is drawn past the size.
-    EXPECT_NE(Pixel(0, 0), 0u);
-    EXPECT_EQ(Pixel(170, 50), 0u);
-    painter.DrawButton(m_Canvas, kNoItem, DString("Play"));
+    window.Draw(context);
+    button.Draw(context);
+    EXPECT_EQ(Pixel(19, 9), 0u);
+    EXPECT_NE(Pixel(20, 10), 0u);
+    EXPECT_EQ(Pixel(175, 40), 0u);
+    EXPECT_NE(Pixel(30, 50), Pixel(29, 50));  // the button's bevel
     (void)fixtures::WritePicture(m_Canvas, "overlay_dialog_and_button");
 
     // Before the GUI is set up the stand-in draws, and no window is made.
@@ -183,7 +196,5 @@ TEST_F(ClassicTheme, TheOverlayPainterDrawsToolkitDialogsAndButtons) {
     EXPECT_EQ(painter.GetButtonSize(kNoItem, DString("Play")),
               OverlayWindowPainter().GetButtonSize(kNoItem, DString("Play")));
     SetDefaultGuiFont(m_Font.get());
-
-    InstallOverlayWindowPainter();
     SetOverlayWindowPainter(nullptr);
 }
