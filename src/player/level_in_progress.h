@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/math/points.h"
 #include "game/board/board_records.h"

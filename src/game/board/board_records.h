@@ -54,9 +54,15 @@ public:
     // The index of the first entry that is the primitive, -1 when none.
     std::int32_t IndexOf(const CParvelPrimitive& primitive) const;
     CParvelPrimitive* Find(std::uint32_t u, std::uint32_t v, std::uint32_t w) const;
+    // Changes with every entry added or taken, and differs between records, so that an index of
+    // the list can tell when it is out of date.
+    std::uint64_t GetRevision() const { return m_Revision; }
 
 private:
+    void Revise();
+
     PropertyArray<std::unique_ptr<CParvelPrimitive>> m_Primitives;
+    std::uint64_t m_Revision = 0;
 };
 
 class CGameBoardClosedPrimitives : public CObject {

@@ -89,6 +89,8 @@ public:
 
     // The game around the board.
     virtual void AddObeliskSuccess(float /*amount*/) {}
+    // Points earned on the board, shown rising from the position and added to the level score.
+    virtual void SpawnFloatingScore(std::int32_t /*points*/, const FloatPoint& /*position*/) {}
     virtual void SpawnParticleSystemAt(const FloatPoint& /*position*/, ListIndex /*particles*/,
                                        bool /*recordedForGhosts*/) {}
     virtual void AttachParticleSystem(CProp& /*prop*/, ListIndex /*particles*/) {}

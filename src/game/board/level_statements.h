@@ -57,6 +57,9 @@ public:
     CStatementPlayAllVoiceOverAudiosForLevelSet();
     ~CStatementPlayAllVoiceOverAudiosForLevelSet() override;
     void Execute(ScriptContext& context) override;
+    void SetLevelSetIndexExpression(std::unique_ptr<CExpression> expression) {
+        m_LevelSetIndexExpression = std::move(expression);
+    }
 
 private:
     std::unique_ptr<CExpression> m_LevelSetIndexExpression;
@@ -84,13 +87,14 @@ public:
     void Evaluate(ScriptContext& context, CExpressionValue& out) override;
 };
 
-// An expression over one integer operand.
+// An expression over one integer operand, which each kind names for itself.
 class CLevelSetQueryExpression : public CExpression {
     PARVEL_CLASS(CLevelSetQueryExpression, CExpression);
 
 public:
     CLevelSetQueryExpression();
     ~CLevelSetQueryExpression() override;
+    void SetOperand(std::unique_ptr<CExpression> operand) { m_Operand = std::move(operand); }
 
 protected:
     // False without the operand.

@@ -89,6 +89,14 @@ PARVEL_REGISTER(CPropParvelLevelStyleSheet, 1.0f) {
         .Units("Ratio");
 }
 
+void CPropParvelLevelStyleSheet::AfterRead(PointerVisitor* fixUp) {
+    CObject::AfterRead(fixUp);
+    const ArrayProperty& glyphs = ArrayNamed(kGlyphsName);
+    for (std::uint32_t i = m_Glyphs.Count(); i-- > 0;)
+        if (m_Glyphs[i] == nullptr)
+            glyphs.Remove(this, i);
+}
+
 CPropParvelLevelStyleSheet::CPropParvelLevelStyleSheet() = default;
 CPropParvelLevelStyleSheet::~CPropParvelLevelStyleSheet() = default;
 

@@ -52,6 +52,9 @@ public:
     CPropParvelLevelStyleSheet();
     ~CPropParvelLevelStyleSheet() override;
 
+    // Empty glyph entries of a file are dropped, so that every index below the count is a glyph.
+    void AfterRead(PointerVisitor* fixUp) override;
+
     const DString& GetName() const { return m_Name; }
     void SetName(const char* name) { m_Name = name; }
     ListIndex GetVoiceOverAudio() const { return m_LevelVoiceOverAudio; }

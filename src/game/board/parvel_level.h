@@ -30,6 +30,8 @@ class CPropParvelLevel : public CProp {
     PARVEL_CLASS(CPropParvelLevel, CProp);
 
 public:
+    // A landed primitive matches a board primitive closer than this.
+    static constexpr float kSnapDistance = 3.0f;  // pixels
     // The answer of the tighter-fit test when the piece does not fit or sits too loose.
     static constexpr std::uint32_t kNoFit = 0xFFFFFFFFu;
     // The cached board holds the glyph in play and the next one below it.
@@ -73,6 +75,8 @@ public:
     void ScrollBoard(const IntPoint& offset);
     void RecordLevelWon();
     void PlayShapeRotateAudio();
+    std::uint32_t CountOpenNeighbours(std::uint32_t glyph, std::uint32_t u, std::uint32_t v,
+                                      std::uint32_t w);
 
     // --- Fits and placement ---------------------------------------------------------------------
     // Whether every primitive of the piece, dropped at the point and turned by the angle, lands on
@@ -120,7 +124,6 @@ private:
     void UpdatePlay(float dt);
     void UpdateGlyph(std::uint32_t glyph, float dt, bool& allComplete);
     void UpdateGlyphInPlay(std::uint32_t glyph, float dt);
-    void UpdateGlyphParticleMarkers(std::uint32_t glyph, float dt);
     void UpdateLevelCompletion();
     void TidyBoardPowerUps();
     void PlayAudio(ListIndex audio) const;
@@ -133,14 +136,14 @@ private:
     CParvelPrimitive* FindLandingMatch(const CParvelPrimitive& piecePrimitive,
                                        const FloatPoint& target, float targetAngle,
                                        std::int32_t& requiredDepth, std::uint32_t& glyph);
+    template <typename OnMatch>
+    bool MatchLandings(const CPropParvelShape& shape, const FloatPoint& dropPoint, float angle,
+                       OnMatch&& onMatch);
     // The open lists indexed by position, rebuilt when a list or its primitives changed.
     const BoardPositionIndex& GetOpenIndex(std::uint32_t glyph);
     void MarkOpenIndexStale();
     void ScorePowerBuild(const CPropParvelShape& shape);
-    void FireChainLightning(CPropParvelShape& shape, std::uint32_t glyph);
 
-    void DrawIntoFrame(CDirtyRectFrame& frame, std::uint32_t drawMode, std::uint32_t targets,
-                       void (CPropParvelLevel::*draw)());
     void DrawPlay();
     void DrawEditorView();
 
@@ -168,10 +171,12 @@ private:
     // The win is booked once per attempt.
     bool m_LevelWonRecorded = false;
 
+    // Per glyph: the open list indexed by position, and the revision of the list it was built
+    // from (scrolls clear them all).
     std::vector<BoardPositionIndex> m_OpenIndex;
-    std::vector<std::uint32_t> m_OpenIndexBuiltFor;
-    bool m_OpenIndexStale = true;
+    std::vector<std::uint64_t> m_OpenIndexRevision;
     std::vector<CParvelPrimitive*> m_Matched;
+    std::vector<CParvelPrimitive*> m_Candidates;
 };
 
 // Where the first level prop of the playfield stack stands, (0, 0) without one.

@@ -1,0 +1,38 @@
+#pragma once
+// The board services of the game: pieces and primitives reach the level in progress's records,
+// the game manager's level prop and the game's tuning through them. Installed at start-up and
+// kept until the shut-down; the tuning is read from the common data on first use.
+
+#include <memory>
+
+#include "game/board/board_services.h"
+
+class LevelBoardServices : public BoardServices {
+public:
+    const BoardTuning& GetTuning() override;
+    // The next GetTuning reads the common data again.
+    void ForgetTuning() { m_TuningRead = false; }
+
+    CParvelPrimitive* FindOpenBoardPrimitive(std::uint32_t glyph, std::uint32_t u, std::uint32_t v,
+                                             std::uint32_t w) override;
+    CParvelPrimitive* FindClosedBoardPrimitive(std::uint32_t glyph, std::uint32_t u,
+                                               std::uint32_t v, std::uint32_t w) override;
+    void CloseBoardPrimitive(std::uint32_t glyph, CParvelPrimitive& primitive) override;
+    std::uint32_t GetPlacedShapeCount(std::uint32_t glyph) override;
+    CPropParvelShape* GetPlacedShape(std::uint32_t glyph, std::uint32_t index) override;
+    void AddPlacedShape(std::unique_ptr<CPropParvelShape> shape, std::uint32_t glyph) override;
+    std::unique_ptr<CPropParvelShape> RemovePlacedShape(std::uint32_t glyph,
+                                                        CPropParvelShape& shape) override;
+    void MarkShapeDirtyOnBoard(const CPropParvelShape& shape) override;
+    bool IsPrimitiveInsideBoard(const CProp& level, const CParvelPrimitive& primitive) override;
+    void AddObeliskSuccess(float amount) override;
+    // Books the points into the level score.
+    void SpawnFloatingScore(std::int32_t points, const FloatPoint& position) override;
+
+private:
+    BoardTuning m_Tuning;
+    bool m_TuningRead = false;
+};
+
+// Installs the services; answers the previous ones.
+std::unique_ptr<BoardServices> InstallLevelBoardServices();

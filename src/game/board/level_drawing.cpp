@@ -1,0 +1,484 @@
+// How the level draws the board: from a cached frame that holds the glyph in play and the next
+// one, redrawn only where something changed, with the board transitions drawn into it.
+
+#include <memory>
+
+#include "foundation/profiling/profile_zone.h"
+#include "frames/dirty/dirty_rect_frame.h"
+#include "frames/frame.h"
+#include "frames/proxies/proxy_frame.h"
+#include "frames/sequences/sequence.h"
+#include "frames/sequences/sequence_library.h"
+#include "game/board/board_records.h"
+#include "game/board/glyph_style_sheet.h"
+#include "game/board/level_style_sheet.h"
+#include "game/board/parvel_level.h"
+#include "game/board/parvel_primitive.h"
+#include "game/board/parvel_shape.h"
+#include "game/rules/game_manager.h"
+#include "game/rules/worms/parvel_worm.h"
+#include "pixels/blit_type_list.h"
+#include "player/level_in_progress.h"
+#include "props/playfield_hooks.h"
+#include "props/transitions/ab_transition.h"
+
+namespace {
+
+const ColorValue kUnpaintedBoard{250, 0, 250, 255};
+constexpr std::uint32_t kOwnAndEveryBuffer = CDirtyRectFrame::kOwnAndEveryBuffer;
+constexpr std::uint32_t kNoTargets = 0;
+constexpr std::int32_t kInsideBoardMargin = 7;  // pixels
+
+using DrawMode = CDirtyRectFrame::DrawMode;
+
+// While it lives, props and pieces that draw onto the screen draw frame draw into the frame.
+class PlayfieldHooksDrawingInto : public PlayfieldHooks {
+public:
+    PlayfieldHooksDrawingInto(PlayfieldHooks& outer, CFrame& frame)
+        : m_Outer(outer), m_Frame(frame) {}
+    bool IsPlayMode() override { return m_Outer.IsPlayMode(); }
+    bool IsLevelEditorOpen() override { return m_Outer.IsLevelEditorOpen(); }
+    bool IsEditorOverlayHeld() override { return m_Outer.IsEditorOverlayHeld(); }
+    bool WasEditorHideKeyPressed() override { return m_Outer.WasEditorHideKeyPressed(); }
+    bool IsGhostPlayingInPlaceOfGameplay() override {
+        return m_Outer.IsGhostPlayingInPlaceOfGameplay();
+    }
+    bool IsGhostRecording() override { return m_Outer.IsGhostRecording(); }
+    void RecordSequenceBlit(const RecordedSequenceBlit& blit) override {
+        m_Outer.RecordSequenceBlit(blit);
+    }
+    CFrame* GetScreenDrawFrame() override { return &m_Frame; }
+
+private:
+    PlayfieldHooks& m_Outer;
+    CFrame& m_Frame;
+};
+
+class DrawingInto {
+public:
+    DrawingInto(CDirtyRectFrame& frame, DrawMode mode, std::uint32_t targets)
+        : m_Frame(frame), m_Mode(frame.GetDrawMode()), m_Targets(frame.GetDirtyTargets()) {
+        frame.SetDrawMode(mode);
+        frame.SetDirtyTargets(targets);
+        PlayfieldHooks& outer = GetPlayfieldHooks();
+        m_Outer = SetPlayfieldHooks(std::make_unique<PlayfieldHooksDrawingInto>(outer, frame));
+    }
+    ~DrawingInto() {
+        (void)SetPlayfieldHooks(std::move(m_Outer));
+        m_Frame.SetDrawMode(m_Mode);
+        m_Frame.SetDirtyTargets(m_Targets);
+    }
+    DrawingInto(const DrawingInto&) = delete;
+    DrawingInto& operator=(const DrawingInto&) = delete;
+
+private:
+    CDirtyRectFrame& m_Frame;
+    DrawMode m_Mode;
+    std::uint32_t m_Targets;
+    std::unique_ptr<PlayfieldHooks> m_Outer;
+};
+
+// Moves the frame's origin for a while.
+class OriginAt {
+public:
+    OriginAt(CFrame& frame, std::int32_t x, std::int32_t y)
+        : m_Frame(frame), m_X(frame.GetOriginX()), m_Y(frame.GetOriginY()) {
+        frame.SetOrigin(x, y);
+    }
+    ~OriginAt() { m_Frame.SetOrigin(m_X, m_Y); }
+    OriginAt(const OriginAt&) = delete;
+    OriginAt& operator=(const OriginAt&) = delete;
+
+private:
+    CFrame& m_Frame;
+    std::int32_t m_X;
+    std::int32_t m_Y;
+};
+
+CDirtyRectFrame* DirtyScreen() {
+    CFrame* screen = GetPlayfieldHooks().GetScreenDrawFrame();
+    return screen != nullptr && screen->IsKindOf(CDirtyRectFrame::SGetClassInfo())
+               ? static_cast<CDirtyRectFrame*>(screen)
+               : nullptr;
+}
+
+void MakeOpaque(CFrame& frame) {
+    std::uint8_t* pixels = frame.GetPixels();
+    if (pixels == nullptr || frame.GetBitsPerPixel() != 32)
+        return;
+    const std::uint32_t pitch = frame.GetPitch();
+    for (std::uint32_t y = 0; y < frame.GetHeight(); ++y) {
+        std::uint8_t* row = pixels + static_cast<std::size_t>(y) * pitch;
+        for (std::uint32_t x = 0; x < frame.GetWidth(); ++x)
+            row[x * 4 + 3] = 255;
+    }
+}
+
+const CBlitType* NormalBlit() {
+    static const CBlitType* normal = FindBlitType("Normal");
+    return normal;
+}
+
+CSequence* BoardSequence(ListIndex index) {
+    CSequenceLibrary& library = GetSequenceLibrary();
+    return index != 0 && index < library.GetCount() ? library.GetByIndex(index) : nullptr;
+}
+
+std::int32_t GlyphTop(std::uint32_t glyph) {
+    const CGlyphStatus* status = GetGlyphStatus(glyph);
+    return GetLevelInProgress().verticalScroll + (status != nullptr ? status->GetPosition().y : 0);
+}
+
+CPropParvelGlyphStyleSheet* GlyphSheet(std::uint32_t glyph) {
+    CPropParvelLevelStyleSheet* level = GetCurrentLevelStyleSheet();
+    return level != nullptr ? level->GetGlyph(static_cast<std::int32_t>(glyph)) : nullptr;
+}
+
+// A placed piece in the colours of its kind: its primitives.
+void DrawPlacedShape(CPropParvelShape& shape) {
+    for (std::uint32_t i = 0; i < shape.GetPrimitiveCount(); ++i)
+        if (CParvelPrimitive* primitive = shape.GetPrimitive(i))
+            primitive->Draw();
+}
+
+}  // namespace
+
+// --- Geometry ------------------------------------------------------------------------------------
+
+IntPoint CPropParvelLevel::GetBoardSize() const {
+    const CSequence* sequence = BoardSequence(m_BoardSequence);
+    const CFrame* first =
+        sequence != nullptr && sequence->GetFrameCount() > 0 ? sequence->GetFrame(0) : nullptr;
+    if (first == nullptr)
+        return {};
+    return {static_cast<std::int32_t>(first->GetWidth()),
+            static_cast<std::int32_t>(first->GetHeight() * sequence->GetFrameCount())};
+}
+
+IRect CPropParvelLevel::GetBoardRect() const {
+    FPoint at;
+    GetCurrentPosition(at);
+    const IntPoint size = GetBoardSize();
+    const auto x = static_cast<std::int32_t>(at.x);
+    const auto y = static_cast<std::int32_t>(at.y);
+    return {x, y, x + size.x, y + size.y};
+}
+
+bool CPropParvelLevel::IsPointInBoardRect(const IntPoint& point) const {
+    const IRect rect = GetBoardRect();
+    return rect.left <= point.x && point.x < rect.right && rect.top <= point.y &&
+           point.y < rect.bottom;
+}
+
+bool CPropParvelLevel::IsPrimitiveInsideBoard(const CParvelPrimitive& primitive) const {
+    const IRect rect = GetBoardRect();
+    const auto x = static_cast<std::int32_t>(primitive.GetPosition()->x);
+    const auto y = static_cast<std::int32_t>(primitive.GetPosition()->y);
+    return rect.left + kInsideBoardMargin <= x && x < rect.right - kInsideBoardMargin &&
+           rect.top + kInsideBoardMargin <= y && y < rect.bottom - kInsideBoardMargin;
+}
+
+// --- Frames --------------------------------------------------------------------------------------
+
+void CPropParvelLevel::DrawBoardSequence(CFrameInterface& frame) const {
+    const CSequence* sequence = BoardSequence(m_BoardSequence);
+    const CBlitType* normal = NormalBlit();
+    if (sequence == nullptr || normal == nullptr || sequence->GetFrameCount() == 0)
+        return;
+    const std::uint32_t count = sequence->GetFrameCount();
+    std::uint32_t y = 0;
+    for (std::uint32_t i = 0; y < static_cast<std::uint32_t>(kGlyphSpacing); ++i) {
+        const CFrame* tile = sequence->GetFrame(i % count);
+        const std::uint32_t height = tile != nullptr ? tile->GetHeight() : 0;
+        // A cycle of frames without height would never cover the glyph.
+        if (i % count == 0 && i > 0 && y == 0)
+            return;
+        if (tile != nullptr)
+            frame.BlitAt(*tile, 0, static_cast<std::int32_t>(y), *normal);
+        y += height;
+    }
+}
+
+void CPropParvelLevel::DrawGlyphBackground(std::uint32_t glyph) {
+    CFrame* screen = GetPlayfieldHooks().GetScreenDrawFrame();
+    if (screen == nullptr)
+        return;
+    const IRect board = GetBoardRect();
+    const std::int32_t top = GlyphTop(glyph);
+    COffsetClippedProxyFrame proxy(screen);
+    proxy.SetOffset(-board.left, -top);
+    proxy.SetClipRect(
+        {0, board.top - top, board.right - board.left, 2 * board.bottom - board.top - top});
+    DrawBoardSequence(proxy);
+}
+
+CDirtyRectFrame* CPropParvelLevel::GetCachedBoardFrame() {
+    if (m_CachedFrame == nullptr) {
+        m_CachedFrame = std::make_unique<CDirtyRectFrame>();
+        m_CachedFrame->Create(static_cast<std::uint32_t>(GetBoardSize().x), kCachedFrameHeight, 32);
+        m_CachedFrame->Fill(kUnpaintedBoard);
+        m_CachedFrame->MarkDirty(kOwnAndEveryBuffer, nullptr);
+        m_CachedFrame->SetOrigin(GetPositionInt()->x, GetPositionInt()->y + m_CachedFrameOffset);
+    }
+    return m_CachedFrame.get();
+}
+
+CDirtyRectFrame* CPropParvelLevel::GetSecondBoardFrame() {
+    if (m_SecondFrame == nullptr) {
+        m_SecondFrame = std::make_unique<CDirtyRectFrame>();
+        m_SecondFrame->Create(static_cast<std::uint32_t>(GetBoardSize().x), kGlyphSpacing, 32);
+        m_SecondFrame->Fill(kUnpaintedBoard);
+        m_SecondFrame->MarkDirty(kOwnAndEveryBuffer, nullptr);
+    }
+    return m_SecondFrame.get();
+}
+
+CFrame* CPropParvelLevel::MakeSnapshot(bool opaque) {
+    m_SnapshotFrame = std::make_unique<CFrame>();
+    m_SnapshotFrame->Create(static_cast<std::uint32_t>(GetBoardSize().x), kGlyphSpacing, 32);
+    CDirtyRectFrame& cached = *GetCachedBoardFrame();
+    if (const CBlitType* normal = NormalBlit()) {
+        OriginAt origin(cached, 0, 0);
+        m_SnapshotFrame->BlitAt(cached, 0, 0, *normal);
+    }
+    if (opaque)
+        MakeOpaque(*m_SnapshotFrame);
+    return m_SnapshotFrame.get();
+}
+
+void CPropParvelLevel::MarkShapeDirty(const CPropParvelShape& shape) {
+    CDirtyRectFrame* cached = GetCachedBoardFrame();
+    DrawingInto into(*cached, DrawMode::kMarkOnly, kOwnAndEveryBuffer);
+    DrawPlacedShape(const_cast<CPropParvelShape&>(shape));
+}
+
+void CPropParvelLevel::MarkPrimitiveDirty(CParvelPrimitive& primitive) {
+    CDirtyRectFrame* cached = GetCachedBoardFrame();
+    DrawingInto into(*cached, DrawMode::kMarkOnly, kOwnAndEveryBuffer);
+    primitive.Draw();
+}
+
+void CPropParvelLevel::RedrawCachedFrame() {
+    if (GetCurrentLevelStyleSheet() == nullptr)
+        return;
+    CDirtyRectFrame& cached = *GetCachedBoardFrame();
+    DrawingInto into(cached, DrawMode::kDirtyOnly, kNoTargets);
+    const std::int32_t frameTop = cached.GetOriginY();
+    const std::uint32_t glyphs = GetLevelInProgressGlyphCount();
+    auto shown = [&](std::uint32_t g) {
+        return GetGlyphStatus(g)->IsBeingPlayed() && GlyphTop(g) - frameTop < kCachedFrameHeight;
+    };
+    for (std::uint32_t g = 0; g < glyphs; ++g) {
+        if (!shown(g))
+            continue;
+        DrawGlyphBackground(g);
+        if (CPropParvelGlyphStyleSheet* sheet = GlyphSheet(g)) {
+            OriginAt origin(cached, 0, -GlyphTop(g));
+            for (std::uint32_t i = 0;
+                 i < sheet->GetPropCount(CPropParvelGlyphStyleSheet::kGameBoardProps); ++i)
+                if (CProp* prop = sheet->GetProp(CPropParvelGlyphStyleSheet::kGameBoardProps, i))
+                    prop->Draw();
+        }
+    }
+    for (std::uint32_t g = 0; g < glyphs; ++g) {
+        if (!shown(g))
+            continue;
+        for (const auto& primitive : GetOpenRecord(g)->Primitives())
+            primitive->Draw();
+        for (const auto& shape : GetPlacedRecord(g)->Shapes())
+            DrawPlacedShape(*shape);
+    }
+}
+
+void CPropParvelLevel::ResetCachedFrame() {
+    m_CachedFrameOffset = 0;
+    CDirtyRectFrame& cached = *GetCachedBoardFrame();
+    cached.MarkDirty(CDirtyRectFrame::kOwnGrid, nullptr);
+    cached.SetOrigin(GetPositionInt()->x, GetPositionInt()->y);
+}
+
+void CPropParvelLevel::CopySecondFrameIntoCachedFrame() {
+    CDirtyRectFrame& cached = *GetCachedBoardFrame();
+    CDirtyRectFrame& second = *GetSecondBoardFrame();
+    const CBlitType* normal = NormalBlit();
+    if (normal == nullptr)
+        return;
+    const DrawMode mode = cached.GetDrawMode();
+    const std::uint32_t targets = cached.SetDirtyTargets(CDirtyRectFrame::kOwnGrid);
+    cached.SetDrawMode(DrawMode::kDrawAndMark);
+    second.SetOrigin(0, 0);
+    cached.BlitAt(second, GetPositionInt()->x, GetPositionInt()->y, *normal);
+    cached.SetDrawMode(mode);
+    cached.SetDirtyTargets(targets);
+}
+
+void CPropParvelLevel::PrepareNextGlyphFrame() {
+    CDirtyRectFrame& cached = *GetCachedBoardFrame();
+    CDirtyRectFrame& second = *GetSecondBoardFrame();
+    const CBlitType* normal = NormalBlit();
+    if (normal == nullptr)
+        return;
+    {
+        OriginAt origin(cached, 0, 0);
+        const DrawMode mode = second.GetDrawMode();
+        const std::uint32_t targets = second.SetDirtyTargets(CDirtyRectFrame::kOwnGrid);
+        second.SetDrawMode(DrawMode::kDrawAndMark);
+        second.SetOrigin(0, 0);
+        second.BlitAt(cached, 0, -kGlyphSpacing, *normal);
+        second.SetDrawMode(mode);
+        second.SetDirtyTargets(targets);
+    }
+    MakeOpaque(second);
+}
+
+void CPropParvelLevel::PrepareRevealedPicture(std::uint32_t glyph) {
+    CDirtyRectFrame& second = *GetSecondBoardFrame();
+    {
+        DrawingInto into(second, DrawMode::kDrawAndMark, kNoTargets);
+        second.SetOrigin(GetPositionInt()->x, GetPositionInt()->y + m_CachedFrameOffset);
+        DrawGlyphBackground(glyph);
+        second.SetOrigin(0, 0);
+        if (CPropParvelGlyphStyleSheet* sheet = GlyphSheet(glyph))
+            for (std::uint32_t i = 0;
+                 i < sheet->GetPropCount(CPropParvelGlyphStyleSheet::kRevealedProps); ++i)
+                if (CProp* prop = sheet->GetProp(CPropParvelGlyphStyleSheet::kRevealedProps, i))
+                    prop->Draw();
+    }
+    MakeOpaque(second);
+}
+
+// --- Drawing -------------------------------------------------------------------------------------
+
+void CPropParvelLevel::UpdateCachedFrame(float /*dt*/) {
+    CDirtyRectFrame* screen = DirtyScreen();
+    if (!m_IsPlayMode) {
+        if (CParvelGameManager::Get().IsGlobalPlayFlagOn() && screen != nullptr) {
+            const IRect board = GetBoardRect();
+            screen->MarkDirty(kOwnAndEveryBuffer, &board);
+        }
+        return;
+    }
+    if (m_CachedFrame == nullptr || !m_CachedFrame->HasDirty(CDirtyRectFrame::kOwnGrid))
+        return;
+    ProfileZone zone("ParvelLevel_UpdateCachedFrame");
+    RedrawCachedFrame();
+    static RectArray dirty;
+    dirty.Clear();
+    m_CachedFrame->GetDirtyRects(dirty, CDirtyRectFrame::kOwnGrid);
+    if (screen != nullptr)
+        for (std::uint32_t i = 0; i < dirty.GetCount(); ++i)
+            screen->MarkDirty(kOwnAndEveryBuffer, &dirty[i]);
+    m_CachedFrame->ClearOwnDirty();
+}
+
+void CPropParvelLevel::Draw() {
+    if (!m_IsPlayMode) {
+        DrawEditorView();
+        return;
+    }
+    ProfileZone zone("ParvelLevel_Draw");
+    DrawPlay();
+}
+
+void CPropParvelLevel::DrawPlay() {
+    CFrame* screen = GetPlayfieldHooks().GetScreenDrawFrame();
+    if (screen == nullptr)
+        return;
+    CDirtyRectFrame* dirtyScreen = DirtyScreen();
+    const bool realDraw =
+        dirtyScreen == nullptr || dirtyScreen->GetDrawMode() != DrawMode::kMarkOnly;
+    const std::uint32_t glyphs = GetLevelInProgressGlyphCount();
+    if (realDraw) {
+        for (std::uint32_t g = 0; g < glyphs; ++g) {
+            const GlyphState state = GetGlyphStatus(g)->GetState();
+            CPropParvelGlyphStyleSheet* sheet = GlyphSheet(g);
+            if (sheet == nullptr ||
+                (state != GlyphState::kTransition && state != GlyphState::kForceScroll))
+                continue;
+            ProfileZone transitionZone("ParvelLevelDraw_Transition");
+            CABTransition* transition = state == GlyphState::kTransition
+                                            ? sheet->GetRevealTransition()
+                                            : sheet->GetNextGlyphTransition();
+            CDirtyRectFrame& cached = *GetCachedBoardFrame();
+            OriginAt origin(cached, 0, 0);
+            const DrawMode mode = cached.GetDrawMode();
+            const std::uint32_t targets = cached.SetDirtyTargets(kNoTargets);
+            cached.SetDrawMode(DrawMode::kDrawAndMark);
+            if (transition != nullptr)
+                transition->Draw(cached);
+            cached.SetDrawMode(mode);
+            cached.SetDirtyTargets(targets);
+            m_BoardRefresh = true;
+        }
+    }
+    const IRect board = GetBoardRect();
+    if (m_BoardRefresh && CParvelGameManager::Get().IsGlobalPlayFlagOn()) {
+        if (dirtyScreen != nullptr)
+            dirtyScreen->MarkDirty(kOwnAndEveryBuffer, &board);
+        m_BoardRefresh = false;
+    }
+    {
+        ProfileZone blitZone("ParvelLevelDraw_FromCachedFrame");
+        if (const CBlitType* normal = NormalBlit())
+            screen->BlitAtClipped(*GetCachedBoardFrame(), 0, 0, board, *normal);
+    }
+    CLevelInProgress& live = GetLevelInProgress();
+    for (std::uint32_t i = 0; i < live.worms.Count(); ++i)
+        if (!live.worms[i]->IsMarkedForDeletion())
+            live.worms[i]->Draw();
+    for (const auto& powerUp : live.boardPowerUps)
+        if (!powerUp->IsMarkedForDeletion())
+            powerUp->Draw();
+}
+
+void CPropParvelLevel::DrawEditorView() {
+    CFrame* screen = GetPlayfieldHooks().GetScreenDrawFrame();
+    CPropParvelLevelStyleSheet* level = GetCurrentLevelStyleSheet();
+    if (screen == nullptr || level == nullptr)
+        return;
+    m_CachedFrameOffset = 0;
+    CPropParvelGlyphStyleSheet* sheet =
+        level->GetGlyph(CPropParvelLevelStyleSheet::kRecentlyEditedGlyph);
+    if (sheet == nullptr)
+        return;
+    CParvelGameManager& manager = CParvelGameManager::Get();
+    const std::uint32_t propLayer = manager.GetPropLayer();
+    const IntPoint origin = *GetPositionInt();
+    const std::uint32_t list = propLayer == 0 ? CPropParvelGlyphStyleSheet::kRevealedProps
+                                              : CPropParvelGlyphStyleSheet::kGameBoardProps;
+    if (propLayer <= 1) {
+        for (std::uint32_t i = 0; i < sheet->GetPropCount(list); ++i) {
+            CProp* prop = sheet->GetProp(list, i);
+            if (prop == nullptr)
+                continue;
+            FPoint kept;
+            prop->GetCurrentPosition(kept);
+            const IntPoint own = *prop->GetPositionInt();
+            prop->SetCurrentPosition(
+                {static_cast<float>(origin.x + own.x), static_cast<float>(origin.y + own.y)});
+            prop->Draw();
+            prop->SetCurrentPosition(kept);
+        }
+    }
+    const std::uint32_t glyph = static_cast<std::uint32_t>(level->GetRecentlyEditedGlyph());
+    if (propLayer != 0 && manager.ShowsShapes())
+        if (CGameBoardOpenPrimitives* open = GetOpenRecord(glyph))
+            for (const auto& primitive : open->Primitives())
+                primitive->Draw();
+}
+
+void CPropParvelLevel::DrawOverlay() {
+    if (!m_IsPlayMode)
+        return;
+    for (const auto& powerUp : GetLevelInProgress().boardPowerUps)
+        if (!powerUp->IsMarkedForDeletion())
+            powerUp->DrawOverlay();
+}
+
+void CPropParvelLevel::DrawEditor() {
+    if (m_IsPlayMode)
+        DrawPlay();
+    else
+        DrawEditorView();
+    CProp::DrawEditor();
+}

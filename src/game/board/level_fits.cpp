@@ -1,0 +1,359 @@
+// The rules of the board: where a piece fits, and what placing or removing one does.
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "foundation/math/fast_trig.h"
+#include "foundation/profiling/profile_zone.h"
+#include "game/board/board_records.h"
+#include "game/board/board_services.h"
+#include "game/board/level_style_sheet.h"
+#include "game/board/parvel_level.h"
+#include "game/board/parvel_primitive.h"
+#include "game/board/parvel_shape.h"
+#include "game/board/primitive_grid.h"
+#include "game/board/primitive_style_sheet.h"
+#include "game/board/shape_style_sheet.h"
+#include "game/rules/game_manager.h"
+#include "player/level_in_progress.h"
+#include "sound/audio_library.h"
+
+namespace {
+
+constexpr float kRadiansPerDegree = 0.017453292f;
+constexpr float kFullTurn = 360.0f;
+constexpr float kHalfTurn = 180.0f;
+// Angles closer than this count as the same.
+constexpr float kAngleTolerance = 1.0f;  // degrees
+constexpr std::int32_t kPointsPerScoreUnit = 100;
+// No match has fixed the depth yet.
+constexpr std::int32_t kDepthUnset = INT32_MIN;
+
+// Whether the board primitive's angle matches the landed angle modulo its symmetry.
+bool AngleMatchesBySymmetry(const CParvelPrimitive& board, float landedAngle) {
+    const CPropParvelShapePrimitiveStyleSheet* sheet = board.GetStyleSheet();
+    const std::uint32_t order = sheet != nullptr ? sheet->GetRotationalSymmetryOrder() : 0;
+    if (order == 0)
+        return false;
+    const float step = kFullTurn / static_cast<float>(order);
+    float d = board.GetAngle() - landedAngle;
+    for (std::uint32_t k = 0; k < order; ++k) {
+        if (std::fabs(std::fmod(std::fabs(d) + kHalfTurn, kFullTurn) - kHalfTurn) < kAngleTolerance)
+            return true;
+        d += step;
+    }
+    return false;
+}
+
+bool IsWithinSnap(const CParvelPrimitive& board, const FloatPoint& target) {
+    const FPoint& at = *board.GetPosition();
+    const float dx = at.x - target.x;
+    const float dy = at.y - target.y;
+    return dx * dx + dy * dy < CPropParvelLevel::kSnapDistance * CPropParvelLevel::kSnapDistance;
+}
+
+// The bounds within which a landed point may match the primitive.
+IRect SnapBounds(const CParvelPrimitive& primitive) {
+    const FPoint& at = *primitive.GetPosition();
+    const float reach = CPropParvelLevel::kSnapDistance;
+    return {static_cast<std::int32_t>(std::floor(at.x - reach)),
+            static_cast<std::int32_t>(std::floor(at.y - reach)),
+            static_cast<std::int32_t>(std::ceil(at.x + reach)) + 1,
+            static_cast<std::int32_t>(std::ceil(at.y + reach)) + 1};
+}
+
+}  // namespace
+
+// --- The position index of the open lists --------------------------------------------------------
+
+void CPropParvelLevel::MarkOpenIndexStale() {
+    std::fill(m_OpenIndexRevision.begin(), m_OpenIndexRevision.end(), 0);
+}
+
+const BoardPositionIndex& CPropParvelLevel::GetOpenIndex(std::uint32_t glyph) {
+    if (m_OpenIndex.size() <= glyph) {
+        m_OpenIndex.resize(glyph + 1);
+        m_OpenIndexRevision.resize(glyph + 1, 0);
+    }
+    BoardPositionIndex& index = m_OpenIndex[glyph];
+    const CGameBoardOpenPrimitives* open = GetOpenRecord(glyph);
+    const std::uint64_t revision = open != nullptr ? open->GetRevision() : 0;
+    if (m_OpenIndexRevision[glyph] != revision || revision == 0) {
+        index.Clear();
+        if (open != nullptr) {
+            const auto& primitives = open->Primitives();
+            for (std::uint32_t i = 0; i < primitives.Count(); ++i)
+                if (primitives[i] != nullptr)
+                    index.Add(i, SnapBounds(*primitives[i]));
+        }
+        index.Build();
+        m_OpenIndexRevision[glyph] = revision;
+    }
+    return index;
+}
+
+// --- The fit tests -------------------------------------------------------------------------------
+
+CParvelPrimitive* CPropParvelLevel::FindLandingMatch(const CParvelPrimitive& piecePrimitive,
+                                                     const FloatPoint& target, float targetAngle,
+                                                     std::int32_t& requiredDepth,
+                                                     std::uint32_t& glyph) {
+    const std::uint32_t glyphs = GetCurrentLevelGlyphCount();
+    const std::uint32_t statuses = GetLevelInProgress().glyphStatus.Count();
+    for (std::uint32_t g = 0; g < glyphs; ++g) {
+        if (g >= statuses || !IsGlyphInPlay(g))
+            continue;
+        const auto& primitives = GetOpenRecord(g)->Primitives();
+        for (const std::uint32_t i : GetOpenIndex(g).CandidatesAt(target)) {
+            CParvelPrimitive* board = primitives[i].get();
+            if (!IsWithinSnap(*board, target) ||
+                board->GetStyleSheetIndex() != piecePrimitive.GetStyleSheetIndex() ||
+                !AngleMatchesBySymmetry(*board, targetAngle))
+                continue;
+            // A piece may not bridge layers: the first match fixes the depth for the rest.
+            if (requiredDepth == kDepthUnset)
+                requiredDepth = board->GetPlayableDepth();
+            else if (board->GetPlayableDepth() != requiredDepth)
+                continue;
+            glyph = g;
+            return board;
+        }
+    }
+    return nullptr;
+}
+
+// Lands each primitive of the piece, dropped at the point and turned by the angle, and finds its
+// match; stops at the first that finds none. onMatch(board primitive, glyph) sees each match.
+template <typename OnMatch>
+bool CPropParvelLevel::MatchLandings(const CPropParvelShape& shape, const FloatPoint& dropPoint,
+                                     float angle, OnMatch&& onMatch) {
+    float sine = 0;
+    float cosine = 1;
+    FastSinCos(-(angle * kRadiansPerDegree), &sine, &cosine);
+    FPoint centre;
+    shape.GetCurrentPosition(centre);
+    std::int32_t requiredDepth = kDepthUnset;
+    for (std::uint32_t i = 0; i < shape.GetPrimitiveCount(); ++i) {
+        const CParvelPrimitive* piecePrimitive = shape.GetPrimitive(i);
+        if (piecePrimitive == nullptr)
+            continue;
+        const FPoint& at = *piecePrimitive->GetPosition();
+        const float rx = at.x - centre.x;
+        const float ry = at.y - centre.y;
+        const FloatPoint target{cosine * rx + sine * ry + dropPoint.x,
+                                cosine * ry - sine * rx + dropPoint.y};
+        std::uint32_t glyph = 0;
+        CParvelPrimitive* board = FindLandingMatch(
+            *piecePrimitive, target, piecePrimitive->GetAngle() + angle, requiredDepth, glyph);
+        if (board == nullptr)
+            return false;
+        onMatch(*board, glyph);
+    }
+    return true;
+}
+
+bool CPropParvelLevel::SimpleTestShape(const CPropParvelShape& shape, const FloatPoint& dropPoint,
+                                       float angle) {
+    ProfileZone zone("CPropParvelLevel_SimpleTestShape");
+    if (GetCurrentLevelGlyphCount() == 0)
+        return false;
+    return MatchLandings(shape, dropPoint, angle, [](CParvelPrimitive&, std::uint32_t) {});
+}
+
+std::uint32_t CPropParvelLevel::TestForTighterFit(const CPropParvelShape& shape,
+                                                  const FloatPoint& dropPoint, float angle,
+                                                  std::uint32_t bound) {
+    ProfileZone zone("CPropParvelLevel_TestForTighterFit");
+    if (GetCurrentLevelGlyphCount() == 0)
+        return 0;
+    m_Matched.clear();
+    std::uint32_t lastGlyph = 0;
+    const bool fits =
+        MatchLandings(shape, dropPoint, angle, [&](CParvelPrimitive& board, std::uint32_t glyph) {
+            m_Matched.push_back(&board);
+            lastGlyph = glyph;
+        });
+    if (!fits)
+        return kNoFit;
+    std::uint32_t sum = 0;
+    for (const CParvelPrimitive* board : m_Matched) {
+        sum += CountOpenNeighbours(lastGlyph, board->GetU(), board->GetV(), board->GetW());
+        if (sum > bound)
+            return kNoFit;
+    }
+    return sum;
+}
+
+std::uint32_t CPropParvelLevel::CountOpenNeighbours(std::uint32_t glyph, std::uint32_t u,
+                                                    std::uint32_t v, std::uint32_t w) {
+    const CGameBoardOpenPrimitives* open = GetOpenRecord(glyph);
+    if (open == nullptr)
+        return 0;
+    std::int32_t gridType = CParvelGameManager::Get().GetCurrentGridType();
+    if (gridType < 0) {
+        // Until the level's play set names the grid, the glyph's own primitives do.
+        const CParvelPrimitive* any = open->Find(u, v, w);
+        if (any == nullptr)
+            any = FindClosedBoardPrimitive(glyph, u, v, w);
+        if (any == nullptr)
+            return 0;
+        gridType = static_cast<std::int32_t>(any->GetGridType());
+    }
+    const PrimitiveGrid* grid = GetPrimitiveGrid(static_cast<std::uint32_t>(gridType));
+    const CParvelPrimitive* cell =
+        grid != nullptr
+            ? grid->GetPrimitive(static_cast<std::int32_t>(u), static_cast<std::int32_t>(v),
+                                 static_cast<std::int32_t>(w))
+            : nullptr;
+    if (cell == nullptr)
+        return 0;
+    std::uint32_t count = 0;
+    for (std::uint32_t i = 0; i < cell->GetNeighbourCount(); ++i) {
+        const CParvelPrimitive* neighbour = cell->GetNeighbour(i);
+        if (neighbour != nullptr &&
+            open->Find(neighbour->GetU(), neighbour->GetV(), neighbour->GetW()) != nullptr)
+            ++count;
+    }
+    return count;
+}
+
+// --- Placement -----------------------------------------------------------------------------------
+
+bool CPropParvelLevel::PlaceShape(std::unique_ptr<CPropParvelShape>& shape, bool powerBuild) {
+    if (shape == nullptr)
+        return false;
+    const std::uint32_t pieceCount = shape->GetPrimitiveCount();
+    if (pieceCount == 0 || GetCurrentLevelGlyphCount() == 0)
+        return false;
+
+    std::uint32_t glyph = 0;
+    bool found = false;
+    FPoint snapped;
+    for (std::uint32_t g = 0; g < GetLevelInProgressGlyphCount() && !found; ++g) {
+        if (!IsGlyphInPlay(g))
+            continue;
+        m_Candidates.clear();
+        for (const auto& primitive : GetOpenRecord(g)->Primitives())
+            m_Candidates.push_back(primitive.get());
+        shape->MatchToBoardPrimitives(m_Candidates, m_Matched, snapped);
+        if (m_Matched.size() == pieceCount) {
+            glyph = g;
+            found = true;
+        } else if (!m_Matched.empty()) {
+            // Part of the piece lies on this glyph: it may not go anywhere else.
+            return false;
+        }
+    }
+    if (!found)
+        return false;
+
+    CPropParvelShape& piece = *shape;
+    piece.SetGlyphIndex(glyph);
+    piece.SetCurrentPosition(snapped);
+    piece.SetTargetAngle(piece.GetAngle());
+    piece.SetPlayedDepth(m_Matched.front()->GetPlayableDepth());
+    piece.BuildPrimitivesOnto(m_Matched);
+    piece.SetPlacementSerial(m_PlacementEventId);
+    for (CParvelPrimitive* board : m_Matched)
+        if (board->FillOneLayer(piece))
+            CloseBoardPrimitive(glyph, *board);
+    AddPlacedShape(std::move(shape), glyph);
+
+    CParvelGameManager& manager = CParvelGameManager::Get();
+    if (powerBuild) {
+        ScorePowerBuild(piece);
+    } else {
+        FPoint at;
+        piece.GetCurrentPosition(at);
+        GetLevelInProgress().lastShapeAddedPosition = at;
+        if (manager.HasObelisk())
+            if (const CPropParvelShapeStyleSheet* kind = piece.GetStyleSheet())
+                manager.AddObeliskSuccess(kind->GetObeliskSuccessPlacement());
+    }
+    if (GetOpenPrimitiveCount(glyph) > 0 && !powerBuild && m_ShapePlacedAudio != 0)
+        GetAudioLibrary().PlayAudioDefault(m_ShapePlacedAudio);
+    ++m_PlacementEventId;
+    return true;
+}
+
+void CPropParvelLevel::ScorePowerBuild(const CPropParvelShape& shape) {
+    const std::uint32_t pieceCount = shape.GetPrimitiveCount();
+    const std::uint32_t matched = shape.IsMatchedToBoard() ? pieceCount : 0;
+    m_Candidates.clear();
+    for (std::uint32_t i = 0; i < matched; ++i) {
+        const CParvelPrimitive* board = shape.GetBoardPrimitive(i);
+        const PrimitiveGrid* grid =
+            board != nullptr ? GetPrimitiveGrid(board->GetGridType()) : nullptr;
+        const CParvelPrimitive* cell =
+            grid != nullptr ? grid->GetPrimitive(static_cast<std::int32_t>(board->GetU()),
+                                                 static_cast<std::int32_t>(board->GetV()),
+                                                 static_cast<std::int32_t>(board->GetW()))
+                            : nullptr;
+        if (cell == nullptr)
+            continue;
+        for (std::uint32_t k = 0; k < cell->GetNeighbourCount(); ++k) {
+            CParvelPrimitive* neighbour = cell->GetNeighbour(k);
+            if (neighbour != nullptr && std::find(m_Candidates.begin(), m_Candidates.end(),
+                                                  neighbour) == m_Candidates.end())
+                m_Candidates.push_back(neighbour);
+        }
+    }
+    const auto n = static_cast<std::int32_t>(pieceCount);
+    const std::int32_t distinct = static_cast<std::int32_t>(m_Candidates.size()) + (n == 1 ? 1 : 0);
+    const std::int32_t extra = distinct - n;
+    FPoint at;
+    shape.GetCurrentPosition(at);
+    GetBoardServices().SpawnFloatingScore((extra + 2 * n - 1) * extra * kPointsPerScoreUnit, at);
+}
+
+void CPropParvelLevel::AddPlacedShape(std::unique_ptr<CPropParvelShape> shape,
+                                      std::uint32_t glyph) {
+    CGameBoardPlacedShapes* placed = GetPlacedRecord(glyph);
+    if (shape == nullptr || placed == nullptr)
+        return;
+    ++m_BoardChangeCounter;
+    shape->SetGlyphIndex(glyph);
+    CPropParvelShape& piece = *shape;
+    placed->Append(std::move(shape));
+    MarkShapeDirty(piece);
+}
+
+void CPropParvelLevel::AddPlacedShapeWithEventId(std::unique_ptr<CPropParvelShape> shape,
+                                                 std::uint32_t glyph) {
+    if (shape != nullptr)
+        shape->SetPlacementSerial(m_PlacementEventId);
+    AddPlacedShape(std::move(shape), glyph);
+}
+
+std::unique_ptr<CPropParvelShape> CPropParvelLevel::RemovePlacedShape(std::uint32_t glyph,
+                                                                      CPropParvelShape& shape) {
+    CGameBoardPlacedShapes* placed = GetPlacedRecord(glyph);
+    const std::int32_t index = placed != nullptr ? placed->IndexOf(shape) : -1;
+    if (index < 0)
+        return nullptr;
+    const std::uint32_t pieceGlyph = shape.GetGlyphIndex();
+    for (std::uint32_t i = 0; i < shape.GetPrimitiveCount(); ++i) {
+        const CParvelPrimitive* piecePrimitive = shape.GetPrimitive(i);
+        if (piecePrimitive == nullptr)
+            continue;
+        const std::uint32_t u = piecePrimitive->GetU();
+        const std::uint32_t v = piecePrimitive->GetV();
+        const std::uint32_t w = piecePrimitive->GetW();
+        CParvelPrimitive* board = FindClosedBoardPrimitive(pieceGlyph, u, v, w);
+        const bool wasClosed = board != nullptr;
+        if (board == nullptr)
+            board = FindOpenBoardPrimitive(pieceGlyph, u, v, w);
+        if (board == nullptr)
+            continue;
+        board->AddOneLayer();
+        MarkPrimitiveDirty(*board);
+        if (wasClosed)
+            OpenBoardPrimitive(pieceGlyph, *board);
+    }
+    ++m_BoardChangeCounter;
+    MarkShapeDirty(shape);
+    std::unique_ptr<CPropParvelShape> taken = placed->Take(static_cast<std::uint32_t>(index));
+    taken->SetPlayedDepth(0);
+    return taken;
+}

@@ -1,0 +1,537 @@
+#include "game/board/parvel_level.h"
+
+#include "frames/dirty/dirty_rect_frame.h"
+#include "frames/frame.h"
+#include "frames/sequences/sequence_library.h"
+#include "game/board/glyph_style_sheet.h"
+#include "game/board/level_style_sheet.h"
+#include "game/board/parvel_primitive.h"
+#include "game/board/parvel_shape.h"
+#include "game/board/primitive_grid.h"
+#include "game/rules/game_manager.h"
+#include "game/rules/worms/parvel_worm.h"
+#include "objects/reflection/class_registration.h"
+#include "player/level_in_progress.h"
+#include "player/player_level_stats.h"
+#include "props/paths/move_path.h"
+#include "props/playfield_layer.h"
+#include "props/playfield_layout.h"
+#include "props/playfield_stack.h"
+#include "props/transitions/ab_transition.h"
+#include "script/script.h"
+#include "script/script_context.h"
+#include "script/statement.h"
+#include "sound/audio_library.h"
+
+PARVEL_REGISTER(CPropParvelLevel, 1.0f) {
+    r.Category("Parvel");
+    r.ListItem<&Self::m_BoardSequence>("Board Sequence", GetSequenceLibrary);
+    r.Object<&Self::m_WhenGlyphCompleted>("When Glyph Completed");
+    r.Object<&Self::m_WhenLevelCompleted>("When Level Completed");
+    r.Bool<&Self::m_IsPlayMode>("Is Play Mode").Default(false);
+    r.ListItem<&Self::m_ShapePlacedAudio>("Shape Placed", GetAudioLibrary);
+    r.ListItem<&Self::m_ShapeRotateAudio>("Shape Rotate", GetAudioLibrary);
+    r.ListItem<&Self::m_GlyphCompletedAudio>("Glyph Completed", GetAudioLibrary);
+    r.ListItem<&Self::m_LevelCompletedAudio>("Level Completed", GetAudioLibrary);
+    r.Int<&Self::m_PlacementEventId>("Placement Event ID").Default(1);
+}
+
+namespace {
+
+CLevelInProgress& Live() {
+    return GetLevelInProgress();
+}
+
+CPropParvelGlyphStyleSheet* GlyphSheet(std::uint32_t glyph) {
+    CPropParvelLevelStyleSheet* level = GetCurrentLevelStyleSheet();
+    return level != nullptr ? level->GetGlyph(static_cast<std::int32_t>(glyph)) : nullptr;
+}
+
+FloatPoint ToFloat(const IntPoint& point) {
+    return {static_cast<float>(point.x), static_cast<float>(point.y)};
+}
+
+// A board primitive copied from the glyph's primitive, at the glyph's origin.
+std::unique_ptr<CParvelPrimitive> MakeBoardPrimitive(const CParvelPrimitive& source,
+                                                     const FloatPoint& origin, PrimitiveKind kind) {
+    std::unique_ptr<CParvelPrimitive> primitive = CreateGridPrimitive(
+        source.GetGridType(), static_cast<std::int32_t>(source.GetU()),
+        static_cast<std::int32_t>(source.GetV()), static_cast<std::int32_t>(source.GetW()), kind);
+    if (primitive == nullptr)
+        return nullptr;
+    primitive->SetPlayableDepth(source.GetPlayableDepth());
+    const FPoint& at = *source.GetPosition();
+    primitive->SetPosition(origin.x + at.x, origin.y + at.y);
+    primitive->RebuildOutline();
+    return primitive;
+}
+
+// Later glyphs with something to fill: the board scrolls on past empty ones.
+bool HasLaterGlyphWithPrimitives(std::uint32_t glyph) {
+    const std::uint32_t count = GetCurrentLevelGlyphCount();
+    for (std::uint32_t later = glyph + 1; later < count; ++later) {
+        const CPropParvelGlyphStyleSheet* sheet = GlyphSheet(later);
+        if (sheet != nullptr && sheet->GetPrimitiveCount() > 0)
+            return true;
+    }
+    return false;
+}
+
+void RestartGlyphScripts() {
+    const std::uint32_t count = GetCurrentLevelGlyphCount();
+    for (std::uint32_t g = 0; g < count; ++g)
+        if (CPropParvelGlyphStyleSheet* sheet = GlyphSheet(g))
+            if (CScript* script = sheet->GetGlyphScript())
+                script->Restart();
+}
+
+}  // namespace
+
+CPropParvelLevel::CPropParvelLevel() = default;
+CPropParvelLevel::~CPropParvelLevel() = default;
+
+void CPropParvelLevel::PlayAudio(ListIndex audio) const {
+    if (audio != 0)
+        GetAudioLibrary().PlayAudioDefault(audio);
+}
+
+void CPropParvelLevel::PlayShapeRotateAudio() {
+    PlayAudio(m_ShapeRotateAudio);
+}
+
+void CPropParvelLevel::RunStatement(CStatement* statement) {
+    if (statement == nullptr)
+        return;
+    ScriptContext context;
+    context.owner = this;
+    statement->Execute(context);
+}
+
+bool CPropParvelLevel::IsLayoutOnTop() const {
+    return GetPlayfieldStack().GetTopLayout() == GetCurrentPlayfieldLayout();
+}
+
+// --- Building the board --------------------------------------------------------------------------
+
+void CPropParvelLevel::BuildBoardState() {
+    CPropParvelLevelStyleSheet* level = GetCurrentLevelStyleSheet();
+    if (level == nullptr)
+        return;
+    CLevelInProgress& live = Live();
+    live.DeleteAllPlacedShapes();
+    live.DeleteAllOpenPrimitives();
+    live.DeleteAllClosedPrimitives();
+    live.DeleteAllGlyphStatuses();
+    MarkOpenIndexStale();
+    const std::uint32_t count = level->GetGlyphCount();
+    const IntPoint origin = *GetPositionInt();
+    for (std::uint32_t g = 0; g < count; ++g) {
+        CPropParvelGlyphStyleSheet* sheet = level->GetGlyph(static_cast<std::int32_t>(g));
+        if (m_IsPlayMode && sheet == nullptr)
+            continue;
+        auto open = std::make_unique<CGameBoardOpenPrimitives>();
+        auto status = std::make_unique<CGlyphStatus>();
+        status->SetState(GlyphState::kPlay);
+        if (m_IsPlayMode) {
+            status->SetPosition(
+                {origin.x, origin.y + kGlyphSpacing * static_cast<std::int32_t>(g)});
+        } else if (sheet != nullptr) {
+            // Every glyph lies at the prop while it is edited.
+            for (std::uint32_t i = 0; i < sheet->GetPrimitiveCount(); ++i)
+                if (const CParvelPrimitive* source = sheet->GetPrimitive(i))
+                    if (auto primitive =
+                            MakeBoardPrimitive(*source, ToFloat(origin), PrimitiveKind::kBoardEdit))
+                        open->Append(std::move(primitive));
+        }
+        live.AppendGlyphRecords(std::move(open), std::make_unique<CGameBoardClosedPrimitives>(),
+                                std::move(status), std::make_unique<CGameBoardPlacedShapes>());
+        if (m_IsPlayMode)
+            ResetGlyph(static_cast<std::int32_t>(g));
+    }
+}
+
+void CPropParvelLevel::ResetGlyph(std::int32_t glyph) {
+    CPropParvelLevelStyleSheet* level = GetCurrentLevelStyleSheet();
+    if (level == nullptr)
+        return;
+    if (glyph == CPropParvelLevelStyleSheet::kRecentlyEditedGlyph) {
+        if (level->GetGlyph(glyph) == nullptr)
+            return;
+        glyph = level->GetRecentlyEditedGlyph();
+    }
+    CPropParvelGlyphStyleSheet* sheet = level->GetGlyph(glyph);
+    const auto g = static_cast<std::uint32_t>(glyph);
+    CGameBoardOpenPrimitives* open = GetOpenRecord(g);
+    CGameBoardClosedPrimitives* closed = GetClosedRecord(g);
+    CGameBoardPlacedShapes* placed = GetPlacedRecord(g);
+    CGlyphStatus* status = GetGlyphStatus(g);
+    if (sheet == nullptr || open == nullptr || closed == nullptr || placed == nullptr ||
+        status == nullptr)
+        return;
+    open->DeleteAll();
+    closed->DeleteAll();
+    placed->DeleteAll();
+    MarkOpenIndexStale();
+    // The glyph lies where the board has scrolled it.
+    const FloatPoint origin{static_cast<float>(status->GetPosition().x),
+                            static_cast<float>(status->GetPosition().y + Live().verticalScroll)};
+    for (std::uint32_t i = 0; i < sheet->GetPrimitiveCount(); ++i)
+        if (const CParvelPrimitive* source = sheet->GetPrimitive(i))
+            if (auto primitive = MakeBoardPrimitive(*source, origin, PrimitiveKind::kBoardOpen))
+                open->Append(std::move(primitive));
+}
+
+void CPropParvelLevel::ResetFirstGlyphInPlay() {
+    if (!m_IsPlayMode)
+        return;
+    for (std::uint32_t g = 0; g < GetLevelInProgressGlyphCount(); ++g) {
+        if (GetGlyphStatus(g)->GetState() == GlyphState::kPlay) {
+            ResetGlyph(static_cast<std::int32_t>(g));
+            if (CDirtyRectFrame* cached = GetCachedBoardFrame())
+                cached->MarkDirty(CDirtyRectFrame::kOwnGrid, nullptr);
+            return;
+        }
+    }
+}
+
+void CPropParvelLevel::DeleteBoardFrames() {
+    m_CachedFrame.reset();
+    m_SecondFrame.reset();
+    m_CachedFrameOffset = 0;
+}
+
+void CPropParvelLevel::ResetForNewAttempt() {
+    CLevelInProgress& live = Live();
+    live.levelCompletedAudioPlayed = false;
+    live.verticalScroll = 0;
+    live.whichMetashapeIsCurrent = 0;
+    live.DeleteAllWorms();
+    live.DeleteAllBoardPowerUps();
+    m_BoardChangeCounter = 0;
+    m_LevelWonRecorded = false;
+    BuildBoardState();
+    DeleteBoardFrames();
+    if (GetCurrentLevelStyleSheet() != nullptr)
+        RestartGlyphScripts();
+}
+
+void CPropParvelLevel::Resume() {
+    m_BoardChangeCounter = 0;
+    m_LevelWonRecorded = false;
+    DeleteBoardFrames();
+    Live().DeleteAllBoardPowerUps();
+    MarkOpenIndexStale();
+    if (GetCurrentLevelStyleSheet() == nullptr)
+        return;
+    for (std::uint32_t g = 0; g < GetLevelInProgressGlyphCount(); ++g) {
+        CGlyphStatus* status = GetGlyphStatus(g);
+        switch (status->GetState()) {
+        case GlyphState::kPlay:
+            RedrawCachedFrame();
+            break;
+        case GlyphState::kTransition:
+            status->SetState(GlyphState::kPlay);
+            CompleteGlyph(g);
+            break;
+        case GlyphState::kForceScroll:
+        case GlyphState::kRevealWords:
+        case GlyphState::kStartScroll: {
+            const bool wasScrolling = status->GetState() == GlyphState::kForceScroll;
+            if (wasScrolling)
+                status->SetState(GlyphState::kStartScroll);
+            RedrawCachedFrame();
+            PrepareRevealedPicture(g);
+            CopySecondFrameIntoCachedFrame();
+            if (wasScrolling)
+                StartScroll();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    RestartGlyphScripts();
+}
+
+// --- The glyph machine ---------------------------------------------------------------------------
+
+void CPropParvelLevel::CompleteGlyph(std::uint32_t glyph) {
+    CGlyphStatus* status = GetGlyphStatus(glyph);
+    CPropParvelGlyphStyleSheet* sheet = GlyphSheet(glyph);
+    if (status == nullptr || sheet == nullptr)
+        return;
+    RedrawCachedFrame();
+    if (status->GetState() == GlyphState::kPlay)
+        PlayAudio(m_GlyphCompletedAudio);
+    status->SetState(GlyphState::kTransition);
+    GetClosedRecord(glyph)->DeleteAll();
+    ++m_BoardChangeCounter;
+    PrepareRevealedPicture(glyph);
+    const CFrame* snapshot = MakeSnapshot(true);
+    if (CABTransition* reveal = sheet->GetRevealTransition())
+        reveal->Start(snapshot, GetSecondBoardFrame());
+    CStatement::ExecuteImmediately(sheet->GetCompletionStatement(), this, 0);
+}
+
+void CPropParvelLevel::ForceCompleteGlyphs(bool all) {
+    if (!m_IsPlayMode)
+        return;
+    for (std::uint32_t g = 0; g < GetLevelInProgressGlyphCount(); ++g) {
+        CGlyphStatus* status = GetGlyphStatus(g);
+        if (all) {
+            status->SetState(GlyphState::kComplete);
+            GetClosedRecord(g)->DeleteAll();
+        } else if (status->GetState() == GlyphState::kPlay) {
+            CompleteGlyph(g);
+            return;
+        }
+    }
+}
+
+void CPropParvelLevel::StartScroll() {
+    for (std::uint32_t g = 0; g < GetLevelInProgressGlyphCount(); ++g) {
+        CGlyphStatus* status = GetGlyphStatus(g);
+        if (status->GetState() != GlyphState::kStartScroll)
+            continue;
+        status->SetState(GlyphState::kForceScroll);
+        PrepareNextGlyphFrame();
+        const CFrame* snapshot = MakeSnapshot(false);
+        if (CPropParvelGlyphStyleSheet* sheet = GlyphSheet(g)) {
+            if (CABTransition* next = sheet->GetNextGlyphTransition())
+                next->Start(snapshot, GetSecondBoardFrame());
+            CStatement::ExecuteImmediately(sheet->GetTransitionStatement(), this, 0);
+        }
+    }
+}
+
+void CPropParvelLevel::ScrollBoard(const IntPoint& offset) {
+    const std::int32_t dy = offset.y;
+    const FloatPoint move{0, static_cast<float>(dy)};
+    Live().verticalScroll += dy;
+    m_CachedFrameOffset += dy;
+    if (m_CachedFrame != nullptr)
+        m_CachedFrame->SetOrigin(GetPositionInt()->x, GetPositionInt()->y + m_CachedFrameOffset);
+    for (std::uint32_t g = 0; g < GetLevelInProgressGlyphCount(); ++g) {
+        for (const auto& primitive : GetOpenRecord(g)->Primitives()) {
+            FPoint& at = *primitive->GetPosition();
+            primitive->SetPosition(at.x, at.y + move.y);
+            primitive->MarkDrawAreaDirty();
+        }
+        for (const auto& primitive : GetClosedRecord(g)->Primitives()) {
+            FPoint& at = *primitive->GetPosition();
+            primitive->SetPosition(at.x, at.y + move.y);
+            primitive->MarkDrawAreaDirty();
+        }
+    }
+    for (std::uint32_t g = 0; g < GetLevelInProgressGlyphCount(); ++g) {
+        for (const auto& shape : GetPlacedRecord(g)->Shapes()) {
+            FPoint at;
+            shape->GetCurrentPosition(at);
+            at.y += move.y;
+            shape->SetCurrentPosition(at);
+            shape->SetPosition(at);
+            shape->MovePrimitivesBy(move);
+            shape->MarkDrawAreaDirty();
+        }
+    }
+    MarkOpenIndexStale();
+}
+
+void CPropParvelLevel::RecordLevelWon() {
+    CPlayerLevelStats* stats = GetCurrentPlayerLevelStats();
+    if (stats == nullptr)
+        return;
+    const CLevelInProgress& live = Live();
+    const auto score = static_cast<std::uint32_t>(live.currentLevelScore);
+    if (score > stats->bestWinScore)
+        stats->bestWinScore = score;
+    if (live.levelStats.playTime < stats->bestWinTime || stats->bestWinTime == 0)
+        stats->bestWinTime = live.levelStats.playTime;
+    ++stats->successes;
+}
+
+// --- Update --------------------------------------------------------------------------------------
+
+void CPropParvelLevel::Update(float dt) {
+    CProp::Update(dt);
+    if (m_IsPlayMode)
+        UpdatePlay(dt);
+    TidyBoardPowerUps();
+}
+
+void CPropParvelLevel::UpdatePlay(float dt) {
+    if (GetCurrentLevelStyleSheet() == nullptr)
+        return;
+    CLevelInProgress& live = Live();
+    for (std::uint32_t i = 0; i < live.worms.Count(); ++i)
+        live.worms[i]->Update(dt);
+    for (std::uint32_t i = live.worms.Count(); i-- > 0;)
+        if (live.worms[i]->IsMarkedForDeletion())
+            live.RemoveWormAt(i);
+    for (std::uint32_t i = 0; i < live.boardPowerUps.size(); ++i) {
+        live.boardPowerUps[i]->Update(dt);
+        live.boardPowerUps[i]->UpdateParticles(dt);
+    }
+
+    m_GlyphTransitionActive = false;
+    bool allComplete = true;
+    for (std::uint32_t g = 0; g < GetLevelInProgressGlyphCount(); ++g)
+        UpdateGlyph(g, dt, allComplete);
+    if (allComplete)
+        m_GlyphTransitionActive = true;
+    CParvelGameManager::Get().SetTrapEnabled(!m_GlyphTransitionActive);
+    if (allComplete)
+        UpdateLevelCompletion();
+}
+
+void CPropParvelLevel::UpdateGlyph(std::uint32_t glyph, float dt, bool& allComplete) {
+    CGlyphStatus* status = GetGlyphStatus(glyph);
+    CPropParvelGlyphStyleSheet* sheet = GlyphSheet(glyph);
+    switch (status->GetState()) {
+    case GlyphState::kUndefined:
+    case GlyphState::kPlay:
+        if (GetOpenPrimitiveCount(glyph) > 0)
+            allComplete = false;
+        for (std::uint32_t i = 0; i < GetPlacedRecord(glyph)->Shapes().Count(); ++i)
+            GetPlacedRecord(glyph)->Shapes()[i]->Update(dt);
+        if (IsGlyphInPlay(glyph))
+            UpdateGlyphInPlay(glyph, dt);
+        break;
+    case GlyphState::kTransition: {
+        m_GlyphTransitionActive = true;
+        CABTransition* reveal = sheet != nullptr ? sheet->GetRevealTransition() : nullptr;
+        if (reveal != nullptr)
+            reveal->Update(dt);
+        if (reveal == nullptr || reveal->IsDone()) {
+            DeletePlacedShapes(glyph);
+            status->SetState(GlyphState::kRevealWords);
+            CopySecondFrameIntoCachedFrame();
+        }
+        break;
+    }
+    case GlyphState::kRevealWords:
+        m_GlyphTransitionActive = true;
+        if (CParvelGameManager::Get().IsGlyphTextDone(glyph)) {
+            if (HasLaterGlyphWithPrimitives(glyph)) {
+                RunStatement(m_WhenGlyphCompleted.get());
+                status->SetState(GlyphState::kStartScroll);
+            } else {
+                status->SetState(GlyphState::kComplete);
+            }
+        }
+        break;
+    case GlyphState::kStartScroll:
+        m_GlyphTransitionActive = true;
+        if (IsLayoutOnTop())
+            StartScroll();
+        break;
+    case GlyphState::kForceScroll: {
+        m_GlyphTransitionActive = true;
+        if (glyph + 1 >= GetLevelInProgressGlyphCount())
+            break;
+        CABTransition* next = sheet != nullptr ? sheet->GetNextGlyphTransition() : nullptr;
+        if (next != nullptr)
+            next->Update(dt);
+        if (next == nullptr || next->IsDone()) {
+            status->SetState(GlyphState::kComplete);
+            ++m_BoardChangeCounter;
+            ScrollBoard({0, -kGlyphSpacing});
+            ResetCachedFrame();
+            m_BoardRefresh = true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CPropParvelLevel::UpdateGlyphInPlay(std::uint32_t glyph, float dt) {
+    if (CPropParvelGlyphStyleSheet* sheet = GlyphSheet(glyph))
+        if (CScript* script = sheet->GetGlyphScript())
+            script->Run(this, dt);
+    CGameBoardPlacedShapes* placed = GetPlacedRecord(glyph);
+    for (std::uint32_t i = 0; i < placed->Shapes().Count(); ++i)
+        placed->Shapes()[i]->UpdateDeepShapeFade(dt);
+    for (std::uint32_t i = placed->Shapes().Count(); i-- > 0;) {
+        if (!placed->Shapes()[i]->IsMarkedForDeletion())
+            continue;
+        MarkShapeDirty(*placed->Shapes()[i]);
+        (void)placed->Take(i);
+    }
+    if (GetOpenPrimitiveCount(glyph) == 0)
+        CompleteGlyph(glyph);
+    Live().AddPlayTime(dt);
+}
+
+void CPropParvelLevel::UpdateLevelCompletion() {
+    if (!CParvelGameManager::Get().IsLevelTextDone() || !IsLayoutOnTop())
+        return;
+    // The win is booked once per attempt, however long the screen stays.
+    if (!m_LevelWonRecorded) {
+        m_LevelWonRecorded = true;
+        RecordLevelWon();
+    }
+    if (m_WhenLevelCompleted == nullptr)
+        return;
+    CLevelInProgress& live = Live();
+    if (!live.levelCompletedAudioPlayed)
+        PlayAudio(m_LevelCompletedAudio);
+    live.levelCompletedAudioPlayed = true;
+    RunStatement(m_WhenLevelCompleted.get());
+    CParvelGameManager::Get().SetMode(GameManagerMode::kIdle);
+}
+
+void CPropParvelLevel::DeletePlacedShapes(std::uint32_t glyph) {
+    if (CGameBoardPlacedShapes* placed = GetPlacedRecord(glyph))
+        placed->DeleteAll();
+}
+
+void CPropParvelLevel::TidyBoardPowerUps() {
+    CLevelInProgress& live = Live();
+    for (std::uint32_t i = static_cast<std::uint32_t>(live.boardPowerUps.size()); i-- > 0;) {
+        CProp& powerUp = *live.boardPowerUps[i];
+        if (powerUp.IsMarkedForDeletion()) {
+            (void)live.TakeBoardPowerUp(i);
+        } else if (powerUp.IsLayerTransferRequested()) {
+            std::unique_ptr<CProp> taken = live.TakeBoardPowerUp(i);
+            CPlayfieldLayout* layout = GetCurrentPlayfieldLayout();
+            if (layout != nullptr && layout->GetLayerCount() > 0)
+                layout->GetLayer(layout->GetLayerCount() - 1)->AddProp(std::move(taken));
+        }
+    }
+}
+
+// --- Input ---------------------------------------------------------------------------------------
+
+void CPropParvelLevel::HandleInput(const CMessage& message) {
+    CProp::HandleInput(message);
+}
+
+// --- The level prop of the playfield
+// ---------------------------------------------------------------
+
+namespace {
+
+CPropParvelLevel* FindLevelProp() {
+    return static_cast<CPropParvelLevel*>(
+        GetPlayfieldStack().FindPropByClass(CPropParvelLevel::SGetClassInfo()));
+}
+
+}  // namespace
+
+IntPoint GetLevelPropPosition() {
+    const CPropParvelLevel* level = FindLevelProp();
+    if (level == nullptr)
+        return {};
+    FPoint at;
+    level->GetCurrentPosition(at);
+    return {static_cast<std::int32_t>(at.x), static_cast<std::int32_t>(at.y)};
+}
+
+IRect GetLevelPropBoardRect() {
+    static IRect rect;
+    if (const CPropParvelLevel* level = FindLevelProp())
+        rect = level->GetBoardRect();
+    return rect;
+}

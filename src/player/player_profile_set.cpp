@@ -1,0 +1,292 @@
+#include "player/player_profile_set.h"
+
+#include <algorithm>
+
+#include "foundation/files/disk_queries.h"
+#include "foundation/files/open_flags.h"
+#include "foundation/math/random.h"
+#include "foundation/system/message_boxes.h"
+#include "objects/files/object_file_access.h"
+#include "objects/read_policy.h"
+#include "objects/reflection/class_registration.h"
+#include "platform/file_system.h"
+#include "player/owned_arrays.h"
+
+namespace {
+
+constexpr const char* kPlayerFileName = "Player.dat";
+// A damaged player file is kept beside the new one under the first free name of this pattern.
+constexpr const char* kSetAsidePattern = "Player (damaged %d).dat";
+constexpr const char* kPlayerList = "Player List";
+constexpr const char* kHighScoreList = "High Score List";
+constexpr const char* kNobody = "{Nobody}";
+
+// The player file is a plain disk file in the game's folder, in a compressed container.
+constexpr OpenFlags kPlayerFileFlags = kOpenCompressed | kOpenPathAsGiven;
+
+std::unique_ptr<CPlayerProfileSet> g_ProfileSet;
+
+bool IsBestTime(float value, float best) {
+    return value > 0 && (best == 0 || value < best);
+}
+
+}  // namespace
+
+PARVEL_REGISTER(CPlayerProfileSet, 0.0f) {
+    r.Array<&Self::m_Profiles>(kPlayerList, "Player");
+    r.Enum<&Self::m_CurrentPlayer>("Current Player");
+    r.Array<&Self::m_HighScores>(kHighScoreList, "High Score");
+    r.Enum<&Self::m_Guid>("Player Data GUID");
+}
+
+CPlayerProfileSet::CPlayerProfileSet() = default;
+CPlayerProfileSet::~CPlayerProfileSet() = default;
+
+void CPlayerProfileSet::GetPlayerFileName(DString& out) {
+    out = kPlayerFileName;
+}
+
+void CPlayerProfileSet::SettleAfterRead() {
+    if (m_CurrentPlayer >= m_Profiles.Count())
+        m_CurrentPlayer = m_Profiles.IsEmpty() ? kNoPlayer : 0;
+    DrawGuidIfNone();
+}
+
+void CPlayerProfileSet::DrawGuidIfNone() {
+    if (m_Guid == 0)
+        m_Guid = GetRandom().Below(0xFFFFFFFF);
+}
+
+void CPlayerProfileSet::StartWithoutPlayers() {
+    ResetToDefaults();
+    DrawGuidIfNone();
+}
+
+void CPlayerProfileSet::Load() {
+    DString path;
+    GetPlayerFileName(path);
+    m_SaveDisabled = false;
+    if (!platform::Exists(path.View())) {
+        StartWithoutPlayers();
+        return;
+    }
+    // Faults of single values (an unknown name) keep their defaults; only a file that cannot be
+    // read whole is refused, and then nothing of it reaches the live set.
+    CPlayerProfileSet candidate;
+    bool whole;
+    {
+        ReadPolicy lenient(ReadPolicy::OnFault::kUseDefault);
+        ReadPolicyScope scope(lenient);
+        whole = LoadFromFile(candidate, path.View(), kPlayerFileFlags | kOpenIntoMemory) &&
+                !lenient.HasFailed();
+    }
+    if (whole) {
+        candidate.SettleAfterRead();
+        CopyFrom(candidate);
+        return;
+    }
+    SetDamagedFileAside(path);
+    StartWithoutPlayers();
+}
+
+void CPlayerProfileSet::SetDamagedFileAside(const DString& path) {
+    DString aside;
+    if (MakeUniqueFileName(aside, kSetAsidePattern) &&
+        platform::MoveEntry(path.View(), aside.View())) {
+        m_SetAsideFileName = aside;
+        DString text;
+        text.Format(
+            "The player file \"%s\" is damaged and could not be read.  It has been kept as "
+            "\"%s\", and the game starts without players.",
+            path.CStr(), aside.CStr());
+        ShowMessage("Player File Damaged", text.View());
+        return;
+    }
+    m_SavingBlocked = true;
+    DString text;
+    text.Format(
+        "The player file \"%s\" is damaged and could not be read, nor could it be renamed.  The "
+        "game starts without players and will not save them this time, so that the file stays "
+        "as it is.",
+        path.CStr());
+    ShowMessage("Player File Damaged", text.View());
+}
+
+bool CPlayerProfileSet::Save() {
+    if (m_SaveDisabled || m_SavingBlocked)
+        return false;
+    DString path;
+    GetPlayerFileName(path);
+    if (platform::Exists(path.View()) && platform::IsReadOnly(path.View()))
+        (void)platform::SetReadOnly(path.View(), false);
+    if (SaveToFile(*this, path.View(), kPlayerFileFlags))
+        return true;
+    if (!m_SaveFailureShown) {
+        m_SaveFailureShown = true;
+        DString text;
+        text.Format(
+            "The player file \"%s\" could not be written, so the latest progress is not saved.  "
+            "The file keeps what was saved before.  Is the disk full or the folder read-only?",
+            path.CStr());
+        ShowMessage("Player File Not Saved", text.View());
+    }
+    return false;
+}
+
+bool CPlayerProfileSet::SaveAtExit() {
+    m_WritingDefaults = true;
+    bool saved = Save();
+    m_WritingDefaults = false;
+    return saved;
+}
+
+CPlayerProfile* CPlayerProfileSet::GetProfile(std::uint32_t index) const {
+    return index < m_Profiles.Count() ? m_Profiles[index].get() : nullptr;
+}
+
+DString CPlayerProfileSet::GetPlayerName(std::uint32_t index) const {
+    const CPlayerProfile* profile = GetProfile(index);
+    return profile != nullptr ? profile->GetName() : DString(kNobody);
+}
+
+void CPlayerProfileSet::SetCurrentPlayer(std::uint32_t index) {
+    m_CurrentPlayer = index < m_Profiles.Count() ? index : kNoPlayer;
+}
+
+bool CPlayerProfileSet::AddPlayer(const DString& name) {
+    auto profile = std::make_unique<CPlayerProfile>();
+    profile->ResetToDefaults();
+    profile->SetName(name);
+    player_arrays::Append(*this, kPlayerList, std::move(profile));
+    m_CurrentPlayer = m_Profiles.Count() - 1;
+    return Save();
+}
+
+bool CPlayerProfileSet::DeletePlayer(std::uint32_t index) {
+    if (index < m_Profiles.Count()) {
+        player_arrays::Remove(*this, kPlayerList, index);
+        if (m_CurrentPlayer == index)
+            m_CurrentPlayer = kNoPlayer;
+        else if (m_CurrentPlayer != kNoPlayer && m_CurrentPlayer > index)
+            --m_CurrentPlayer;  // the same player, one place up
+    }
+    return Save();
+}
+
+const CHighScoreData* CPlayerProfileSet::GetHighScore(std::uint32_t index) const {
+    return index < m_HighScores.Count() ? m_HighScores[index].get() : nullptr;
+}
+
+void CPlayerProfileSet::AddHighScore(const DString& name, std::uint32_t score) {
+    std::uint32_t position = 0;
+    while (position < m_HighScores.Count() && m_HighScores[position]->score >= score)
+        ++position;
+    auto entry = std::make_unique<CHighScoreData>();
+    entry->ResetToDefaults();
+    entry->name = name;
+    entry->score = score;
+    player_arrays::Append(*this, kHighScoreList, std::move(entry));
+    std::span<std::unique_ptr<CHighScoreData>> entries = m_HighScores.Items();
+    std::rotate(entries.begin() + position, entries.end() - 1, entries.end());
+    while (m_HighScores.Count() > kMaxHighScores)
+        player_arrays::Remove(*this, kHighScoreList, m_HighScores.Count() - 1);
+}
+
+float CPlayerProfileSet::AggregateLevelStatistic(LevelStatistic statistic, const DString& levelSet,
+                                                 std::uint32_t level) const {
+    float result = 0;
+    for (const std::unique_ptr<CPlayerProfile>& profile : m_Profiles) {
+        const float value = profile->GetLevelStatistic(statistic, levelSet, level);
+        switch (statistic) {
+        case LevelStatistic::kBestWinTime:
+            if (IsBestTime(value, result))
+                result = value;
+            break;
+        case LevelStatistic::kBestWinPercent:
+        case LevelStatistic::kBestScore:
+            result = std::max(result, value);
+            break;
+        default:
+            result += value;
+            break;
+        }
+    }
+    return result;
+}
+
+std::int32_t CPlayerProfileSet::GetBestPlayerIndex(LevelStatistic statistic,
+                                                   const DString& levelSet,
+                                                   std::uint32_t level) const {
+    std::int32_t bestIndex = -1;
+    float bestValue = 0;
+    float bestTime = 0;
+    for (std::uint32_t i = 0; i < m_Profiles.Count(); ++i) {
+        const CPlayerProfile& profile = *m_Profiles[i];
+        const float value = profile.GetLevelStatistic(statistic, levelSet, level);
+        switch (statistic) {
+        case LevelStatistic::kBestWinTime:
+            if (IsBestTime(value, bestValue)) {
+                bestIndex = static_cast<std::int32_t>(i);
+                bestValue = value;
+            }
+            break;
+        case LevelStatistic::kBestWinPercent:
+        case LevelStatistic::kBestScore: {
+            // Ties on the value go to the faster winner.
+            const float time =
+                profile.GetLevelStatistic(LevelStatistic::kBestWinTime, levelSet, level);
+            if (value > bestValue || (value == bestValue && time < bestTime && bestTime != 0)) {
+                bestIndex = static_cast<std::int32_t>(i);
+                bestValue = value;
+                bestTime = time;
+            }
+            break;
+        }
+        default:
+            if (value > bestValue) {
+                bestIndex = static_cast<std::int32_t>(i);
+                bestValue = value;
+            }
+            break;
+        }
+    }
+    return bestIndex;
+}
+
+std::int32_t CPlayerProfileSet::GetPlayerIndexRankedByTotal(PlayerTotal, std::uint32_t rank) const {
+    return rank < m_Profiles.Count() ? static_cast<std::int32_t>(rank) : -1;
+}
+
+float CPlayerProfileSet::GetPlayerTotal(PlayerTotal, std::uint32_t) const {
+    return 0;
+}
+
+float CPlayerProfileSet::GetTotalOverAllPlayers(PlayerTotal) const {
+    return 0;
+}
+
+CPlayerProfileSet& GetPlayerProfileSet() {
+    if (g_ProfileSet == nullptr) {
+        // Made before it loads, as reading the file asks for the set again.
+        g_ProfileSet = std::make_unique<CPlayerProfileSet>();
+        g_ProfileSet->Load();
+    }
+    return *g_ProfileSet;
+}
+
+CPlayerProfile* GetCurrentPlayerProfile() {
+    CPlayerProfileSet& set = GetPlayerProfileSet();
+    return set.GetProfile(static_cast<std::uint32_t>(set.GetCurrentPlayerIndex()));
+}
+
+bool ShutDownPlayerProfileSet() {
+    if (g_ProfileSet == nullptr)
+        return true;
+    const bool saved = g_ProfileSet->IsSaveDisabled() || g_ProfileSet->SaveAtExit();
+    g_ProfileSet.reset();
+    return saved;
+}
+
+void DestroyPlayerProfileSet() {
+    g_ProfileSet.reset();
+}

@@ -1,0 +1,500 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "frames/frame.h"
+#include "frames/sequences/sequence.h"
+#include "frames/sequences/sequence_library.h"
+#include "game/board/board_records.h"
+#include "game/board/glyph_style_sheet.h"
+#include "game/board/level_board_services.h"
+#include "game/board/level_statements.h"
+#include "game/board/level_style_sheet.h"
+#include "game/board/parvel_level.h"
+#include "game/board/parvel_primitive.h"
+#include "game/board/parvel_shape.h"
+#include "game/board/primitive_grid.h"
+#include "game/board/shape_style_sheet.h"
+#include "game/rules/game_manager.h"
+#include "player/level_in_progress.h"
+#include "player/player_level_stats.h"
+#include "script/script_context.h"
+#include "support/game/board_content.h"
+#include "support/props/prop_fixtures.h"
+#include "support/props/transition_fixtures.h"
+#include "support/shapes/picture_files.h"
+
+namespace {
+
+using G = GridType;
+constexpr float kStep = 1.0f / 60;
+constexpr const char* kBoardSequenceName = "test level board";
+constexpr std::uint32_t kBoardWidth = 500;
+constexpr std::uint32_t kBoardColour = 0xFF203040;
+
+GridPosition Cell(G grid, std::uint32_t u, std::uint32_t v, std::uint32_t w) {
+    return {static_cast<std::uint32_t>(grid), u, v, w};
+}
+
+// Squares of the "Miniamonds" grid in one row, and a triangle there.
+const GridPosition kSquares[] = {Cell(G::kMiniamonds, 3, 3, 2), Cell(G::kMiniamonds, 4, 3, 2),
+                                 Cell(G::kMiniamonds, 5, 3, 2)};
+
+ListIndex BoardSequence() {
+    CSequenceLibrary& library = GetSequenceLibrary();
+    int index = library.Find(kBoardSequenceName);
+    if (index < 0) {
+        auto sequence = std::make_unique<CSequence>();
+        auto frame = std::make_unique<CFrame>();
+        fixtures::MakeSolidFrame(*frame, kBoardWidth, 477, kBoardColour);
+        sequence->AppendFrame(std::move(frame));
+        index = library.AddLoadedItem(std::move(sequence), kBoardSequenceName);
+    }
+    return static_cast<ListIndex>(index);
+}
+
+class LevelTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fixtures::WriteBoardContent();
+        fixtures::UsePropPlugins();
+        fixtures::RegisterPropsForTests();
+        m_PreviousServices = InstallLevelBoardServices();
+        m_Level.ResetToDefaults();
+        SetCurrentLevelStyleSheet(&m_Level);
+        SetCurrentPlayerLevelStats(&m_Stats);
+        m_Board.ResetToDefaults();
+        m_Board.SetPlayMode(true);
+        m_Board.SetBoardSequence(BoardSequence());
+        m_Board.SetPositionInt({static_cast<std::int32_t>(fixtures::kGridOrigin.x),
+                                static_cast<std::int32_t>(fixtures::kGridOrigin.y)});
+        m_Board.StoreCurrentPosition();
+        CParvelGameManager::Get().SetLevel(&m_Board);
+    }
+
+    void TearDown() override {
+        CParvelGameManager::Destroy();
+        DestroyLevelInProgress();
+        SetCurrentLevelStyleSheet(nullptr);
+        SetCurrentPlayerLevelStats(nullptr);
+        (void)SetBoardServices(std::move(m_PreviousServices));
+    }
+
+    // A glyph of the cells at one depth; its primitives lie relative to the level prop.
+    CPropParvelGlyphStyleSheet& AddGlyph(std::initializer_list<GridPosition> cells,
+                                         std::int32_t depth = 1) {
+        auto glyph = std::make_unique<CPropParvelGlyphStyleSheet>();
+        glyph->ResetToDefaults();
+        for (const GridPosition& cell : cells) {
+            auto primitive = CreateGridPrimitive(
+                cell.gridType, static_cast<std::int32_t>(cell.u), static_cast<std::int32_t>(cell.v),
+                static_cast<std::int32_t>(cell.w), PrimitiveKind::kNothing);
+            primitive->SetPlayableDepth(depth);
+            glyph->AddPrimitive(std::move(primitive));
+        }
+        CPropParvelGlyphStyleSheet& added = *glyph;
+        m_Level.AddGlyph(std::move(glyph));
+        return added;
+    }
+
+    // A one-cell piece lying on the open primitive.
+    static std::unique_ptr<CPropParvelShape> PieceOn(CParvelPrimitive& board) {
+        auto piece = CPropParvelShape::CreateShapeForBoardPrimitive(board);
+        EXPECT_NE(piece, nullptr);
+        return piece;
+    }
+
+    bool FillGlyph(std::uint32_t glyph) {
+        while (GetOpenPrimitiveCount(glyph) > 0) {
+            auto piece = PieceOn(*GetOpenPrimitive(glyph, 0));
+            if (!m_Board.PlaceShape(piece, false))
+                return false;
+        }
+        return true;
+    }
+
+    // One frame of the game: update, then draw (the board transitions advance as they draw).
+    void RunFrame() {
+        m_Board.Update(kStep);
+        m_Board.UpdateCachedFrame(kStep);
+        m_Board.Draw();
+    }
+
+    // Runs frames until the glyph's state changes (or a bound of frames); answers the new one.
+    GlyphState RunUntilChanged(std::uint32_t glyph) {
+        const GlyphState before = GetGlyphStatus(glyph)->GetState();
+        for (int i = 0; i < 2000 && GetGlyphStatus(glyph)->GetState() == before; ++i)
+            RunFrame();
+        return GetGlyphStatus(glyph)->GetState();
+    }
+
+    fixtures::PropTestScreen m_Screen;
+
+    CPropParvelLevelStyleSheet m_Level;
+    CPropParvelLevel m_Board;
+    CPlayerLevelStats m_Stats;
+    std::unique_ptr<BoardServices> m_PreviousServices;
+};
+
+// --- The glyph machine ---------------------------------------------------------------------------
+
+TEST_F(LevelTest, GlyphsStartStackedAndOnlyTheFirstIsInPlay) {
+    AddGlyph({kSquares[0]});
+    AddGlyph({kSquares[1]});
+    AddGlyph({kSquares[2]});
+    m_Board.ResetForNewAttempt();
+    ASSERT_EQ(GetLevelInProgressGlyphCount(), 3u);
+    const std::int32_t top = m_Board.GetPositionInt()->y;
+    for (std::uint32_t g = 0; g < 3; ++g) {
+        EXPECT_EQ(GetGlyphStatus(g)->GetState(), GlyphState::kPlay);
+        EXPECT_EQ(GetGlyphStatus(g)->GetPosition().y, top + 477 * static_cast<std::int32_t>(g));
+        EXPECT_EQ(GetOpenPrimitiveCount(g), 1u);
+    }
+    EXPECT_TRUE(IsGlyphInPlay(0));
+    EXPECT_FALSE(IsGlyphInPlay(1));
+    EXPECT_FALSE(IsGlyphInPlay(3));
+    // The in-play line: a top at 476 is out, at 475 in.
+    GetLevelInProgress().verticalScroll = 476 - (top + 477);
+    EXPECT_FALSE(IsGlyphInPlay(1));
+    GetLevelInProgress().verticalScroll = 475 - (top + 477);
+    EXPECT_TRUE(IsGlyphInPlay(1));
+}
+
+TEST_F(LevelTest, TwoGlyphsPlayThroughToOneRecordedWin) {
+    AddGlyph({kSquares[0], kSquares[1]});
+    AddGlyph({kSquares[2]});
+    m_Board.ResetForNewAttempt();
+    ASSERT_TRUE(FillGlyph(0));
+    EXPECT_EQ(GetClosedPrimitiveCount(0), 2u);
+
+    std::vector<GlyphState> seen = {GetGlyphStatus(0)->GetState()};
+    while (seen.back() != GlyphState::kComplete && seen.size() < 10)
+        seen.push_back(RunUntilChanged(0));
+    EXPECT_EQ(seen, (std::vector<GlyphState>{GlyphState::kPlay, GlyphState::kTransition,
+                                             GlyphState::kRevealWords, GlyphState::kStartScroll,
+                                             GlyphState::kForceScroll, GlyphState::kComplete}));
+    EXPECT_EQ(GetVerticalScroll(), -477);
+    EXPECT_EQ(GetClosedPrimitiveCount(0), 0u);
+    EXPECT_EQ(GetPlacedShapeCount(0), 0u);
+    EXPECT_TRUE(IsGlyphInPlay(1));
+    // The glyph's primitives moved with the board.
+    EXPECT_FLOAT_EQ(GetOpenPrimitive(1, 0)->GetPosition()->y,
+                    GetGlyphStatus(1)->GetPosition().y - 477 +
+                        m_Level.GetGlyph(1)->GetPrimitive(0)->GetPosition()->y);
+    EXPECT_EQ(m_Stats.successes, 0u);
+
+    ASSERT_TRUE(FillGlyph(1));
+    for (int i = 0; i < 3000 && GetGlyphStatus(1)->GetState() != GlyphState::kComplete; ++i)
+        RunFrame();
+    EXPECT_EQ(GetGlyphStatus(1)->GetState(), GlyphState::kComplete);
+    for (int i = 0; i < 30; ++i)
+        RunFrame();
+    EXPECT_EQ(m_Stats.successes, 1u);
+    EXPECT_TRUE(m_Board.IsGlyphTransitionActive());
+    EXPECT_GT(m_Stats.bestWinTime, 0.0f);
+}
+
+TEST_F(LevelTest, AnEmptyGlyphBetweenOthersIsScrolledPast) {
+    AddGlyph({kSquares[0]});
+    AddGlyph({});
+    AddGlyph({kSquares[1]});
+    m_Board.ResetForNewAttempt();
+    ASSERT_TRUE(FillGlyph(0));
+    for (int i = 0; i < 6000 && !IsGlyphInPlay(2); ++i)
+        RunFrame();
+    ASSERT_TRUE(IsGlyphInPlay(2));
+    EXPECT_EQ(GetVerticalScroll(), -954);
+    ASSERT_TRUE(FillGlyph(2));
+    for (int i = 0; i < 3000 && m_Stats.successes == 0; ++i)
+        RunFrame();
+    EXPECT_EQ(m_Stats.successes, 1u);
+}
+
+TEST_F(LevelTest, AResetGlyphLiesWhereTheBoardHasScrolled) {
+    AddGlyph({kSquares[0]});
+    AddGlyph({kSquares[1]});
+    m_Board.ResetForNewAttempt();
+    const float before = GetOpenPrimitive(1, 0)->GetPosition()->y;
+    m_Board.ScrollBoard({0, -477});
+    EXPECT_FLOAT_EQ(GetOpenPrimitive(1, 0)->GetPosition()->y, before - 477);
+    m_Board.ResetGlyph(1);
+    EXPECT_FLOAT_EQ(GetOpenPrimitive(1, 0)->GetPosition()->y, before - 477);
+}
+
+TEST_F(LevelTest, ForcedCompletionAndTheResetStatementActOnTheManagersLevel) {
+    AddGlyph({kSquares[0], kSquares[1]});
+    AddGlyph({kSquares[2]});
+    m_Board.ResetForNewAttempt();
+    auto piece = PieceOn(*GetOpenPrimitive(0, 0));
+    ASSERT_TRUE(m_Board.PlaceShape(piece, false));
+    ScriptContext context;
+    CStatementResetGlyph reset;
+    reset.Execute(context);
+    EXPECT_EQ(GetOpenPrimitiveCount(0), 2u);
+    EXPECT_EQ(GetPlacedShapeCount(0), 0u);
+
+    CStatementCheatForceGlyphComplete one;
+    one.ResetToDefaults();
+    one.Execute(context);
+    EXPECT_EQ(GetGlyphStatus(0)->GetState(), GlyphState::kTransition);
+    EXPECT_EQ(GetGlyphStatus(1)->GetState(), GlyphState::kPlay);
+    m_Board.ForceCompleteGlyphs(true);
+    EXPECT_EQ(GetGlyphStatus(1)->GetState(), GlyphState::kComplete);
+}
+
+// --- Fits and placement --------------------------------------------------------------------------
+
+TEST_F(LevelTest, AFitNeedsTheSameKindWithinThreePixelsAtAMatchingAngle) {
+    AddGlyph({kSquares[0]});
+    m_Board.ResetForNewAttempt();
+    CParvelPrimitive& board = *GetOpenPrimitive(0, 0);
+    auto piece = PieceOn(board);
+    const FPoint at = *board.GetPosition();
+    FPoint centre;
+    piece->GetCurrentPosition(centre);
+    const struct {
+        float dx;
+        float angle;
+        bool fits;
+    } cases[] = {{0, 0, true},   {2.99f, 0, true}, {3.0f, 0, false},  {0, 90, true},
+                 {0, 180, true}, {0, 270, true},   {0, 359.5f, true}, {0, 1.0f, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(m_Board.SimpleTestShape(*piece, {centre.x + c.dx, centre.y}, c.angle), c.fits)
+            << c.dx << " " << c.angle;
+    EXPECT_FLOAT_EQ(at.x, board.GetPosition()->x);
+}
+
+TEST_F(LevelTest, APieceMayNotBridgeDepthsAndFitsOnlyInGlyphsInPlay) {
+    fixtures::AddPieceKind("Two Squares", {kSquares[0], kSquares[1]}, 90);
+    fixtures::WriteBoardContent();
+    auto& glyph = AddGlyph({kSquares[0]}, 2);
+    auto second = CreateGridPrimitive(kSquares[1].gridType, 4, 3, 2, PrimitiveKind::kNothing);
+    second->SetPlayableDepth(1);
+    glyph.AddPrimitive(std::move(second));
+    AddGlyph({kSquares[0], kSquares[1]});
+    m_Board.ResetForNewAttempt();
+
+    auto piece = std::make_unique<CPropParvelShape>();
+    piece->ResetToDefaults();
+    piece->SetStyleSheetIndex(
+        static_cast<ListIndex>(GetShapeStyleSheetLibrary().Find("Two Squares")));
+    const FPoint* a = GetOpenPrimitive(0, 0)->GetPosition();
+    const FPoint* b = GetOpenPrimitive(0, 1)->GetPosition();
+    const FPoint middle{(a->x + b->x) / 2, (a->y + b->y) / 2};
+    piece->SetAngleAndPosition(0, middle);
+    EXPECT_FALSE(m_Board.SimpleTestShape(*piece, middle, 0));
+    EXPECT_FALSE(m_Board.PlaceShape(piece, false));
+    ASSERT_NE(piece, nullptr);
+
+    GetOpenPrimitive(0, 0)->SetPlayableDepth(1);
+    EXPECT_TRUE(m_Board.SimpleTestShape(*piece, middle, 0));
+    EXPECT_TRUE(m_Board.PlaceShape(piece, false));
+    EXPECT_EQ(piece, nullptr);
+    EXPECT_EQ(GetOpenPrimitiveCount(0), 0u);
+    EXPECT_EQ(GetClosedPrimitiveCount(0), 2u);
+    EXPECT_EQ(GetPlacedShapeCount(0), 1u);
+    // The second glyph lies below the line of play.
+    EXPECT_EQ(GetOpenPrimitiveCount(1), 2u);
+}
+
+TEST_F(LevelTest, PlacingFillsALayerAndRemovingGivesItBack) {
+    AddGlyph({kSquares[0], kSquares[1]}, 2);
+    m_Board.ResetForNewAttempt();
+    const std::int32_t serial = m_Board.GetPlacementEventId();
+    CParvelPrimitive& board = *GetOpenPrimitive(0, 0);
+    auto first = PieceOn(board);
+    CPropParvelShape* placed = first.get();
+    ASSERT_TRUE(m_Board.PlaceShape(first, false));
+    EXPECT_EQ(board.GetPlayableDepth(), 1);
+    EXPECT_EQ(GetOpenPrimitiveCount(0), 2u);
+    EXPECT_EQ(placed->GetPlacementSerial(), serial);
+    EXPECT_EQ(m_Board.GetPlacementEventId(), serial + 1);
+    auto second = PieceOn(board);
+    ASSERT_TRUE(m_Board.PlaceShape(second, false));
+    EXPECT_EQ(GetOpenPrimitiveCount(0), 1u);
+    EXPECT_EQ(FindGlyphOfPlacedShape(*placed), 0);
+
+    const std::uint32_t changes = m_Board.GetBoardChangeCounter();
+    CPropParvelShape* top = GetPlacedShape(0, 1);
+    std::unique_ptr<CPropParvelShape> taken = m_Board.RemovePlacedShape(0, *top);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->GetPlayedDepth(), 0);
+    EXPECT_EQ(GetOpenPrimitiveCount(0), 2u);
+    EXPECT_EQ(GetClosedPrimitiveCount(0), 0u);
+    EXPECT_EQ(FindOpenBoardPrimitive(0, 3, 3, 2)->GetPlayableDepth(), 1);
+    EXPECT_EQ(m_Board.GetBoardChangeCounter(), changes + 1);
+    EXPECT_EQ(m_Board.RemovePlacedShape(0, *taken), nullptr);
+}
+
+TEST_F(LevelTest, ThePowerBuildScoresTheCellsAroundThePiece) {
+    // An equilateral triangle inside the grid has three neighbours: (3 + 2 - 1) x 3 x 100.
+    const GridPosition triangle = Cell(G::kEquillaterals, 4, 4, 0);
+    ASSERT_EQ(GetPrimitiveGrid(triangle.gridType)->GetPrimitive(triangle)->GetNeighbourCount(), 3u);
+    AddGlyph({triangle});
+    m_Board.ResetForNewAttempt();
+    GetLevelInProgress().currentLevelScore = 0;
+    auto piece = PieceOn(*GetOpenPrimitive(0, 0));
+    ASSERT_TRUE(m_Board.PlaceShape(piece, true));
+    EXPECT_EQ(GetCurrentLevelScore(), 1200);
+}
+
+TEST_F(LevelTest, TheTighterFitCountsOpenNeighboursUpToTheBound) {
+    // The square and two of its neighbours are open.
+    const GridPosition square = kSquares[1];
+    const CParvelPrimitive& cell = *GetPrimitiveGrid(square.gridType)->GetPrimitive(square);
+    ASSERT_GE(cell.GetNeighbourCount(), 3u);
+    const CParvelPrimitive& left = *cell.GetNeighbour(0);
+    const CParvelPrimitive& right = *cell.GetNeighbour(1);
+    AddGlyph({square, left.GetGridPosition(), right.GetGridPosition()});
+    m_Board.ResetForNewAttempt();
+    auto piece = PieceOn(*GetOpenPrimitive(0, 0));
+    FPoint centre;
+    piece->GetCurrentPosition(centre);
+    EXPECT_EQ(m_Board.CountOpenNeighbours(0, square.u, square.v, square.w), 2u);
+    EXPECT_EQ(m_Board.TestForTighterFit(*piece, centre, 0, 100), 2u);
+    EXPECT_EQ(m_Board.TestForTighterFit(*piece, centre, 0, 1), CPropParvelLevel::kNoFit);
+    EXPECT_EQ(m_Board.TestForTighterFit(*piece, {centre.x + 40, centre.y}, 0, 100),
+              CPropParvelLevel::kNoFit);
+    SetCurrentLevelStyleSheet(nullptr);
+    EXPECT_EQ(m_Board.TestForTighterFit(*piece, centre, 0, 100), 0u);
+    EXPECT_FALSE(m_Board.SimpleTestShape(*piece, centre, 0));
+}
+
+// Every cell of a full board of each grid is found through the index: a one-cell piece on it
+// fits there and nowhere three pixels off.
+TEST_F(LevelTest, OnAFullBoardEveryCellIsFoundByItsPosition) {
+    for (std::uint32_t type = 0; type < kGridTypeCount; ++type) {
+        m_Level.ResetToDefaults();
+        auto glyph = std::make_unique<CPropParvelGlyphStyleSheet>();
+        glyph->ResetToDefaults();
+        const PrimitiveGrid& grid = *GetPrimitiveGrid(type);
+        for (std::uint32_t e = 0; e < grid.GetEntryCount(); ++e)
+            if (const CParvelPrimitive* cell = grid.GetEntry(e)) {
+                auto primitive = CreateGridPrimitive(type, static_cast<std::int32_t>(cell->GetU()),
+                                                     static_cast<std::int32_t>(cell->GetV()),
+                                                     static_cast<std::int32_t>(cell->GetW()),
+                                                     PrimitiveKind::kNothing);
+                primitive->SetPlayableDepth(1);
+                glyph->AddPrimitive(std::move(primitive));
+            }
+        m_Level.AddGlyph(std::move(glyph));
+        m_Board.ResetForNewAttempt();
+        std::uint32_t missed = 0;
+        for (std::uint32_t i = 0; i < GetOpenPrimitiveCount(0); ++i) {
+            CParvelPrimitive& board = *GetOpenPrimitive(0, i);
+            auto piece = PieceOn(board);
+            FPoint centre;
+            piece->GetCurrentPosition(centre);
+            if (!m_Board.SimpleTestShape(*piece, centre, 0))
+                ++missed;
+        }
+        EXPECT_EQ(missed, 0u) << "grid " << type;
+    }
+}
+
+// --- Drawing -------------------------------------------------------------------------------------
+
+TEST_F(LevelTest, DrawsTheBoardWithPlacedPiecesFromItsCachedFrame) {
+    AddGlyph({kSquares[0], kSquares[1], kSquares[2], Cell(G::kMiniamonds, 3, 4, 2),
+              Cell(G::kMiniamonds, 4, 4, 2), Cell(G::kMiniamonds, 3, 3, 0),
+              Cell(G::kMiniamonds, 4, 3, 1)});
+    AddGlyph({kSquares[0]});
+    m_Board.ResetForNewAttempt();
+    for (int i = 0; i < 3; ++i) {
+        auto piece = PieceOn(*GetOpenPrimitive(0, 0));
+        ASSERT_TRUE(m_Board.PlaceShape(piece, false));
+    }
+    fixtures::PropTestScreen& screen = m_Screen;
+    m_Board.UpdateCachedFrame(kStep);
+    m_Board.Draw();
+    const IRect board = m_Board.GetBoardRect();
+    EXPECT_EQ(board.right - board.left, static_cast<std::int32_t>(kBoardWidth));
+    EXPECT_EQ(board.bottom - board.top, 477);
+    // The background shows away from the cells, the pieces and open primitives over it.
+    EXPECT_EQ(fixtures::PixelWord(screen.Screen(), board.right - 2, board.bottom - 2) & 0xFFFFFF,
+              kBoardColour & 0xFFFFFF);
+    const FPoint* piece = GetPlacedShape(0, 0)->GetPrimitive(0)->GetPosition();
+    EXPECT_NE(fixtures::PixelWord(screen.Screen(), static_cast<std::int32_t>(piece->x),
+                                  static_cast<std::int32_t>(piece->y)) &
+                  0xFFFFFF,
+              kBoardColour & 0xFFFFFF);
+    EXPECT_FALSE(fixtures::WritePicture(screen.Screen(), "level_with_pieces").empty());
+}
+
+TEST_F(LevelTest, ABoardSequenceTilesDownwardUntilAGlyphIsCovered) {
+    CSequenceLibrary& library = GetSequenceLibrary();
+    auto sequence = std::make_unique<CSequence>();
+    for (std::uint32_t height : {200u, 100u}) {
+        auto frame = std::make_unique<CFrame>();
+        fixtures::MakeSolidFrame(*frame, 4, height,
+                                 height == 200 ? fixtures::kOpaqueRed : fixtures::kOpaqueBlue);
+        sequence->AppendFrame(std::move(frame));
+    }
+    const int index = library.AddLoadedItem(std::move(sequence), "two tiles");
+    m_Board.SetBoardSequence(static_cast<ListIndex>(index));
+    CFrame target;
+    fixtures::MakeSolidFrame(target, 4, 520, 0);
+    m_Board.DrawBoardSequence(target);
+    EXPECT_EQ(fixtures::PixelWord(target, 0, 199), fixtures::kOpaqueRed);
+    EXPECT_EQ(fixtures::PixelWord(target, 0, 200), fixtures::kOpaqueBlue);
+    EXPECT_EQ(fixtures::PixelWord(target, 0, 300), fixtures::kOpaqueRed);
+    EXPECT_EQ(fixtures::PixelWord(target, 0, 499), fixtures::kOpaqueRed);
+    EXPECT_EQ(fixtures::PixelWord(target, 0, 500), 0u);
+
+    m_Board.SetBoardSequence(0);
+    EXPECT_EQ(m_Board.GetBoardSize(), (IntPoint{0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// --- The board records ---------------------------------------------------------------------------
+
+TEST_F(LevelTest, RecordsMovePrimitivesBetweenOpenAndClosedOnlyWhenTheyHoldThem) {
+    AddGlyph({kSquares[0], kSquares[1]});
+    m_Board.ResetForNewAttempt();
+    CParvelPrimitive& first = *GetOpenPrimitive(0, 0);
+    CloseBoardPrimitive(0, first);
+    EXPECT_EQ(GetOpenPrimitiveCount(0), 1u);
+    EXPECT_EQ(GetClosedPrimitive(0, 0), &first);
+    CloseBoardPrimitive(0, first);
+    EXPECT_EQ(GetOpenPrimitiveCount(0), 1u);
+    EXPECT_EQ(GetClosedPrimitiveCount(0), 1u);
+    OpenBoardPrimitive(0, first);
+    EXPECT_EQ(GetOpenPrimitive(0, 1), &first);
+    EXPECT_EQ(GetOpenPrimitive(0, 2), nullptr);
+    EXPECT_EQ(GetOpenPrimitiveCount(1), 0u);
+    EXPECT_EQ(GetOpenPrimitive(1, 0), nullptr);
+    EXPECT_EQ(FindOpenBoardPrimitive(0, 3, 3, 2), &first);
+    EXPECT_EQ(GetTotalOpenPrimitiveCount(), 2u);
+}
+
+TEST_F(LevelTest, TheNearestOpenPrimitiveIsTheFirstOfEquals) {
+    AddGlyph({kSquares[0], kSquares[1]});
+    m_Board.ResetForNewAttempt();
+    // Halfway between the two, the first in the list wins.
+    const IntPoint middle{300, 200};
+    GetOpenPrimitive(0, 0)->SetPosition(290, 200);
+    GetOpenPrimitive(0, 1)->SetPosition(310, 200);
+    std::int32_t glyph = 7;
+    EXPECT_EQ(FindNearestOpenPrimitive(middle, &glyph), GetOpenPrimitive(0, 0));
+    EXPECT_EQ(glyph, 0);
+
+    m_Level.ResetToDefaults();
+    m_Board.ResetForNewAttempt();
+    EXPECT_EQ(FindNearestOpenPrimitive(middle, &glyph), nullptr);
+    EXPECT_EQ(glyph, -1);
+}
+
+TEST_F(LevelTest, EmptyGlyphEntriesOfAFileAreDropped) {
+    AddGlyph({kSquares[0]});
+    m_Level.AddGlyph(nullptr);
+    AddGlyph({kSquares[1]});
+    m_Level.AfterRead(nullptr);
+    ASSERT_EQ(m_Level.GetGlyphCount(), 2u);
+    EXPECT_NE(m_Level.GetGlyph(1), nullptr);
+}
+
+}  // namespace
