@@ -1,6 +1,7 @@
 #include "player/level_in_progress.h"
 
 #include "game/board/shape_style_sheet.h"
+#include "game/rules/game_manager_hooks.h"
 #include "objects/lists/static_table_array.h"
 #include "objects/reflection/class_registration.h"
 #include "props/owned_object_array.h"
@@ -21,6 +22,10 @@ const StaticTableRecord kObeliskStates[] = {
 StaticTableArray& HintEyeStateList() {
     static StaticTableArray list(kHintEyeStates);
     return list;
+}
+
+VirtualArray& LevelSetList() {
+    return GetGameManagerHooks().GetLevelSetList();
 }
 
 StaticTableArray& ObeliskStateList() {
@@ -56,7 +61,9 @@ constexpr const char* kWormsName = "Worms";
 }  // namespace
 
 PARVEL_REGISTER(CPerShapeStats, 1.0f) {
-    r.ListItem<&Self::styleSheet>("Style Sheet", GetShapeStyleSheetLibrary);
+    // A stored name that its list no longer has reads as the first entry rather than ending the
+    // program at every start; so for the states below.
+    r.ListItem<&Self::styleSheet>("Style Sheet", GetShapeStyleSheetLibrary).FallBackToDefault();
     r.Enum<&Self::wheelRotated>("Wheel Rotated");
     r.Enum<&Self::clickRotated>("Click Rotated");
     r.Enum<&Self::placed>("Placed");
@@ -77,7 +84,8 @@ PARVEL_REGISTER(CPerShapeStats, 1.0f) {
 }
 
 PARVEL_REGISTER(CLevelAttempt, 1.0f) {
-    r.Enum<&Self::levelSet>("Level Set");
+    // A set that the library no longer has reads as its first set.
+    r.ListItem<&Self::levelSet>("Level Set", LevelSetList).FallBackToDefault();
     r.Enum<&Self::level>("Which Level");
     r.Enum<&Self::chainLightningsUsed>("Chain Lightnings Used");
     r.Enum<&Self::obelisksRaised>("Obelisks Raised");
@@ -95,7 +103,7 @@ PARVEL_REGISTER(CObeliskProgress, 1.0f) {
     r.Float<&Self::secondsUntilAutoDecrease>("Number Of Seconds Until Auto Decrease");
     r.Enum<&Self::remainingMagicShapes>("Remaining Magic Shapes");
     r.Enum<&Self::accumulatedMagicShapes>("Accumulated Magic Shapes");
-    r.ListItem<&Self::obeliskState>("Obelisk State", ObeliskStateList);
+    r.ListItem<&Self::obeliskState>("Obelisk State", ObeliskStateList).FallBackToDefault();
 }
 
 PARVEL_REGISTER(CLevelInProgress, 1.0f) {
@@ -120,7 +128,8 @@ PARVEL_REGISTER(CLevelInProgress, 1.0f) {
     r.Float<&Self::fullHintTime>("Full Hint Time");
     r.Float<&Self::decayTime>("Decay Time");
     r.Float<&Self::shapeHintPulseRatio>("Shape Hint Pulse Ratio0to1");
-    r.ListItem<&Self::shapeHintEyeState>("Shape Hint Eye State", HintEyeStateList);
+    r.ListItem<&Self::shapeHintEyeState>("Shape Hint Eye State", HintEyeStateList)
+        .FallBackToDefault();
     r.Int<&Self::currentLevelScore>("Current Level Score");
     r.Enum<&Self::numFalconsGenerated>("Num Falcons Generated");
     r.Enum<&Self::numFalconLights>("Num Falcon Lights");

@@ -34,6 +34,8 @@ public:
     virtual bool IsLevelEditorOpen() { return false; }
     // The editor-overlay key is held.
     virtual bool IsEditorOverlayHeld() { return false; }
+    // The level editor shows what props cover (a key is held).
+    virtual bool IsBoundsDisplayOn() { return false; }
     // The End key went down since the last time this was asked.
     virtual bool WasEditorHideKeyPressed() { return false; }
     // A ghost recording is played back in place of gameplay.

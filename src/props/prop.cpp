@@ -81,6 +81,10 @@ bool CProp::UsesObjectIds() const {
     return GetPropPluginHooks().IsMemberOfGroup(*this);
 }
 
+bool CProp::IsMarkingDrawArea() {
+    return MarkingDrawArea;
+}
+
 void CProp::MarkDrawAreaDirty() {
     MarkAreaOf([this] { Draw(); });
 }

@@ -50,6 +50,8 @@ public:
     // Runs the drawing with the dirty-rectangle screen set to mark only, in play mode; nothing
     // otherwise. Blits made meanwhile are not recorded for ghosts.
     static void MarkAreaOf(const std::function<void()>& draw);
+    // True while MarkAreaOf runs a drawing that only marks.
+    static bool IsMarkingDrawArea();
     // Restarts the script; called when the prop joins a layer and when its layout is activated.
     virtual void Activate();
     virtual void HandleInput(const CMessage& message);

@@ -65,6 +65,7 @@ public:
     void SetShowSelection(bool show) { m_ShowSelection = show; }
     void SetDrawFrame(bool draw) { m_DrawFrame = draw; }
     void SetPassword(bool password) { m_Password = password; }
+    bool IsPassword() const { return m_Password; }
     // Types each character through OnKeyDown.
     void InsertText(const DString& text);
 

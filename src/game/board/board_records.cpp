@@ -31,14 +31,6 @@ std::int32_t IndexIn(const PropertyArray<std::unique_ptr<T>>& list, const T& ite
     return -1;
 }
 
-CParvelPrimitive* FindAt(const PropertyArray<std::unique_ptr<CParvelPrimitive>>& list,
-                         std::uint32_t u, std::uint32_t v, std::uint32_t w) {
-    for (const auto& primitive : list)
-        if (primitive != nullptr && primitive->IsAtGridPosition(u, v, w))
-            return primitive.get();
-    return nullptr;
-}
-
 template <typename Record, typename T>
 void DeleteEvery(Record& record, PropertyArray<std::unique_ptr<T>>& list, const char* name) {
     const ArrayProperty& array = ArrayOf<Record>(name);
@@ -46,8 +38,6 @@ void DeleteEvery(Record& record, PropertyArray<std::unique_ptr<T>>& list, const 
         array.Remove(&record, list.Count() - 1);
 }
 
-constexpr const char* kOpenName = "Open Primitives";
-constexpr const char* kClosedName = "Closed Primitives";
 constexpr const char* kPlacedName = "Placed Shapes";
 
 }  // namespace
@@ -55,6 +45,10 @@ constexpr const char* kPlacedName = "Placed Shapes";
 VirtualArray& GetGlyphStateList() {
     static StaticTableArray list(kGlyphStates);
     return list;
+}
+
+PARVEL_REGISTER(CGameBoardPrimitiveList, 1.0f) {
+    r.Abstract();
 }
 
 PARVEL_REGISTER(CGameBoardOpenPrimitives, 1.0f) {
@@ -83,64 +77,48 @@ PARVEL_REGISTER(CGlyphStatus, 1.0f) {
 
 // --- The records ---------------------------------------------------------------------------------
 
-CGameBoardOpenPrimitives::CGameBoardOpenPrimitives() {
+CGameBoardPrimitiveList::CGameBoardPrimitiveList() {
     Revise();
 }
 
-void CGameBoardOpenPrimitives::Revise() {
+CGameBoardPrimitiveList::~CGameBoardPrimitiveList() = default;
+
+void CGameBoardPrimitiveList::Revise() {
     static std::uint64_t s_LastRevision = 0;
     m_Revision = ++s_LastRevision;
 }
-CGameBoardOpenPrimitives::~CGameBoardOpenPrimitives() = default;
 
-void CGameBoardOpenPrimitives::Append(std::unique_ptr<CParvelPrimitive> primitive) {
-    InsertOwned(ArrayOf<CGameBoardOpenPrimitives>(kOpenName), this, m_Primitives,
-                std::move(primitive), m_Primitives.Count());
+const ArrayProperty& CGameBoardPrimitiveList::ListDescriptor() const {
+    return *static_cast<const ArrayProperty*>(GetClass()->FindProperty(ListName()));
+}
+
+void CGameBoardPrimitiveList::Append(std::unique_ptr<CParvelPrimitive> primitive) {
+    InsertOwned(ListDescriptor(), this, m_Primitives, std::move(primitive), m_Primitives.Count());
     Revise();
 }
 
-std::unique_ptr<CParvelPrimitive> CGameBoardOpenPrimitives::Take(std::uint32_t index) {
+std::unique_ptr<CParvelPrimitive> CGameBoardPrimitiveList::Take(std::uint32_t index) {
     Revise();
-    return TakeOwned(ArrayOf<CGameBoardOpenPrimitives>(kOpenName), this, m_Primitives, index);
+    return TakeOwned(ListDescriptor(), this, m_Primitives, index);
 }
 
-void CGameBoardOpenPrimitives::DeleteAll() {
-    DeleteEvery(*this, m_Primitives, kOpenName);
+void CGameBoardPrimitiveList::DeleteAll() {
+    const ArrayProperty& list = ListDescriptor();
+    while (m_Primitives.Count() > 0)
+        list.Remove(this, m_Primitives.Count() - 1);
     Revise();
 }
 
-std::int32_t CGameBoardOpenPrimitives::IndexOf(const CParvelPrimitive& primitive) const {
+std::int32_t CGameBoardPrimitiveList::IndexOf(const CParvelPrimitive& primitive) const {
     return IndexIn(m_Primitives, primitive);
 }
 
-CParvelPrimitive* CGameBoardOpenPrimitives::Find(std::uint32_t u, std::uint32_t v,
-                                                 std::uint32_t w) const {
-    return FindAt(m_Primitives, u, v, w);
-}
-
-CGameBoardClosedPrimitives::CGameBoardClosedPrimitives() = default;
-CGameBoardClosedPrimitives::~CGameBoardClosedPrimitives() = default;
-
-void CGameBoardClosedPrimitives::Append(std::unique_ptr<CParvelPrimitive> primitive) {
-    InsertOwned(ArrayOf<CGameBoardClosedPrimitives>(kClosedName), this, m_Primitives,
-                std::move(primitive), m_Primitives.Count());
-}
-
-std::unique_ptr<CParvelPrimitive> CGameBoardClosedPrimitives::Take(std::uint32_t index) {
-    return TakeOwned(ArrayOf<CGameBoardClosedPrimitives>(kClosedName), this, m_Primitives, index);
-}
-
-void CGameBoardClosedPrimitives::DeleteAll() {
-    DeleteEvery(*this, m_Primitives, kClosedName);
-}
-
-std::int32_t CGameBoardClosedPrimitives::IndexOf(const CParvelPrimitive& primitive) const {
-    return IndexIn(m_Primitives, primitive);
-}
-
-CParvelPrimitive* CGameBoardClosedPrimitives::Find(std::uint32_t u, std::uint32_t v,
-                                                   std::uint32_t w) const {
-    return FindAt(m_Primitives, u, v, w);
+CParvelPrimitive* CGameBoardPrimitiveList::Find(std::uint32_t u, std::uint32_t v,
+                                                std::uint32_t w) const {
+    for (const auto& primitive : m_Primitives)
+        if (primitive != nullptr && primitive->IsAtGridPosition(u, v, w))
+            return primitive.get();
+    return nullptr;
 }
 
 CGameBoardPlacedShapes::CGameBoardPlacedShapes() = default;

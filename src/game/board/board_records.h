@@ -37,12 +37,13 @@ inline constexpr std::int32_t kGlyphSpacing = 477;  // pixels
 // A glyph is played only while its top lies above this line of the board.
 inline constexpr std::int32_t kGlyphInPlayLimit = 476;  // pixels
 
-class CGameBoardOpenPrimitives : public CObject {
-    PARVEL_CLASS(CGameBoardOpenPrimitives, CObject);
+// A glyph's list of board primitives, open or filled.
+class CGameBoardPrimitiveList : public CObject {
+    PARVEL_CLASS(CGameBoardPrimitiveList, CObject);
 
 public:
-    CGameBoardOpenPrimitives();
-    ~CGameBoardOpenPrimitives() override;
+    CGameBoardPrimitiveList();
+    ~CGameBoardPrimitiveList() override;
     PropertyArray<std::unique_ptr<CParvelPrimitive>>& Primitives() { return m_Primitives; }
     const PropertyArray<std::unique_ptr<CParvelPrimitive>>& Primitives() const {
         return m_Primitives;
@@ -53,36 +54,38 @@ public:
     void DeleteAll();
     // The index of the first entry that is the primitive, -1 when none.
     std::int32_t IndexOf(const CParvelPrimitive& primitive) const;
+    // The first entry at the grid position (the grid type is not compared).
     CParvelPrimitive* Find(std::uint32_t u, std::uint32_t v, std::uint32_t w) const;
-    // Changes with every entry added or taken, and differs between records, so that an index of
+    // Changes with every entry added or taken, and differs between lists, so that an index of
     // the list can tell when it is out of date.
     std::uint64_t GetRevision() const { return m_Revision; }
 
+protected:
+    PropertyArray<std::unique_ptr<CParvelPrimitive>> m_Primitives;
+
 private:
+    // The name of the list's property in the record's class.
+    virtual const char* ListName() const = 0;
+    const ArrayProperty& ListDescriptor() const;
     void Revise();
 
-    PropertyArray<std::unique_ptr<CParvelPrimitive>> m_Primitives;
     std::uint64_t m_Revision = 0;
 };
 
-class CGameBoardClosedPrimitives : public CObject {
-    PARVEL_CLASS(CGameBoardClosedPrimitives, CObject);
-
-public:
-    CGameBoardClosedPrimitives();
-    ~CGameBoardClosedPrimitives() override;
-    PropertyArray<std::unique_ptr<CParvelPrimitive>>& Primitives() { return m_Primitives; }
-    const PropertyArray<std::unique_ptr<CParvelPrimitive>>& Primitives() const {
-        return m_Primitives;
-    }
-    void Append(std::unique_ptr<CParvelPrimitive> primitive);
-    [[nodiscard]] std::unique_ptr<CParvelPrimitive> Take(std::uint32_t index);
-    void DeleteAll();
-    std::int32_t IndexOf(const CParvelPrimitive& primitive) const;
-    CParvelPrimitive* Find(std::uint32_t u, std::uint32_t v, std::uint32_t w) const;
+// The glyph's primitives that still have layers to fill, in the order they were made or re-opened.
+class CGameBoardOpenPrimitives : public CGameBoardPrimitiveList {
+    PARVEL_CLASS(CGameBoardOpenPrimitives, CGameBoardPrimitiveList);
 
 private:
-    PropertyArray<std::unique_ptr<CParvelPrimitive>> m_Primitives;
+    const char* ListName() const override { return "Open Primitives"; }
+};
+
+// The glyph's filled primitives, in the order they closed.
+class CGameBoardClosedPrimitives : public CGameBoardPrimitiveList {
+    PARVEL_CLASS(CGameBoardClosedPrimitives, CGameBoardPrimitiveList);
+
+private:
+    const char* ListName() const override { return "Closed Primitives"; }
 };
 
 class CGameBoardPlacedShapes : public CObject {

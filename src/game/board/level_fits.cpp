@@ -278,28 +278,10 @@ bool CPropParvelLevel::PlaceShape(std::unique_ptr<CPropParvelShape>& shape, bool
 }
 
 void CPropParvelLevel::ScorePowerBuild(const CPropParvelShape& shape) {
-    const std::uint32_t pieceCount = shape.GetPrimitiveCount();
-    const std::uint32_t matched = shape.IsMatchedToBoard() ? pieceCount : 0;
     m_Candidates.clear();
-    for (std::uint32_t i = 0; i < matched; ++i) {
-        const CParvelPrimitive* board = shape.GetBoardPrimitive(i);
-        const PrimitiveGrid* grid =
-            board != nullptr ? GetPrimitiveGrid(board->GetGridType()) : nullptr;
-        const CParvelPrimitive* cell =
-            grid != nullptr ? grid->GetPrimitive(static_cast<std::int32_t>(board->GetU()),
-                                                 static_cast<std::int32_t>(board->GetV()),
-                                                 static_cast<std::int32_t>(board->GetW()))
-                            : nullptr;
-        if (cell == nullptr)
-            continue;
-        for (std::uint32_t k = 0; k < cell->GetNeighbourCount(); ++k) {
-            CParvelPrimitive* neighbour = cell->GetNeighbour(k);
-            if (neighbour != nullptr && std::find(m_Candidates.begin(), m_Candidates.end(),
-                                                  neighbour) == m_Candidates.end())
-                m_Candidates.push_back(neighbour);
-        }
-    }
-    const auto n = static_cast<std::int32_t>(pieceCount);
+    shape.AddBoardPrimitiveNeighbours(m_Candidates);
+    const auto n = static_cast<std::int32_t>(shape.GetPrimitiveCount());
+    // A single piece counts its own cell too.
     const std::int32_t distinct = static_cast<std::int32_t>(m_Candidates.size()) + (n == 1 ? 1 : 0);
     const std::int32_t extra = distinct - n;
     FPoint at;

@@ -70,6 +70,9 @@ public:
     // Grows into open neighbouring board primitives and knocks out shallower neighbours; answers
     // the primitives gained less those knocked out.
     std::int32_t FoldOut();
+    // Adds each grid neighbour of the cells under the piece's board primitives to cells, once;
+    // nothing while the piece is not matched to the board.
+    void AddBoardPrimitiveNeighbours(std::vector<CParvelPrimitive*>& cells) const;
     // A placed piece of several primitives becomes one piece per primitive and marks itself for
     // deletion.
     void BreakIntoSinglePrimitives();
@@ -134,7 +137,6 @@ private:
     void UpdateChainLightningMarker(float dt);
     // Reuses the primitives in place when the sheet gives as many as the piece has.
     void ResizePrimitives(std::uint32_t count);
-    void AddBoardPrimitiveNeighbours(std::vector<CParvelPrimitive*>& cells) const;
     float GetExtent(bool above) const;
 
     std::uint32_t m_TurnDirection = 0;

@@ -498,3 +498,30 @@ TEST_F(LevelTest, EmptyGlyphEntriesOfAFileAreDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelTest, ResumingRestartsACompletionOrAScrollThatWasUnderWay) {
+    AddGlyph({kSquares[0]});
+    AddGlyph({kSquares[1]});
+    m_Board.ResetForNewAttempt();
+    GetGlyphStatus(0)->SetState(GlyphState::kForceScroll);
+    m_Board.Resume();
+    EXPECT_EQ(GetGlyphStatus(0)->GetState(), GlyphState::kForceScroll);
+    EXPECT_EQ(m_Board.GetBoardChangeCounter(), 0u);
+    GetGlyphStatus(1)->SetState(GlyphState::kTransition);
+    m_Board.Resume();
+    EXPECT_EQ(GetGlyphStatus(1)->GetState(), GlyphState::kTransition);
+    EXPECT_EQ(GetClosedPrimitiveCount(1), 0u);
+}
+
+TEST(GameManager, ForgetsALevelPropThatDies) {
+    auto level = std::make_unique<CPropParvelLevel>();
+    CParvelGameManager::Get().SetLevel(level.get());
+    EXPECT_EQ(CParvelGameManager::Get().GetLevel(), level.get());
+    level.reset();
+    EXPECT_EQ(CParvelGameManager::Get().GetLevel(), nullptr);
+    CParvelGameManager::Destroy();
+}
+
+}  // namespace

@@ -22,7 +22,9 @@ V OtherThanDefault(const NumericPropertyBase<V>& descriptor) {
         return descriptor.GetDefault() != descriptor.GetMinimum() ? descriptor.GetMinimum()
                                                                   : descriptor.GetMaximum();
     }
-    return static_cast<V>(descriptor.GetDefault() + 1);
+    const V next = static_cast<V>(descriptor.GetDefault() + 1);
+    // A large float has no room for one more.
+    return next != descriptor.GetDefault() ? next : static_cast<V>(descriptor.GetDefault() / 2);
 }
 
 std::vector<FillCase>& FillCases() {
