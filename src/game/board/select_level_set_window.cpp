@@ -281,8 +281,8 @@ std::int32_t CSelectLevelSetWindow::GetSelectedLevelSet() const {
 int CSelectLevelSetWindow::CompareRows(int column, const DString& a, const DString& b,
                                        ListItemSource* source, std::intptr_t itemA,
                                        std::intptr_t itemB) {
-    const auto* rows = source != nullptr ? dynamic_cast<DynamicVirtualArray*>(source->GetList())
-                                         : nullptr;
+    const auto* rows =
+        source != nullptr ? dynamic_cast<DynamicVirtualArray*>(source->GetList()) : nullptr;
     CJHeader* header = g_OpenWindow != nullptr ? g_OpenWindow->GetHeader() : nullptr;
     if (rows != nullptr) {
         CLevelSetInfoCache& cache = GetLevelSetInfoCache();
@@ -455,9 +455,9 @@ bool CNewLevelSetDialog::OnSave() {
     file += kLevelSetExtension;
     LevelSetManager& library = GetLevelSetManager();
     const int entry = library.Find(path.CStr());
-    const bool known = entry >= 0 && !(library.IsItemLoaded(static_cast<std::uint32_t>(entry)) &&
-                                       library.GetByIndex(static_cast<std::uint32_t>(entry))
-                                           ->IsDeleted());
+    const bool known =
+        entry >= 0 && !(library.IsItemLoaded(static_cast<std::uint32_t>(entry)) &&
+                        library.GetByIndex(static_cast<std::uint32_t>(entry))->IsDeleted());
     if (known || platform::Exists(file.View())) {
         ShowError(kAlreadyExists.Get());
         return false;
@@ -506,8 +506,8 @@ PARVEL_REGISTER(CStatementOpenSelectLevelSetWindow, 1.0f) {
 
 void CStatementOpenSelectLevelSetWindow::Execute(ScriptContext&) {
     CGameBase* application = GetApplication();
-    auto* root = application != nullptr ? dynamic_cast<CJWindow*>(application->GetScreenWindow())
-                                        : nullptr;
+    auto* root =
+        application != nullptr ? dynamic_cast<CJWindow*>(application->GetScreenWindow()) : nullptr;
     if (root == nullptr)
         return;
     auto* window = new CSelectLevelSetWindow(root, m_EditorMode);

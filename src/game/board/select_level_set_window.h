@@ -52,7 +52,9 @@ public:
     void OnCancel();
 
     // Runs after Select in place of closing; owned.
-    void SetDoneCallback(std::unique_ptr<CJCommand> callback) { m_DoneCallback = std::move(callback); }
+    void SetDoneCallback(std::unique_ptr<CJCommand> callback) {
+        m_DoneCallback = std::move(callback);
+    }
 
     bool IsEditorMode() const { return m_EditorMode; }
     CJListBox* GetListBox() const { return m_List; }

@@ -61,9 +61,9 @@ protected:
         frame->FillRect(IRect{0, 0, kMapWidth, kMapHeight}, ColorValue(40, 90, 50));
         for (std::uint32_t stop = 0; stop <= i && stop < kStops; ++stop) {
             const int x = kStopSpacing * static_cast<int>(stop) + kStopSpacing / 2;
-            frame->FillRect(IRect{x - kStopSpacing / 2, kRouteY - 3, x + kStopSpacing / 2,
-                                  kRouteY + 3},
-                            ColorValue(230, 200, 120));
+            frame->FillRect(
+                IRect{x - kStopSpacing / 2, kRouteY - 3, x + kStopSpacing / 2, kRouteY + 3},
+                ColorValue(230, 200, 120));
         }
         sequence->AppendFrame(std::move(frame));
         ASSERT_GE(GetSequenceLibrary().AddLoadedItem(std::move(sequence), PieceName(i).c_str()), 0);

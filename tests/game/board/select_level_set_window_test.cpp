@@ -9,18 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "app/game_shell.h"
 #include "app/gui/button.h"
 #include "app/gui/column_header.h"
 #include "app/gui/list_box.h"
 #include "app/gui/message_box.h"
 #include "app/gui/text_edit.h"
-#include "app/game_shell.h"
+#include "foundation/files/open_flags.h"
+#include "foundation/settings/settings_section.h"
 #include "game/board/level_set.h"
 #include "game/board/level_set_info_cache.h"
 #include "game/rules/game_manager.h"
-#include "foundation/files/open_flags.h"
-#include "foundation/settings/settings_section.h"
 #include "objects/files/object_file_access.h"
+#include "objects/libraries/object_file_names.h"
 #include "platform/file_system.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
@@ -67,7 +68,8 @@ protected:
                          const std::vector<std::string>& levels, int rank = 0) {
         std::string text = fixtures::LevelSetText(cls, name, levels);
         if (rank != 0)
-            text.insert(text.find('\n', text.find('{')) + 1, "Sort Rank=" + std::to_string(rank) + "\n");
+            text.insert(text.find('\n', text.find('{')) + 1,
+                        "Sort Rank=" + std::to_string(rank) + "\n");
         ASSERT_TRUE(fixtures::WriteGameFile(path + "." + kSetType, text));
     }
 
@@ -231,6 +233,40 @@ TEST_F(SelectLevelSetWindowTest, NewMakesASetThatIsListedAtOnceAndNeverOverwrite
     }
     EXPECT_EQ(platform::GetFileSize("Levels/Mine.VantrelKSR"), before);
     EXPECT_EQ(Rows(window).size(), 5u);
+}
+
+// While set, every save of a level set fails, as a full disk would fail it.
+bool g_FailLevelSetSaves = false;
+
+bool FailLevelSetSaves(CObject& object, bool& saved) {
+    if (!g_FailLevelSetSaves || !object.IsKindOf(CPropParvelLevelSet::SGetClassInfo()))
+        return false;
+    saved = false;
+    return true;
+}
+
+TEST_F(SelectLevelSetWindowTest, ASetThatCannotBeSavedIsReportedAndNotListed) {
+    AddObjectSaveHandler(FailLevelSetSaves);
+    g_FailLevelSetSaves = true;
+    CSelectLevelSetWindow& window = *Open(true);
+    ClickOn(*window.GetNewButton());
+    CNewLevelSetDialog* dialog = FrontNameDialog();
+    ASSERT_NE(dialog, nullptr);
+    TypeName(*dialog, "Doomed");
+    TypeKey(platform::scan::kEnter);
+    CJMessageBox* box = FrontBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(Says(*box, "The level set could not be saved."));
+    TypeKey(platform::scan::kEnter);
+    EXPECT_EQ(FrontNameDialog(), dialog);
+    EXPECT_EQ(RowOf(window, "Doomed"), -1);
+
+    // Once saving works again the same name makes the set.
+    g_FailLevelSetSaves = false;
+    TypeKey(platform::scan::kEnter);
+    EXPECT_EQ(FrontNameDialog(), nullptr);
+    EXPECT_TRUE(platform::Exists("Levels/Doomed.VantrelKSR"));
+    EXPECT_GE(RowOf(window, "Doomed"), 0);
 }
 
 TEST_F(SelectLevelSetWindowTest, DeleteAsksFirstAndEscapeKeepsTheSet) {
