@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "foundation/files/disk_queries.h"
 #include "foundation/files/open_flags.h"
 #include "game/board/level_set.h"
 #include "objects/files/object_file_access.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr const char* kLevelSetsName = "Level Sets";
 // A plain file of the working folder in the compressed container, whole into memory.
 constexpr OpenFlags kCacheReadFlags = kOpenCompressed | kOpenIntoMemory | kOpenPathAsGiven;
-constexpr OpenFlags kCacheWriteFlags = kOpenCompressed | kOpenPathAsGiven | kOpenClearReadOnly;
+constexpr OpenFlags kCacheWriteFlags = kOpenCompressed | kOpenPathAsGiven;
 
 const ArrayProperty& LevelSetsArray() {
     return *static_cast<const ArrayProperty*>(
@@ -116,5 +117,8 @@ CLevelSetInfoCache& GetLevelSetInfoCache() {
 }
 
 bool SaveLevelSetInfoCache() {
+    // The save checks that the file may be written before it opens it, so the flag goes first.
+    if (IsFileReadOnly(CLevelSetInfoCache::kFileName))
+        (void)SetFileReadOnly(CLevelSetInfoCache::kFileName, false);
     return SaveToFile(GetLevelSetInfoCache(), CLevelSetInfoCache::kFileName, kCacheWriteFlags);
 }

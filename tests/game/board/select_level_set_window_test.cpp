@@ -187,6 +187,23 @@ TEST_F(SelectLevelSetWindowTest, SelectMakesTheClickedSetCurrentAndCloses) {
               GetLevelSetManager().Find("./Levels/Anubis"));
     EXPECT_EQ(m_Screen->GetFirstChild(), nullptr);
 
+    // A double click on a row chooses it as well.
+    CSelectLevelSetWindow& other = *Open(false);
+    CJListBox& list = *other.GetListBox();
+    const int templateRow = RowOf(other, "Template");
+    ClickRow(other, templateRow);
+    IntPoint origin;
+    list.GetRowRect(templateRow, origin);
+    m_Events->DoubleClick(list.GetScreenRect().left + 40,
+                          list.GetScreenRect().top + origin.y + list.GetRowHeight() / 2);
+    Step();
+    Step();
+    EXPECT_EQ(CParvelGameManager::Get().GetCurrentLevelSetIndex(),
+              GetLevelSetManager().Find("Template"));
+    Step();
+    EXPECT_EQ(m_Screen->GetFirstChild(), nullptr);
+    CParvelGameManager::Get().SetCurrentLevelSetIndex(GetLevelSetManager().Find("./Levels/Anubis"));
+
     // Reopened, the row of the current set is selected; Escape cancels.
     CSelectLevelSetWindow& again = *Open(false);
     EXPECT_EQ(again.GetSelectedLevelSet(), GetLevelSetManager().Find("./Levels/Anubis"));
@@ -351,6 +368,9 @@ TEST_F(SelectLevelSetWindowTest, TheCacheKeepsFactsByEntryNameAndComesBackFromIt
     library.GetByIndex(players)->SetSortRank(7);
     EXPECT_EQ(cache.GetInfo(players)->sortRank, 7);
 
+    // Written at shut-down over an older, read-only file too.
+    ASSERT_TRUE(SaveLevelSetInfoCache());
+    ASSERT_TRUE(platform::SetReadOnly(CLevelSetInfoCache::kFileName, true));
     ASSERT_TRUE(SaveLevelSetInfoCache());
     CLevelSetInfoCache read;
     ASSERT_TRUE(LoadFromFile(read, CLevelSetInfoCache::kFileName,
