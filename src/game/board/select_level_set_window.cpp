@@ -108,6 +108,14 @@ bool IsFileNameCharacter(char16_t character) {
     return true;
 }
 
+// Opens the window modal in front of the opener, where the opener's parent holds it, with the
+// keyboard.
+void OpenInFront(CJWindow& opener, CJWindow* window) {
+    opener.OpenModal(window, Placement::Centred);
+    if (CJWindow* host = window->GetParent())
+        host->SetFocusWindow(window);
+}
+
 }  // namespace
 
 DString UserLevelSetPathForName(const DString& typedName) {
@@ -321,8 +329,7 @@ void CSelectLevelSetWindow::OnSelect() {
 void CSelectLevelSetWindow::OnNew() {
     auto* dialog = new CNewLevelSetDialog(
         this, std::make_unique<CJMethodCommand>(this, &CSelectLevelSetWindow::OnNewSetCreated));
-    OpenModal(dialog, Placement::Centred);
-    SetFocusWindow(dialog);
+    OpenInFront(*this, dialog);
 }
 
 void CSelectLevelSetWindow::OnNewSetCreated() {
@@ -332,8 +339,7 @@ void CSelectLevelSetWindow::OnNewSetCreated() {
 
 void CSelectLevelSetWindow::ShowMessage(const DString& title, const DString& text) {
     auto* box = new CJMessageBox(this, title, text, nullptr, nullptr, nullptr, false);
-    OpenModal(box, Placement::Centred);
-    SetFocusWindow(box);
+    OpenInFront(*this, box);
 }
 
 void CSelectLevelSetWindow::OnDelete() {
@@ -353,8 +359,7 @@ void CSelectLevelSetWindow::OnDelete() {
                                  nullptr, &keep, nullptr, false);
     (void)box->AddButton(kDeleteText.Get(), std::make_unique<CJMethodCommand>(
                                                 this, &CSelectLevelSetWindow::OnDeleteConfirmed));
-    OpenModal(box, Placement::Centred);
-    SetFocusWindow(box);
+    OpenInFront(*this, box);
 }
 
 void CSelectLevelSetWindow::OnDeleteConfirmed() {
@@ -437,8 +442,7 @@ bool CNewLevelSetDialog::OnKeyDown(std::uint32_t key) {
 
 void CNewLevelSetDialog::ShowError(const DString& text) {
     auto* box = new CJMessageBox(this, kErrorTitle.Get(), text, nullptr, nullptr, nullptr, false);
-    OpenModal(box, Placement::Centred);
-    SetFocusWindow(box);
+    OpenInFront(*this, box);
 }
 
 bool CNewLevelSetDialog::OnSave() {
