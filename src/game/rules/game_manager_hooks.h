@@ -35,8 +35,7 @@ public:
     // The first meta-shape display of the visible layouts starts a new attempt.
     virtual void ResetMetaShapeDisplay() {}
 
-    // What the level asks of the trap, the level text and the obelisk while they are on screen.
-    virtual void SetTrapEnabled(CProp& /*trap*/, bool /*enabled*/) {}
+    // What the level asks of the level text and the obelisk while they are on screen.
     virtual bool IsGlyphTextDone(CProp& /*levelText*/, std::uint32_t /*glyph*/) { return true; }
     virtual bool IsLevelTextDone(CProp& /*levelText*/) { return true; }
     virtual void AddObeliskSuccess(CProp& /*obelisk*/, float /*amount*/) {}
