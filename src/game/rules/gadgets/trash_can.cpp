@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr std::uint32_t kLeftButton = 1;
 constexpr FPoint kNoTrashCan{400, 300};
 constexpr const char* kEffectsLayer = "effects";
 
@@ -88,21 +87,21 @@ void CPropParvelTrashCan::HandleInput(const CMessage& message) {
     if (!message.IsOfType(CMouseDownMessage::TypeId()) || ScanGlyphs().transition)
         return;
     const auto& down = static_cast<const CMouseDownMessage&>(message);
-    if ((down.GetButtons() & kLeftButton) == 0 || !m_Enabled)
+    if ((down.GetButtons() & kMouseLeft) == 0 || !m_Enabled)
         return;
     const FPoint point{static_cast<float>(down.GetPoint().x),
                        static_cast<float>(down.GetPoint().y)};
-    if (!ContainsPoint(point))
-        return;
-    TakePieceFromMouse(down.GetMouseIndex());
+    // A piece that went into the can is not dropped on anything else.
+    if (ContainsPoint(point) && TakePieceFromMouse(down.GetMouseIndex()))
+        const_cast<CMessage&>(message).SetHandled(1);
 }
 
-void CPropParvelTrashCan::TakePieceFromMouse(std::uint32_t mouseIndex) {
+bool CPropParvelTrashCan::TakePieceFromMouse(std::uint32_t mouseIndex) {
     // The system mouse's index is -1 read as a signed number.
     const auto mouse = static_cast<std::int32_t>(mouseIndex);
     CTrashCanProgress& progress = GetTrashCanProgress();
     if (GetShapeOnMouse(mouse) == nullptr || progress.shapeTarget != nullptr)
-        return;
+        return false;
     MarkDrawAreaDirty();
     PlayOnce(m_DropSound);
     progress.shapeTarget = TakeShapeOnMouse(mouse);
@@ -116,6 +115,7 @@ void CPropParvelTrashCan::TakePieceFromMouse(std::uint32_t mouseIndex) {
         if (CProp* eye = layout->FindPropByClass(CPropParvelShapeHintEye::SGetClassInfo()))
             static_cast<CPropParvelShapeHintEye*>(eye)->SetActive(false);
     MarkDrawAreaDirty();
+    return true;
 }
 
 void CPropParvelTrashCan::CreateMallets() {

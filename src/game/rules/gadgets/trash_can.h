@@ -60,7 +60,8 @@ private:
     static GlyphScan ScanGlyphs();
     void CreateMallets();
     void ForEachMallet(void (*action)(CPropParvelMallet&));
-    void TakePieceFromMouse(std::uint32_t mouse);
+    // Whether the can took the piece.
+    bool TakePieceFromMouse(std::uint32_t mouse);
     void UpdateState(float dt, bool moving, const GlyphScan& glyphs);
     void Crunch();
 

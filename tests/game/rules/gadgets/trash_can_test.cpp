@@ -31,8 +31,6 @@ namespace {
 
 constexpr float kStep = 1.0f / 60;
 const FPoint kCan{400, 450};
-constexpr std::uint32_t kLeftButton = 1;
-constexpr std::uint32_t kRightButton = 2;
 
 // A solid picture of the size, made once under the name.
 void AddPicture(const char* name, std::uint32_t width, std::uint32_t height, std::uint32_t argb) {
@@ -105,12 +103,15 @@ protected:
         piece->SetAngleAndPosition(0, {200, 200});
         SetShapeOnMouse(std::move(piece), -1);
     }
-    void Click(std::uint32_t buttons, IntPoint point = {400, 450}) {
-        can->HandleInput(CMouseDownMessage(CMouseMessage::kSystemMouseIndex, buttons, point));
+    // Whether the can kept the click for itself.
+    bool Click(std::uint32_t buttons, IntPoint point = {400, 450}) {
+        CMouseDownMessage down(CMouseMessage::kSystemMouseIndex, buttons, point);
+        can->HandleInput(down);
+        return down.GetHandled() != 0;
     }
     void DropPiece() {
         HoldPiece();
-        Click(kLeftButton);
+        EXPECT_TRUE(Click(kMouseLeft));
     }
     float MalletX(const CPropParvelMallet* mallet) const {
         FPoint at;
@@ -174,18 +175,18 @@ TEST_F(TrashCanTest, RefusesDropsItCannotTake) {
         IntPoint point;
     };
     const Case cases[] = {
-        {"another button", [] {}, kRightButton, {400, 450}},
-        {"outside the can", [] {}, kLeftButton, {300, 450}},
-        {"disabled", [this] { can->SetEnabled(false); }, kLeftButton, {400, 450}},
+        {"another button", [] {}, kMouseRight, {400, 450}},
+        {"outside the can", [] {}, kMouseLeft, {300, 450}},
+        {"disabled", [this] { can->SetEnabled(false); }, kMouseLeft, {400, 450}},
         {"during a glyph transition",
          [this] { board.glyphStates[0] = static_cast<std::uint32_t>(GlyphState::kRevealWords); },
-         kLeftButton,
+         kMouseLeft,
          {400, 450}},
     };
     for (const Case& c : cases) {
         HoldPiece();
         c.arrange();
-        Click(c.buttons, c.point);
+        EXPECT_FALSE(Click(c.buttons, c.point)) << c.what;
         EXPECT_NE(GetShapeOnMouse(-1), nullptr) << c.what;
         EXPECT_EQ(Progress().shapeTarget, nullptr) << c.what;
         can->SetEnabled(true);
@@ -193,12 +194,12 @@ TEST_F(TrashCanTest, RefusesDropsItCannotTake) {
     }
     // Nothing on the mouse, and a can that holds a piece already.
     SetShapeOnMouse(nullptr, -1);
-    Click(kLeftButton);
+    Click(kMouseLeft);
     EXPECT_EQ(Progress().shapeTarget, nullptr);
     DropPiece();
     CPropParvelShape* first = Progress().shapeTarget.get();
     HoldPiece();
-    Click(kLeftButton);
+    Click(kMouseLeft);
     EXPECT_EQ(Progress().shapeTarget.get(), first);
     EXPECT_NE(GetShapeOnMouse(-1), nullptr);
 }
