@@ -5,6 +5,7 @@
 #include "game/board/board_records.h"
 #include "game/board/parvel_level.h"
 #include "game/board/parvel_shape.h"
+#include "game/rules/gadgets/trash_can.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/mouse_controller.h"
 #include "game/rules/parvel_data.h"
@@ -129,6 +130,10 @@ void LevelBoardServices::SetMouseDragActive(bool active, std::int32_t mouse) {
 
 void LevelBoardServices::ShowMenuCursor() {
     ::ShowMenuCursor();
+}
+
+bool LevelBoardServices::GetTrashCanPosition(FloatPoint& position) {
+    return FindTrashCanPosition(position);
 }
 
 std::unique_ptr<BoardServices> InstallLevelBoardServices() {

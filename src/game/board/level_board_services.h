@@ -43,6 +43,8 @@ public:
     bool IsMouseDragActive(std::int32_t mouse) override;
     void SetMouseDragActive(bool active, std::int32_t mouse) override;
     void ShowMenuCursor() override;
+    // The first trash can of the playfield stack.
+    bool GetTrashCanPosition(FloatPoint& position) override;
 
     // What the supply analysis and the conveyor read of the level being played.
     bool HasLevel() override;
