@@ -67,6 +67,21 @@ TEST(GameEntry, ASecondInstanceIsToldAndOpensNoWindow) {
     EXPECT_EQ(backend.GetWindow(), nullptr);
 }
 
+TEST(GameEntry, TheGameWindowGoesWithTheBackEndThatOpenedIt) {
+    for (bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced);
+        platform::HeadlessBackend& backend = platform::InstallHeadlessBackend();
+        ASSERT_TRUE(CreateGameWindow());
+        EXPECT_EQ(GetGameWindow(), backend.GetWindow());
+        if (replaced)
+            (void)platform::InstallHeadlessBackend();
+        else
+            platform::CloseBackend();
+        EXPECT_EQ(GetGameWindow(), nullptr);
+    }
+    platform::CloseBackend();
+}
+
 TEST(GameEntry, CommandLineQuotesArgumentsWithBlanks) {
     char program[] = "parvel", plain[] = "/NoJPEG", spaced[] = "My Level";
     char* arguments[] = {program, plain, spaced};
