@@ -65,6 +65,8 @@ TEST(GameEntry, ASecondInstanceIsToldAndOpensNoWindow) {
     EXPECT_EQ(RunGame(&context), kAlreadyRunning);
     EXPECT_EQ(g_MessageTitles, std::vector<std::string>{"Program Already Running"});
     EXPECT_EQ(backend.GetWindow(), nullptr);
+    // The context lives on this test's stack.
+    SetLauncherContext(nullptr);
 }
 
 TEST(GameEntry, TheGameWindowGoesWithTheBackEndThatOpenedIt) {
