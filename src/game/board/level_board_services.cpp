@@ -5,6 +5,7 @@
 #include "game/board/board_records.h"
 #include "game/board/parvel_level.h"
 #include "game/board/parvel_shape.h"
+#include "game/rules/falcons/falcon_generator.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/mouse_controller.h"
 #include "game/rules/parvel_data.h"
@@ -101,6 +102,16 @@ bool LevelBoardServices::IsFalconAttachedToMouse(std::int32_t mouse) {
 
 void LevelBoardServices::SetFalconAttachedToMouse(bool attached, std::int32_t mouse) {
     ::SetFalconAttachedToMouse(attached, mouse);
+}
+
+bool LevelBoardServices::IsFalconTargeting(const CPropParvelShape& shape) {
+    const CPropParvelFalconGenerator* generator = FindFalconGenerator();
+    return generator != nullptr && generator->FindFalconWithTarget(&shape, nullptr) != nullptr;
+}
+
+void LevelBoardServices::LaunchFalconAtBoardShape(std::uint32_t glyph, CPropParvelShape& shape) {
+    if (CPropParvelFalconGenerator* generator = FindFalconGenerator())
+        generator->LaunchFalconAtBoardShape(glyph, shape);
 }
 
 void LevelBoardServices::SetPlayerMouseDragStart(const IntPoint& point, std::int32_t mouse) {

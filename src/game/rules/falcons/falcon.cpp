@@ -14,7 +14,6 @@
 #include "pixels/color_value.h"
 #include "props/effects/frame_sequence_prop.h"
 #include "props/mice/several_mice.h"
-#include "props/playfield_stack.h"
 #include "sound/audio_library.h"
 
 PARVEL_REGISTER(CPropParvelFalcon, 1.0f) {
@@ -63,11 +62,6 @@ const CSequence* LibrarySequence(ListIndex index) {
 void PlaySound(ListIndex sound) {
     if (sound != 0)
         GetAudioLibrary().PlayAudio(sound, nullptr);
-}
-
-CPropParvelFalconGenerator* FindGenerator() {
-    return static_cast<CPropParvelFalconGenerator*>(
-        GetPlayfieldStack().FindPropByClass(CPropParvelFalconGenerator::SGetClassInfo()));
 }
 
 // The system mouse or any player mouse holds the piece.
@@ -136,7 +130,7 @@ void CPropParvelFalcon::PlayWingSound() {
 
 void CPropParvelFalcon::Start(float dt) {
     PlaySound(m_SpawnSound);
-    const CPropParvelFalconGenerator* generator = FindGenerator();
+    const CPropParvelFalconGenerator* generator = FindFalconGenerator();
     if (generator == nullptr || m_FlightTime <= 0) {
         // Nowhere to fly from, or no time to fly in: the falcon leaves at once, empty.
         Shoo();
@@ -297,7 +291,7 @@ void CPropParvelFalcon::Grab(CPropParvelShape& shape) {
                                                       : m_LargeAttackedSequence;
     if (effect != 0)
         SpawnFrameSequenceAtProp(*m_Carried, "effects", effect);
-    if (CPropParvelFalconGenerator* generator = FindGenerator())
+    if (CPropParvelFalconGenerator* generator = FindFalconGenerator())
         while (CPropParvelFalcon* rival = generator->FindFalconWithTarget(&shape, this))
             rival->Shoo();
 }
@@ -339,7 +333,7 @@ void CPropParvelFalcon::Draw() {
             if (std::floor(m_WakeUpFrame) >= 8 && m_IdleSequence != 0)
                 DrawSequenceFrame(m_IdleSequence, 0, own.x, own.y, 180, m_ScaleFactor, kUntinted,
                                   0);
-            if (const CPropParvelFalconGenerator* generator = FindGenerator()) {
+            if (const CPropParvelFalconGenerator* generator = FindFalconGenerator()) {
                 const FloatPoint perch = generator->GetPerchPosition();
                 DrawSequenceFrame(m_WakeUpSequence, static_cast<std::uint32_t>(m_WakeUpFrame),
                                   perch.x, perch.y, 0, 1, kUntinted, 0);

@@ -15,6 +15,7 @@
 #include "pixels/color_value.h"
 #include "player/level_in_progress.h"
 #include "props/playfield_hooks.h"
+#include "props/playfield_stack.h"
 #include "sound/audio_library.h"
 
 PARVEL_REGISTER(CPropParvelFalconGenerator, 1.0f) {
@@ -58,6 +59,11 @@ bool IsAnyGlyphCompleting() {
 }
 
 }  // namespace
+
+CPropParvelFalconGenerator* FindFalconGenerator() {
+    return static_cast<CPropParvelFalconGenerator*>(
+        GetPlayfieldStack().FindPropByClass(CPropParvelFalconGenerator::SGetClassInfo()));
+}
 
 CPropParvelFalconGenerator::CPropParvelFalconGenerator() = default;
 CPropParvelFalconGenerator::~CPropParvelFalconGenerator() = default;

@@ -76,3 +76,6 @@ private:
     std::vector<std::unique_ptr<CPropParvelFalcon>> m_Falcons;
     bool m_Paused = false;
 };
+
+// The falcon generator of the visible playfields; null when they have none.
+CPropParvelFalconGenerator* FindFalconGenerator();

@@ -6,9 +6,12 @@
 #include "frames/frame.h"
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
+#include "game/rules/falcons/falcon_generator.h"
+#include "game/rules/mouse_controller.h"
 #include "objects/reflection/class_registration.h"
 #include "pixels/color_value.h"
 #include "player/level_in_progress.h"
+#include "props/mice/several_mice.h"
 #include "props/playfield_hooks.h"
 #include "shapes/fonts/font.h"
 #include "shapes/fonts/font_library.h"
@@ -65,7 +68,32 @@ void CPropParvelFalconPerch::RemoveFalcon() {
     MarkDrawAreaDirty();
 }
 
+bool CPropParvelFalconPerch::IsAnyMouseNear() const {
+    const CPropParvelFalconGenerator* generator = FindFalconGenerator();
+    if (generator == nullptr)
+        return false;
+    FPoint own;
+    GetCurrentPosition(own);
+    const auto near = [&](std::int32_t mouse) {
+        const IntPoint at = GetPlayerMousePosition(mouse);
+        return std::hypot(static_cast<float>(at.x) - own.x, static_cast<float>(at.y) - own.y) <
+               generator->GetSelectionRadius();
+    };
+    const std::uint32_t mice = GetPlayerMouseTotal();
+    if (mice <= 1)
+        return near(kSystemMouse);
+    for (std::uint32_t i = 0; i < mice; ++i)
+        if (near(static_cast<std::int32_t>(i)))
+            return true;
+    return false;
+}
+
 void CPropParvelFalconPerch::Update(float /*dt*/) {
+    const bool hover = IsAnyMouseNear();
+    if (hover != m_Hover) {
+        m_Hover = hover;
+        MarkDrawAreaDirty();
+    }
     if (!m_GenerateRequest)
         return;
     MarkDrawAreaDirty();
@@ -100,4 +128,6 @@ void CPropParvelFalconPerch::Draw() {
         DrawSequenceFrame(m_LightSequence, GetLevelInProgress().numFalconLights,
                           m_GeneratingLightsPosition.x, m_GeneratingLightsPosition.y, 0, 1,
                           kUntinted, 0);
+    if (m_Hover && m_HoverSequence != 0)
+        DrawSequenceFrame(m_HoverSequence, 0, position.x, position.y, 0, 1, kUntinted, 0);
 }

@@ -30,6 +30,9 @@ public:
     std::uint32_t GetLightsPerFalcon() const;
 
 private:
+    // A mouse within the generator's selection radius of the perch.
+    bool IsAnyMouseNear() const;
+
     ListIndex m_HoverSequence = 0;
     ListIndex m_LightSequence = 0;
     ListIndex m_GeneratedSequence = 0;
@@ -37,4 +40,5 @@ private:
     FloatPoint m_FontOffset{};
     ListIndex m_FalconCountFont = 0;
     bool m_GenerateRequest = false;
+    bool m_Hover = false;
 };
