@@ -10,13 +10,17 @@
 #include "game/board/conveyor/conveyor_services.h"
 #include "game/board/conveyor/shape_conveyor.h"
 #include "game/board/parvel_shape.h"
+#include "game/rules/falcons/falcon_egg.h"
 #include "game/rules/falcons/falcon_generator.h"
 #include "game/rules/falcons/falcon_perch.h"
+#include "game/rules/falcons/falcon_statements.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/mouse_controller.h"
 #include "player/level_in_progress.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
+#include "script/expression_value.h"
+#include "script/script_context.h"
 #include "support/game/board_content.h"
 #include "support/props/prop_fixtures.h"
 
@@ -54,7 +58,7 @@ protected:
                 "Falcon To Clone=CPropParvelBeetle\n{\nFlight Time=5\n}\n"
                 "Falcon Perch To Clone=CPropParvelBeetleHouse\n{\n"
                 "Light Sequence=Falcon Tests/Lights\n}\n"
-                "Perchs/Falcon Perch Position=700.000000,550.000000\n"
+                "Falcon Perch Position=700.000000,550.000000\n"
                 "Falcon Spawn Position=700.000000,550.000000\n"
                 "Falcon Exit Position=900.000000,-100.000000\n}\n}\n}\n}\n}\n");
             ASSERT_NE(layout, nullptr);
@@ -62,8 +66,10 @@ protected:
         }
         GetLevelInProgress().ResetForNewAttempt();
         ASSERT_TRUE(GetPlayfieldStack().PushByName(kLayoutName));
+        CParvelGameManager::Get().SetMode(GameManagerMode::kPlayGame);
         generator = FindFalconGenerator();
         ASSERT_NE(generator, nullptr);
+        generator->Update(kStep);  // makes the perch
         m_Previous = SetConveyorServices(std::make_unique<ConveyorServices>());
     }
     void TearDown() override {
@@ -161,6 +167,58 @@ TEST_F(FalconTest, FalconsLeaveEmptyHandedWhenThePieceIsSavedOrGone) {
     gone.reset();
     Run(15);
     EXPECT_TRUE(generator->HasNoFalconsInFlight());
+}
+
+// An egg dropped between its walls bounces once off the floor line and adds a falcon at the
+// perch's height; without a generator it falls to the bottom and adds none.
+TEST_F(FalconTest, AnEggBouncesOnceAndAddsAFalconAtThePerch) {
+    for (const bool withGenerator : {true, false}) {
+        SCOPED_TRACE(withGenerator);
+        if (!withGenerator) {
+            GetPlayfieldStack().Clear();
+            CParvelGameManager::Destroy();
+        }
+        const std::uint32_t before = live.numFalconsGenerated;
+        CPropParvelFalconEgg egg;
+        egg.SetCurrentPosition(FPoint{50, 100});
+        float seconds = 0;
+        while (!egg.IsMarkedForDeletion() && seconds < 20) {
+            egg.Update(kStep);
+            seconds += kStep;
+            EXPECT_GE(egg.GetAngle(), 0.0f);
+            EXPECT_LE(egg.GetAngle(), 360.0f);
+        }
+        ASSERT_TRUE(egg.IsMarkedForDeletion());
+        FPoint at;
+        egg.GetCurrentPosition(at);
+        EXPECT_GE(at.y, withGenerator ? 550.0f : 625.0f);
+        EXPECT_TRUE(egg.HasBounced());
+        EXPECT_EQ(live.numFalconsGenerated, before + (withGenerator ? 1u : 0u));
+    }
+}
+
+TEST_F(FalconTest, ScriptsAwardFalconsAndAskAboutThem) {
+    ScriptContext context;
+    CStatementAwardFalcons award;  // one falcon without a count
+    award.Execute(context);
+    CExpressionValue value;
+    CExpressionGetNumFalcons count;
+    count.Evaluate(context, value);
+    EXPECT_EQ(value.GetInt(), 1);
+
+    CExpressionIsFalconInFlight inFlight;
+    inFlight.Evaluate(context, value);
+    EXPECT_FALSE(value.IsTrue());
+    CPropParvelShape* piece = PieceOnBelt({300, 400});
+    generator->LaunchFalconAtConveyorShape(belt, *piece);
+    inFlight.Evaluate(context, value);
+    EXPECT_TRUE(value.IsTrue());
+
+    CStatementSetFalconGeneratorPause pause;  // pauses by default
+    pause.Execute(context);
+    const float timer = live.falconSecondsSinceLastGeneration;
+    Run(1);
+    EXPECT_EQ(live.falconSecondsSinceLastGeneration, timer);
 }
 
 }  // namespace
