@@ -16,7 +16,11 @@
 #include "game/rules/falcons/falcon_statements.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/mouse_controller.h"
+#include "platform/backend.h"
+#include "platform/headless/headless_backend.h"
 #include "player/level_in_progress.h"
+#include "props/mice/raw_mouse_input.h"
+#include "props/mice/several_mice.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
 #include "script/expression_value.h"
@@ -219,6 +223,45 @@ TEST_F(FalconTest, ScriptsAwardFalconsAndAskAboutThem) {
     const float timer = live.falconSecondsSinceLastGeneration;
     Run(1);
     EXPECT_EQ(live.falconSecondsSinceLastGeneration, timer);
+}
+
+// A piece held by a player mouse other than the first is saved as well, and stays on it.
+TEST_F(FalconTest, APieceHeldByASecondPlayerMouseIsSaved) {
+    platform::InstallHeadlessBackend();
+    ResetRawInput();
+    ResetSeveralMice();
+    InstallGameMouseController();
+    auto& mice = static_cast<platform::HeadlessBackend&>(platform::GetBackend()).GetHeadlessMice();
+    mice.SetAvailable(true);
+    SetSeveralMiceEnabled(true);
+    mice.Move(3, 1, 0);
+    mice.Move(5, 1, 0);
+    UpdateSeveralMice(kStep);
+    ASSERT_EQ(GetPlayerMouseTotal(), 2u);
+
+    live.numFalconsGenerated = 1;
+    CPropParvelShape* piece = PieceOnBelt({300, 400});
+    generator->LaunchFalconAtConveyorShape(belt, *piece);
+    Run(1);
+    std::unique_ptr<CProp> taken = GetConveyorServices().TakeItem(0);
+    SetShapeOnMouse(
+        std::unique_ptr<CPropParvelShape>(static_cast<CPropParvelShape*>(taken.release())), 1);
+    Run(15);
+    EXPECT_TRUE(generator->HasNoFalconsInFlight());
+    EXPECT_EQ(GetShapeOnMouse(1), piece);
+    [[maybe_unused]] auto back = TakeShapeOnMouse(1);
+    ResetSeveralMice();
+    InstallSeveralMiceHooks(nullptr);
+}
+
+// A falcon with no flight time is gone at its first update, the waiting falcon spent.
+TEST_F(FalconTest, AFalconWithoutFlightTimeLeavesAtOnce) {
+    auto read = fixtures::ReadPropObjectText("CPropParvelFalcon\n{\nFlight Time=0\n}\n");
+    ASSERT_NE(read, nullptr);
+    auto& falcon = static_cast<CPropParvelFalcon&>(*read);
+    falcon.Update(kStep);
+    EXPECT_TRUE(falcon.IsMarkedForDeletion());
+    EXPECT_EQ(falcon.GetState(), CPropParvelFalcon::State::kLeaving);
 }
 
 }  // namespace
