@@ -7,6 +7,7 @@
 #include "game/board/conveyor/conveyor_services.h"
 #include "game/board/parvel_level.h"
 #include "game/board/parvel_shape.h"
+#include "game/rules/falcons/falcon_assets.h"
 #include "game/rules/falcons/falcon_generator.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/mouse_controller.h"
@@ -53,16 +54,6 @@ constexpr float kGripShare = 0.6666667f;
 // Below two primitives a grabbed piece is small, from five it is large.
 constexpr std::uint32_t kMediumPieceSize = 2;
 constexpr std::uint32_t kLargePieceSize = 5;
-
-const CSequence* LibrarySequence(ListIndex index) {
-    return index != 0 ? static_cast<const CSequence*>(GetSequenceLibrary().GetByIndex(index))
-                      : nullptr;
-}
-
-void PlaySound(ListIndex sound) {
-    if (sound != 0)
-        GetAudioLibrary().PlayAudio(sound, nullptr);
-}
 
 // The system mouse or any player mouse holds the piece.
 bool IsHeldByAnyMouse(const CPropParvelShape& shape) {
@@ -123,13 +114,13 @@ void CPropParvelFalcon::PlayWingSound() {
     if (m_WalkFrame < m_FrameOffset)
         m_FlapPlayed = false;
     if (!m_FlapPlayed && m_FlappingWingsSound != 0 && m_WalkFrame >= m_FrameOffset) {
-        PlaySound(m_FlappingWingsSound);
+        PlayFalconSound(m_FlappingWingsSound);
         m_FlapPlayed = true;
     }
 }
 
 void CPropParvelFalcon::Start(float dt) {
-    PlaySound(m_SpawnSound);
+    PlayFalconSound(m_SpawnSound);
     const CPropParvelFalconGenerator* generator = FindFalconGenerator();
     if (generator == nullptr || m_FlightTime <= 0) {
         // Nowhere to fly from, or no time to fly in: the falcon leaves at once, empty.
@@ -151,7 +142,7 @@ void CPropParvelFalcon::Start(float dt) {
         m_Points[1] = m_Points[2];
     }
     MarkDrawAreaDirty();
-    if (const CSequence* wakeUp = LibrarySequence(m_WakeUpSequence)) {
+    if (const CSequence* wakeUp = FindFalconSequence(m_WakeUpSequence)) {
         const auto count = static_cast<float>(wakeUp->GetFrameCount());
         m_WakeUpFrame += wakeUp->GetFramesPerSecond() * dt;
         if (m_WakeUpFrame >= count)
@@ -215,18 +206,18 @@ void CPropParvelFalcon::UpdateFlying(float dt, float t, float distance) {
         Shoo();
         return;
     }
-    if (const CSequence* attack = LibrarySequence(m_AttackSequence)) {
+    if (const CSequence* attack = FindFalconSequence(m_AttackSequence)) {
         const float fps = attack->GetFramesPerSecond();
         m_AttackFraction =
             fps > 0 ? static_cast<float>(attack->GetFrameCount()) / fps / m_FlightTime : 0;
     }
     if (t >= 0.5f - m_AttackFraction) {
-        PlaySound(m_FlappingWingsSound);
+        PlayFalconSound(m_FlappingWingsSound);
         m_State = State::kAttacking;
         m_FlapPlayed = false;
         return;
     }
-    if (const CSequence* walk = LibrarySequence(m_WalkSequence)) {
+    if (const CSequence* walk = FindFalconSequence(m_WalkSequence)) {
         const std::uint32_t count = walk->GetFrameCount();
         const float fps = walk->GetFramesPerSecond();
         if (count > 0 && fps > 0) {
@@ -243,7 +234,7 @@ void CPropParvelFalcon::UpdateFlying(float dt, float t, float distance) {
 void CPropParvelFalcon::UpdateAttacking(float dt, float distance) {
     m_Time += dt;
     MarkDrawAreaDirty();
-    if (const CSequence* attack = LibrarySequence(m_AttackSequence)) {
+    if (const CSequence* attack = FindFalconSequence(m_AttackSequence)) {
         const std::uint32_t count = attack->GetFrameCount();
         const float fps = attack->GetFramesPerSecond();
         if (count > 0 && fps > 0) {
@@ -284,7 +275,7 @@ void CPropParvelFalcon::Grab(CPropParvelShape& shape) {
     }
     m_SourceConveyor = nullptr;
     m_State = State::kLeaving;
-    PlaySound(m_AttackShapeSound);
+    PlayFalconSound(m_AttackShapeSound);
     const std::uint32_t size = m_Carried->GetPrimitiveCount();
     const ListIndex effect = size < kMediumPieceSize  ? m_SmallAttackedSequence
                              : size < kLargePieceSize ? m_MediumAttackedSequence
@@ -311,7 +302,7 @@ void CPropParvelFalcon::UpdateLeaving(float dt) {
         MarkForDeletion();
         return;
     }
-    if (const CSequence* walk = LibrarySequence(m_WalkSequence)) {
+    if (const CSequence* walk = FindFalconSequence(m_WalkSequence)) {
         const auto count = static_cast<float>(walk->GetFrameCount());
         m_WalkFrame += walk->GetFramesPerSecond() * dt;
         if (std::floor(m_WalkFrame) >= count)

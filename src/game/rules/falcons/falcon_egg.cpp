@@ -4,6 +4,7 @@
 
 #include "foundation/math/random.h"
 #include "frames/sequences/sequence_library.h"
+#include "game/rules/falcons/falcon_assets.h"
 #include "game/rules/falcons/falcon_generator.h"
 #include "game/rules/falcons/falcon_perch.h"
 #include "game/rules/game_manager.h"
@@ -44,16 +45,6 @@ namespace {
 
 const ColorValue kUntinted(255, 255, 255, 255);
 constexpr float kFullTurn = 360;
-
-void PlaySound(ListIndex sound) {
-    if (sound != 0)
-        GetAudioLibrary().PlayAudio(sound, nullptr);
-}
-
-CPropParvelFalconGenerator* ManagersGenerator() {
-    return static_cast<CPropParvelFalconGenerator*>(CParvelGameManager::Get().GetSpecialProp(
-        CParvelGameManager::SpecialProp::kFalconGenerator));
-}
 
 }  // namespace
 
@@ -101,7 +92,7 @@ void CPropParvelFalconEgg::Fall(float dt) {
 }
 
 void CPropParvelFalconEgg::BounceOffSide() {
-    PlaySound(m_BounceSound);
+    PlayFalconSound(m_BounceSound);
     Random& random = GetRandom();
     if (m_HorizontalSpeed < 0)
         m_HorizontalSpeed =
@@ -120,8 +111,8 @@ void CPropParvelFalconEgg::BounceOffSide() {
 
 void CPropParvelFalconEgg::BounceOffFloor() {
     m_Bounced = true;
-    PlaySound(m_BounceSound);
-    const CPropParvelFalconGenerator* generator = ManagersGenerator();
+    PlayFalconSound(m_BounceSound);
+    const CPropParvelFalconGenerator* generator = GetManagersFalconGenerator();
     if (generator != nullptr && generator->GetPerch() != nullptr) {
         FPoint perch;
         generator->GetPerch()->GetCurrentPosition(perch);
@@ -135,8 +126,8 @@ void CPropParvelFalconEgg::BounceOffFloor() {
 }
 
 void CPropParvelFalconEgg::Arrive() {
-    if (CPropParvelFalconGenerator* generator = ManagersGenerator()) {
-        PlaySound(m_AwardSound);
+    if (CPropParvelFalconGenerator* generator = GetManagersFalconGenerator()) {
+        PlayFalconSound(m_AwardSound);
         if (CPropParvelFalconPerch* perch = generator->GetPerch()) {
             perch->AddFalcon();
             if (m_AddFalconEffectSequence != 0)

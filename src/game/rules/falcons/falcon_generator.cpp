@@ -8,6 +8,7 @@
 #include "game/board/parvel_level.h"
 #include "game/board/parvel_shape.h"
 #include "game/rules/falcons/falcon.h"
+#include "game/rules/falcons/falcon_assets.h"
 #include "game/rules/falcons/falcon_perch.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/mouse_controller.h"
@@ -43,11 +44,6 @@ constexpr float kFirstLightDelay = 1.0f;
 constexpr float kCrossArm = 8;
 const ColorValue kCrossColour(255, 255, 0, 255);
 
-void PlaySound(ListIndex sound) {
-    if (sound != 0)
-        GetAudioLibrary().PlayAudio(sound, nullptr);
-}
-
 // A glyph being completed or scrolled to: the perch takes no clicks then.
 bool IsAnyGlyphCompleting() {
     for (const auto& status : GetLevelInProgress().glyphStatus) {
@@ -63,6 +59,11 @@ bool IsAnyGlyphCompleting() {
 CPropParvelFalconGenerator* FindFalconGenerator() {
     return static_cast<CPropParvelFalconGenerator*>(
         GetPlayfieldStack().FindPropByClass(CPropParvelFalconGenerator::SGetClassInfo()));
+}
+
+CPropParvelFalconGenerator* GetManagersFalconGenerator() {
+    return static_cast<CPropParvelFalconGenerator*>(CParvelGameManager::Get().GetSpecialProp(
+        CParvelGameManager::SpecialProp::kFalconGenerator));
 }
 
 CPropParvelFalconGenerator::CPropParvelFalconGenerator() = default;
@@ -180,11 +181,11 @@ void CPropParvelFalconGenerator::HandleInput(const CMessage& message) {
         return;
     }
     if (GetLevelInProgress().numFalconsGenerated > 0) {
-        PlaySound(m_AttachFalconSound);
+        PlayFalconSound(m_AttachFalconSound);
         SetFalconAttachedToMouse(true, mouse);
         const_cast<CMessage&>(message).SetHandled(1);
     } else {
-        PlaySound(m_NoFalconsSound);
+        PlayFalconSound(m_NoFalconsSound);
     }
 }
 

@@ -79,3 +79,5 @@ private:
 
 // The falcon generator of the visible playfields; null when they have none.
 CPropParvelFalconGenerator* FindFalconGenerator();
+// The game manager's falcon generator, the one the scripts reach; null when it has none.
+CPropParvelFalconGenerator* GetManagersFalconGenerator();

@@ -6,6 +6,7 @@
 #include "frames/frame.h"
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
+#include "game/rules/falcons/falcon_assets.h"
 #include "game/rules/falcons/falcon_generator.h"
 #include "game/rules/mouse_controller.h"
 #include "objects/reflection/class_registration.h"
@@ -30,11 +31,6 @@ namespace {
 
 const ColorValue kUntinted(255, 255, 255, 255);
 
-const CSequence* LibrarySequence(ListIndex index) {
-    return index != 0 ? static_cast<const CSequence*>(GetSequenceLibrary().GetByIndex(index))
-                      : nullptr;
-}
-
 }  // namespace
 
 CPropParvelFalconPerch::CPropParvelFalconPerch() = default;
@@ -46,7 +42,7 @@ std::uint32_t CPropParvelFalconPerch::GetFalconCount() const {
 
 std::uint32_t CPropParvelFalconPerch::GetLightsPerFalcon() const {
     // Without a light picture (or with an empty one) every light completes a falcon.
-    const CSequence* lights = LibrarySequence(m_LightSequence);
+    const CSequence* lights = FindFalconSequence(m_LightSequence);
     return lights != nullptr && lights->GetFrameCount() > 0 ? lights->GetFrameCount() : 1;
 }
 

@@ -19,11 +19,6 @@ constexpr const char* kHudLayer = "hud";
 // Without a count, one falcon is awarded.
 constexpr std::int32_t kDefaultAward = 1;
 
-CPropParvelFalconGenerator* Generator() {
-    return static_cast<CPropParvelFalconGenerator*>(CParvelGameManager::Get().GetSpecialProp(
-        CParvelGameManager::SpecialProp::kFalconGenerator));
-}
-
 }  // namespace
 
 PARVEL_REGISTER(CStatementResetFalconGenerator, 1.0f) {
@@ -32,7 +27,7 @@ PARVEL_REGISTER(CStatementResetFalconGenerator, 1.0f) {
 }
 
 void CStatementResetFalconGenerator::Execute(ScriptContext& context) {
-    if (CPropParvelFalconGenerator* generator = Generator())
+    if (CPropParvelFalconGenerator* generator = GetManagersFalconGenerator())
         generator->Reset();
     Finish(context);
 }
@@ -54,7 +49,7 @@ void CStatementAwardFalcons::Execute(ScriptContext& context) {
     if (m_EffectSequence != 0 && owner != nullptr)
         SpawnFrameSequenceAtProp(*owner, kHudLayer, m_EffectSequence);
     if (m_EggToClone == nullptr) {
-        if (CPropParvelFalconGenerator* generator = Generator())
+        if (CPropParvelFalconGenerator* generator = GetManagersFalconGenerator())
             generator->AddFalcons(count);
     } else if (count > 0) {
         CPlayfieldLayout* layout = GetPlayfieldStack().GetCurrentLayout();
@@ -80,7 +75,7 @@ PARVEL_REGISTER(CStatementSetFalconGeneratorPause, 1.0f) {
 }
 
 void CStatementSetFalconGeneratorPause::Execute(ScriptContext& context) {
-    if (CPropParvelFalconGenerator* generator = Generator())
+    if (CPropParvelFalconGenerator* generator = GetManagersFalconGenerator())
         generator->SetPaused(m_Paused);
     Finish(context);
 }
@@ -98,6 +93,6 @@ PARVEL_REGISTER(CExpressionIsFalconInFlight, 1.0f) {
 }
 
 void CExpressionIsFalconInFlight::Evaluate(ScriptContext&, CExpressionValue& out) {
-    const CPropParvelFalconGenerator* generator = Generator();
+    const CPropParvelFalconGenerator* generator = GetManagersFalconGenerator();
     out.SetBool(generator != nullptr && !generator->HasNoFalconsInFlight());
 }
