@@ -5,7 +5,9 @@
 #include "game/board/parvel_level.h"
 #include "game/board/parvel_shape.h"
 #include "game/board/wrapped_prop_on_conveyor.h"
+#include "game/rules/falcons/falcon_generator.h"
 #include "game/rules/game_manager.h"
+#include "game/rules/mouse_controller.h"
 #include "player/level_in_progress.h"
 
 namespace {
@@ -118,4 +120,27 @@ void LevelConveyorServices::RecordShapeAction(std::uint32_t action, std::int32_t
 
 std::unique_ptr<ConveyorServices> InstallLevelConveyorServices() {
     return SetConveyorServices(std::make_unique<LevelConveyorServices>());
+}
+
+bool LevelConveyorServices::IsFalconAttachedToMouse(std::uint32_t mouse) {
+    return ::IsFalconAttachedToMouse(static_cast<std::int32_t>(mouse));
+}
+
+void LevelConveyorServices::SetFalconAttachedToMouse(bool attached, std::uint32_t mouse) {
+    ::SetFalconAttachedToMouse(attached, static_cast<std::int32_t>(mouse));
+}
+
+bool LevelConveyorServices::HasFalconGenerator() {
+    return FindFalconGenerator() != nullptr;
+}
+
+bool LevelConveyorServices::IsTargetedByFalcon(const CPropParvelShape& shape) {
+    const CPropParvelFalconGenerator* generator = FindFalconGenerator();
+    return generator != nullptr && generator->FindFalconWithTarget(&shape, nullptr) != nullptr;
+}
+
+void LevelConveyorServices::SendFalconAfterShape(CPropParvelShapeConveyor& conveyor,
+                                                 CPropParvelShape& shape) {
+    if (CPropParvelFalconGenerator* generator = FindFalconGenerator())
+        generator->LaunchFalconAtConveyorShape(conveyor, shape);
 }

@@ -27,6 +27,11 @@ public:
     [[nodiscard]] std::unique_ptr<CPropParvelShape> TakeShapeOnMouse(std::uint32_t mouse) override;
 
     void RecordShapeAction(std::uint32_t action, std::int32_t pieceKind) override;
+    bool IsFalconAttachedToMouse(std::uint32_t mouse) override;
+    void SetFalconAttachedToMouse(bool attached, std::uint32_t mouse) override;
+    bool HasFalconGenerator() override;
+    bool IsTargetedByFalcon(const CPropParvelShape& shape) override;
+    void SendFalconAfterShape(CPropParvelShapeConveyor& conveyor, CPropParvelShape& shape) override;
 };
 
 // Installs the services; answers the previous ones.
