@@ -6,6 +6,7 @@
 #include "frames/properties/frame_properties.h"
 #include "frames/sequences/sequence_coordinates.h"
 #include "game/rules/parvel_game_app.h"
+#include "pixels/blit_type_list.h"
 #include "props/playfield_hooks.h"
 #include "props/plugins/prop_plugins.h"
 #include "props/prop.h"
@@ -28,6 +29,9 @@ void RegisterAllLayers() {
     if (registered)
         return;
     registered = true;
+    // Nothing draws before the blit types have their functions.
+    if (GetBlitTypeList().GetCount() == 0)
+        RegisterBlitTypes();
     RegisterFrameDynamicProperties();
     RegisterFrameProperties();
     RegisterSequenceProperties();

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "app/game_shell.h"
+#include "app/shell_services.h"
 #include "foundation/files/file_open.h"
+#include "frames/frame.h"
 #include "game/rules/vantrel_game_app.h"
 #include "module/layer_start_up.h"
 #include "objects/libraries/list_registry.h"
@@ -23,9 +25,9 @@ namespace {
 constexpr const char* kMenuLayout = "CPlayfieldLayout\n{\nName=MenuMain\nLayers=Array\n{\n}\n}\n";
 constexpr const char* kOtherLayout = "CPlayfieldLayout\n{\nName=Options\nLayers=Array\n{\n}\n}\n";
 
-// The game reads its content below the data root of the game folder.
+// The engine start-up makes this folder of the game folder the data root.
 std::string InData(const char* path) {
-    return std::string(GetDataRoot()) + "/" + path;
+    return std::string("Data/") + path;
 }
 
 void WriteFixtureContent(bool withCredits) {
@@ -56,8 +58,7 @@ protected:
 
 }  // namespace
 
-// The layout folder lists no items in this fixture yet, so the first screen is not found.
-TEST_F(GameStart, DISABLED_ReachesTheMainMenuWithTheCreditsCached) {
+TEST_F(GameStart, ReachesTheMainMenuWithTheCreditsCached) {
     WriteFixtureContent(true);
     AdoptApplication(StartGameApp());
     ASSERT_NE(GetVantrelGameApp(), nullptr);
@@ -65,8 +66,8 @@ TEST_F(GameStart, DISABLED_ReachesTheMainMenuWithTheCreditsCached) {
     const int menu = layouts.Find(CVantrelGameApp::kFirstLayout);
     ASSERT_GE(menu, 0);
     EXPECT_TRUE(GetPlayfieldStack().IsOnStack(static_cast<std::uint32_t>(menu)));
-    EXPECT_EQ(GetPlayfieldStack().GetTopLayout(),
-              layouts.GetByIndex(static_cast<std::uint32_t>(menu)));
+    EXPECT_EQ(GetPlayfieldStack().GetEntryCount(), 1u);
+    EXPECT_EQ(GetPlayfieldStack().GetBaseLayoutIndex(), menu);
     EXPECT_TRUE(DataFileExists(CVantrelGameApp::kCreditsCache, 0));
     // The main loop's ticks update and draw the first screen.
     for (int pass = 0; pass < 10; ++pass) {
@@ -75,7 +76,20 @@ TEST_F(GameStart, DISABLED_ReachesTheMainMenuWithTheCreditsCached) {
     }
     EXPECT_GT(GetApplication()->GetUpdateCount(), 0u);
     EXPECT_GT(GetApplication()->GetDrawCount(), 0u);
+    ColorValue shown;
+    CFrame* screen = GetShellScreen().Lock();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->GetPixelColor(400, 300, shown));
+    GetShellScreen().Unlock();
+    // The fixture's menu draws nothing: the empty playfield's dark background shows.
+    EXPECT_EQ(shown.GetRed(), 0x1B);
+    EXPECT_EQ(shown.GetGreen(), 0x2A);
+    EXPECT_EQ(shown.GetBlue(), 0x3A);
+    std::filesystem::remove(fixtures::GetGamePath(InData("Player.dat")));
+    std::filesystem::remove(fixtures::GetGamePath("Player.dat"));
     DeleteApplication();
+    // The shut-down saved the players before the libraries went.
+    EXPECT_TRUE(DataFileExists("Player.dat", 0));
     EXPECT_EQ(GetVantrelGameApp(), nullptr);
     EXPECT_EQ(GetPlayfieldStack().GetEntryCount(), 0u);
 }

@@ -34,6 +34,8 @@ constexpr float kStartInfoDisplaySeconds = 5.0f;
 constexpr float kSplashDisplaySeconds = 3.0f;
 constexpr float kFadeUpSeconds = 0.5f;
 constexpr int kFirstFeedbackSteps = 3;
+constexpr int kEmptyPlayfieldRed = 0x1B, kEmptyPlayfieldGreen = 0x2A, kEmptyPlayfieldBlue = 0x3A;
+constexpr int kOpaque = 255;
 constexpr const char* kSplashName = "Splash";
 constexpr const char* kGuiFontName = "Small White";
 constexpr const char* kVSyncOption = "VSynch";
@@ -123,9 +125,13 @@ GameDebugToggles& GetGameDebugToggles() {
 CDirtyRectFrame& GetPlayfieldDrawFrame() {
     // Never destroyed: it would outlive the reflection state its destructor reaches.
     static CDirtyRectFrame* frame = new CDirtyRectFrame;
-    if (frame->GetWidth() == 0)
+    if (frame->GetWidth() == 0) {
         frame->Create(static_cast<std::uint32_t>(GetScreenWidth()),
                       static_cast<std::uint32_t>(GetScreenHeight()), 32);
+        // What shows where no layout draws, also when the content holds none.
+        frame->SetBackgroundColour(kEmptyPlayfieldRed, kEmptyPlayfieldGreen, kEmptyPlayfieldBlue,
+                                   kOpaque);
+    }
     return *frame;
 }
 
