@@ -253,7 +253,7 @@ bool CParvelGameApp::OnCharacterTyped(std::uint32_t code) {
         GetGameDebugToggles().drawRequest = true;
     if (code == kKeyF6 || code == kKeyF7)
         m_DebugDraw = false;
-    GetPlayfieldStack().HandleInput(CCharacterTypedMessage(code));
+    SendPlayfieldInput(CCharacterTypedMessage(code));
     return CGameBase::OnCharacterTyped(code);
 }
 
@@ -317,6 +317,10 @@ bool CParvelGameApp::GuiHasMouse() const {
     return root->FindShownChildAt(CInputState::Get().GetMousePosition()) != nullptr;
 }
 
+void CParvelGameApp::SendPlayfieldInput(const CMessage& message) {
+    GetPlayfieldStack().HandleInput(message);
+}
+
 void CParvelGameApp::DispatchMouseInput() {
     const CInputState& input = CInputState::Get();
     const IntPoint at = input.GetMousePosition();
@@ -331,9 +335,8 @@ void CParvelGameApp::DispatchMouseInput() {
     if (root && root->GetFirstChild() && root->GetFirstChild()->IsModal())
         return;
     const std::uint32_t mouse = CMouseMessage::kSystemMouseIndex;
-    CPlayfieldStack& stack = GetPlayfieldStack();
     if (at != m_LastMousePosition) {
-        stack.HandleInput(CMouseMovedMessage(
+        SendPlayfieldInput(CMouseMovedMessage(
             mouse, at, {at.x - m_LastMousePosition.x, at.y - m_LastMousePosition.y}));
         m_LastMousePosition = at;
     }
@@ -341,12 +344,12 @@ void CParvelGameApp::DispatchMouseInput() {
         const std::uint32_t pressed = buttons & ~m_PreviousButtons;
         const std::uint32_t released = m_PreviousButtons & ~buttons;
         if (pressed && !gui)
-            stack.HandleInput(CMouseDownMessage(mouse, pressed, at));
+            SendPlayfieldInput(CMouseDownMessage(mouse, pressed, at));
         // A release goes out even over a window, so a drag begun on the playfield ends.
         if (released)
-            stack.HandleInput(CMouseUpMessage(mouse, released, at));
+            SendPlayfieldInput(CMouseUpMessage(mouse, released, at));
         m_PreviousButtons = buttons;
     }
     if (const int notches = input.GetWheelNotches(); notches != 0 && !gui)
-        stack.HandleInput(CMouseWheelMovedMessage(mouse, notches, at));
+        SendPlayfieldInput(CMouseWheelMovedMessage(mouse, notches, at));
 }

@@ -14,13 +14,12 @@
 class CDirtyRectFrame;
 class CObjectLibrary;
 class CFrame;
+class CMessage;
 
 class CParvelGameApp : public CGameBase {
 public:
     // Input left off by a script this long is switched back on.
     static constexpr float kInputWatchdogSeconds = 3.0f;
-    // The system mouse's messages carry this index, apart from the player mice's.
-    static constexpr std::int32_t kSystemMouseIndex = -1;
 
     explicit CParvelGameApp(const char* title);
     ~CParvelGameApp() override;
@@ -42,6 +41,8 @@ public:
     virtual void DeleteMarkedProps();
     // The system mouse's moves, presses, releases and wheel notches as playfield messages.
     virtual void DispatchMouseInput();
+    // Where the dispatched mouse and key messages go: the playfield stack's input.
+    virtual void SendPlayfieldInput(const CMessage& message);
 
     // A modal toolkit window is in front, or a shown toolkit window lies under the mouse.
     bool GuiHasMouse() const;
