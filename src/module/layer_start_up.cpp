@@ -2,11 +2,15 @@
 
 #include <memory>
 
+#include "app/game_base.h"
+#include "app/game_shell.h"
 #include "frames/frame_registration.h"
 #include "frames/properties/frame_properties.h"
 #include "frames/sequences/sequence_coordinates.h"
 #include "game/rules/parvel_game_app.h"
+#include "objects/files/object_id_table.h"
 #include "pixels/blit_type_list.h"
+#include "props/interface/button_prop.h"
 #include "props/playfield_hooks.h"
 #include "props/plugins/prop_plugins.h"
 #include "props/prop.h"
@@ -21,6 +25,11 @@ class GamePlayfieldHooks final : public PlayfieldHooks {
 public:
     CFrame* GetScreenDrawFrame() override { return ::GetScreenDrawFrame(); }
 };
+
+void ReportToApplication(const DString& text) {
+    if (CGameBase* application = GetApplication())
+        application->ReportProgrammingError(text);
+}
 
 }  // namespace
 
@@ -40,5 +49,7 @@ void RegisterAllLayers() {
     RegisterPropPlugins();
     AttachScriptProperty(*CProp::SGetClassInfo());
     InstallSpeedChangeScriptHooks();
+    RegisterInterfaceScrollExtents();
+    SetProgrammingErrorReport(&ReportToApplication);
     (void)SetPlayfieldHooks(std::make_unique<GamePlayfieldHooks>());
 }

@@ -20,6 +20,7 @@
 #include "frames/sequences/sequence_library.h"
 #include "objects/libraries/list_registry.h"
 #include "objects/libraries/object_library.h"
+#include "props/interface/volume_settings.h"
 #include "props/particles/particle_system.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
@@ -27,6 +28,7 @@
 #include "script/system/application_hooks.h"
 #include "shapes/fonts/font_library.h"
 #include "sound/audio_library.h"
+#include "sound/music_mixer.h"
 
 namespace {
 
@@ -148,6 +150,9 @@ CParvelGameApp::CParvelGameApp(const char* title)
     g_GameApp = this;
     g_InputWatchdogTime = 0;
     CScreenFrame::Get().SetVSync(GetOptionsSection().GetInt(kVSyncOption, 0) != 0);
+    ApplyVolumeOptions();
+    ApplyMusicVolumeOption();
+    GetMusicMixer().Update(0);
     (void)SetScriptApplicationHooks(std::make_unique<GameScriptHooks>());
 }
 

@@ -26,6 +26,7 @@
 #include "player/player_profile.h"
 #include "player/player_profile_set.h"
 #include "props/interface/prop_style_sheet.h"
+#include "props/interface/volume_settings.h"
 #include "props/mice/several_mice.h"
 #include "props/playfield_hooks.h"
 #include "props/playfield_layout.h"
@@ -225,6 +226,7 @@ std::unique_ptr<CGameBase> StartGameApp() {
     DString title;
     GetGameTitle(title);
     const std::string kept = KeepTitleCharacters(title.CStr());
+    ApplyBrightnessFromSettings();
     auto application = std::make_unique<CVantrelGameApp>(kept.c_str());
     StartInfo startInfo;
     application->Init(&startInfo);
