@@ -8,6 +8,7 @@
 #include "frames/properties/frame_properties.h"
 #include "frames/sequences/sequence_coordinates.h"
 #include "game/rules/parvel_game_app.h"
+#include "game/rules/vantrel_game_app.h"
 #include "objects/files/object_id_table.h"
 #include "pixels/blit_type_list.h"
 #include "props/interface/button_prop.h"
@@ -50,6 +51,7 @@ void RegisterAllLayers() {
     AttachScriptProperty(*CProp::SGetClassInfo());
     InstallSpeedChangeScriptHooks();
     RegisterInterfaceScrollExtents();
+    SetLevelPackFileTypeHook(&GetGameLevelPackFileType);
     SetProgrammingErrorReport(&ReportToApplication);
     (void)SetPlayfieldHooks(std::make_unique<GamePlayfieldHooks>());
 }

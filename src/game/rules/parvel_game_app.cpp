@@ -17,7 +17,9 @@
 #include "foundation/system/app_exiting.h"
 #include "frames/dirty/dirty_rect_frame.h"
 #include "frames/filtered_frame_library.h"
+#include "frames/filters/frame_filter.h"
 #include "frames/sequences/sequence_library.h"
+#include "frames/stand_alone_frame.h"
 #include "objects/libraries/list_registry.h"
 #include "objects/libraries/object_library.h"
 #include "props/interface/volume_settings.h"
@@ -28,6 +30,7 @@
 #include "script/system/application_hooks.h"
 #include "shapes/fonts/font_library.h"
 #include "sound/audio_library.h"
+#include "sound/file_play_list.h"
 #include "sound/music_mixer.h"
 
 namespace {
@@ -45,6 +48,9 @@ constexpr const char* kGeneralObjectListName = "General Objects";
 constexpr const char* kGeneralObjectFolder = "Resources";
 constexpr const char* kAudioListName = "Audio";
 constexpr const char* kAudioFolder = "Sounds";
+constexpr const char* kSilentSong = "!None.ogg";
+constexpr const char* kThemeSong = "Theme.ogg";
+constexpr const char* kUserInterfaceTexturesFolder = "Resources/Editor UI/Textures";
 
 // Engine key codes of the function keys the game takes.
 constexpr std::uint32_t kKeyF5 = 2;
@@ -91,6 +97,15 @@ void ToggleVSync() {
     GetOptionsSection().SetInt(kVSyncOption, screen.IsVSync() ? 1 : 0);
 }
 
+// The menus play the theme; the quiet track is the silent song.
+void GiveMixerItsTracks() {
+    CMusicMixer& mixer = GetMusicMixer();
+    MusicPlayList& songs = GetMusicPlayList();
+    mixer.SetTrackSong(kAmbientTrack, songs.Find(kSilentSong));
+    mixer.SetTrackSong(kMediumMixTrack, songs.Find(kThemeSong));
+    mixer.Update(0);
+}
+
 void RegisterEngineLibraries() {
     GiveLibraryFolder(GetSequenceLibrary(), CSequenceLibrary::kListName, CSequenceLibrary::kFolder);
     GetAudioLibrary().Init(kAudioListName, kAudioFolder);
@@ -99,6 +114,16 @@ void RegisterEngineLibraries() {
     GiveLibraryFolder(GetParticleSystemLibrary(), ParticleSystemLibrary::kTypeName,
                       ParticleSystemLibrary::kFolder);
     GiveLibraryFolder(GetGeneralObjectLibrary(), kGeneralObjectListName, kGeneralObjectFolder);
+}
+
+void SetUpUserInterfaceTextures() {
+    FilteredFrameLibrary& textures = GetUserInterfaceTextureLibrary();
+    if (!textures.IsFilterChainSet()) {
+        CFrameFilter chain;
+        (void)chain.AddStage(kStageDepthConversionDithered);
+        textures.SetFilterChain(chain);
+    }
+    GiveLibraryFolder(textures, kUserInterfaceTexturesListName, kUserInterfaceTexturesFolder);
 }
 
 CFont* FindFont(const char* name) {
@@ -113,6 +138,11 @@ void GiveLibraryFolder(CObjectLibrary& library, const char* listName, const char
     // A library already in the registry keeps its one record there.
     const bool listed = GetListRegistry().IndexOfList(&library) >= 0;
     library.SetPendingFolder(listed ? nullptr : listName, folder, 0);
+}
+
+FilteredFrameLibrary& GetUserInterfaceTextureLibrary() {
+    static FilteredFrameLibrary library(CStandAloneFrame::SGetClassInfo());
+    return library;
 }
 
 CParvelGameApp* GetParvelGameApp() {
@@ -152,7 +182,7 @@ CParvelGameApp::CParvelGameApp(const char* title)
     CScreenFrame::Get().SetVSync(GetOptionsSection().GetInt(kVSyncOption, 0) != 0);
     ApplyVolumeOptions();
     ApplyMusicVolumeOption();
-    GetMusicMixer().Update(0);
+    GiveMixerItsTracks();
     (void)SetScriptApplicationHooks(std::make_unique<GameScriptHooks>());
 }
 
@@ -170,6 +200,7 @@ float CParvelGameApp::GetInputWatchdogTime() const {
 void CParvelGameApp::Init(StartInfo* startInfo) {
     CGameBase::Init(startInfo);
     RegisterEngineLibraries();
+    SetUpUserInterfaceTextures();
     ShowSplash(startInfo);
     for (int step = 0; step < kFirstFeedbackSteps; ++step)
         UpdateLoadingFeedback();
@@ -274,12 +305,13 @@ void CParvelGameApp::Quit() {
 
 void CParvelGameApp::UpdateMouseStillTime(float dt) {
     const IntPoint at = CInputState::Get().GetMousePosition();
-    if (at == m_MouseStillAt) {
+    if (at.x == m_MouseStillX && at.y == m_MouseStillY) {
         m_MouseStillTime += dt;
         return;
     }
     m_MouseStillTime = 0;
-    m_MouseStillAt = at;
+    m_MouseStillX = at.x;
+    m_MouseStillY = at.y;
 }
 
 void CParvelGameApp::UpdateInputWatchdog(float dt) {
@@ -297,6 +329,16 @@ float CParvelGameApp::ScaleTime(float dt) {
     if (!change || !change->IsRunning())
         return dt;
     return AdvanceCurrentSpeedChange(dt);
+}
+
+CSpeedChange* CParvelGameApp::GetSpeedChangeState() const {
+    return GetCurrentSpeedChange();
+}
+
+void CParvelGameApp::ApplySpeedChange(const CSpeedChange& state) {
+    SetCurrentSpeedChange(state.Copy());
+    if (CSpeedChange* change = GetCurrentSpeedChange())
+        change->Start();
 }
 
 void CParvelGameApp::FinishFadeDown(std::int32_t argument) {

@@ -15,6 +15,8 @@ class CDirtyRectFrame;
 class CObjectLibrary;
 class CFrame;
 class CMessage;
+class CSpeedChange;
+class FilteredFrameLibrary;
 
 class CParvelGameApp : public CGameBase {
 public:
@@ -44,6 +46,10 @@ public:
     // Where the dispatched mouse and key messages go: the playfield stack's input.
     virtual void SendPlayfieldInput(const CMessage& message);
 
+    // The running speed change (null when none), and one applied and started from its start.
+    CSpeedChange* GetSpeedChangeState() const;
+    void ApplySpeedChange(const CSpeedChange& state);
+
     // A modal toolkit window is in front, or a shown toolkit window lies under the mouse.
     bool GuiHasMouse() const;
 
@@ -71,7 +77,8 @@ private:
     bool m_DebugDraw = false;
     bool m_EditorOpenedByKey = false;
     bool m_FadeDownPending = false;
-    IntPoint m_MouseStillAt;
+    std::int32_t m_MouseStillX = 0;
+    std::int32_t m_MouseStillY = 0;
     float m_MouseStillTime = 0;
     bool m_MouseStarted = false;
     IntPoint m_LastMousePosition;
@@ -82,6 +89,10 @@ private:
 // folder it lists on first use. Every library gets its folder before anything loads, as an
 // item read early may name items of a library registered later.
 void GiveLibraryFolder(CObjectLibrary& library, const char* listName, const char* folder);
+
+// The toolkit's textures, "User Interface Textures", dithered to the screen's depth.
+inline constexpr const char* kUserInterfaceTexturesListName = "User Interface Textures";
+FilteredFrameLibrary& GetUserInterfaceTextureLibrary();
 
 // The one game application, or null before it is built and after it is gone.
 CParvelGameApp* GetParvelGameApp();

@@ -12,6 +12,7 @@
 #include "foundation/files/file_buf.h"
 #include "foundation/files/file_open.h"
 #include "foundation/files/open_flags.h"
+#include "foundation/profiling/profile_zone.h"
 #include "foundation/strings/dstring.h"
 #include "foundation/system/command_line.h"
 #include "foundation/system/fatal_error.h"
@@ -124,6 +125,13 @@ void CopyDirtyRectsToScreen(CDirtyRectFrame& frame) {
 
 }  // namespace
 
+const LevelPackFileType* GetGameLevelPackFileType() {
+    static constexpr const char* kOpeners[] = {"InstallLevelPack.exe", "Parvel.exe"};
+    static const LevelPackFileType type{"Parvel.PropParvelLevelSetUserMade", "VantrelLevelPack.ico",
+                                        kOpeners, ".VantrelKSR"};
+    return &type;
+}
+
 CVantrelGameApp* GetVantrelGameApp() {
     return g_VantrelApp;
 }
@@ -201,10 +209,14 @@ void CVantrelGameApp::DrawFrame(CDirtyRectFrame& frame) {
         frame.SetBufferCount(buffers);
         MarkWhollyDirty(frame);
     }
-    frame.EraseDirty();
+    {
+        ProfileZone zone("Draw_EraseDirtyRects");
+        frame.EraseDirty();
+    }
     GetPlayfieldStack().Draw();
     DrawJWindows();
     (void)DrawPlayerMouseCursors(frame);
+    ProfileZone zone("Draw_CopyDirtyRectToScreen");
     CopyDirtyRectsToScreen(frame);
     frame.ClearOwnDirty();
 }

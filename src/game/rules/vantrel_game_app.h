@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "app/level_pack_file_type.h"
 #include "game/rules/parvel_game_app.h"
 
 class CVantrelGameApp : public CParvelGameApp {
@@ -33,9 +34,11 @@ public:
     // The system mouse and the player mice, then the playfield's mouse messages.
     void UpdateInput(float dt);
 
-    bool showPieceCentres = false;
-    bool showConnections = false;
-    bool boardDragEnabled = false;
+    // Debug switches of the console: pieces mark their centres, the grid overlay of glyph
+    // editing draws its neighbour arrows, the glyph area passes the mouse to the board drag.
+    bool ShowPieceCentres = false;
+    bool ShowConnections = false;
+    bool BoardDragEnabled = false;
 
 private:
     void StoreCredits();
@@ -45,6 +48,9 @@ private:
 };
 
 CVantrelGameApp* GetVantrelGameApp();
+
+// The names under which the desktop opens the game's level packs.
+const LevelPackFileType* GetGameLevelPackFileType();
 
 // The game's start-up: the options file named after the title, the brightness, the application
 // built and its Init run. Null when the application could not start.
