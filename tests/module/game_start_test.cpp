@@ -9,12 +9,14 @@
 #include <string>
 
 #include "app/game_shell.h"
+#include "app/loading_feedback.h"
 #include "app/shell_services.h"
+#include "app/start_info.h"
 #include "foundation/files/file_open.h"
 #include "frames/frame.h"
 #include "game/rules/vantrel_game_app.h"
 #include "module/layer_start_up.h"
-#include "objects/libraries/list_registry.h"
+#include "objects/libraries/object_library.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
 #include "support/app/shell_fixture.h"
@@ -99,7 +101,47 @@ TEST_F(GameStart, MissingCreditsEndTheStartAsAFailure) {
     EXPECT_EXIT(AdoptApplication(StartGameApp()), testing::ExitedWithCode(255), "");
 }
 
-TEST_F(BuildingAllGameData, LoadsTheLibrariesAndEndsWell) {
+// Writes down, in the game folder, which items its content set-up left loaded: the run ends
+// right after it.
+class LoadRecordingApplication final : public CVantrelGameApp {
+public:
+    LoadRecordingApplication() : CVantrelGameApp("Parvel Test") {}
+
+    void SetUpContentLibraries() override {
+        CVantrelGameApp::SetUpContentLibraries();
+        CObjectLibrary& objects = GetGeneralObjectLibrary();
+        const int options = objects.Find(CLoadingFeedbackDisplayOptions::kObjectName);
+        const bool loaded =
+            options >= 0 && objects.IsItemLoaded(static_cast<std::uint32_t>(options));
+        (void)fixtures::WriteGameFile(kRecord, loaded ? "loaded" : "not loaded");
+    }
+
+    static constexpr const char* kRecord = "load-record.txt";
+};
+
+TEST_F(BuildingAllGameData, LoadsTheLibrariesWholeAndEndsWell) {
     WriteFixtureContent(true);
-    EXPECT_EXIT({ AdoptApplication(StartGameApp()); }, testing::ExitedWithCode(0), "");
+    ASSERT_TRUE(fixtures::WriteGameFile(InData("Resources/Loading Feedback Display Options.Object"),
+                                        "CLoadingFeedbackDisplayOptions\n{\n}\n"));
+    EXPECT_EXIT(
+        {
+            auto application = std::make_unique<LoadRecordingApplication>();
+            StartInfo startInfo;
+            application->Init(&startInfo);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(fixtures::ReadGameFile(LoadRecordingApplication::kRecord), "loaded");
+}
+
+TEST_F(GameStart, LoadsOnDemandFromLooseFolders) {
+    WriteFixtureContent(true);
+    ASSERT_TRUE(fixtures::WriteGameFile(InData("Resources/Loading Feedback Display Options.Object"),
+                                        "CLoadingFeedbackDisplayOptions\n{\n}\n"));
+    AdoptApplication(StartGameApp());
+    CObjectLibrary& objects = GetGeneralObjectLibrary();
+    const int options = objects.Find(CLoadingFeedbackDisplayOptions::kObjectName);
+    ASSERT_GE(options, 0);
+    EXPECT_FALSE(objects.IsItemLoaded(static_cast<std::uint32_t>(options)));
+    // No level set is loaded: the game's share of the bar is empty.
+    EXPECT_EQ(GetVantrelGameApp()->GetLoadedExtraItemCount(), 0u);
 }

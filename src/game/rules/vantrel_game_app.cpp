@@ -17,12 +17,17 @@
 #include "foundation/system/command_line.h"
 #include "foundation/system/fatal_error.h"
 #include "frames/dirty/dirty_rect_frame.h"
+#include "game/board/level_set.h"
 #include "game/board/meta_shapes.h"
+#include "game/board/power_ups.h"
 #include "game/board/primitive_grid.h"
 #include "game/board/primitive_style_sheet.h"
 #include "game/board/shape_play_set.h"
 #include "game/board/shape_style_sheet.h"
+#include "game/rules/game_manager.h"
+#include "game/rules/game_play_mode.h"
 #include "game/rules/parvel_rank.h"
+#include "game/rules/suspended_games.h"
 #include "pixels/normal_blit_type.h"
 #include "player/player_profile.h"
 #include "player/player_profile_set.h"
@@ -87,15 +92,20 @@ void RegisterContentLibraries() {
     (void)GetPrimitiveGrid(0);
     GiveLibraryFolder(GetShapePlaySetManager(), ShapePlaySetManager::kListName,
                       ShapePlaySetManager::kFolder);
+    GiveLibraryFolder(GetLevelSetManager(), LevelSetManager::kListName, LevelSetManager::kFolder);
     GiveLibraryFolder(GetMetaShapeStyleSheetLibrary(), MetaShapeStyleSheetLibrary::kListName,
                       MetaShapeStyleSheetLibrary::kFolder);
     GiveLibraryFolder(GetRankStyleSheetLibrary(), RankStyleSheetLibrary::kListName,
                       RankStyleSheetLibrary::kFolder);
+    GiveLibraryFolder(GetPowerUpStyleSheetLibrary(), PowerUpStyleSheetLibrary::kListName,
+                      PowerUpStyleSheetLibrary::kFolder);
     GiveLibraryFolder(GetBurnTransitionStyleSheetLibrary(),
                       BurnTransitionStyleSheetLibrary::kTypeName, kBurnStyleSheetFolder);
     // The glow sheets share the burn sheets' folder.
     GiveLibraryFolder(GetGlowTransitionStyleSheetLibrary(),
                       GlowTransitionStyleSheetLibrary::kTypeName, kBurnStyleSheetFolder);
+    GiveLibraryFolder(GetGamePlayModeLibrary(), GamePlayModeLibrary::kListName,
+                      GamePlayModeLibrary::kFolder);
     GiveLibraryFolder(GetTutorialMovieLibrary(), TutorialMovieLibrary::kTypeName,
                       TutorialMovieLibrary::kFolder);
     // Made first and loaded by this call, which asks for the set again while it reads.
@@ -141,7 +151,12 @@ CVantrelGameApp::CVantrelGameApp(const char* title) : CParvelGameApp(title) {
 }
 
 CVantrelGameApp::~CVantrelGameApp() {
-    // The players and the pieces in hand go before the libraries their names and frames live in.
+    // The players, the set cache and the pieces in hand go before the libraries their names and
+    // frames live in, or the names would be written blank.
+    if (!HasCommandLineToken(kBuildAllDataSwitch))
+        (void)SuspendGameAtShutDown();
+    if (!SaveUserLevelSetInfoCache())
+        ReportMessageA("The level-set cache could not be saved.");
     if (!ShutDownPlayerProfileSet())
         ReportMessageA("The players could not be saved.");
     ResetSeveralMice();
@@ -171,6 +186,25 @@ void CVantrelGameApp::Init(StartInfo* startInfo) {
 void CVantrelGameApp::SetUpContentLibraries() {
     RegisterContentLibraries();
     LoadContentLibraries();
+    LevelSetManager& levelSets = GetLevelSetManager();
+    if (ShouldLoadEverything())
+        levelSets.LoadAllLevelSets();
+    else
+        // Lists the players' own sets beside the built-in ones.
+        (void)levelSets.GetUserLevelSetCount();
+}
+
+std::uint32_t CVantrelGameApp::GetLoadedExtraItemCount() const {
+    LevelSetManager& levelSets = GetLevelSetManager();
+    const std::uint32_t count = levelSets.GetCount();
+    if (count == 0)
+        return 0;
+    std::uint32_t loaded = 0;
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (levelSets.IsItemLoaded(i))
+            ++loaded;
+    // Whole shares: three sets all loaded give 99.
+    return kLoadingShare / count * loaded;
 }
 
 void CVantrelGameApp::UpdateInput(float dt) {
@@ -209,11 +243,24 @@ void CVantrelGameApp::DrawFrame(CDirtyRectFrame& frame) {
         frame.SetBufferCount(buffers);
         MarkWhollyDirty(frame);
     }
+    // In play, props mark what they change themselves, and only dirty cells are drawn.
+    const bool playDrawing = CParvelGameManager::Get().IsGlobalPlayFlagOn();
     {
         ProfileZone zone("Draw_EraseDirtyRects");
         frame.EraseDirty();
+        if (!playDrawing)
+            frame.ClearOwnDirty();
+    }
+    const bool editorOpen = GetPlayfieldHooks().IsLevelEditorOpen();
+    if (playDrawing && !editorOpen) {
+        frame.SetDrawMode(CDirtyRectFrame::DrawMode::kDirtyOnly);
+        (void)frame.SetDirtyTargets(0);
     }
     GetPlayfieldStack().Draw();
+    frame.SetDrawMode(CDirtyRectFrame::DrawMode::kDrawAndMark);
+    (void)frame.SetDirtyTargets(CDirtyRectFrame::kOwnAndCurrent);
+    if (playDrawing)
+        frame.ClearOwnDirty();
     DrawJWindows();
     (void)DrawPlayerMouseCursors(frame);
     ProfileZone zone("Draw_CopyDirtyRectToScreen");

@@ -17,6 +17,7 @@ public:
     static constexpr const char* kCreditsCache = "Cache/Credits.bin";
     // The game's share of the loading bar.
     static constexpr std::uint32_t kGameLoadItems = 120;
+    static constexpr std::uint32_t kLoadingShare = 100;
     // Missing credits end the start with this code: a game that cannot start has failed.
     static constexpr int kMissingCreditsExitCode = -1;
 
@@ -28,7 +29,8 @@ public:
     bool Draw() override;
     void SetUpContentLibraries() override;
     std::uint32_t GetExtraLoadItemCount() const override { return kGameLoadItems; }
-    std::uint32_t GetLoadedExtraItemCount() const override { return 0; }
+    // The share of the level sets that are loaded.
+    std::uint32_t GetLoadedExtraItemCount() const override;
     std::int32_t OnFadeDownFinished(std::int32_t /*argument*/) override { return -1; }
 
     // The system mouse and the player mice, then the playfield's mouse messages.
