@@ -9,6 +9,8 @@
 #include "frames/sequences/sequence_coordinates.h"
 #include "game/board/level_board_services.h"
 #include "game/board/level_set_library_services.h"
+#include "game/board/parvel_level.h"
+#include "game/rules/game_manager.h"
 #include "game/rules/game_play_hooks.h"
 #include "game/rules/mouse_controller.h"
 #include "game/rules/parvel_game_app.h"
@@ -20,10 +22,16 @@
 #include "pixels/blit_type_list.h"
 #include "player/player_game_hooks.h"
 #include "props/interface/button_prop.h"
+#include "props/interface/help_text_display.h"
+#include "props/interface/player_mouse_locks.h"
+#include "props/mice/several_mice.h"
 #include "props/playfield_hooks.h"
 #include "props/plugins/prop_plugins.h"
+#include "props/plugins/tool_tip_plugin.h"
 #include "props/prop.h"
 #include "props/timing/speed_change.h"
+#include "props/transitions/board_background_hooks.h"
+#include "props/tutorials/tutorial_text_hooks.h"
 #include "script/script_property.h"
 #include "shapes/rendering/shape_drawing_startup.h"
 
@@ -47,6 +55,63 @@ void ReportToApplication(const DString& text) {
     if (CGameBase* application = GetApplication())
         application->ReportProgrammingError(text);
 }
+
+// A button shows its disabled tip while it is hidden or switched off; other props have none.
+bool IsButtonDisabled(const CProp& prop) {
+    const auto* button = dynamic_cast<const CPropButton*>(&prop);
+    return button != nullptr && (!button->IsVisible() || button->IsDisabled());
+}
+
+// Help-style tool tips print in the one look of in-game help; without it they print nothing.
+bool PrintHelpText(const HelpTextRequest& request) {
+    CHelpTextDisplay* help = GetHelpTextDisplay();
+    if (help == nullptr || request.font == nullptr || request.text == nullptr)
+        return false;
+    const std::int32_t width = request.maxWidth == CPropPluginToolTip::kNoWidthLimit
+                                   ? CHelpTextDisplay::kFitWidth
+                                   : static_cast<std::int32_t>(request.maxWidth);
+    help->PrintText(*request.font, request.x, request.y, *request.text, width,
+                    request.extraLineHeight, request.justification, request.topMargin);
+    return true;
+}
+
+// Tutorial stages print their texts in the same help look.
+class GameTutorialTextHooks final : public TutorialTextHooks {
+public:
+    void PrintHelpText(CFont& font, std::int32_t x, std::int32_t y, const DString& text,
+                       std::int32_t width, std::int32_t lineGap, std::uint32_t justification,
+                       std::int32_t topMargin) override {
+        if (CHelpTextDisplay* help = GetHelpTextDisplay())
+            help->PrintText(font, x, y, text, width, lineGap, justification, topMargin);
+    }
+};
+
+// The glow lights up over the current level's empty board. The frame is filled opaque first:
+// the board's tiles need not cover it, and the glow never ends over transparent pixels.
+class GameBoardBackgroundHooks final : public BoardBackgroundHooks {
+public:
+    bool DrawBoardBackground(CFrame& frame) override {
+        const CPropParvelLevel* level = CParvelGameManager::Get().GetLevel();
+        if (level == nullptr)
+            return false;
+        frame.Fill(ColorValue(0, 0, 0, kOpaqueAlpha));
+        level->DrawBoardSequence(frame);
+        return true;
+    }
+
+private:
+    static constexpr std::uint8_t kOpaqueAlpha = 255;
+};
+
+// The several-mice selector takes and frees the player mice of the several-mice input.
+class GamePlayerMouseLocks final : public PlayerMouseLocks {
+public:
+    bool AssignPlayerMouse(std::int32_t mouse, const ColorValue& colour) override {
+        return ::AssignPlayerMouse(mouse, colour);
+    }
+    void UnassignPlayerMouse(std::int32_t mouse) override { ::UnassignPlayerMouse(mouse); }
+    bool IsPlayerMouseTaken(std::int32_t mouse) override { return ::IsPlayerMouseTaken(mouse); }
+};
 
 }  // namespace
 
@@ -78,4 +143,9 @@ void RegisterAllLayers() {
     (void)InstallLevelBoardServices();
     SetProgrammingErrorReport(&ReportToApplication);
     (void)SetPlayfieldHooks(std::make_unique<GamePlayfieldHooks>());
+    SetDisabledToolTipQuery(&IsButtonDisabled);
+    SetHelpTextPrinter(&PrintHelpText);
+    (void)SetTutorialTextHooks(std::make_unique<GameTutorialTextHooks>());
+    (void)SetBoardBackgroundHooks(std::make_unique<GameBoardBackgroundHooks>());
+    (void)SetPlayerMouseLocks(std::make_unique<GamePlayerMouseLocks>());
 }

@@ -9,6 +9,9 @@
 #include "app/shell_services.h"
 #include "game/rules/vantrel_game_app.h"
 #include "module/layer_start_up.h"
+#include "objects/clipboard/object_clipboard.h"
+#include "platform/backend.h"
+#include "platform/clipboard.h"
 
 std::int32_t StartGame(const LauncherContext* context) {
     InstallScreenFrame();
@@ -16,5 +19,10 @@ std::int32_t StartGame(const LauncherContext* context) {
     InstallWindowToolkit();
     RegisterAllLayers();
     SetGameStartup(&StartGameApp);
-    return RunGame(context);
+    // The editing tools copy and paste objects through the back end's clipboard, which goes with
+    // the back end when the game ends.
+    GetClipboard().SetSystemClipboard(&platform::GetBackend().GetClipboard());
+    const std::int32_t result = RunGame(context);
+    GetClipboard().SetSystemClipboard(nullptr);
+    return result;
 }

@@ -6,6 +6,7 @@
 #include "game/rules/falcons/falcon_generator.h"
 #include "game/rules/gadgets/trash_can.h"
 #include "game/rules/game_manager_hooks.h"
+#include "game/rules/parvel_rank.h"
 #include "game/rules/parvel_trap.h"
 #include "objects/lists/static_table_array.h"
 #include "objects/reflection/class_registration.h"
@@ -169,6 +170,8 @@ void CParvelGameManager::ResetPlay() {
     if (CPropParvelTrap* trap = GetGameTrap())
         trap->Reset();
     reset(SpecialProp::kRank);
+    // A new game starts without the rank's flash left over from the last one.
+    ParvelRank_Reset();
     // The falcon generator is a prop of this folder too.
     if (auto* falcons =
             static_cast<CPropParvelFalconGenerator*>(GetSpecialProp(SpecialProp::kFalconGenerator)))

@@ -10,6 +10,7 @@
 #include "frames/frame.h"
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
+#include "game/rules/game_manager.h"
 #include "player/player_profile_set.h"
 #include "support/game_folder.h"
 #include "support/player/player_fixture.h"
@@ -204,6 +205,12 @@ TEST_F(PlayerRank, ANewRankGlowsUntilTheNextAttempt) {
     screen.Hooks().recorded.clear();
     rank.Draw();
     EXPECT_EQ(screen.Hooks().recorded[0].colour, ColorValue(255, 255, 255).GetPixel32());
+}
+
+TEST_F(PlayerRank, ANewGameEndsTheGlowOfTheLastRank) {
+    player->SetVariable("flashcaste", 1);
+    CParvelGameManager::Get().ResetPlay();
+    EXPECT_EQ(player->GetVariable("flashcaste"), 0);
 }
 
 TEST_F(PlayerRank, DrawsTheGlowingInsigniaAcrossOnePeriod) {
