@@ -7,7 +7,10 @@
 #include "game/board/parvel_shape.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/parvel_data.h"
+#include "game/board/level_style_sheet.h"
 #include "player/level_in_progress.h"
+#include "player/player_profile_set.h"
+#include "props/particles/particle_plugin.h"
 
 const BoardTuning& LevelBoardServices::GetTuning() {
     if (!m_TuningRead) {
@@ -67,9 +70,113 @@ void LevelBoardServices::AddObeliskSuccess(float amount) {
     CParvelGameManager::Get().AddObeliskSuccess(amount);
 }
 
-void LevelBoardServices::SpawnFloatingScore(std::int32_t points, const FloatPoint& /*position*/) {
+void LevelBoardServices::SpawnParticleSystemAt(const FloatPoint& position, ListIndex particles,
+                                               bool recordedForGhosts) {
+    (void)::SpawnParticleSystemAt(position, particles, recordedForGhosts);
+}
+
+void LevelBoardServices::AttachParticleSystem(CProp& prop, ListIndex particles) {
+    (void)::AttachParticleSystem(&prop, particles);
+}
+
+std::uint32_t LevelBoardServices::GetOpenPrimitiveCount(std::uint32_t glyph) {
+    return ::GetOpenPrimitiveCount(glyph);
+}
+
+CParvelPrimitive* LevelBoardServices::GetOpenPrimitive(std::uint32_t glyph, std::uint32_t index) {
+    return ::GetOpenPrimitive(glyph, index);
+}
+
+std::uint32_t LevelBoardServices::GetClosedPrimitiveCount(std::uint32_t glyph) {
+    return ::GetClosedPrimitiveCount(glyph);
+}
+
+CParvelPrimitive* LevelBoardServices::GetClosedPrimitive(std::uint32_t glyph, std::uint32_t index) {
+    return ::GetClosedPrimitive(glyph, index);
+}
+
+std::int32_t LevelBoardServices::GetPlacementSerial() {
+    const CPropParvelLevel* level = CParvelGameManager::Get().GetLevel();
+    return level != nullptr ? level->GetPlacementEventId() : BoardServices::GetPlacementSerial();
+}
+
+bool LevelBoardServices::HasLevel() {
+    return CParvelGameManager::Get().GetLevel() != nullptr;
+}
+
+bool LevelBoardServices::IsGlyphTransitionActive() {
+    const CPropParvelLevel* level = CParvelGameManager::Get().GetLevel();
+    return level != nullptr && level->IsGlyphTransitionActive();
+}
+
+std::uint32_t LevelBoardServices::GetLevelGlyphCount() {
+    return HasLevel() ? GetCurrentLevelGlyphCount() : 0;
+}
+
+const CPropParvelGlyphStyleSheet* LevelBoardServices::GetLevelGlyph(std::uint32_t glyph) {
+    CPropParvelLevelStyleSheet* level = GetCurrentLevelStyleSheet();
+    return level != nullptr && HasLevel() && glyph < level->GetGlyphCount()
+               ? level->GetGlyph(static_cast<std::int32_t>(glyph))
+               : nullptr;
+}
+
+bool LevelBoardServices::IsGlyphInPlay(std::uint32_t glyph) {
+    return glyph < GetLevelInProgressGlyphCount() && ::IsGlyphInPlay(glyph);
+}
+
+std::uint32_t LevelBoardServices::GetGlyphState(std::uint32_t glyph) {
+    const CGlyphStatus* status =
+        glyph < GetLevelInProgressGlyphCount() ? GetGlyphStatus(glyph) : nullptr;
+    return status != nullptr ? static_cast<std::uint32_t>(status->GetState()) : 0;
+}
+
+void LevelBoardServices::ScrollBoard(const IntPoint& offset) {
+    if (CPropParvelLevel* level = CParvelGameManager::Get().GetLevel())
+        level->ScrollBoard(offset);
+}
+
+CProp* LevelBoardServices::GetLevelText() {
+    CProp* text =
+        CParvelGameManager::Get().GetSpecialProp(CParvelGameManager::SpecialProp::kLevelText);
+    return text != nullptr ? text : BoardServices::GetLevelText();
+}
+
+void LevelBoardServices::AddToLevelScore(std::int32_t points) {
+    if (GetCurrentPlayerProfile() != nullptr)
+        GetLevelInProgress().currentLevelScore += points;
+}
+
+HintEyeTimers LevelBoardServices::ReadHintEyeTimers() {
+    const CLevelInProgress& live = GetLevelInProgress();
+    HintEyeTimers timers;
+    timers.state = static_cast<HintEyeTimers::State>(live.shapeHintEyeState);
+    timers.timeRemaining = live.timeRemaining;
+    timers.rampUpTime = live.rampUpTime;
+    timers.fullHintTime = live.fullHintTime;
+    timers.decayTime = live.decayTime;
+    timers.pulseRatio = live.shapeHintPulseRatio;
+    return timers;
+}
+
+void LevelBoardServices::WriteHintEyeTimers(const HintEyeTimers& timers) {
     CLevelInProgress& live = GetLevelInProgress();
-    live.currentLevelScore += points;
+    live.shapeHintEyeState = static_cast<ListIndex>(timers.state);
+    live.timeRemaining = timers.timeRemaining;
+    live.rampUpTime = timers.rampUpTime;
+    live.fullHintTime = timers.fullHintTime;
+    live.decayTime = timers.decayTime;
+    live.shapeHintPulseRatio = timers.pulseRatio;
+}
+
+bool LevelBoardServices::GetTrashCanPosition(FloatPoint& position) {
+    const CProp* can =
+        CParvelGameManager::Get().GetSpecialProp(CParvelGameManager::SpecialProp::kTrashCan);
+    if (can == nullptr)
+        return false;
+    FPoint at;
+    can->GetCurrentPosition(at);
+    position = at;
+    return true;
 }
 
 std::unique_ptr<BoardServices> InstallLevelBoardServices() {

@@ -25,9 +25,33 @@ public:
                                                         CPropParvelShape& shape) override;
     void MarkShapeDirtyOnBoard(const CPropParvelShape& shape) override;
     bool IsPrimitiveInsideBoard(const CProp& level, const CParvelPrimitive& primitive) override;
+    std::uint32_t GetOpenPrimitiveCount(std::uint32_t glyph) override;
+    CParvelPrimitive* GetOpenPrimitive(std::uint32_t glyph, std::uint32_t index) override;
+    std::uint32_t GetClosedPrimitiveCount(std::uint32_t glyph) override;
+    CParvelPrimitive* GetClosedPrimitive(std::uint32_t glyph, std::uint32_t index) override;
+    std::int32_t GetPlacementSerial() override;
+
+    bool HasLevel() override;
+    bool IsGlyphTransitionActive() override;
+    std::uint32_t GetLevelGlyphCount() override;
+    const CPropParvelGlyphStyleSheet* GetLevelGlyph(std::uint32_t glyph) override;
+    bool IsGlyphInPlay(std::uint32_t glyph) override;
+    std::uint32_t GetGlyphState(std::uint32_t glyph) override;
+    void ScrollBoard(const IntPoint& offset) override;
+    CProp* GetLevelText() override;
+
+    // Only while there is a current player.
+    void AddToLevelScore(std::int32_t points) override;
+    // Kept in the level in progress.
+    HintEyeTimers ReadHintEyeTimers() override;
+    void WriteHintEyeTimers(const HintEyeTimers& timers) override;
+
+    bool GetTrashCanPosition(FloatPoint& position) override;
+
     void AddObeliskSuccess(float amount) override;
-    // Books the points into the level score.
-    void SpawnFloatingScore(std::int32_t points, const FloatPoint& position) override;
+    void SpawnParticleSystemAt(const FloatPoint& position, ListIndex particles,
+                               bool recordedForGhosts) override;
+    void AttachParticleSystem(CProp& prop, ListIndex particles) override;
 
 private:
     BoardTuning m_Tuning;

@@ -141,6 +141,9 @@ void CParvelData::CopyIntoBoardTuning(BoardTuning& tuning, float pixelsPerShapeW
     tuning.powerBuildDestroyAudio = m_ShapePowerBuildDestroy;
     tuning.delayBetweenDeleteAndSound = m_DelayBetweenDeleteAndSound;
     tuning.chainLightningMarkerParticles = m_ChainLightningMarkerParticles;
+    tuning.chainLightningStrikeAudio = m_LightningStrikeSound;
+    tuning.chainLightningStrikeParticles = m_ChainLightningStrikesParticles;
+    tuning.floatingTextFont = m_FloatingTextFont;
     tuning.deepShapeDelayBeforeFadeOut = m_DeepShapeDelayBeforeFadeOut;
     tuning.deepShapeDesiredAlpha = m_DeepShapeDesiredAlpha;
     tuning.deepShapeAlphaFade = m_DeepShapeAlphaFade;
