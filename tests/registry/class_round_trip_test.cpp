@@ -15,6 +15,7 @@
 #include "objects/properties/dynamic_properties.h"
 #include "objects/properties/object_reference_property.h"
 #include "objects/reflection/class_registration.h"
+#include "objects/reflection/object_visitors.h"
 #include "objects/streams/block_stream.h"
 #include "support/objects/non_default_values.h"
 
@@ -125,11 +126,15 @@ TEST(EveryClass, ComesBackEqualThroughItsTextForm) {
         std::unique_ptr<CObject> read = CreateObjectFromStream(reading);
         ASSERT_NE(read, nullptr);
         reading.FinishReferences();
+        // What a class tidies after reading (older layouts folded into newer ones) it tidies in
+        // the original too.
+        std::unique_ptr<CObject> expected = original->Clone();
+        expected->AfterRead(mode == ObjectIdMode::kUsesIds ? nullptr : &GetFixUpVisitor());
         // A nameless descriptor lives in the binary form only; the text form skips it.
         for (uint32_t i = 0; i < cls->GetPropertyCount(); ++i) {
             const Property& descriptor = cls->GetProperty(i);
             if (descriptor.GetNameString().IsNotEmpty()) {
-                EXPECT_TRUE(descriptor.IsEqual(read.get(), original.get(), descriptor))
+                EXPECT_TRUE(descriptor.IsEqual(read.get(), expected.get(), descriptor))
                     << descriptor.GetName();
             }
         }

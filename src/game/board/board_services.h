@@ -138,14 +138,13 @@ public:
         return false;
     }
 
-    // --- The level being played
-    // ------------------------------------------------------------------- Whether the game has a
-    // level prop; without one the level's glyph questions answer nothing.
+    // --- The level being played ------------------------------------------------------------------
+    // Whether the game has a level prop; without one the level's glyph questions answer nothing.
     virtual bool HasLevel() { return false; }
     // While a glyph completes or scrolls the board's timers pause.
     virtual bool IsGlyphTransitionActive() { return false; }
     // The glyphs of the current level and the status of each on the board.
-    virtual std::uint32_t GetLevelGlyphCount() { return 0; }
+    virtual std::uint32_t GetGlyphCount() { return 0; }
     virtual const CPropParvelGlyphStyleSheet* GetLevelGlyph(std::uint32_t /*glyph*/) {
         return nullptr;
     }
@@ -199,6 +198,30 @@ public:
     }
     // The trash can's position; false when the play screen has none.
     virtual bool GetTrashCanPosition(FloatPoint& /*position*/) { return false; }
+
+    // What the supply analysis and the conveyor read of the level: its play set ("Shape Set To
+    // Play", 0 without a level), the click area over the board, the counter that changes with every
+    // placement, removal, completion and scroll, the vertical scroll, and the two fit tests.
+    // Without a level nothing fits.
+    virtual ListIndex GetPlaySetIndex() { return 0; }
+    virtual bool IsInGlyphClickArea(const FloatPoint& /*point*/) { return false; }
+    virtual std::uint32_t GetBoardChangeCounter() { return 0; }
+    virtual std::int32_t GetVerticalScroll() { return 0; }
+    virtual bool SimpleTestShape(const CPropParvelShape& /*shape*/, const FloatPoint& /*drop*/,
+                                 float /*angle*/) {
+        return false;
+    }
+    // The library index of the level's current meta shape (the level in progress's current one
+    // among the level's meta shapes of its grid); 0 for none.
+    virtual ListIndex GetCurrentMetaShape() { return 0; }
+    // The open neighbours of the landed primitives; kNoTighterFit when the piece does not fit or
+    // the count passes the bound (unsigned).
+    static constexpr std::uint32_t kNoTighterFit = 0xFFFFFFFFu;
+    virtual std::uint32_t TestForTighterFit(const CPropParvelShape& /*shape*/,
+                                            const FloatPoint& /*drop*/, float /*angle*/,
+                                            std::uint32_t /*bound*/) {
+        return kNoTighterFit;
+    }
 
     // --- The game around the board --------------------------------------------------------------
     virtual void AddObeliskSuccess(float /*amount*/) {}

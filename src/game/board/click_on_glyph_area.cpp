@@ -55,7 +55,7 @@ void CPropParvelClickOnGlyphArea::ReleaseMouse(std::int32_t mouse) {
 void CPropParvelClickOnGlyphArea::SendFalcon(const FPoint& point, std::int32_t mouse) {
     BoardServices& board = GetBoardServices();
     const IPoint at{static_cast<std::int32_t>(point.x), static_cast<std::int32_t>(point.y)};
-    for (std::uint32_t glyph = 0; glyph < board.GetLevelGlyphCount(); ++glyph) {
+    for (std::uint32_t glyph = 0; glyph < board.GetGlyphCount(); ++glyph) {
         if (!board.IsGlyphInPlay(glyph))
             continue;
         // The piece drawn last lies on top.

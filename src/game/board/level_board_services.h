@@ -53,6 +53,21 @@ public:
                                bool recordedForGhosts) override;
     void AttachParticleSystem(CProp& prop, ListIndex particles) override;
 
+    // What the supply analysis and the conveyor read of the level being played.
+    bool HasLevel() override;
+    ListIndex GetPlaySetIndex() override;
+    std::uint32_t GetGlyphCount() override;
+    bool IsGlyphInPlay(std::uint32_t glyph) override;
+    std::uint32_t GetOpenPrimitiveCount(std::uint32_t glyph) override;
+    CParvelPrimitive* GetOpenPrimitive(std::uint32_t glyph, std::uint32_t index) override;
+    bool IsInGlyphClickArea(const FloatPoint& point) override;
+    std::uint32_t GetBoardChangeCounter() override;
+    std::int32_t GetVerticalScroll() override;
+    bool SimpleTestShape(const CPropParvelShape& shape, const FloatPoint& drop,
+                         float angle) override;
+    std::uint32_t TestForTighterFit(const CPropParvelShape& shape, const FloatPoint& drop,
+                                    float angle, std::uint32_t bound) override;
+
 private:
     BoardTuning m_Tuning;
     bool m_TuningRead = false;

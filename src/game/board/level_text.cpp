@@ -110,7 +110,7 @@ void CPropParvelLevelText::LayoutWords() {
     FPoint origin;
     GetCurrentPosition(origin);
     CFont* font = GetFontObject();
-    const std::uint32_t glyphs = board.GetLevelGlyphCount();
+    const std::uint32_t glyphs = board.GetGlyphCount();
     m_WordsPerGlyph.assign(glyphs, 0u);
 
     // The glyphs that have primitives tell their texts, in order.

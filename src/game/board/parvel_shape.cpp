@@ -497,9 +497,9 @@ void CPropParvelShape::MovePrimitivesBy(const FPoint& offset) {
 // --- Bonuses and look ----------------------------------------------------------------------------
 
 void CPropParvelShape::AssignChainLightning() {
+    // A piece not built yet (a new belt piece) marks its first primitive.
     const std::uint32_t count = m_ShapePrimitiveArray.Count();
-    m_ChainLightningIndex =
-        count > 0 ? static_cast<std::int32_t>(GetRandom().Below(count)) : kNoChainLightning;
+    m_ChainLightningIndex = count > 0 ? static_cast<std::int32_t>(GetRandom().Below(count)) : 0;
 }
 
 void CPropParvelShape::DeleteNotFoldedStatement() {

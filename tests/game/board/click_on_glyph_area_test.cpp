@@ -56,7 +56,7 @@ public:
     void ShowMenuCursor() override { ++menuCursors; }
     TrapState GetTrapState() override { return trap; }
     bool IsGlyphInPlay(std::uint32_t) override { return true; }
-    std::uint32_t GetLevelGlyphCount() override { return 1; }
+    std::uint32_t GetGlyphCount() override { return 1; }
     bool IsFalconTargeting(const CPropParvelShape& shape) override { return &shape == targeted; }
     void LaunchFalconAtBoardShape(std::uint32_t glyph, CPropParvelShape& shape) override {
         launches.push_back({glyph, &shape});

@@ -283,7 +283,7 @@ CParvelPrimitive* TestBoard::GetClosedPrimitive(std::uint32_t, std::uint32_t ind
     return index < closed.size() ? closed[index].get() : nullptr;
 }
 
-std::uint32_t TestBoard::GetLevelGlyphCount() {
+std::uint32_t TestBoard::GetGlyphCount() {
     return static_cast<std::uint32_t>(glyphs.size());
 }
 

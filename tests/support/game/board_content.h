@@ -94,7 +94,7 @@ public:
     // The level: whether there is one, its glyphs (owned here) and their states.
     bool HasLevel() override { return hasLevel; }
     bool IsGlyphTransitionActive() override { return glyphTransition; }
-    std::uint32_t GetLevelGlyphCount() override;
+    std::uint32_t GetGlyphCount() override;
     const CPropParvelGlyphStyleSheet* GetLevelGlyph(std::uint32_t glyph) override;
     std::uint32_t GetGlyphState(std::uint32_t glyph) override;
     float GetForcedShapeHintLevel() override { return forcedShapeHintLevel; }

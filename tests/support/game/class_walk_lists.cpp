@@ -1,11 +1,12 @@
 // The walk over every class gives each list-item property a value other than its default, which
 // needs two items in the list: before each test of that walk the board's style-sheet libraries
-// get their content.
+// get their content, and the meta-shape library two figures.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "game/board/meta_shapes.h"
 #include "support/game/board_content.h"
 
 namespace fixtures {
@@ -13,8 +14,16 @@ namespace {
 
 class ClassWalkLists final : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo& test) override {
-        if (std::string(test.test_suite_name()) == "EveryClass")
-            WriteBoardContent();
+        if (std::string(test.test_suite_name()) != "EveryClass")
+            return;
+        WriteBoardContent();
+        MetaShapeStyleSheetLibrary& figures = GetMetaShapeStyleSheetLibrary();
+        for (const char* name : {"!None", "Figure"})
+            if (figures.Find(name) < 0) {
+                auto figure = std::make_unique<CParvelMetaShapeStyleSheet>();
+                figure->ResetToDefaults();
+                EXPECT_GE(figures.AddLoadedItem(std::move(figure), name), 0);
+            }
     }
 };
 

@@ -1,0 +1,33 @@
+#pragma once
+// The conveyor services of the game: the belt's items live in the level in progress, each in a
+// carrier, so that a suspended game keeps them; the system mouse's piece is the level in
+// progress's; the glyph states, the level's transitions and the statistics are the level's.
+// Installed at start-up with the board services and kept until the shut-down.
+
+#include <memory>
+
+#include "game/board/conveyor/conveyor_services.h"
+
+class LevelConveyorServices : public ConveyorServices {
+public:
+    bool HasLevelStyleSheet() override;
+    bool IsAnyGlyphCompleting() override;
+    bool IsAnyGlyphInPlay() override;
+    bool IsGlyphTransitionActive() override;
+
+    std::uint32_t GetItemCount() override;
+    CProp* GetItem(std::uint32_t index) override;
+    void InsertItem(std::uint32_t index, std::unique_ptr<CProp> item) override;
+    [[nodiscard]] std::unique_ptr<CProp> TakeItem(std::uint32_t index) override;
+    float GetSecondsSinceGeneration() override;
+    void SetSecondsSinceGeneration(float seconds) override;
+
+    CPropParvelShape* GetShapeOnMouse(std::uint32_t mouse) override;
+    void SetShapeOnMouse(std::unique_ptr<CPropParvelShape> shape, std::uint32_t mouse) override;
+    [[nodiscard]] std::unique_ptr<CPropParvelShape> TakeShapeOnMouse(std::uint32_t mouse) override;
+
+    void RecordShapeAction(std::uint32_t action, std::int32_t pieceKind) override;
+};
+
+// Installs the services; answers the previous ones.
+std::unique_ptr<ConveyorServices> InstallLevelConveyorServices();

@@ -1,0 +1,149 @@
+// The supply analysis and the conveyor on the game's own services: the level prop's fit tests and
+// records, the belt kept in the level in progress.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "foundation/messages/message.h"
+#include "frames/frame.h"
+#include "frames/sequences/sequence.h"
+#include "frames/sequences/sequence_library.h"
+#include "game/board/board_records.h"
+#include "game/board/conveyor/level_conveyor_services.h"
+#include "game/board/conveyor/shape_conveyor.h"
+#include "game/board/glyph_style_sheet.h"
+#include "game/board/level_board_services.h"
+#include "game/board/level_style_sheet.h"
+#include "game/board/parvel_level.h"
+#include "game/board/parvel_primitive.h"
+#include "game/board/parvel_shape.h"
+#include "game/board/primitive_grid.h"
+#include "game/board/shape_style_sheet.h"
+#include "game/rules/game_manager.h"
+#include "player/level_in_progress.h"
+#include "player/player_level_stats.h"
+#include "support/game/analysis_board.h"
+#include "support/game/board_content.h"
+#include "support/props/prop_fixtures.h"
+#include "support/props/transition_fixtures.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+// A row of squares of the "Miniamonds" grid.
+const GridPosition kSquares[] = {{1, 3, 3, 2}, {1, 4, 3, 2}, {1, 5, 3, 2}, {1, 6, 3, 2}};
+
+// The board's picture, which gives the board its area.
+ListIndex BoardSequence() {
+    constexpr const char* kName = "conveyor test board";
+    CSequenceLibrary& library = GetSequenceLibrary();
+    int index = library.Find(kName);
+    if (index < 0) {
+        auto sequence = std::make_unique<CSequence>();
+        auto frame = std::make_unique<CFrame>();
+        fixtures::MakeSolidFrame(*frame, 540, 477, 0xFF203040);
+        sequence->AppendFrame(std::move(frame));
+        index = library.AddLoadedItem(std::move(sequence), kName);
+    }
+    return static_cast<ListIndex>(index);
+}
+
+class LevelConveyorTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fixtures::WriteBoardContent();
+        fixtures::UsePropPlugins();
+        fixtures::RegisterPropsForTests();
+        m_PreviousBoard = InstallLevelBoardServices();
+        m_PreviousConveyor = InstallLevelConveyorServices();
+        square = static_cast<ListIndex>(
+            GetShapeStyleSheetLibrary().Find(fixtures::SinglePieceName("Square").c_str()));
+        const ListIndex set = fixtures::AddPlaySet("Squares", 1, {{"Single Square"}});
+        m_Level.ResetToDefaults();
+        CPropParvelLevelStyleSheet::SGetClassInfo()
+            ->FindProperty("Shape Set To Play")
+            ->SetValueFromText(&m_Level, std::to_string(set).c_str(), nullptr);
+        auto glyph = std::make_unique<CPropParvelGlyphStyleSheet>();
+        glyph->ResetToDefaults();
+        for (const GridPosition& cell : kSquares)
+            glyph->AddPrimitive(CreateGridPrimitive(
+                cell.gridType, static_cast<std::int32_t>(cell.u), static_cast<std::int32_t>(cell.v),
+                static_cast<std::int32_t>(cell.w), PrimitiveKind::kNothing));
+        m_Level.AddGlyph(std::move(glyph));
+        SetCurrentLevelStyleSheet(&m_Level);
+        SetCurrentPlayerLevelStats(&m_Stats);
+        m_Board.ResetToDefaults();
+        m_Board.SetPlayMode(true);
+        m_Board.SetBoardSequence(BoardSequence());
+        m_Board.SetPositionInt({static_cast<std::int32_t>(fixtures::kGridOrigin.x),
+                                static_cast<std::int32_t>(fixtures::kGridOrigin.y)});
+        m_Board.StoreCurrentPosition();
+        CParvelGameManager::Get().SetLevel(&m_Board);
+        m_Board.ResetForNewAttempt();
+
+        m_Conveyor.ResetToDefaults();
+        Polygon2D path;
+        path.InsertPoint(55, -100);
+        path.InsertPoint(55, 530);
+        m_Conveyor.SetPolygon(path);
+        m_Conveyor.SetPosition(FPoint{0, 0});
+        m_Conveyor.SetCurrentPosition(FPoint{0, 0});
+    }
+
+    void TearDown() override {
+        CParvelGameManager::Destroy();
+        DestroyLevelInProgress();
+        SetCurrentLevelStyleSheet(nullptr);
+        SetCurrentPlayerLevelStats(nullptr);
+        (void)SetConveyorServices(std::move(m_PreviousConveyor));
+        (void)SetBoardServices(std::move(m_PreviousBoard));
+    }
+
+    CPropParvelLevelStyleSheet m_Level;
+    CPropParvelLevel m_Board;
+    CPlayerLevelStats m_Stats;
+    CPropParvelShapeConveyor m_Conveyor;
+    ListIndex square = 0;
+
+private:
+    std::unique_ptr<BoardServices> m_PreviousBoard;
+    std::unique_ptr<ConveyorServices> m_PreviousConveyor;
+};
+
+TEST_F(LevelConveyorTest, TheBeltOfTheLevelInProgressGetsPiecesThatFitTheBoard) {
+    ASSERT_EQ(GetOpenPrimitiveCount(0), 4u);
+    LargestPossibleShapeMagic& analysis = m_Conveyor.GetShapeAnalysis();
+    analysis.Refresh();
+    ASSERT_EQ(analysis.GetLargestTally().size(), 1u);
+    EXPECT_EQ(analysis.GetLargestTally()[0].style, square);
+    EXPECT_EQ(analysis.GetLargestTally()[0].count, 4u);
+
+    m_Conveyor.ResetForNewAttempt();
+    for (int frame = 0; frame < 60; ++frame)
+        m_Conveyor.Update(kFrame);
+    CLevelInProgress& progress = GetLevelInProgress();
+    ASSERT_EQ(progress.conveyor.Count(), 1u);
+    auto* piece = progress.conveyor[0]->GetShape();
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->GetStyleSheetIndex(), square);
+
+    // Taken by the system mouse, then put back onto the belt.
+    FPoint at;
+    piece->GetCurrentPosition(at);
+    const IntPoint click{static_cast<std::int32_t>(at.x), static_cast<std::int32_t>(at.y)};
+    m_Conveyor.HandleInput(CMouseDownMessage(0, kMouseLeft, click));
+    EXPECT_EQ(progress.shapeOnSystemMouse.get(), piece);
+    EXPECT_EQ(progress.conveyor.Count(), 0u);
+    m_Conveyor.HandleInput(CMouseDownMessage(0, kMouseLeft, click));
+    EXPECT_EQ(progress.shapeOnSystemMouse, nullptr);
+    ASSERT_EQ(progress.conveyor.Count(), 1u);
+    EXPECT_EQ(progress.conveyor[0]->GetShape(), piece);
+    EXPECT_EQ(progress.levelStats.GetShapeStats(square).putBack, 1u);
+
+    m_Conveyor.ResetForNewAttempt();
+    EXPECT_EQ(progress.conveyor.Count(), 0u);
+}
+
+}  // namespace
