@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "game/board/board_records.h"
+#include "game/board/level_style_sheet.h"
 #include "game/board/parvel_level.h"
 #include "game/board/parvel_shape.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/parvel_data.h"
-#include "game/board/level_style_sheet.h"
 #include "player/level_in_progress.h"
 #include "player/player_profile_set.h"
 #include "props/particles/particle_plugin.h"
@@ -79,14 +79,6 @@ void LevelBoardServices::AttachParticleSystem(CProp& prop, ListIndex particles) 
     (void)::AttachParticleSystem(&prop, particles);
 }
 
-std::uint32_t LevelBoardServices::GetOpenPrimitiveCount(std::uint32_t glyph) {
-    return ::GetOpenPrimitiveCount(glyph);
-}
-
-CParvelPrimitive* LevelBoardServices::GetOpenPrimitive(std::uint32_t glyph, std::uint32_t index) {
-    return ::GetOpenPrimitive(glyph, index);
-}
-
 std::uint32_t LevelBoardServices::GetClosedPrimitiveCount(std::uint32_t glyph) {
     return ::GetClosedPrimitiveCount(glyph);
 }
@@ -100,17 +92,9 @@ std::int32_t LevelBoardServices::GetPlacementSerial() {
     return level != nullptr ? level->GetPlacementEventId() : BoardServices::GetPlacementSerial();
 }
 
-bool LevelBoardServices::HasLevel() {
-    return CParvelGameManager::Get().GetLevel() != nullptr;
-}
-
 bool LevelBoardServices::IsGlyphTransitionActive() {
     const CPropParvelLevel* level = CParvelGameManager::Get().GetLevel();
     return level != nullptr && level->IsGlyphTransitionActive();
-}
-
-std::uint32_t LevelBoardServices::GetLevelGlyphCount() {
-    return HasLevel() ? GetCurrentLevelGlyphCount() : 0;
 }
 
 const CPropParvelGlyphStyleSheet* LevelBoardServices::GetLevelGlyph(std::uint32_t glyph) {
@@ -118,10 +102,6 @@ const CPropParvelGlyphStyleSheet* LevelBoardServices::GetLevelGlyph(std::uint32_
     return level != nullptr && HasLevel() && glyph < level->GetGlyphCount()
                ? level->GetGlyph(static_cast<std::int32_t>(glyph))
                : nullptr;
-}
-
-bool LevelBoardServices::IsGlyphInPlay(std::uint32_t glyph) {
-    return glyph < GetLevelInProgressGlyphCount() && ::IsGlyphInPlay(glyph);
 }
 
 std::uint32_t LevelBoardServices::GetGlyphState(std::uint32_t glyph) {

@@ -25,17 +25,12 @@ public:
                                                         CPropParvelShape& shape) override;
     void MarkShapeDirtyOnBoard(const CPropParvelShape& shape) override;
     bool IsPrimitiveInsideBoard(const CProp& level, const CParvelPrimitive& primitive) override;
-    std::uint32_t GetOpenPrimitiveCount(std::uint32_t glyph) override;
-    CParvelPrimitive* GetOpenPrimitive(std::uint32_t glyph, std::uint32_t index) override;
     std::uint32_t GetClosedPrimitiveCount(std::uint32_t glyph) override;
     CParvelPrimitive* GetClosedPrimitive(std::uint32_t glyph, std::uint32_t index) override;
     std::int32_t GetPlacementSerial() override;
 
-    bool HasLevel() override;
     bool IsGlyphTransitionActive() override;
-    std::uint32_t GetLevelGlyphCount() override;
     const CPropParvelGlyphStyleSheet* GetLevelGlyph(std::uint32_t glyph) override;
-    bool IsGlyphInPlay(std::uint32_t glyph) override;
     std::uint32_t GetGlyphState(std::uint32_t glyph) override;
     void ScrollBoard(const IntPoint& offset) override;
     CProp* GetLevelText() override;
