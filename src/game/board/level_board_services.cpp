@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/board/board_records.h"
+#include "game/board/conveyor/shape_conveyor.h"
 #include "game/board/level_style_sheet.h"
 #include "game/board/parvel_level.h"
 #include "game/board/parvel_shape.h"
@@ -146,6 +147,17 @@ void LevelBoardServices::WriteHintEyeTimers(const HintEyeTimers& timers) {
     live.fullHintTime = timers.fullHintTime;
     live.decayTime = timers.decayTime;
     live.shapeHintPulseRatio = timers.pulseRatio;
+}
+
+bool LevelBoardServices::FindClosestPlacement(const CPropParvelShape& shape, float angleWeight,
+                                              float maxCost, FloatPoint& position, float& angle,
+                                              float& cost) {
+    CProp* conveyor =
+        CParvelGameManager::Get().GetSpecialProp(CParvelGameManager::SpecialProp::kConveyor);
+    if (conveyor == nullptr || !conveyor->IsKindOf(CPropParvelShapeConveyor::SGetClassInfo()))
+        return false;
+    return static_cast<CPropParvelShapeConveyor*>(conveyor)->GetShapeAnalysis().FindClosest(
+        shape, position, angleWeight, angle, maxCost, cost);
 }
 
 bool LevelBoardServices::GetTrashCanPosition(FloatPoint& position) {

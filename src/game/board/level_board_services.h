@@ -41,6 +41,9 @@ public:
     HintEyeTimers ReadHintEyeTimers() override;
     void WriteHintEyeTimers(const HintEyeTimers& timers) override;
 
+    // The supply analysis of the play screen's conveyor; none without a conveyor.
+    bool FindClosestPlacement(const CPropParvelShape& shape, float angleWeight, float maxCost,
+                              FloatPoint& position, float& angle, float& cost) override;
     bool GetTrashCanPosition(FloatPoint& position) override;
 
     void AddObeliskSuccess(float amount) override;

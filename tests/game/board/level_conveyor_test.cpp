@@ -11,6 +11,7 @@
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
 #include "game/board/board_records.h"
+#include "game/board/click_on_glyph_area.h"
 #include "game/board/conveyor/level_conveyor_services.h"
 #include "game/board/conveyor/shape_conveyor.h"
 #include "game/board/glyph_style_sheet.h"
@@ -24,6 +25,7 @@
 #include "game/rules/game_manager.h"
 #include "player/level_in_progress.h"
 #include "player/player_level_stats.h"
+#include "props/playfield_stack.h"
 #include "support/game/analysis_board.h"
 #include "support/game/board_content.h"
 #include "support/props/prop_fixtures.h"
@@ -144,6 +146,39 @@ TEST_F(LevelConveyorTest, TheBeltOfTheLevelInProgressGetsPiecesThatFitTheBoard) 
 
     m_Conveyor.ResetForNewAttempt();
     EXPECT_EQ(progress.conveyor.Count(), 0u);
+}
+
+TEST_F(LevelConveyorTest, TheHintAsksTheScreensConveyorAndTheClickAreaBoundsTheBoard) {
+    BoardServices& board = GetBoardServices();
+    auto held = std::make_unique<CPropParvelShape>();
+    held->ResetToDefaults();
+    held->SetStyleSheetIndex(square);
+    const FPoint target = *GetOpenPrimitive(0, 1)->GetPosition();
+    held->SetAngleAndPosition(0, {target.x + 4, target.y + 3});
+    FloatPoint position;
+    float angle = 0;
+    float cost = 0;
+    // No conveyor on the screen: no analysis to ask.
+    EXPECT_FALSE(board.FindClosestPlacement(*held, 0.1f, 200, position, angle, cost));
+
+    // The click area: 700 x 600 with its corner at (100, 0).
+    fixtures::PushPlayScreen(
+        "Set Piece=CPropParvelShapeConveyor\n{\nName=Belt\n}\n"
+        "Set Piece=CPropParvelClickOnGlyphArea\n{\nName=Area\nInitial Position=100,0\n"
+        "Polygon=0,0,700,0,700,600,0,600,0,0\n}\n");
+    CParvelGameManager::Get().FindSpecialProps();
+    CParvelGameManager::Get().SetLevel(&m_Board);
+    ASSERT_NE(CParvelGameManager::Get().GetSpecialProp(CParvelGameManager::SpecialProp::kConveyor),
+              nullptr);
+    ASSERT_TRUE(board.FindClosestPlacement(*held, 0.1f, 200, position, angle, cost));
+    EXPECT_NEAR(position.x, target.x, 0.01f);
+    EXPECT_NEAR(position.y, target.y, 0.01f);
+    EXPECT_NEAR(cost, 5.0f, 0.01f);
+
+    // The click area's outline, where it stands, bounds the board rather than its picture.
+    EXPECT_TRUE(board.IsInGlyphClickArea({300, 250}));
+    EXPECT_FALSE(board.IsInGlyphClickArea({90, 250}));
+    GetPlayfieldStack().Clear();
 }
 
 }  // namespace
