@@ -8,8 +8,11 @@
 #include "app/screen_installation.h"
 #include "app/shell_services.h"
 #include "module/plain_application.h"
+#include "pixels/blit_type_list.h"
 
 std::int32_t StartGame(const LauncherContext* context) {
+    // The engine's start-up loads the shipped fonts, whose blit types must be named by then.
+    RegisterBlitTypes();
     InstallScreenFrame();
     (void)SetShellSound(std::make_unique<EngineSound>());
     InstallWindowToolkit();

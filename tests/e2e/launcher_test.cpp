@@ -52,7 +52,7 @@ TEST(Launcher, OpensTheGameWindowAndEndsWellWhenItCloses) {
     EXPECT_EQ(shot->Find(kPlainFrame).height, 600);
 
     EXPECT_TRUE(fs::is_symlink(home + "/Data"));
-    EXPECT_TRUE(fs::exists(home + "/Data/README.md"));
+    EXPECT_TRUE(fs::exists(home + "/Data/-Credits.txt"));
 
     ASSERT_EQ(fixtures::RunProgram({"wmctrl", "-c", "Parvel"}).exitCode, 0);
     EXPECT_EQ(game.WaitForExit(10s), 0) << game.Output();

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds a small content folder and expects the data build to rebuild only what changed, to
+# take away what lost its source, to give the same bytes twice and to refuse a bad table.
+project=$1
+build="$project/scripts/content/build_data.py"
+status=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+content="$work/content" data="$work/data" scratch="$work/scratch"
+
+fail() { echo "$1"; status=1; }
+rebuilt() { python3 "$build" "$content" "$data" "$scratch" | sed -n 's/.*, \([0-9]*\) rebuilt/\1/p'; }
+
+mkdir -p "$content/Resources/-Spin" "$content/Sounds"
+cat >"$content/Resources/-Spin/Dot.svg" <<'SVG'
+<svg xmlns="http://www.w3.org/2000/svg" width="8" height="4"><rect width="4" height="4" fill="#f00"/></svg>
+SVG
+printf 'CSequence\r\n{\r\n}\r\n' >"$content/Resources/-Spin/Properties.txt"
+echo 'synth 0.05 sine 440' >"$content/Sounds/Beep.sound"
+cat >"$content/Resources/tiles.table" <<'TABLE'
+template: texture
+
+name: Resources/Tile
+size: 16 8
+kind: band
+TABLE
+
+[ "$(rebuilt)" = 4 ] || fail "a first build does not make every file"
+for file in Resources/-Spin/Dot.TGA Resources/-Spin/Properties.txt Sounds/Beep.wav Resources/Tile.TGA; do
+    [ -s "$data/$file" ] || fail "no $file"
+done
+# Run-length coded, 32 bits with alpha, top row first; the clear right half is 0,0,0,0.
+header=$(od -An -tu1 -j2 -N1 "$data/Resources/-Spin/Dot.TGA")$(od -An -tu1 -j16 -N2 "$data/Resources/-Spin/Dot.TGA")
+[ "$(echo $header)" = "10 32 40" ] || fail "the TGA header is $header"
+[ "$(rebuilt)" = 0 ] || fail "an unchanged build rebuilds"
+
+cp -r "$data" "$work/first"
+touch -d '-1 minute' "$data/Sounds/Beep.wav"
+[ "$(rebuilt)" = 1 ] || fail "a newer source rebuilds more than its file"
+diff -r "$work/first" "$data" >/dev/null || fail "the same sources give other bytes"
+
+rm "$content/Resources/tiles.table"
+[ "$(rebuilt)" = 0 ] || fail "removing a table rebuilds"
+[ ! -e "$data/Resources/Tile.TGA" ] || fail "a file without a source stays"
+
+printf 'template: nothing\n\nname: x\n' >"$content/bad.table"
+python3 "$build" "$content" "$data" "$scratch" >/dev/null 2>&1 && fail "a table of an unknown template builds"
+exit $status
