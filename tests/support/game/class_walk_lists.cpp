@@ -1,6 +1,7 @@
 // The walk over every class gives each list-item property a value other than its default, which
-// needs two items in the list: before each test of that walk the board's style-sheet libraries
-// get their content, and the meta-shape library two figures.
+// needs two items in the list: before each test of that walk the board's style-sheet libraries,
+// the power-up kinds, the play modes and the level sets get their content, and the meta-shape
+// library two figures.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include "game/board/meta_shapes.h"
 #include "support/game/board_content.h"
+#include "support/game/play_content.h"
 
 namespace fixtures {
 namespace {
@@ -17,6 +19,7 @@ class ClassWalkLists final : public testing::EmptyTestEventListener {
         if (std::string(test.test_suite_name()) != "EveryClass")
             return;
         WriteBoardContent();
+        WritePlayContent();
         MetaShapeStyleSheetLibrary& figures = GetMetaShapeStyleSheetLibrary();
         for (const char* name : {"!None", "Figure"})
             if (figures.Find(name) < 0) {
