@@ -8,10 +8,28 @@
 #include "game/board/parvel_level.h"
 #include "game/board/parvel_shape.h"
 #include "game/rules/game_manager.h"
+#include "game/rules/game_play_mode.h"
 #include "game/rules/parvel_data.h"
 #include "player/level_in_progress.h"
 #include "player/player_profile_set.h"
 #include "props/particles/particle_plugin.h"
+
+namespace {
+
+void ReadShapeHint(const CParvelGamePlayMode& mode, ShapeHintTuning& hint) {
+    hint.maxDistanceWithPowerUp = mode.GetMaxHintDistance(true);
+    hint.distancePerAngleDifferenceWithPowerUp = mode.GetHintDistancePerAngleDifference(true);
+    hint.maxTrashHintDistanceWithPowerUp = mode.GetMaxTrashHintDistance(true);
+    hint.maxDistanceDefault = mode.GetMaxHintDistance(false);
+    hint.distancePerAngleDifferenceDefault = mode.GetHintDistancePerAngleDifference(false);
+    hint.maxTrashHintDistanceDefault = mode.GetMaxTrashHintDistance(false);
+    hint.minimumEyeFrameIndex = mode.GetMinimumEyeFrameIndex();
+    hint.timeToRampUp = mode.GetHintTimeToRampUp();
+    hint.timeToRemainFull = mode.GetHintTimeToRemainFull();
+    hint.timeToDecay = mode.GetHintTimeToDecay();
+}
+
+}  // namespace
 
 const BoardTuning& LevelBoardServices::GetTuning() {
     if (!m_TuningRead) {
@@ -19,6 +37,9 @@ const BoardTuning& LevelBoardServices::GetTuning() {
             m_Tuning, CParvelGameManager::Get().GetPixelsPerShapeWidth());
         m_TuningRead = true;
     }
+    // The player may change the play mode between levels.
+    if (const CParvelGamePlayMode* mode = GetCurrentGamePlayMode())
+        ReadShapeHint(*mode, m_Tuning.shapeHint);
     return m_Tuning;
 }
 
@@ -109,6 +130,11 @@ std::uint32_t LevelBoardServices::GetGlyphState(std::uint32_t glyph) {
     const CGlyphStatus* status =
         glyph < GetLevelInProgressGlyphCount() ? GetGlyphStatus(glyph) : nullptr;
     return status != nullptr ? static_cast<std::uint32_t>(status->GetState()) : 0;
+}
+
+float LevelBoardServices::GetForcedShapeHintLevel() {
+    const CPropParvelLevelStyleSheet* level = GetCurrentLevelStyleSheet();
+    return level != nullptr ? level->GetForcedShapeHintLevel() : 0;
 }
 
 void LevelBoardServices::ScrollBoard(const IntPoint& offset) {

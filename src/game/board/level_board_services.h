@@ -1,7 +1,8 @@
 #pragma once
 // The board services of the game: pieces and primitives reach the level in progress's records,
 // the game manager's level prop and the game's tuning through them. Installed at start-up and
-// kept until the shut-down; the tuning is read from the common data on first use.
+// kept until the shut-down; the tuning is read from the common data on first use, the shape hint
+// from the play mode in force on every use.
 
 #include <memory>
 
@@ -32,6 +33,8 @@ public:
     bool IsGlyphTransitionActive() override;
     const CPropParvelGlyphStyleSheet* GetLevelGlyph(std::uint32_t glyph) override;
     std::uint32_t GetGlyphState(std::uint32_t glyph) override;
+    // The current level's.
+    float GetForcedShapeHintLevel() override;
     void ScrollBoard(const IntPoint& offset) override;
     CProp* GetLevelText() override;
 
