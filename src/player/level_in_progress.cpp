@@ -1,6 +1,7 @@
 #include "player/level_in_progress.h"
 
 #include "game/board/shape_style_sheet.h"
+#include "game/rules/game_manager_hooks.h"
 #include "objects/lists/static_table_array.h"
 #include "objects/reflection/class_registration.h"
 #include "props/owned_object_array.h"
@@ -21,6 +22,10 @@ const StaticTableRecord kObeliskStates[] = {
 StaticTableArray& HintEyeStateList() {
     static StaticTableArray list(kHintEyeStates);
     return list;
+}
+
+VirtualArray& LevelSetList() {
+    return GetGameManagerHooks().GetLevelSetList();
 }
 
 StaticTableArray& ObeliskStateList() {
@@ -77,7 +82,8 @@ PARVEL_REGISTER(CPerShapeStats, 1.0f) {
 }
 
 PARVEL_REGISTER(CLevelAttempt, 1.0f) {
-    r.Enum<&Self::levelSet>("Level Set");
+    // A set that the library no longer has reads as its first set.
+    r.ListItem<&Self::levelSet>("Level Set", LevelSetList).FallBackToDefault();
     r.Enum<&Self::level>("Which Level");
     r.Enum<&Self::chainLightningsUsed>("Chain Lightnings Used");
     r.Enum<&Self::obelisksRaised>("Obelisks Raised");

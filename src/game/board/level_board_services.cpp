@@ -9,6 +9,7 @@
 #include "game/board/parvel_shape.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/game_play_mode.h"
+#include "game/rules/mouse_controller.h"
 #include "game/rules/parvel_data.h"
 #include "player/level_in_progress.h"
 #include "player/player_profile_set.h"
@@ -195,6 +196,65 @@ bool LevelBoardServices::GetTrashCanPosition(FloatPoint& position) {
     can->GetCurrentPosition(at);
     position = at;
     return true;
+}
+
+CPropParvelShape* LevelBoardServices::GetShapeOnMouse(std::int32_t mouse) {
+    return ::GetShapeOnMouse(mouse);
+}
+
+bool LevelBoardServices::PlaceHeldShape(std::int32_t mouse) {
+    CPropParvelLevel* level = CParvelGameManager::Get().GetLevel();
+    if (level == nullptr || ::GetShapeOnMouse(mouse) == nullptr)
+        return false;
+    std::unique_ptr<CPropParvelShape> held = TakeShapeOnMouse(mouse);
+    if (level->PlaceShape(held, false))
+        return true;
+    ::SetShapeOnMouse(std::move(held), mouse);  // it does not fit: back to the mouse
+    return false;
+}
+
+void LevelBoardServices::BeginPowerBuildHold(CPropParvelShape& placed, std::int32_t mouse) {
+    ::BeginPowerBuildHold(placed, mouse);
+}
+
+void LevelBoardServices::EndPowerBuildHold(std::int32_t mouse) {
+    ::EndPowerBuildHold(mouse);
+}
+
+bool LevelBoardServices::IsFalconAttachedToMouse(std::int32_t mouse) {
+    return ::IsFalconAttachedToMouse(mouse);
+}
+
+void LevelBoardServices::SetFalconAttachedToMouse(bool attached, std::int32_t mouse) {
+    ::SetFalconAttachedToMouse(attached, mouse);
+}
+
+void LevelBoardServices::SetPlayerMouseDragStart(const IntPoint& point, std::int32_t mouse) {
+    ::SetPlayerMouseDragStart(point, mouse);
+}
+
+IntPoint LevelBoardServices::GetPlayerMouseDragOffset(std::int32_t mouse) {
+    return ::GetPlayerMouseDragOffset(mouse);
+}
+
+bool LevelBoardServices::IsMousePressedInArea(std::int32_t mouse) {
+    return ::IsMousePressedInArea(mouse);
+}
+
+void LevelBoardServices::SetMousePressedInArea(bool pressed, std::int32_t mouse) {
+    ::SetMousePressedInArea(pressed, mouse);
+}
+
+bool LevelBoardServices::IsMouseDragActive(std::int32_t mouse) {
+    return ::IsMouseDragActive(mouse);
+}
+
+void LevelBoardServices::SetMouseDragActive(bool active, std::int32_t mouse) {
+    ::SetMouseDragActive(active, mouse);
+}
+
+void LevelBoardServices::ShowMenuCursor() {
+    ::ShowMenuCursor();
 }
 
 std::unique_ptr<BoardServices> InstallLevelBoardServices() {

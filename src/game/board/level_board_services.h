@@ -54,6 +54,21 @@ public:
                                bool recordedForGhosts) override;
     void AttachParticleSystem(CProp& prop, ListIndex particles) override;
 
+    // The held pieces and the mice: the mouse controller's, the placement the level's.
+    CPropParvelShape* GetShapeOnMouse(std::int32_t mouse) override;
+    bool PlaceHeldShape(std::int32_t mouse) override;
+    void BeginPowerBuildHold(CPropParvelShape& placed, std::int32_t mouse) override;
+    void EndPowerBuildHold(std::int32_t mouse) override;
+    bool IsFalconAttachedToMouse(std::int32_t mouse) override;
+    void SetFalconAttachedToMouse(bool attached, std::int32_t mouse) override;
+    void SetPlayerMouseDragStart(const IntPoint& point, std::int32_t mouse) override;
+    IntPoint GetPlayerMouseDragOffset(std::int32_t mouse) override;
+    bool IsMousePressedInArea(std::int32_t mouse) override;
+    void SetMousePressedInArea(bool pressed, std::int32_t mouse) override;
+    bool IsMouseDragActive(std::int32_t mouse) override;
+    void SetMouseDragActive(bool active, std::int32_t mouse) override;
+    void ShowMenuCursor() override;
+
     // What the supply analysis and the conveyor read of the level being played.
     bool HasLevel() override;
     ListIndex GetPlaySetIndex() override;

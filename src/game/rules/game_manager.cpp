@@ -1,12 +1,19 @@
 #include "game/rules/game_manager.h"
 
+#include "game/board/level_style_sheet.h"
 #include "game/board/parvel_level.h"
 #include "game/board/primitive_grid.h"
+#include "game/rules/game_manager_hooks.h"
+#include "objects/lists/static_table_array.h"
 #include "objects/reflection/class_registration.h"
 #include "objects/reflection/class_registry.h"
 #include "player/level_in_progress.h"
+#include "player/player_profile.h"
+#include "player/player_profile_set.h"
 #include "props/playfield_stack.h"
 #include "script/expression_value.h"
+
+#include <vector>
 
 namespace {
 
@@ -20,6 +27,33 @@ constexpr const char* kSpecialPropClasses[] = {
 };
 static_assert(std::size(kSpecialPropClasses) ==
               static_cast<std::size_t>(CParvelGameManager::SpecialProp::kCount));
+
+// The editor settings: the names of the current player's variables.
+constexpr const char* kPropLayerVariable = "prop layer";
+constexpr const char* kEditToolVariable = "edit tool";
+constexpr const char* kDecalVariable = "decal";
+constexpr const char* kShowDecalsVariable = "show decals";
+constexpr const char* kShowShapesVariable = "show shapes";
+constexpr const char* kShowParticlesVariable = "show particles";
+// The show-particles setter has always written this name too, and older profiles hold it.
+constexpr const char* kParticlesVariable = "particles";
+constexpr const char* kShowGridVariable = "show grid";
+constexpr const char* kShowScrapbookVariable = "show scrapbook";
+constexpr const char* kLevelSetVariable = "level set";
+constexpr const char* kPrimitiveDepthVariable = "primitive depth";
+constexpr const char* kCanEditAllLevelsVariable = "CanEditAllLevels";
+// A prop layer above this is read as the game-board props.
+constexpr std::uint32_t kLastPropLayer = 2;
+constexpr std::uint32_t kGameBoardPropLayer = 1;
+constexpr std::int32_t kFewestPrimitiveLayers = 1;
+
+GameManagerHooks g_DefaultHooks;
+GameManagerHooks* g_Hooks = &g_DefaultHooks;
+
+std::vector<std::unique_ptr<PropPointer>>& GroupSelection() {
+    static std::vector<std::unique_ptr<PropPointer>> selection;
+    return selection;
+}
 
 std::unique_ptr<CParvelGameManager>& Instance() {
     static std::unique_ptr<CParvelGameManager> manager;
@@ -45,6 +79,36 @@ CParvelGameManager::~CParvelGameManager() = default;
 void CParvelGameManager::Update(float dt) {
     ReloadEditorSettings();
     m_TimeSincePress += dt;
+}
+
+// --- Hooks --------------------------------------------------------------------------------------
+
+bool GameManagerHooks::HasCurrentPlayer() {
+    return GetCurrentPlayerProfile() != nullptr;
+}
+
+std::int32_t GameManagerHooks::GetPlayerVariable(const char* name) {
+    const CPlayerProfile* player = GetCurrentPlayerProfile();
+    return player != nullptr ? player->GetVariable(name) : 0;
+}
+
+void GameManagerHooks::SetPlayerVariable(const char* name, std::int32_t value) {
+    if (CPlayerProfile* player = GetCurrentPlayerProfile())
+        player->SetVariable(name, value);
+}
+
+VirtualArray& GameManagerHooks::GetLevelSetList() {
+    static const StaticTableRecord kNoLevelSets[] = {{0, nullptr, nullptr}};
+    static StaticTableArray list(kNoLevelSets);
+    return list;
+}
+
+GameManagerHooks& GetGameManagerHooks() {
+    return *g_Hooks;
+}
+
+void SetGameManagerHooks(GameManagerHooks* hooks) {
+    g_Hooks = hooks != nullptr ? hooks : &g_DefaultHooks;
 }
 
 void CParvelGameManager::Draw() {}
@@ -76,23 +140,66 @@ void CParvelGameManager::SetMode(GameManagerMode mode) {
 }
 
 void CParvelGameManager::ResetPlay() {
-    CPropParvelLevel* level = GetLevel();
+    GameManagerHooks& hooks = GetGameManagerHooks();
+    const auto resume = [&](SpecialProp which) {
+        if (CProp* prop = GetSpecialProp(which))
+            hooks.ResumeSpecialProp(which, *prop);
+    };
+    const auto reset = [&](SpecialProp which) {
+        if (CProp* prop = GetSpecialProp(which))
+            hooks.ResetSpecialProp(which, *prop);
+    };
     if (m_ResumeFlag) {
+        // A suspended game goes on; nothing else is reset.
         m_ResumeFlag = false;
-        if (level != nullptr)
+        if (CPropParvelLevel* level = GetLevel())
             level->Resume();
+        resume(SpecialProp::kObelisk);
+        resume(SpecialProp::kConveyor);
+        resume(SpecialProp::kTrashCan);
         return;
     }
-    if (level != nullptr)
+    reset(SpecialProp::kConveyor);
+    reset(SpecialProp::kTrap);
+    reset(SpecialProp::kRank);
+    reset(SpecialProp::kFalconGenerator);
+    reset(SpecialProp::kTrashCan);
+    reset(SpecialProp::kObelisk);
+    if (CPropParvelLevel* level = GetLevel())
         level->ResetForNewAttempt();
-    CLevelInProgress& live = GetLevelInProgress();
-    live.currentLevelScore = 0;
-    live.ResetForNewAttempt();
+    hooks.ResetMetaShapeDisplay();
+    if (hooks.HasCurrentPlayer()) {
+        CLevelInProgress& live = GetLevelInProgress();
+        live.currentLevelScore = 0;
+        live.ResetForNewAttempt();
+    }
 }
 
 void CParvelGameManager::ReloadEditorSettings() {
-    // The settings live in the current player's variables; without player profiles there is
-    // nothing to read.
+    GameManagerHooks& hooks = GetGameManagerHooks();
+    if (!hooks.HasCurrentPlayer())
+        return;
+    // Read unsigned, so that a negative layer is mended too.
+    m_PropLayer = static_cast<std::uint32_t>(hooks.GetPlayerVariable(kPropLayerVariable));
+    if (m_PropLayer > kLastPropLayer) {
+        m_PropLayer = kGameBoardPropLayer;
+        hooks.SetPlayerVariable(kPropLayerVariable, static_cast<std::int32_t>(m_PropLayer));
+    }
+    m_PrimitiveDepth = hooks.GetPlayerVariable(kPrimitiveDepthVariable);
+    if (m_PrimitiveDepth < kFewestPrimitiveLayers) {
+        m_PrimitiveDepth = kFewestPrimitiveLayers;
+        hooks.SetPlayerVariable(kPrimitiveDepthVariable, m_PrimitiveDepth);
+    }
+    m_EditTool = static_cast<std::uint32_t>(hooks.GetPlayerVariable(kEditToolVariable));
+    m_Decal = static_cast<std::uint32_t>(hooks.GetPlayerVariable(kDecalVariable));
+    m_ShowDecals = hooks.GetPlayerVariable(kShowDecalsVariable) != 0;
+    m_ShowShapes = hooks.GetPlayerVariable(kShowShapesVariable) != 0;
+    m_ShowParticles = hooks.GetPlayerVariable(kShowParticlesVariable) != 0;
+    m_ShowGrid = hooks.GetPlayerVariable(kShowGridVariable) != 0;
+    m_ShowScrapbook = hooks.GetPlayerVariable(kShowScrapbookVariable) != 0;
+    m_PreviousLevelSetIndex = m_CurrentLevelSetIndex;
+    m_CurrentLevelSetIndex = hooks.GetPlayerVariable(kLevelSetVariable);
+    m_CanEditAllLevels = hooks.GetPlayerVariable(kCanEditAllLevelsVariable) != 0;
 }
 
 void CParvelGameManager::FindSpecialProps() {
@@ -116,14 +223,18 @@ void CParvelGameManager::SetLevel(CPropParvelLevel* level) {
 
 void CParvelGameManager::SetCurrentLevelSetIndex(std::int32_t index) {
     m_CurrentLevelSetIndex = index;
+    GameManagerHooks& hooks = GetGameManagerHooks();
+    if (hooks.HasCurrentPlayer())
+        hooks.SetPlayerVariable(kLevelSetVariable, index);
 }
 
 std::int32_t CParvelGameManager::GetCurrentGridType() {
     if (GetLevel() == nullptr)
         FindSpecialProps();
-    // The grid type comes from the play set of the current level, which the play-set library
-    // answers once it exists.
-    return -1;
+    const CPropParvelLevelStyleSheet* level =
+        GetLevel() != nullptr ? GetCurrentLevelStyleSheet() : nullptr;
+    return level != nullptr ? GetGameManagerHooks().GetPlaySetGridType(level->GetShapeSetToPlay())
+                            : -1;
 }
 
 const PrimitiveGrid* CParvelGameManager::GetCurrentPrimitiveGrid() {
@@ -133,26 +244,39 @@ const PrimitiveGrid* CParvelGameManager::GetCurrentPrimitiveGrid() {
 
 void CParvelGameManager::SetShowParticles(bool show) {
     m_ShowParticles = show;
+    GameManagerHooks& hooks = GetGameManagerHooks();
+    if (!hooks.HasCurrentPlayer())
+        return;
+    // Both names: the one read back and the one older profiles hold.
+    hooks.SetPlayerVariable(kShowParticlesVariable, show ? 1 : 0);
+    hooks.SetPlayerVariable(kParticlesVariable, show ? 1 : 0);
 }
 
-void CParvelGameManager::SetTrapEnabled(bool /*enabled*/) {
+void CParvelGameManager::SetTrapEnabled(bool enabled) {
     // Nothing is done without a trap prop.
+    if (CProp* trap = GetSpecialProp(SpecialProp::kTrap))
+        GetGameManagerHooks().SetTrapEnabled(*trap, enabled);
 }
 
-bool CParvelGameManager::IsGlyphTextDone(std::uint32_t /*glyph*/) const {
+bool CParvelGameManager::IsGlyphTextDone(std::uint32_t glyph) const {
     // Without a level text prop there is no text to wait for.
-    return true;
+    CProp* text = GetSpecialProp(SpecialProp::kLevelText);
+    return text == nullptr || GetGameManagerHooks().IsGlyphTextDone(*text, glyph);
 }
 
 bool CParvelGameManager::IsLevelTextDone() const {
-    return true;
+    CProp* text = GetSpecialProp(SpecialProp::kLevelText);
+    return text == nullptr || GetGameManagerHooks().IsLevelTextDone(*text);
 }
 
 bool CParvelGameManager::HasObelisk() const {
     return GetSpecialProp(SpecialProp::kObelisk) != nullptr;
 }
 
-void CParvelGameManager::AddObeliskSuccess(float /*amount*/) {}
+void CParvelGameManager::AddObeliskSuccess(float amount) {
+    if (CProp* obelisk = GetSpecialProp(SpecialProp::kObelisk))
+        GetGameManagerHooks().AddObeliskSuccess(*obelisk, amount);
+}
 
 bool CParvelGameManager::GlyphEditMouseDown(std::uint32_t /*buttons*/, const IntPoint& /*point*/) {
     return false;
@@ -173,6 +297,37 @@ bool CParvelGameManager::GlyphEditDoubleClick(std::uint32_t /*buttons*/,
 
 bool CParvelGameManager::GlyphEditWheel(std::int32_t /*amount*/, const IntPoint& /*point*/) {
     return false;
+}
+
+void CParvelGameManager::SetPendingDecal(std::unique_ptr<CProp> decal) {
+    m_PendingDecal = std::move(decal);
+}
+
+void CParvelGameManager::SetPendingMarker(std::unique_ptr<CProp> marker) {
+    m_PendingMarker = std::move(marker);
+}
+
+void CParvelGameManager::DeletePendingPlacements() {
+    m_PendingDecal.reset();
+    m_PendingMarker.reset();
+}
+
+void CParvelGameManager::AddToGroupSelection(CProp* prop) {
+    if (prop != nullptr)
+        GroupSelection().push_back(std::make_unique<PropPointer>(prop));
+}
+
+std::uint32_t CParvelGameManager::GetGroupSelectionCount() {
+    return static_cast<std::uint32_t>(GroupSelection().size());
+}
+
+CProp* CParvelGameManager::GetGroupSelected(std::uint32_t index) {
+    return index < GroupSelection().size() ? static_cast<CProp*>(GroupSelection()[index]->Get())
+                                           : nullptr;
+}
+
+void CParvelGameManager::ClearGroupSelection() {
+    GroupSelection().clear();
 }
 
 // --- Script classes ------------------------------------------------------------------------------
@@ -199,4 +354,55 @@ PARVEL_REGISTER(CExpressionIsInGameManagerModePlay, 1.0f) {
 void CExpressionIsInGameManagerModePlay::Evaluate(ScriptContext& /*context*/,
                                                   CExpressionValue& out) {
     out.SetBool(CParvelGameManager::Get().IsPlaying());
+}
+
+PARVEL_REGISTER(CStatementSetGameManagerLevelSet, 1.0f) {
+    r.Category("Parvel");
+    r.ListItem<&Self::m_LevelSet>(
+        "Level Set", +[]() -> VirtualArray& { return GetGameManagerHooks().GetLevelSetList(); });
+    r.Object<&Self::m_LevelSetIndexExpression>("Optional Level Set Index Expression");
+}
+
+void CStatementSetGameManagerLevelSet::Execute(ScriptContext& context) {
+    std::int32_t index = static_cast<std::int32_t>(m_LevelSet);
+    if (m_LevelSetIndexExpression != nullptr) {
+        CExpressionValue value;
+        m_LevelSetIndexExpression->Evaluate(context, value);
+        index = value.GetInt();
+    }
+    CParvelGameManager::Get().SetCurrentLevelSetIndex(index);
+}
+
+PARVEL_REGISTER(CStatementTrashPrimitiveOrShapeAttachedToMouseOrGroupSelection, 1.0f) {
+    r.Category("Parvel");
+}
+
+void CStatementTrashPrimitiveOrShapeAttachedToMouseOrGroupSelection::Execute(ScriptContext&) {
+    CParvelGameManager::Get().DeletePendingPlacements();
+}
+
+PARVEL_REGISTER(CStatementClearGameManagerSelection, 1.0f) {
+    r.Category("Parvel Editor");
+}
+
+void CStatementClearGameManagerSelection::Execute(ScriptContext&) {
+    // The glyph shape editor, when there is one, is given no target by the editor layer.
+    CParvelGameManager::ClearGroupSelection();
+}
+
+PARVEL_REGISTER(CPropParvelGameManager, 1.0f) {
+    r.Category("Parvel");
+}
+
+void CPropParvelGameManager::HandleInput(const CMessage& message) {
+    CParvelGameManager::Get().HandleMessage(message);
+}
+
+void CPropParvelGameManager::Update(float dt) {
+    CParvelGameManager::Get().Update(dt);
+    CProp::Update(dt);
+}
+
+void CPropParvelGameManager::Draw() {
+    CParvelGameManager::Get().Draw();
 }

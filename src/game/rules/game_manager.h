@@ -10,8 +10,10 @@
 #include <memory>
 
 #include "foundation/math/points.h"
+#include "objects/properties/list_item_property.h"
 #include "pixels/color_value.h"
 #include "props/pointer_to_be_nulled.h"
+#include "props/prop.h"
 #include "script/expression.h"
 #include "script/statement.h"
 
@@ -84,9 +86,13 @@ public:
     bool HasObelisk() const;
     void AddObeliskSuccess(float amount);
 
-    // --- Editor settings
-    // --------------------------------------------------------------------------
+    // --- Editor settings, read back from the current player's variables every step ---------------
     std::uint32_t GetPropLayer() const { return m_PropLayer; }
+    std::uint32_t GetEditTool() const { return m_EditTool; }
+    std::uint32_t GetDecal() const { return m_Decal; }
+    bool ShowsScrapbook() const { return m_ShowScrapbook; }
+    bool CanEditAllLevels() const { return m_CanEditAllLevels; }
+    std::int32_t GetPreviousLevelSetIndex() const { return m_PreviousLevelSetIndex; }
     bool ShowsDecals() const { return m_ShowDecals; }
     bool ShowsShapes() const { return m_ShowShapes; }
     bool ShowsParticles() const { return m_ShowParticles; }
@@ -101,6 +107,18 @@ public:
     bool GlyphEditMouseMove(const IntPoint& point, std::uint32_t buttons);
     bool GlyphEditDoubleClick(std::uint32_t buttons, const IntPoint& point);
     bool GlyphEditWheel(std::int32_t amount, const IntPoint& point);
+    // The decal and the position marker that follow the mouse while they are placed; owned.
+    void SetPendingDecal(std::unique_ptr<CProp> decal);
+    void SetPendingMarker(std::unique_ptr<CProp> marker);
+    CProp* GetPendingDecal() const { return m_PendingDecal.get(); }
+    CProp* GetPendingMarker() const { return m_PendingMarker.get(); }
+    void DeletePendingPlacements();
+    // The group selection of glyph editing, shared by the whole program; a selected prop that
+    // goes leaves it.
+    static void AddToGroupSelection(CProp* prop);
+    static std::uint32_t GetGroupSelectionCount();
+    static CProp* GetGroupSelected(std::uint32_t index);
+    static void ClearGroupSelection();
 
 protected:
     CParvelGameManager();
@@ -135,6 +153,8 @@ private:
     float m_NewDecalScale = 1.0f;
     float m_PixelsPerShapeWidth = 28.0f;
     bool m_ResumeFlag = false;
+    std::unique_ptr<CProp> m_PendingDecal;
+    std::unique_ptr<CProp> m_PendingMarker;
 };
 
 // Sets the manager's mode.
@@ -146,6 +166,44 @@ public:
 
 private:
     std::uint32_t m_ModeToSet = 0;
+};
+
+// Makes a level set current: the expression's value when there is one, else "Level Set".
+class CStatementSetGameManagerLevelSet : public CStatement {
+    PARVEL_CLASS(CStatementSetGameManagerLevelSet, CStatement);
+
+public:
+    void Execute(ScriptContext& context) override;
+
+private:
+    ListIndex m_LevelSet = 0;
+    std::unique_ptr<CExpression> m_LevelSetIndexExpression;
+};
+
+// Deletes the decal and the position marker that glyph editing is placing.
+class CStatementTrashPrimitiveOrShapeAttachedToMouseOrGroupSelection : public CStatement {
+    PARVEL_CLASS(CStatementTrashPrimitiveOrShapeAttachedToMouseOrGroupSelection, CStatement);
+
+public:
+    void Execute(ScriptContext& context) override;
+};
+
+// Empties the group selection of glyph editing.
+class CStatementClearGameManagerSelection : public CStatement {
+    PARVEL_CLASS(CStatementClearGameManagerSelection, CStatement);
+
+public:
+    void Execute(ScriptContext& context) override;
+};
+
+// Placed on the layouts that run the game: updates and draws the manager and hands it the input.
+class CPropParvelGameManager : public CProp {
+    PARVEL_CLASS(CPropParvelGameManager, CProp);
+
+public:
+    void HandleInput(const CMessage& message) override;
+    void Update(float dt) override;
+    void Draw() override;
 };
 
 // True while the manager plays a game.

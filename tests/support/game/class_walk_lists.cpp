@@ -1,18 +1,31 @@
 // The walk over every class gives each list-item property a value other than its default, which
 // needs two items in the list: before each test of that walk the board's style-sheet libraries,
-// the power-up kinds, the play modes and the level sets get their content, and the meta-shape
-// library two figures.
+// the power-up kinds, the play modes and the level sets get their content, the meta-shape library
+// two figures, and the game manager's hooks name two level sets.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "game/board/meta_shapes.h"
+#include "game/rules/game_manager_hooks.h"
+#include "objects/lists/static_table_array.h"
 #include "support/game/board_content.h"
 #include "support/game/play_content.h"
 
 namespace fixtures {
 namespace {
+
+const StaticTableRecord kLevelSets[] = {
+    {0, "First Set", nullptr}, {1, "Second Set", nullptr}, {0, nullptr, nullptr}};
+
+class TwoLevelSets final : public GameManagerHooks {
+public:
+    VirtualArray& GetLevelSetList() override { return m_List; }
+
+private:
+    StaticTableArray m_List{kLevelSets};
+};
 
 class ClassWalkLists final : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo& test) override {
@@ -27,7 +40,14 @@ class ClassWalkLists final : public testing::EmptyTestEventListener {
                 figure->ResetToDefaults();
                 EXPECT_GE(figures.AddLoadedItem(std::move(figure), name), 0);
             }
+        SetGameManagerHooks(&m_LevelSets);
     }
+    void OnTestEnd(const testing::TestInfo& test) override {
+        if (std::string(test.test_suite_name()) == "EveryClass")
+            SetGameManagerHooks(nullptr);
+    }
+
+    TwoLevelSets m_LevelSets;
 };
 
 [[maybe_unused]] const bool g_Listening = [] {
