@@ -1,11 +1,14 @@
 #include "game/board/conveyor/level_conveyor_services.h"
 
+#include <cstring>
+
 #include "game/board/board_records.h"
 #include "game/board/level_style_sheet.h"
 #include "game/board/parvel_level.h"
 #include "game/board/parvel_shape.h"
 #include "game/board/wrapped_prop_on_conveyor.h"
 #include "game/rules/game_manager.h"
+#include "game/rules/mouse_controller.h"
 #include "player/level_in_progress.h"
 
 namespace {
@@ -97,18 +100,47 @@ void LevelConveyorServices::SetSecondsSinceGeneration(float seconds) {
     GetLevelInProgress().secondsSinceGeneration = seconds;
 }
 
+namespace {
+
+// Message indices are unsigned; the mouse controller's system mouse is -1.
+std::int32_t ControllerMouse(std::uint32_t mouse) {
+    return static_cast<std::int32_t>(mouse);
+}
+
+}  // namespace
+
+std::uint32_t LevelConveyorServices::GetPlayerMouseCount() {
+    return ::GetPlayerMouseCount();
+}
+
+bool LevelConveyorServices::IsPlayerMouseAssigned(std::uint32_t mouse) {
+    return ::IsPlayerMouseAssigned(ControllerMouse(mouse));
+}
+
 CPropParvelShape* LevelConveyorServices::GetShapeOnMouse(std::uint32_t mouse) {
-    return mouse == 0 ? GetLevelInProgress().shapeOnSystemMouse.get() : nullptr;
+    return ::GetShapeOnMouse(ControllerMouse(mouse));
 }
 
 void LevelConveyorServices::SetShapeOnMouse(std::unique_ptr<CPropParvelShape> shape,
                                             std::uint32_t mouse) {
-    if (mouse == 0)
-        GetLevelInProgress().shapeOnSystemMouse = std::move(shape);
+    ::SetShapeOnMouse(std::move(shape), ControllerMouse(mouse));
 }
 
 std::unique_ptr<CPropParvelShape> LevelConveyorServices::TakeShapeOnMouse(std::uint32_t mouse) {
-    return mouse == 0 ? std::move(GetLevelInProgress().shapeOnSystemMouse) : nullptr;
+    return ::TakeShapeOnMouse(ControllerMouse(mouse));
+}
+
+bool LevelConveyorServices::IsFalconAttachedToMouse(std::uint32_t mouse) {
+    return ::IsFalconAttachedToMouse(ControllerMouse(mouse));
+}
+
+void LevelConveyorServices::SetFalconAttachedToMouse(bool attached, std::uint32_t mouse) {
+    ::SetFalconAttachedToMouse(attached, ControllerMouse(mouse));
+}
+
+void LevelConveyorServices::SetMouseCursor(const char* sequenceName) {
+    if (sequenceName != nullptr && std::strcmp(sequenceName, "Menu Cursor") == 0)
+        ShowMenuCursor();
 }
 
 void LevelConveyorServices::RecordShapeAction(std::uint32_t action, std::int32_t pieceKind) {

@@ -1,8 +1,9 @@
 #pragma once
 // The conveyor services of the game: the belt's items live in the level in progress, each in a
-// carrier, so that a suspended game keeps them; the system mouse's piece is the level in
-// progress's; the glyph states, the level's transitions and the statistics are the level's.
-// Installed at start-up with the board services and kept until the shut-down.
+// carrier, so that a suspended game keeps them; the held pieces are the mouse controller's (the
+// system mouse's in the level in progress); the glyph states, the level's transitions and the
+// statistics are the level's. Installed at start-up with the board services and kept until the
+// shut-down.
 
 #include <memory>
 
@@ -22,9 +23,17 @@ public:
     float GetSecondsSinceGeneration() override;
     void SetSecondsSinceGeneration(float seconds) override;
 
+    // The mice are the mouse controller's; a message's system-mouse index reaches the system
+    // mouse.
+    std::uint32_t GetPlayerMouseCount() override;
+    bool IsPlayerMouseAssigned(std::uint32_t mouse) override;
     CPropParvelShape* GetShapeOnMouse(std::uint32_t mouse) override;
     void SetShapeOnMouse(std::unique_ptr<CPropParvelShape> shape, std::uint32_t mouse) override;
     [[nodiscard]] std::unique_ptr<CPropParvelShape> TakeShapeOnMouse(std::uint32_t mouse) override;
+    bool IsFalconAttachedToMouse(std::uint32_t mouse) override;
+    void SetFalconAttachedToMouse(bool attached, std::uint32_t mouse) override;
+    // Only the "Menu Cursor" is asked for.
+    void SetMouseCursor(const char* sequenceName) override;
 
     void RecordShapeAction(std::uint32_t action, std::int32_t pieceKind) override;
 };
