@@ -257,6 +257,11 @@ void LevelBoardServices::ShowMenuCursor() {
     ::ShowMenuCursor();
 }
 
+BoardDebugToggles& GetBoardDebugToggles() {
+    static BoardDebugToggles toggles;
+    return toggles;
+}
+
 std::unique_ptr<BoardServices> InstallLevelBoardServices() {
     return SetBoardServices(std::make_unique<LevelBoardServices>());
 }

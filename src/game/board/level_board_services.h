@@ -8,6 +8,14 @@
 
 #include "game/board/board_services.h"
 
+// What the console's debug commands switch, all off at start; process-wide.
+struct BoardDebugToggles {
+    bool showGridConnections = false;
+    bool showPieceCentres = false;
+    bool boardDragEnabled = false;
+};
+BoardDebugToggles& GetBoardDebugToggles();
+
 class LevelBoardServices : public BoardServices {
 public:
     const BoardTuning& GetTuning() override;
@@ -48,6 +56,11 @@ public:
     bool FindClosestPlacement(const CPropParvelShape& shape, float angleWeight, float maxCost,
                               FloatPoint& position, float& angle, float& cost) override;
     bool GetTrashCanPosition(FloatPoint& position) override;
+
+    // The debug toggles of the console ("showconnect", "showcenter", "toggleboarddrag").
+    bool ShowsGridConnections() override { return GetBoardDebugToggles().showGridConnections; }
+    bool ShowsPieceCentres() override { return GetBoardDebugToggles().showPieceCentres; }
+    bool IsBoardDragEnabled() override { return GetBoardDebugToggles().boardDragEnabled; }
 
     void AddObeliskSuccess(float amount) override;
     void SpawnParticleSystemAt(const FloatPoint& position, ListIndex particles,

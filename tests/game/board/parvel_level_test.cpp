@@ -569,6 +569,15 @@ TEST_F(LevelTest, TheServicesAnswerFromTheLevelAndItsRecords) {
     EXPECT_EQ(back.fullHintTime, 20);
     EXPECT_EQ(back.decayTime, 3);
 
+    // The console's debug toggles.
+    EXPECT_FALSE(board.IsBoardDragEnabled());
+    GetBoardDebugToggles().boardDragEnabled = true;
+    GetBoardDebugToggles().showPieceCentres = true;
+    EXPECT_TRUE(board.IsBoardDragEnabled());
+    EXPECT_TRUE(board.ShowsPieceCentres());
+    EXPECT_FALSE(board.ShowsGridConnections());
+    GetBoardDebugToggles() = {};
+
     // Without a level prop the level's questions answer nothing.
     CParvelGameManager::Get().SetLevel(nullptr);
     EXPECT_FALSE(board.HasLevel());
