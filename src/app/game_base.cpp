@@ -258,7 +258,7 @@ std::unique_ptr<ShellRootWindow> CGameBase::CreateScreenWindow(CFrame* target, C
     return GetShellGui().CreateScreenWindow(target, font);
 }
 
-void CGameBase::OpenPopupMenu(CJMenu* menu, bool centred) {
+void CGameBase::OpenPopupMenu(CJPopupMenu* menu, bool centred) {
     if (m_ScreenWindow)
         m_ScreenWindow->OpenPopupMenu(menu, centred);
 }

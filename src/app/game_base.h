@@ -16,7 +16,7 @@
 
 class CFont;
 class CFrame;
-class CJMenu;
+class CJPopupMenu;
 class ObjectLibraryBase;
 class ShellRootWindow;
 class StartInfo;
@@ -83,7 +83,7 @@ public:
     virtual void DrawJWindows();
     // Through the toolkit; null without one.
     virtual std::unique_ptr<ShellRootWindow> CreateScreenWindow(CFrame* target, CFont* font);
-    virtual void OpenPopupMenu(CJMenu* menu, bool centred);
+    virtual void OpenPopupMenu(CJPopupMenu* menu, bool centred);
     // Every list of the list registry disposes of its items.
     virtual void DisposeAllLists();
 

@@ -11,7 +11,7 @@
 
 class CFont;
 class CFrame;
-class CJMenu;
+class CJPopupMenu;
 class DString;
 class ObjectLibraryBase;
 
@@ -70,7 +70,7 @@ public:
     // Draws the whole window tree into the root window's frame.
     virtual void DrawTree() = 0;
     // Opens the menu as a popup, centred in the root window or at the default place.
-    virtual void OpenPopupMenu(CJMenu* menu, bool centred) = 0;
+    virtual void OpenPopupMenu(CJPopupMenu* menu, bool centred) = 0;
 };
 
 // The window toolkit. The default has none.

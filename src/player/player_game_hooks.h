@@ -10,6 +10,7 @@
 #include "foundation/strings/dstring.h"
 
 class CPlayerProfile;
+class CSuspendedGame;
 
 class PlayerGameHooks {
 public:
@@ -19,6 +20,9 @@ public:
     virtual DString GetLevelSetName(std::int32_t index) const;
     // The number of levels of the named set; -1 when the library does not hold it.
     virtual std::int32_t GetLevelCount(const DString& levelSetName) const;
+    // The entries of the level-set library; 0 while none are known, when a suspended game cannot
+    // be judged and is kept.
+    virtual std::uint32_t GetLevelSetCount() const;
 
     // The play modes: the name at an index (empty when none) and the index of a name (0, the
     // first mode, when the library does not hold it).
@@ -31,6 +35,9 @@ public:
     virtual void SuspendCurrentGame(CPlayerProfile& profile);
     // False when the slot is empty or nothing was resumed.
     virtual bool ResumeSuspendedGame(CPlayerProfile& profile, bool userMade);
+    // Whether the game names a set of the library other than entry 0 (which a name no longer in
+    // the library reads as) and a level of that set; always true while no sets are known.
+    bool IsResumable(const CSuspendedGame& game) const;
 };
 
 PlayerGameHooks& GetPlayerGameHooks();

@@ -56,10 +56,13 @@ CPlayerProfile::~CPlayerProfile() = default;
 
 void CPlayerProfile::AfterRead(PointerVisitor* fixUp) {
     CObject::AfterRead(fixUp);
-    // A fault inside a suspended game costs that game, not the profile.
+    // A fault inside a suspended game costs that game, not the profile. A player's own set that
+    // was removed or shortened since takes its suspended game with it; a built-in game is judged
+    // when it is resumed.
     for (bool userMade : {false, true}) {
         std::unique_ptr<CSuspendedGame>& slot = SuspendedSlot(userMade);
-        if (slot != nullptr && slot->WasReadWithFaults())
+        if (slot != nullptr &&
+            (slot->WasReadWithFaults() || (userMade && !GetPlayerGameHooks().IsResumable(*slot))))
             slot.reset();
     }
 }
@@ -148,7 +151,11 @@ void CPlayerProfile::SuspendCurrentGame() {
 }
 
 bool CPlayerProfile::ResumeSuspendedGame(bool userMade) {
-    return HasSuspendedGame(userMade) && GetPlayerGameHooks().ResumeSuspendedGame(*this, userMade);
+    // Both slots are judged before a game goes back into play.
+    PlayerGameHooks& hooks = GetPlayerGameHooks();
+    const CSuspendedGame* game = GetSuspendedGame(userMade);
+    return game != nullptr && hooks.IsResumable(*game) &&
+           hooks.ResumeSuspendedGame(*this, userMade);
 }
 
 void CPlayerProfile::DeleteSuspendedGame(bool userMade) {

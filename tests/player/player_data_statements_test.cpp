@@ -141,7 +141,12 @@ TEST_F(PlayerDataStatements, SuspendedGamesAreKeptResumedAndDeleted) {
     CPlayerProfile& ada = *GetCurrentPlayerProfile();
     EXPECT_TRUE(RunOnce("CStatementSaveSuspendedGame\n{\n}\n"));
     EXPECT_TRUE(RunOnce("CStatementResumeCurrentPlayersSuspendedGame\n{\n}\n"));  // empty slot
+    // A game without its level is never put back into play.
     ada.SetSuspendedGame(true, std::make_unique<CSuspendedGame>());
+    EXPECT_FALSE(ada.ResumeSuspendedGame(true));
+    auto suspended = std::make_unique<CSuspendedGame>();
+    suspended->SetSuspendedLevel(std::make_unique<CLevelInProgress>());
+    ada.SetSuspendedGame(true, std::move(suspended));
     EXPECT_TRUE(
         RunOnce("CStatementResumeCurrentPlayersSuspendedGame\n{\n"
                 "Resume the User Made One=1\n}\n"));

@@ -156,7 +156,7 @@ TEST_F(ProfileSet, UnknownNamesDefaultTheirValueAndMissingSetsKeepTheirName) {
         "Level Within Set=1\nLocked=Ajar\nSuccesses=3\n}\n}\n"
         "Difficulty=Nightmare\n"
         "Suspended Game Corvane=CSuspendedGame\n{\nSuspended Level=CLevelInProgress\n{\n"
-        "Shape Hint Eye State=Winking\n}\n}\n"
+        "Shape On System Mouse=CNoSuchPiece\n{\n}\n}\n}\n"
         "Suspended Game User Made=CSuspendedGame\n{\nSuspended Level=CLevelInProgress\n{\n"
         "Current Level Score=120\n}\n}\n"
         "Current Play Mode=Not Installed\n}\n}\nCurrent Player=0\n}\n");

@@ -437,6 +437,10 @@ void CJCheckBox::FitCheckBox() {
     SetSize(m_BoxSize + TitleWidth(*this) + 1, std::max(LineHeight(*this) + 2, m_BoxSize));
 }
 
+int CJCheckBox::GetLabelWidth() {
+    return TitleWidth(*this);
+}
+
 void CJCheckBox::SetTitle(const DString& title) {
     CJButton::SetTitle(title);
     FitCheckBox();

@@ -106,6 +106,8 @@ protected:
     void RunOrNotify();
     // The plain face, for a button without a look.
     void DrawPlainFace(COffsetClippedProxyFrame& frame);
+    // A flash lasts one drawing.
+    void ClearFlash() { m_Flash = false; }
 
 private:
     void Construct(CJButton* ringPartner);
@@ -184,6 +186,11 @@ public:
 
     void SetLabelOnLeft(bool left) { m_LabelOnLeft = left; }
     int GetBoxSize() const { return m_BoxSize; }
+
+protected:
+    // The title's width, or that of a sample when the title is empty.
+    int GetLabelWidth();
+    void SetBoxSize(int size) { m_BoxSize = size; }
 
 private:
     void FitCheckBox();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/gui/command.h"
+#include "app/gui/window_type_names.h"
 #include "foundation/settings/ini_file.h"
 #include "frames/frame.h"
 #include "frames/frame_cache.h"
@@ -27,7 +28,7 @@ DString ColumnWidthKey(const DString& label) {
 
 }  // namespace
 
-CJHeader::CJHeader(CJWindow* parent) : CJWindow(parent, "~CJHeader") {
+CJHeader::CJHeader(CJWindow* parent) : CJWindow(parent, WindowTypeName::Header) {
     m_LineColour = kDefaultLineColour;
     const int height = GetFont() ? static_cast<int>(GetFont()->GetPointSize()) + 1 : 1;
     SetSize(kInitialWidth, height);

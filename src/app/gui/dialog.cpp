@@ -6,6 +6,7 @@
 #include "app/gui/screen_window.h"
 #include "app/gui/skin_theme.h"
 #include "app/gui/utility_windows.h"
+#include "app/gui/window_type_names.h"
 #include "app/input_state.h"
 #include "app/window_manager.h"
 #include "foundation/localization/localized_string.h"
@@ -337,7 +338,7 @@ void CJPaletteDialog::DrawBackground(COffsetClippedProxyFrame& frame) {
 }
 
 CJInputCaptureWindow::CJInputCaptureWindow(CJWindow* parent)
-    : CJDialog(parent, "Input Capture Window") {
+    : CJDialog(parent, WindowTypeName::InputCaptureWindow) {
     (void)WindowManager::SetInputDisabled(true);
     Show(false, false);
 }

@@ -226,7 +226,7 @@ void ListRows::CollapseAll() {
         CollapseRow(row);
 }
 
-void ListRows::RevealItem(ListItemHandle item) {
+void ListRows::RevealItem(ListItemHandle item, const std::function<void(int row)>& expand) {
     if (m_Source == nullptr || item == kNoListItem)
         return;
     const ListItem root = m_Source->GetRoot();
@@ -238,10 +238,14 @@ void ListRows::RevealItem(ListItemHandle item) {
     if (FindRowOfItem(parent) < 0) {
         if (AsSourceItem(parent) == root)
             return;
-        RevealItem(parent);
+        RevealItem(parent, expand);
     }
     const int parentRow = FindRowOfItem(parent);
-    if (parentRow >= 0)
+    if (parentRow < 0)
+        return;
+    if (expand)
+        expand(parentRow);
+    else
         ExpandRow(parentRow);
 }
 

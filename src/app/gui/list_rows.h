@@ -76,8 +76,9 @@ public:
     void CollapseRow(int row);
     void ExpandAll();
     void CollapseAll();
-    // Expands the ancestors of the item until it has a row, when it can.
-    void RevealItem(ListItemHandle item);
+    // Expands the ancestors of the item until it has a row, when it can; each ancestor's row is
+    // opened through the given expansion (the list box's own), else through ExpandRow.
+    void RevealItem(ListItemHandle item, const std::function<void(int row)>& expand = {});
     void SortRows(int first, int count);
     void SortAll() { SortRows(0, GetRowCount()); }
 

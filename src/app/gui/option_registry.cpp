@@ -3,14 +3,19 @@
 #include <vector>
 
 #include "app/gui/button.h"
+#include "app/gui/combo_box.h"
 #include "app/gui/command.h"
+#include "app/gui/static_text.h"
 #include "app/gui/window.h"
 #include "foundation/settings/settings_section.h"
 #include "foundation/system/debug_overlay_text.h"
+#include "objects/lists/virtual_array.h"
 
 namespace {
 
 constexpr const char* kDefaultGroup = "Default";
+// The choice's combo box grows with its entries.
+constexpr std::uint32_t kChoiceWidthUnits = 999999;
 
 std::vector<COption*>& Registry() {
     static std::vector<COption*> registry;
@@ -122,6 +127,76 @@ bool CActionOption::OnChildCommand(CJWindow* control, int code) {
 void CActionOption::Activate() {
     if (m_Action)
         m_Action->Run();
+}
+
+// --- CChoiceOption ---------------------------------------------------------------------------
+
+CChoiceOption::CChoiceOption(const char* label, const char* key, VirtualArray* source,
+                             std::uint32_t value)
+    : COption(label, key), m_Value(value), m_Source(source) {}
+
+CChoiceOption::CChoiceOption(const char* label, const char* key, const DString& group,
+                             VirtualArray* source, std::uint32_t value)
+    : COption(label, key, group), m_Value(value), m_Source(source) {}
+
+std::uint32_t CChoiceOption::Count() const {
+    return m_Source ? m_Source->GetCount() : 0;
+}
+
+void CChoiceOption::CreateControls(CJWindow& parent) {
+    DString label;
+    GetLabel(label);
+    m_LabelText = new CJStaticText(&parent, label);
+    parent.AddChild(m_LabelText, Placement::BelowPrev);
+    m_ComboBox = new CJComboBox(&parent, m_Source, kChoiceWidthUnits, nullptr);
+    parent.AddChild(m_ComboBox, Placement::RightOfPrev);
+    m_ComboBox->SetTitleInt(static_cast<int>(m_Value));
+    // The box shows the current choice, not only the number in its title.
+    m_ComboBox->SelectItemByData(static_cast<ListItemHandle>(m_Value), true);
+}
+
+void CChoiceOption::Load() {
+    if (GetKey())
+        m_Value = static_cast<std::uint32_t>(ReadSetting(static_cast<int>(m_Value)));
+}
+
+bool CChoiceOption::OnChildCommand(CJWindow* control, int code) {
+    if (control == nullptr || control != m_ComboBox || code != NotifyCode::Changed)
+        return false;
+    const ListItemHandle chosen = m_ComboBox->GetSelectedItem();
+    if (chosen >= 0) {
+        m_Value = static_cast<std::uint32_t>(chosen);
+        Save();
+    }
+    return true;
+}
+
+void CChoiceOption::GetValueText(DString& out) const {
+    if (m_Value < Count())
+        m_Source->GetNameString(out, m_Value);
+    else
+        out.Empty();
+}
+
+void CChoiceOption::Next() {
+    ++m_Value;
+    if (m_Value >= Count())
+        m_Value = 0;
+}
+
+void CChoiceOption::Previous() {
+    if (Count() == 0) {
+        m_Value = 0;
+        return;
+    }
+    if (m_Value == 0)
+        m_Value = Count();
+    --m_Value;
+}
+
+void CChoiceOption::Save() const {
+    if (GetKey())
+        WriteSetting(static_cast<int>(m_Value));
 }
 
 // --- The registry ----------------------------------------------------------------------------

@@ -14,6 +14,9 @@ class CJWindow;
 class CJCheckBox;
 class CJButton;
 class CJCommand;
+class CJComboBox;
+class CJStaticText;
+class VirtualArray;
 
 class COption {
 public:
@@ -88,6 +91,37 @@ public:
 private:
     CJCommand* m_Action;
     CJButton* m_Button = nullptr;  // owned by the parent window
+};
+
+// One of the named entries of a list; the value is the entry's index.
+class CChoiceOption : public COption {
+public:
+    // The list is not owned and must outlive the option.
+    CChoiceOption(const char* label, const char* key, VirtualArray* source, std::uint32_t value);
+    CChoiceOption(const char* label, const char* key, const DString& group, VirtualArray* source,
+                  std::uint32_t value);
+
+    // A label and, right of it, a combo box over the list showing the current choice.
+    void CreateControls(CJWindow& parent) override;
+    void Load() override;
+    // A change of the combo box's selection takes and saves the chosen index.
+    bool OnChildCommand(CJWindow* control, int code) override;
+    // The entry's name; empty when the value lies outside the list.
+    void GetValueText(DString& out) const override;
+    // Both wrap around the list; an empty list keeps 0.
+    void Next() override;
+    void Previous() override;
+    void SetValue(std::uint32_t value) { m_Value = value; }
+    void Save() const;
+    [[nodiscard]] std::uint32_t GetValue() const { return m_Value; }
+
+private:
+    [[nodiscard]] std::uint32_t Count() const;
+
+    std::uint32_t m_Value;
+    CJComboBox* m_ComboBox = nullptr;  // owned by the parent window
+    CJStaticText* m_LabelText = nullptr;
+    VirtualArray* m_Source;
 };
 
 // The registered options, in construction order.

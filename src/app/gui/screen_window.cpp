@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/gui/menu.h"
 #include "app/gui/toolkit_state.h"
 #include "app/input_state.h"
 #include "app/window_manager.h"
@@ -48,9 +49,6 @@ CScreenWindow* s_ScreenWindow = nullptr;
 // The mouse buttons the previous update saw down.
 std::uint32_t s_PreviousButtons = 0;
 
-using MenuWindowFinder = CJWindow* (*)(CJMenu*);
-MenuWindowFinder s_MenuWindowFinder = nullptr;
-
 bool IsDown(std::uint32_t a, std::uint32_t b) {
     const WindowManager& keys = WindowManager::Get();
     return keys.IsKeyDown(a) || keys.IsKeyDown(b);
@@ -69,10 +67,6 @@ bool IsCtrlDown() {
 }
 
 }  // namespace
-
-void SetMenuWindowFinder(CJWindow* (*finder)(CJMenu* menu)) {
-    s_MenuWindowFinder = finder;
-}
 
 // --- Construction ---------------------------------------------------------------------------
 
@@ -400,8 +394,6 @@ void CScreenWindow::DrawToolTip() {
     }
 }
 
-void CScreenWindow::OpenPopupMenu(CJMenu* menu, bool centred) {
-    CJWindow* window = s_MenuWindowFinder ? s_MenuWindowFinder(menu) : nullptr;
-    if (window)
-        OpenPopup(window, centred ? Placement::Centred : Placement::None);
+void CScreenWindow::OpenPopupMenu(CJPopupMenu* menu, bool centred) {
+    OpenPopup(menu, centred ? Placement::Centred : Placement::None);
 }

@@ -14,7 +14,7 @@
 #include "app/shell_services.h"
 
 class CFrameInterface;
-class CJMenu;
+class CJPopupMenu;
 
 class CScreenWindow : public CJWindow, public ShellRootWindow {
 public:
@@ -41,7 +41,7 @@ public:
     // ShellRootWindow, for the application.
     void DrawTree() override { DrawScreen(); }
     // Centred in the screen, or where the menu's own placement puts it.
-    void OpenPopupMenu(CJMenu* menu, bool centred) override;
+    void OpenPopupMenu(CJPopupMenu* menu, bool centred) override;
 
     // The flag has no effect. A highlight start of -1 shows no highlight; x = -1 places the tip
     // below the mouse cursor.
@@ -106,7 +106,3 @@ private:
     AutoRepeat m_Repeats[MouseButton::Count];
     int m_CurrentButton = 0;
 };
-
-// Menus are windows of the menu code, which tells the root how to reach a menu's window; until
-// then OpenPopupMenu opens nothing.
-void SetMenuWindowFinder(CJWindow* (*finder)(CJMenu* menu));

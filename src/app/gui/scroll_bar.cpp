@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "app/gui/toolkit_state.h"
-#include "app/gui/window_texture_blit_type.h"
+#include "app/gui/window_type_names.h"
 #include "frames/frame.h"
 #include "frames/proxies/proxy_frame.h"
 #include "shapes/fonts/font.h"
 
 namespace {
 
-constexpr const char* kScrollBarTitle = "~CJScrollBar";
+constexpr const char* kScrollBarTitle = WindowTypeName::ScrollBar;
 // A new bar's length; its thickness is that of the automatic bars.
 constexpr int kInitialLength = 415;
 constexpr int kMinimumThumb = 9;
@@ -281,14 +281,7 @@ void CJScrollBar::Draw(COffsetClippedProxyFrame& frame) {
 
 void CJScrollBar::DrawFace(CFrameInterface& frame, const IRect& rect, const DString& text,
                            bool raised) {
-    if (!IsTransparent()) {
-        // A missing texture leaves the face unfilled.
-        if (CFrame* texture = GetWindowTexture()) {
-            IRect source = rect;
-            IRect destination = rect;
-            frame.Blit(*texture, source, destination, GetWindowTextureBlitType());
-        }
-    }
+    FillWithWindowTexture(frame, rect);
     DrawBevel(GetFont(), frame, rect, GetColour(2), GetColour(3), raised, BevelSide::All, false);
     CFont* font = GetFont();
     if (text.IsEmpty() || !font)

@@ -3,6 +3,7 @@
 #include "app/gui/skin_theme.h"
 
 #include "app/gui/toolkit_state.h"
+#include "app/overlays/frame_overlay.h"
 #include "objects/libraries/object_library.h"
 #include "objects/reflection/class_registration.h"
 #include "objects/reflection/class_registry.h"
@@ -42,4 +43,6 @@ ObjectLibraryOf<CSkinTheme>* GetSkinThemeLibrary() {
 
 void SetSkinThemeLibrary(ObjectLibraryOf<CSkinTheme>* library) {
     s_ThemeLibrary = library;
+    // The window overlays choose their theme from the same list.
+    SetOverlaySkinThemeList(library);
 }

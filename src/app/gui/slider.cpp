@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/gui/faded_look.h"
-#include "app/gui/window_texture_blit_type.h"
+#include "app/gui/window_type_names.h"
 #include "frames/frame.h"
 #include "frames/proxies/proxy_frame.h"
 #include "shapes/fonts/font.h"
@@ -39,7 +39,7 @@ int LineHeight(const CJWindow& window) {
 }  // namespace
 
 CJSlider::CJSlider(CJWindow* parent, std::uint32_t count, std::uint32_t step)
-    : CJWindow(parent, "~CJSlider"), m_Count(count), m_Step(DefaultStep(count, step)) {
+    : CJWindow(parent, WindowTypeName::Slider), m_Count(count), m_Step(DefaultStep(count, step)) {
     SetTabStop(true);
     SetOutlined(true);
     const int unit = GetFontUnit();
@@ -150,24 +150,19 @@ void CJSlider::Draw(COffsetClippedProxyFrame& frame) {
         frame.FillRect({unit, middle, GetWidth() - unit + 1, middle + 1}, kGrooveDark);
         frame.FillRect({unit, middle + 1, GetWidth() - unit + 1, middle + 2}, kGrooveLight);
         IRect thumb = GetThumbRect();
-        if (!IsTransparent()) {
-            if (CFrame* texture = GetWindowTexture()) {
-                IRect source = thumb;
-                IRect destination = thumb;
-                frame.Blit(*texture, source, destination, GetWindowTextureBlitType());
-            }
-        }
+        FillWithWindowTexture(frame, thumb);
         DrawBevel(GetFont(), frame, thumb, GetColour(2), GetColour(3), true, BevelSide::All, true);
     }
     CJWindow::Draw(frame);
 }
 
-CJProgressBar::CJProgressBar(CJWindow* parent, float maximum) : CJWindow(parent, "~CJProgressBar") {
+CJProgressBar::CJProgressBar(CJWindow* parent, float maximum)
+    : CJWindow(parent, WindowTypeName::ProgressBar) {
     Construct(0, maximum);
 }
 
 CJProgressBar::CJProgressBar(CJWindow* parent, float minimum, float maximum)
-    : CJWindow(parent, "~CJProgressBar") {
+    : CJWindow(parent, WindowTypeName::ProgressBar) {
     Construct(minimum, maximum);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/gui/window_type_names.h"
 #include "app/window_manager.h"
 #include "foundation/messages/message.h"
 #include "foundation/messages/message_listener.h"
@@ -26,7 +27,7 @@ bool IsEitherDown(platform::ScanCode a, platform::ScanCode b) {
 
 }  // namespace
 
-CJTabControl::CJTabControl(CJWindow* parent) : CJWindow(parent, "~CJTabControl") {
+CJTabControl::CJTabControl(CJWindow* parent) : CJWindow(parent, WindowTypeName::TabControl) {
     SetTabStop(true);
     SetBorderMargin(0);
     m_TabRowHeight = ComputeTabRowHeight();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/gui/overlay_window_painter.h"
 #include "app/gui/screen_window.h"
 #include "app/shell_services.h"
 #include "frames/frame.h"
@@ -23,4 +24,5 @@ public:
 
 void InstallWindowToolkit() {
     (void)SetShellGui(std::make_unique<ToolkitShellGui>());
+    InstallOverlayWindowPainter();
 }

@@ -36,6 +36,7 @@ struct ToolkitState {
 
     int dispatchDepth = 0;
     std::vector<CJWindow*> doomed;
+    std::vector<WindowLink*> links;
 };
 
 ToolkitState& GetToolkitState();

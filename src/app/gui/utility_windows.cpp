@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/gui/window_type_names.h"
 #include "frames/proxies/proxy_frame.h"
 #include "shapes/fonts/font.h"
 
@@ -63,7 +64,8 @@ void CJSeparator::Draw(COffsetClippedProxyFrame& frame) {
               BevelSide::All, false);
 }
 
-CJResizeControl::CJResizeControl(CJWindow* dialog) : CJWindow(dialog, "Resize Control") {
+CJResizeControl::CJResizeControl(CJWindow* dialog)
+    : CJWindow(dialog, WindowTypeName::ResizeControl) {
     const int size = GetFont() ? static_cast<int>(GetFont()->GetCharWidth(kGripCharacter)) : 0;
     SetSize(size, size);
 }

@@ -94,6 +94,7 @@ CJWindow::~CJWindow() {
         m_Parent->RemoveChild(this);
     if (CScreenWindow* screen = CScreenWindow::Get(); screen && screen != this)
         screen->ForgetWindow(this);
+    WindowLink::ForgetWindow(this);
 }
 
 bool CJWindow::Close() {
@@ -118,7 +119,24 @@ void CJWindow::Destroy() {
         m_Parent->RemoveChild(this);
     if (CScreenWindow* screen = CScreenWindow::Get(); screen && screen != this)
         screen->ForgetWindow(this);
+    WindowLink::ForgetWindow(this);
     state.doomed.push_back(this);
+}
+
+WindowLink::WindowLink(CJWindow* window) : m_Window(window) {
+    GetToolkitState().links.push_back(this);
+}
+
+WindowLink::~WindowLink() {
+    std::vector<WindowLink*>& links = GetToolkitState().links;
+    links.erase(std::find(links.begin(), links.end(), this));
+}
+
+void WindowLink::ForgetWindow(const CJWindow* window) {
+    for (WindowLink* link : GetToolkitState().links) {
+        if (link->m_Window == window)
+            link->m_Window = nullptr;
+    }
 }
 
 bool CJWindow::CloseChildren() {

@@ -245,6 +245,8 @@ public:
     virtual bool HasChildren() const { return m_FirstChild != nullptr; }
     // Dialogs close their own sub-dialog here.
     virtual void OnClosing() {}
+    // Answered true by dialogs that stand in for another window; the toolkit never asks.
+    virtual bool ReservedDialogQuery() const { return false; }
 
     // --- Settings, cursor, tool tips, drawing -----------------------------------------------
     // Section null: the title. Position, shown and transparency, and with size the size.
@@ -333,6 +335,9 @@ public:
     // Maps this window's content coordinates to the screen and clips to its visible part.
     void SetUpContentProxy(COffsetClippedProxyFrame& proxy) const;
     // Sides: bits of BevelSide. The two colours are accepted for the callers' sake and unused.
+    // The window texture over the rectangle, unless the window is transparent; a missing
+    // texture leaves the rectangle as it is.
+    void FillWithWindowTexture(CFrameInterface& frame, const IRect& rect) const;
     void DrawBevel(CFont* font, CFrameInterface& frame, const IRect& rect, const ColorValue& a,
                    const ColorValue& b, bool raised, std::uint32_t sides, bool strong);
     void SetScrollExtent(int width, int height);
@@ -385,6 +390,8 @@ public:
     void SetChildSpacing(int pixels) { m_ChildSpacing = static_cast<std::int8_t>(pixels); }
     // In font units; also the text margin of windows built later.
     void SetTextMargin(int units);
+    // This window's own text margin only, in pixels.
+    void SetOwnTextMargin(int pixels) { m_TextMargin = static_cast<std::int8_t>(pixels); }
 
     // --- Non-virtual: shortcuts and titles --------------------------------------------------
     void ClearTitle();
@@ -533,6 +540,26 @@ const DString& GetWindowSettingsFile();
 const char* GetKeyNameForScanCode(std::uint32_t scanCode);
 // The text margin that the next windows start with, in pixels; -1 until the first window.
 int GetRememberedTextMargin();
+
+// A pointer to a window that it does not own and that may go first: it turns null when the
+// window is destroyed. Main thread only, like the windows.
+class WindowLink {
+public:
+    explicit WindowLink(CJWindow* window = nullptr);
+    ~WindowLink();
+    WindowLink(const WindowLink&) = delete;
+    WindowLink& operator=(const WindowLink&) = delete;
+    WindowLink& operator=(CJWindow* window) {
+        m_Window = window;
+        return *this;
+    }
+    CJWindow* Get() const { return m_Window; }
+    // Called for every window that goes.
+    static void ForgetWindow(const CJWindow* window);
+
+private:
+    CJWindow* m_Window;
+};
 
 // Keeps freed windows alive until the outermost scope ends, so that a handler may destroy its
 // own window. The screen window opens one around each update; tests may open their own.

@@ -285,6 +285,16 @@ void CJWindow::DrawFocusMark(COffsetClippedProxyFrame& frame, const ColorValue& 
     frame.DrawRectOutline(grown, colour);
 }
 
+void CJWindow::FillWithWindowTexture(CFrameInterface& frame, const IRect& rect) const {
+    if (m_Transparent)
+        return;
+    if (CFrame* texture = GetWindowTexture()) {
+        IRect source = rect;
+        IRect destination = rect;
+        frame.Blit(*texture, source, destination, GetWindowTextureBlitType());
+    }
+}
+
 CFrame* CJWindow::GetWindowTexture() const {
     if (m_Theme) {
         if (CFrame* texture = m_Theme->GetWindowTexture(*this))

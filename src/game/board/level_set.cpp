@@ -299,6 +299,17 @@ CNewAssetRequest* LevelSetManager::CreateNewAssetRequest() {
 
 int LevelSetManager::AddEntry(std::unique_ptr<CPropParvelLevelSet> set, const char* name) {
     ForgetUserList();
+    // A set deleted in this run keeps its entry, hidden; a new set of that name takes it over
+    // rather than standing behind it under the same name.
+    const int existing = Find(name);
+    if (existing >= 0 && set) {
+        Entry* entry = GetEntry(static_cast<std::uint32_t>(existing));
+        const auto* old = static_cast<const CPropParvelLevelSet*>(entry->object.get());
+        if (old != nullptr && old->IsDeleted()) {
+            entry->object = std::move(set);
+            return existing;
+        }
+    }
     return AddLoadedItem(std::move(set), name);
 }
 

@@ -126,6 +126,7 @@ public:
     // Null when the type name is shorter than two letters.
     CNewAssetRequest* CreateNewAssetRequest();
     // Enters a set under a name (a path below kUserFolder for a player's set); answers its index.
+    // An entry of that name whose set was deleted in this run takes the new set.
     int AddEntry(std::unique_ptr<CPropParvelLevelSet> set, const char* name);
     void ClearEntries() override;
 

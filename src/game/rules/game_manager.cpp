@@ -9,6 +9,7 @@
 #include "game/board/shape_play_set.h"
 #include "game/rules/game_manager_hooks.h"
 #include "game/rules/parvel_rank.h"
+#include "game/rules/parvel_trap.h"
 #include "objects/reflection/class_registration.h"
 #include "objects/reflection/class_registry.h"
 #include "player/level_in_progress.h"
@@ -196,7 +197,9 @@ void CParvelGameManager::ResetPlay() {
         return;
     }
     reset(SpecialProp::kConveyor);
-    reset(SpecialProp::kTrap);
+    // The trap is a prop of this folder and is reset here rather than through the hooks.
+    if (CPropParvelTrap* trap = GetGameTrap())
+        trap->Reset();
     reset(SpecialProp::kRank);
     reset(SpecialProp::kFalconGenerator);
     reset(SpecialProp::kTrashCan);
@@ -291,8 +294,8 @@ void CParvelGameManager::SetShowParticles(bool show) {
 
 void CParvelGameManager::SetTrapEnabled(bool enabled) {
     // Nothing is done without a trap prop.
-    if (CProp* trap = GetSpecialProp(SpecialProp::kTrap))
-        GetGameManagerHooks().SetTrapEnabled(*trap, enabled);
+    if (CPropParvelTrap* trap = GetGameTrap())
+        trap->SetEnabled(enabled);
 }
 
 bool CParvelGameManager::IsGlyphTextDone(std::uint32_t glyph) const {

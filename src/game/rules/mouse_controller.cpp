@@ -576,6 +576,10 @@ void DrawMouseCursors(CFrameInterface& frame) {
     input.DrawCursor(frame);
 }
 
+void SetGameCursorSequence(CSequence* cursor) {
+    SetCursor(cursor);
+}
+
 void ResetSystemMouse() {
     SystemMouseState& s = System();
     ForgetSystemPowerBuild();

@@ -20,6 +20,7 @@
 #include "props/mice/several_mice.h"
 
 class CFrameInterface;
+class CSequence;
 class CPropParvelShape;
 
 // What the controller asks of the game around it; the defaults show nothing.
@@ -99,6 +100,9 @@ void UpdateSystemMouse(float dt);
 // After the playfield: the level editor's cursor, the player mice, the held piece or the cursor
 // the game wants.
 void DrawMouseCursors(CFrameInterface& frame);
+
+// The cursor the game shows when nothing else decides; null gives the default "Menu Cursor".
+void SetGameCursorSequence(CSequence* cursor);
 
 // Forgets the system mouse's state (not its held piece, which the level in progress owns); at
 // shut-down and between tests.

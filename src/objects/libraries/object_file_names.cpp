@@ -2,10 +2,17 @@
 
 #include <vector>
 
+#include "objects/files/object_file_access.h"
+
 namespace {
 
 std::vector<ObjectFileNameHandler>& Handlers() {
     static std::vector<ObjectFileNameHandler> handlers;
+    return handlers;
+}
+
+std::vector<ObjectSaveHandler>& SaveHandlers() {
+    static std::vector<ObjectSaveHandler> handlers;
     return handlers;
 }
 
@@ -22,4 +29,21 @@ bool GetObjectFileName(const CObject& object, DString* outPath) {
             return true;
     }
     return false;
+}
+
+void AddObjectSaveHandler(ObjectSaveHandler handler) {
+    if (handler)
+        SaveHandlers().push_back(handler);
+}
+
+bool SaveObject(CObject& object) {
+    for (ObjectSaveHandler handler : SaveHandlers()) {
+        bool saved = false;
+        if (handler(object, saved))
+            return saved;
+    }
+    DString path;
+    if (!GetObjectFileName(object, &path) || path.IsEmpty())
+        return false;
+    return SaveToFile(object, path.View(), 0);
 }

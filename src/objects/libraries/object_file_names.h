@@ -1,6 +1,8 @@
 #pragma once
-// Which file an object belongs to. Whoever knows that for some objects (the list registry for
-// every library item) adds a handler; saving an edited object asks the handlers in turn.
+// Which file an object belongs to, and how an edited object is saved. Whoever knows the file of
+// some objects (the list registry for every library item) adds a file-name handler; whoever
+// saves some objects in a way of its own adds a save handler. SaveObject asks the save handlers
+// first and otherwise writes the object's text form to the file its file-name handler names.
 
 #include "foundation/strings/dstring.h"
 
@@ -12,3 +14,12 @@ using ObjectFileNameHandler = bool (*)(const CObject& object, DString* outPath);
 void AddObjectFileNameHandler(ObjectFileNameHandler handler);
 // The first handler, in the order they were added, that knows the object's file.
 [[nodiscard]] bool GetObjectFileName(const CObject& object, DString* outPath);
+
+// Answers true when it took over the saving of the object, with the outcome in saved.
+using ObjectSaveHandler = bool (*)(CObject& object, bool& saved);
+
+void AddObjectSaveHandler(ObjectSaveHandler handler);
+// The first save handler that takes the object decides; otherwise the object's text form replaces
+// its file atomically. False when nothing was written: no file is known for the object, or the
+// write failed (the old file then stays whole).
+[[nodiscard]] bool SaveObject(CObject& object);

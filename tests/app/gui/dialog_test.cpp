@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/gui/button.h"
+#include "app/gui/combo_box.h"
+#include "app/gui/frame_scroll_bar.h"
+#include "app/gui/image_buttons.h"
 #include "app/gui/number_edit.h"
 #include "app/gui/screen_window.h"
 #include "app/gui/scroll_bar.h"
@@ -14,6 +17,7 @@
 #include "app/window_manager.h"
 #include "frames/filters/run_length_stage.h"
 #include "frames/frame.h"
+#include "objects/lists/dynamic_virtual_array.h"
 #include "support/app/gui/control_fixture.h"
 #include "support/shapes/picture_files.h"
 
@@ -126,8 +130,25 @@ TEST_F(DialogTest, ADialogOfEveryControlDrawsAfterMouseAndKeyInput) {
     auto* bar = new CJScrollBar(dialog, CJScrollBar::Orientation::Horizontal);
     bar->SetSize(200, kScrollBarThickness);
     dialog->AddChild(bar, Placement::BelowRef, slider);
+    DynamicVirtualArray worlds;
+    for (const char* world : {"Forest", "Desert", "Glacier"})
+        worlds.Add(world);
+    auto* combo = new CJComboBox(dialog, static_cast<VirtualArray*>(&worlds), 40, nullptr);
+    combo->SelectItemByData(1, true);
+    dialog->AddChild(combo, Placement::BelowPrev);
+    CFrame star;
+    star.Create(16, 16, 32);
+    star.Fill(ColorValue(250, 200, 40));
+    auto* picture = new CJImageButton(dialog);
+    picture->SetNormalFrame(&star);
+    dialog->AddChild(picture, Placement::RightOfPrev);
+    auto* framed = new CJFrameScrollBar(dialog, CJScrollBar::Orientation::Horizontal);
+    framed->SetSize(120, kScrollBarThickness);
+    framed->SetThumbFrame(&star);
+    framed->SetOutline(ColorValue(250, 200, 40));
+    dialog->AddChild(framed, Placement::RightOfPrev);
     auto* ok = new CJButton(dialog, "OK");
-    dialog->AddChild(ok, Placement::BelowCentredPrev);
+    dialog->AddChild(ok, Placement::BelowCentredRef, combo);
     dialog->AddCloseBox();
     dialog->AddTransparencyToggle();
     dialog->AddResizeControl();

@@ -5,9 +5,12 @@
 #include <string>
 
 #include "app/gui/button.h"
+#include "app/gui/combo_box.h"
 #include "app/gui/command.h"
+#include "app/gui/static_text.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_section.h"
+#include "objects/lists/dynamic_virtual_array.h"
 #include "support/app/gui/control_fixture.h"
 #include "support/game_folder.h"
 
@@ -86,4 +89,49 @@ TEST_F(OptionRegistry, AnOptionLeavesTheRegistryWithItsEnd) {
         EXPECT_EQ(ValueText(passing), "No");
     }
     EXPECT_EQ(GetOptionRegistry().size(), before);
+}
+
+TEST_F(OptionRegistry, AChoiceWrapsAroundItsListAndTakesTheComboBoxSelection) {
+    DynamicVirtualArray sizes;
+    for (const char* name : {"Small", "Medium", "Large"})
+        sizes.Add(name);
+    CChoiceOption choice("Board Size", "Board Size", &sizes, 1);
+    EXPECT_EQ(ValueText(choice), "Medium");
+    choice.SetValue(2);
+    choice.Next();
+    EXPECT_EQ(choice.GetValue(), 0u);
+    choice.Previous();
+    EXPECT_EQ(choice.GetValue(), 2u);
+    choice.SetValue(7);
+    EXPECT_EQ(ValueText(choice), "");  // outside the list: no name
+
+    WriteIniInt(m_File, "Options", "Board Size", 1);
+    choice.Load();
+    EXPECT_EQ(choice.GetValue(), 1u);
+
+    CreateAllOptionControls(*m_Root);
+    auto* label = static_cast<CJStaticText*>(m_Root->FindChildByTitle("Board Size"));
+    ASSERT_NE(label, nullptr);
+    CJComboBox* combo = nullptr;
+    for (CJWindow* w = m_Root->GetFirstChild(); w; w = w->GetNextSibling())
+        if (w->GetPrevSibling() == label)
+            combo = static_cast<CJComboBox*>(w);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->GetRect()->left,
+              label->GetRect()->right + label->GetParent()->GetChildSpacing());
+    EXPECT_EQ(combo->GetSelectedItem(), 1);
+
+    combo->SelectItemByData(2, false);
+    EXPECT_TRUE(DispatchOptionCommand(combo, NotifyCode::Changed));
+    EXPECT_EQ(choice.GetValue(), 2u);
+    EXPECT_EQ(GetIniInt(m_File, "Options", "Board Size", -1), 2);
+    EXPECT_FALSE(DispatchOptionCommand(combo, NotifyCode::Activated));
+
+    // An empty list keeps the value at 0 both ways.
+    DynamicVirtualArray none;
+    CChoiceOption empty("Nothing", nullptr, &none, 0);
+    empty.Previous();
+    EXPECT_EQ(empty.GetValue(), 0u);
+    empty.Next();
+    EXPECT_EQ(empty.GetValue(), 0u);
 }

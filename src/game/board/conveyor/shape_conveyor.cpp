@@ -376,6 +376,7 @@ CProp* CPropParvelShapeConveyor::AddRandomPowerUp() {
 void CPropParvelShapeConveyor::ResetForNewAttempt() {
     ConveyorServices& services = Services();
     services.SetSecondsSinceGeneration(kNever);
+    m_PowerUpRequested = false;
     for (std::uint32_t i = services.GetItemCount(); i-- > 0;)
         [[maybe_unused]] std::unique_ptr<CProp> item = services.TakeItem(i);
     ResetForResume();

@@ -91,6 +91,9 @@ public:
     std::uint32_t GetMinChainLightningPercent() const { return m_MinChainLightningPercent; }
     float GetMinShapeSpacing() const { return m_MinShapeSpacing; }
     float GetSpeed() const { return m_Speed; }
+    // A script's request for a power-up; a new attempt clears it.
+    void RequestPowerUp() { m_PowerUpRequested = true; }
+    bool IsPowerUpRequested() const { return m_PowerUpRequested; }
 
     // Empties the belt and restarts generation; the first piece comes after the short pause.
     void ResetForNewAttempt();
@@ -156,6 +159,7 @@ private:
     float m_PauseTime = 0;
     std::uint32_t m_MinChainLightningPercent = 0;
     bool m_Jammed = false;
+    bool m_PowerUpRequested = false;
 };
 
 // The conveyor that the statements and the generator address; null without one. The game sets

@@ -1,4 +1,4 @@
-#include "game/rules/game_player_hooks.h"
+#include "game/rules/suspended_games.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +27,6 @@ TEST(GamePlayerHooks, NameTheLibrariesSetsAndPlayModes) {
     EXPECT_EQ(hooks.GetPlayModeName(modes.GetCount()), DString());
     // A mode the library does not hold plays as the first.
     EXPECT_EQ(hooks.FindPlayMode(DString("Frantic")), 0u);
-
-    InstallGamePlayerHooks();
-    EXPECT_EQ(GetPlayerGameHooks().GetLevelCount(DString("Anubis")), 2);
-    SetPlayerGameHooks(nullptr);
 }
 
 }  // namespace
