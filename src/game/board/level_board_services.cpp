@@ -11,6 +11,7 @@
 #include "game/rules/game_play_mode.h"
 #include "game/rules/mouse_controller.h"
 #include "game/rules/parvel_data.h"
+#include "game/rules/parvel_trap.h"
 #include "player/level_in_progress.h"
 #include "player/player_profile_set.h"
 #include "props/particles/particle_plugin.h"
@@ -185,6 +186,13 @@ bool LevelBoardServices::FindClosestPlacement(const CPropParvelShape& shape, flo
         return false;
     return static_cast<CPropParvelShapeConveyor*>(conveyor)->GetShapeAnalysis().FindClosest(
         shape, position, angleWeight, angle, maxCost, cost);
+}
+
+TrapState LevelBoardServices::GetTrapState() {
+    const CPropParvelTrap* trap = GetGameTrap();
+    if (trap == nullptr)
+        return TrapState::kNoTrap;
+    return trap->HasBegunFire() ? TrapState::kFired : TrapState::kArmed;
 }
 
 bool LevelBoardServices::GetTrashCanPosition(FloatPoint& position) {

@@ -56,6 +56,8 @@ public:
     bool FindClosestPlacement(const CPropParvelShape& shape, float angleWeight, float maxCost,
                               FloatPoint& position, float& angle, float& cost) override;
     bool GetTrashCanPosition(FloatPoint& position) override;
+    // The game manager's trap: armed until it begins to fire.
+    TrapState GetTrapState() override;
 
     // The debug toggles of the console ("showconnect", "showcenter", "toggleboarddrag").
     bool ShowsGridConnections() override { return GetBoardDebugToggles().showGridConnections; }

@@ -28,6 +28,7 @@
 #include "game/board/shape_style_sheet.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/mouse_controller.h"
+#include "game/rules/parvel_trap.h"
 #include "platform/headless/headless_backend.h"
 #include "player/level_in_progress.h"
 #include "player/player_level_stats.h"
@@ -207,12 +208,6 @@ ListIndex BoardSequence() {
     return static_cast<ListIndex>(index);
 }
 
-// The game's services with the trap of the play screen standing armed.
-class ArmedTrapServices : public LevelBoardServices {
-public:
-    TrapState GetTrapState() override { return TrapState::kArmed; }
-};
-
 class BoardByMouse : public fixtures::PlayerDataTest,
                      public testing::WithParamInterface<std::size_t> {
 protected:
@@ -229,7 +224,7 @@ protected:
         InstallGameMouseController();
         CInputState::Get().ClearButtons();
         ASSERT_TRUE(GetPlayerProfileSet().AddPlayer("Tester"));
-        m_PreviousBoard = SetBoardServices(std::make_unique<ArmedTrapServices>());
+        m_PreviousBoard = InstallLevelBoardServices();
         m_PreviousConveyor = InstallLevelConveyorServices();
 
         const GridType grid = kGrids[GetParam()].grid;
@@ -260,14 +255,17 @@ protected:
         SetCurrentLevelStyleSheet(&m_Level);
         SetCurrentPlayerLevelStats(&m_Stats);
 
-        // The belt at the left, the click area over the rest of the screen.
+        // The belt at the left, the click area over the rest of the screen, and the trap, without
+        // which nothing is placed.
         fixtures::PushPlayScreen(
+            "Set Piece=CPropParvelTrap\n{\nName=Trap\n}\n"
             "Set Piece=CPropParvelShapeConveyor\n{\nName=Belt\nInitial Position=0,0\n"
             "Polygon=55,-100,55,530\n}\n"
             "Set Piece=CPropParvelClickOnGlyphArea\n{\nName=Area\nInitial Position=110,0\n"
             "Polygon=0,0,1500,0,1500,1500,0,1500,0,0\n}\n");
         CParvelGameManager& manager = CParvelGameManager::Get();
         manager.SetMode(GameManagerMode::kPlayGame);
+        ASSERT_NE(GetGameTrap(), nullptr);
         m_Board.ResetToDefaults();
         m_Board.SetPlayMode(true);
         m_Board.SetBoardSequence(BoardSequence());
@@ -395,6 +393,7 @@ private:
 TEST_P(BoardByMouse, APieceGoesFromTheBeltOntoTheBoard) {
     ASSERT_EQ(plan.piece.size(), 3u);
     ASSERT_FALSE(plan.deeperFigure.empty());
+    EXPECT_EQ(GetBoardServices().GetTrapState(), TrapState::kArmed);
     const std::uint32_t cells = GetOpenPrimitiveCount(0);
     CPropParvelShape* held = TakeFromTheBelt();
     ASSERT_NE(held, nullptr);

@@ -9,6 +9,7 @@
 #include "game/board/wrapped_prop_on_conveyor.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/mouse_controller.h"
+#include "game/rules/parvel_trap.h"
 #include "player/level_in_progress.h"
 
 namespace {
@@ -146,6 +147,11 @@ void LevelConveyorServices::SetMouseCursor(const char* sequenceName) {
 void LevelConveyorServices::RecordShapeAction(std::uint32_t action, std::int32_t pieceKind) {
     GetLevelInProgress().RecordShapeAction(static_cast<ShapeAction>(action),
                                            static_cast<ListIndex>(pieceKind));
+}
+
+bool LevelConveyorServices::HasTrapBegunFiring() {
+    const CPropParvelTrap* trap = GetGameTrap();
+    return trap != nullptr && trap->HasBegunFire();
 }
 
 std::unique_ptr<ConveyorServices> InstallLevelConveyorServices() {

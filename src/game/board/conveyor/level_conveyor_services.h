@@ -36,6 +36,8 @@ public:
     void SetMouseCursor(const char* sequenceName) override;
 
     void RecordShapeAction(std::uint32_t action, std::int32_t pieceKind) override;
+    // The game manager's trap.
+    bool HasTrapBegunFiring() override;
 };
 
 // Installs the services; answers the previous ones.
