@@ -5,6 +5,22 @@
 #include "game/rules/game_manager.h"
 #include "game/rules/parvel_data.h"
 #include "player/level_in_progress.h"
+#include "player/player_profile.h"
+#include "player/player_profile_set.h"
+
+bool GamePlayHooks::HasCurrentPlayer() {
+    return GetCurrentPlayerProfile() != nullptr;
+}
+
+std::int32_t GamePlayHooks::GetPlayerVariable(const char* name) {
+    const CPlayerProfile* player = GetCurrentPlayerProfile();
+    return player != nullptr ? player->GetVariable(name) : 0;
+}
+
+void GamePlayHooks::SetPlayerVariable(const char* name, std::int32_t value) {
+    if (CPlayerProfile* player = GetCurrentPlayerProfile())
+        player->SetVariable(name, value);
+}
 
 std::int32_t GamePlayHooks::GetCurrentLevelSetIndex() {
     return CParvelGameManager::Get().GetCurrentLevelSetIndex();

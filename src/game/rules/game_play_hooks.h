@@ -1,12 +1,17 @@
 #pragma once
 // The play hooks of the game: the level sets, power-ups and play modes reach the game manager, the
-// level in progress and the common data through them. The player's profile and the conveyor are
-// not answered here: their code derives from this class and answers its part.
+// level in progress, the current player profile and the common data through them. The conveyor is
+// not answered here: its code derives from this class and answers its part.
 
 #include "game/board/play_hooks.h"
 
 class GamePlayHooks : public PlayHooks {
 public:
+    // The current player profile's integer variables.
+    bool HasCurrentPlayer() override;
+    std::int32_t GetPlayerVariable(const char* name) override;
+    void SetPlayerVariable(const char* name, std::int32_t value) override;
+
     std::int32_t GetCurrentLevelSetIndex() override;
     std::int32_t GetCurrentGridType() override;
     CProp* GetLevelProp() override;
