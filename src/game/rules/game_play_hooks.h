@@ -1,7 +1,6 @@
 #pragma once
 // The play hooks of the game: the level sets, power-ups and play modes reach the game manager, the
-// level in progress, the current player profile and the common data through them. The conveyor is
-// not answered here: its code derives from this class and answers its part.
+// level in progress, the current player profile, the conveyor and the common data through them.
 
 #include "game/board/play_hooks.h"
 
@@ -16,6 +15,11 @@ public:
     std::int32_t GetCurrentGridType() override;
     CProp* GetLevelProp() override;
     bool IsShapeOnMainMouse() override;
+    // The game manager's conveyor.
+    bool HasConveyor() override;
+    float GetPowerUpFill() override;
+    CPropParvelPowerUp* AddPowerUpToConveyor() override;
+    std::uint32_t CountPowerUpsOnConveyor() override;
 
     std::uint32_t GetGlyphCount() override;
     std::uint32_t GetGlyphStatus(std::uint32_t glyph) override;

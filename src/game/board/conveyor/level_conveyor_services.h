@@ -12,6 +12,8 @@
 class LevelConveyorServices : public ConveyorServices {
 public:
     bool HasLevelStyleSheet() override;
+    // The current level's settings and the play mode's, read again at every call.
+    const ConveyorSettings& GetSettings() override;
     bool IsAnyGlyphCompleting() override;
     bool IsAnyGlyphInPlay() override;
     bool IsGlyphTransitionActive() override;
@@ -38,6 +40,18 @@ public:
     void RecordShapeAction(std::uint32_t action, std::int32_t pieceKind) override;
     // The game manager's trap.
     bool HasTrapBegunFiring() override;
+
+    // The belt's power-ups are the power-ups' own props.
+    bool IsPowerUp(const CProp& prop) override;
+    std::int32_t GetPowerUpKind(const CProp& powerUp) override;
+    float GetPowerUpExtentAbove(const CProp& powerUp) override;
+    float GetPowerUpExtentBelow(const CProp& powerUp) override;
+    [[nodiscard]] std::unique_ptr<CProp> CreatePowerUp(std::int32_t kind) override;
+    void OnPowerUpSelected(std::unique_ptr<CProp> powerUp) override;
+    void DrawPowerUpOverlay(CProp& powerUp) override;
+
+private:
+    ConveyorSettings m_Settings;
 };
 
 // Installs the services; answers the previous ones.
