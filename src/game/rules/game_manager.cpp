@@ -96,13 +96,11 @@ bool GameManagerHooks::HasCurrentPlayer() {
 }
 
 std::int32_t GameManagerHooks::GetPlayerVariable(const char* name) {
-    const CPlayerProfile* player = GetCurrentPlayerProfile();
-    return player != nullptr ? player->GetVariable(name) : 0;
+    return GetCurrentPlayerVariable(name);
 }
 
 void GameManagerHooks::SetPlayerVariable(const char* name, std::int32_t value) {
-    if (CPlayerProfile* player = GetCurrentPlayerProfile())
-        player->SetVariable(name, value);
+    SetCurrentPlayerVariable(name, value);
 }
 
 std::int32_t GameManagerHooks::GetPlaySetGridType(std::int32_t playSet) {

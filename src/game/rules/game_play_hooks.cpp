@@ -16,13 +16,11 @@ bool GamePlayHooks::HasCurrentPlayer() {
 }
 
 std::int32_t GamePlayHooks::GetPlayerVariable(const char* name) {
-    const CPlayerProfile* player = GetCurrentPlayerProfile();
-    return player != nullptr ? player->GetVariable(name) : 0;
+    return GetCurrentPlayerVariable(name);
 }
 
 void GamePlayHooks::SetPlayerVariable(const char* name, std::int32_t value) {
-    if (CPlayerProfile* player = GetCurrentPlayerProfile())
-        player->SetVariable(name, value);
+    SetCurrentPlayerVariable(name, value);
 }
 
 std::int32_t GamePlayHooks::GetCurrentLevelSetIndex() {
