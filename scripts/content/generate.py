@@ -2,6 +2,7 @@
 
 A table is a run of records separated by blank lines; each line of a record is "key: value".
 A record of the single line "template: <name>" chooses the template for the records after it.
+A key may repeat inside a record (the rows of a picture); the record keeps every value in order.
 A template is a module in templates/ whose expand(record) yields (path, text) pairs, the path
 relative to the data folder; a template may also offer finish(records), called once per table
 with all its records, for files that sum up a table.
@@ -24,6 +25,11 @@ class Record(dict):
     def __init__(self, where):
         super().__init__()
         self.where = where
+        self.repeated = {}
+
+    def every(self, key):
+        """Every value of a key that may repeat, in the order of the lines."""
+        return self.repeated.get(key, [])
 
     def need(self, key):
         if key not in self:
@@ -73,6 +79,7 @@ def read_table(path):
         if record is None:
             record = Record("%s:%d" % (path, number))
         record[key.strip()] = value.strip()
+        record.repeated.setdefault(key.strip(), []).append(value.strip())
     return groups
 
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds a small content folder and expects the data build to rebuild only what changed, to
-# take away what lost its source, to give the same bytes twice and to refuse a bad table.
+# take away what lost its source, to give the same bytes twice, to refuse a bad table, and to
+# write a level with its cells placed or refuse one that is empty, off the board or too wordy.
 project=$1
 build="$project/scripts/content/build_data.py"
 status=0
@@ -45,4 +46,25 @@ rm "$content/Resources/tiles.table"
 
 printf 'template: nothing\n\nname: x\n' >"$content/bad.table"
 python3 "$build" "$content" "$data" "$scratch" >/dev/null 2>&1 && fail "a table of an unknown template builds"
+rm "$content/bad.table"
+
+# A level: its glyph's cells are written with their board positions, it names its play set by
+# its place in the sorted library, and its set ends with the closing entry.
+level() {
+    printf 'template: level\n\nplay set: Rhombuses\ngrid: Rhombuses\n\nlevel set: S\nclosing: End\n\n'
+    printf 'level: L\nset: S\nplay set: Rhombuses\ntext: %s\ntop: %s\nrow: %s\n' "$1" "$2" "$3"
+}
+level "Fill it" 2 ".#" >"$content/levels.table"
+python3 "$build" "$content" "$data" "$scratch" >/dev/null || fail "a level does not build"
+set_file="$data/Resources/LevelSets/S.VantrelKSR"
+grep -q "Shape Set To Play=1" "$set_file" || fail "a level names the wrong play set"
+[ "$(grep -c 'Position=' "$set_file")" = 3 ] || fail "a cell of three primitives is not written whole"
+grep -q "Position=36.4,77" "$set_file" || fail "a primitive is written away from its cell"
+grep -q "Name=End" "$set_file" || fail "a set lacks its closing entry"
+words=$(printf 'word %.0s' $(seq 33))
+for bad in "Fill it|0|#" "Fill it|2|...." "$words|2|.#" "Fill it|2|.x"; do
+    IFS='|' read -r text top row <<<"$bad"
+    level "$text" "$top" "$row" >"$content/levels.table"
+    python3 "$build" "$content" "$data" "$scratch" >/dev/null 2>&1 && fail "a level builds: $bad"
+done
 exit $status

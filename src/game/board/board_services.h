@@ -188,6 +188,8 @@ public:
     // The falcon generator of the play screen: whether one of its falcons goes for the piece
     // already, and sending one at a placed piece.
     virtual bool IsFalconTargeting(const CPropParvelShape& /*shape*/) { return false; }
+    // A falcon going for the piece leaves empty-handed (the piece went into the trash can).
+    virtual void ShooFalconTargeting(const CPropParvelShape& /*shape*/) {}
     virtual void LaunchFalconAtBoardShape(std::uint32_t /*glyph*/, CPropParvelShape& /*shape*/) {}
     // The closest placement of the piece that the supply analysis finds, with the angle weight
     // and the most it may cost; false when there is none.

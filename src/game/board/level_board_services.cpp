@@ -7,6 +7,7 @@
 #include "game/board/level_style_sheet.h"
 #include "game/board/parvel_level.h"
 #include "game/board/parvel_shape.h"
+#include "game/rules/gadgets/trash_can.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/game_play_mode.h"
 #include "game/rules/mouse_controller.h"
@@ -195,17 +196,6 @@ TrapState LevelBoardServices::GetTrapState() {
     return trap->HasBegunFire() ? TrapState::kFired : TrapState::kArmed;
 }
 
-bool LevelBoardServices::GetTrashCanPosition(FloatPoint& position) {
-    const CProp* can =
-        CParvelGameManager::Get().GetSpecialProp(CParvelGameManager::SpecialProp::kTrashCan);
-    if (can == nullptr)
-        return false;
-    FPoint at;
-    can->GetCurrentPosition(at);
-    position = at;
-    return true;
-}
-
 CPropParvelShape* LevelBoardServices::GetShapeOnMouse(std::int32_t mouse) {
     return ::GetShapeOnMouse(mouse);
 }
@@ -268,6 +258,10 @@ void LevelBoardServices::ShowMenuCursor() {
 BoardDebugToggles& GetBoardDebugToggles() {
     static BoardDebugToggles toggles;
     return toggles;
+}
+
+bool LevelBoardServices::GetTrashCanPosition(FloatPoint& position) {
+    return FindTrashCanPosition(position);
 }
 
 std::unique_ptr<BoardServices> InstallLevelBoardServices() {

@@ -55,7 +55,6 @@ public:
     // The supply analysis of the play screen's conveyor; none without a conveyor.
     bool FindClosestPlacement(const CPropParvelShape& shape, float angleWeight, float maxCost,
                               FloatPoint& position, float& angle, float& cost) override;
-    bool GetTrashCanPosition(FloatPoint& position) override;
     // The game manager's trap: armed until it begins to fire.
     TrapState GetTrapState() override;
 
@@ -83,6 +82,8 @@ public:
     bool IsMouseDragActive(std::int32_t mouse) override;
     void SetMouseDragActive(bool active, std::int32_t mouse) override;
     void ShowMenuCursor() override;
+    // The first trash can of the playfield stack.
+    bool GetTrashCanPosition(FloatPoint& position) override;
 
     // What the supply analysis and the conveyor read of the level being played.
     bool HasLevel() override;

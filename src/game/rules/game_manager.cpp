@@ -7,6 +7,7 @@
 #include "game/board/parvel_level.h"
 #include "game/board/primitive_grid.h"
 #include "game/board/shape_play_set.h"
+#include "game/rules/gadgets/trash_can.h"
 #include "game/rules/game_manager_hooks.h"
 #include "game/rules/parvel_rank.h"
 #include "game/rules/parvel_trap.h"
@@ -191,16 +192,19 @@ void CParvelGameManager::ResetPlay() {
             level->Resume();
         resume(SpecialProp::kObelisk);
         resume(SpecialProp::kConveyor);
-        resume(SpecialProp::kTrashCan);
+        if (CPropParvelTrashCan* can = GetGameTrashCan())
+            can->ResetMallets();
         return;
     }
     reset(SpecialProp::kConveyor);
-    // The trap is a prop of this folder and is reset here rather than through the hooks.
+    // The trap and the trash can are props of this folder and are reset here rather than
+    // through the hooks.
     if (CPropParvelTrap* trap = GetGameTrap())
         trap->Reset();
     reset(SpecialProp::kRank);
     reset(SpecialProp::kFalconGenerator);
-    reset(SpecialProp::kTrashCan);
+    if (CPropParvelTrashCan* can = GetGameTrashCan())
+        can->Reset();
     reset(SpecialProp::kObelisk);
     if (CPropParvelLevel* level = GetLevel())
         level->ResetForNewAttempt();

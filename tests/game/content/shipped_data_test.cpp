@@ -1,9 +1,11 @@
 // The data that the build makes from content/: every entry of every library loads, the names
-// that the code asks for are there, the pictures have the sizes the code needs, the sounds sound
-// and each piece of one cell sits on its own cell.
+// that the code asks for are there, the pictures have the sizes the code needs, the sounds sound,
+// each piece sits on its own cells, and the levels lie on their grids and keep the campaign's
+// rules.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -21,10 +23,19 @@
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
 #include "frames/stand_alone_frame.h"
+#include "game/board/glyph_style_sheet.h"
+#include "game/board/level_set.h"
+#include "game/board/level_style_sheet.h"
+#include "game/board/meta_shapes.h"
 #include "game/board/parvel_primitive.h"
+#include "game/board/power_ups.h"
 #include "game/board/primitive_grid.h"
 #include "game/board/primitive_style_sheet.h"
+#include "game/board/shape_play_set.h"
 #include "game/board/shape_style_sheet.h"
+#include "game/rules/game_play_mode.h"
+#include "game/rules/parvel_data.h"
+#include "game/rules/parvel_rank.h"
 #include "objects/libraries/object_library.h"
 #include "props/particles/particle_system.h"
 #include "props/playfield_layout.h"
@@ -35,10 +46,13 @@
 #include "shapes/fonts/font.h"
 #include "shapes/fonts/font_face.h"
 #include "shapes/fonts/font_library.h"
+#include "shapes/rendering/shape_drawing_startup.h"
 #include "sound/audio_library.h"
 #include "sound/sound_file_reader.h"
 #include "sound/sound_list.h"
 #include "support/game_folder.h"
+#include "support/props/prop_fixtures.h"
+#include "support/shapes/picture_files.h"
 
 namespace {
 
@@ -97,6 +111,15 @@ protected:
         GetShapePrimitiveStyleSheetLibrary().SetPendingFolder(
             nullptr, CShapePrimitiveStyleSheetLibrary::kFolder, 0);
         GetShapeStyleSheetLibrary().SetPendingFolder(nullptr, CShapeStyleSheetLibrary::kFolder, 0);
+        GetShapePlaySetManager().SetPendingFolder(nullptr, ShapePlaySetManager::kFolder, 0);
+        GetMetaShapeStyleSheetLibrary().SetPendingFolder(nullptr,
+                                                         MetaShapeStyleSheetLibrary::kFolder, 0);
+        GetPowerUpStyleSheetLibrary().SetPendingFolder(nullptr, PowerUpStyleSheetLibrary::kFolder,
+                                                       0);
+        GetGamePlayModeLibrary().SetPendingFolder(nullptr, GamePlayModeLibrary::kFolder, 0);
+        GetRankStyleSheetLibrary().SetPendingFolder(nullptr, RankStyleSheetLibrary::kFolder, 0);
+        GetLevelSetManager().ClearEntries();
+        GetLevelSetManager().SetPendingFolder(nullptr, LevelSetManager::kFolder, 0);
     }
 
     static FilteredFrameLibrary& Textures() {
@@ -153,12 +176,21 @@ protected:
             {"glow style sheets", &GetGlowTransitionStyleSheetLibrary(), {}, false},
             {"general objects",
              &GetGeneralObjectLibrary(),
-             {"Help Text Display", "Loading Feedback Display Options"},
+             {"Help Text Display", "Loading Feedback Display Options", "CommonParvelData"},
              false},
             {"playfield layouts", &GetPlayfieldLayoutLibrary(), {}, true},
             {"tutorials", &GetTutorialMovieLibrary(), {}, true},
             {"primitive style sheets", &GetShapePrimitiveStyleSheetLibrary(), {}, false},
             {"piece style sheets", &GetShapeStyleSheetLibrary(), {}, true},
+            {"play sets", &GetShapePlaySetManager(), {}, true},
+            {"meta shapes", &GetMetaShapeStyleSheetLibrary(), {}, true},
+            {"power-up kinds", &GetPowerUpStyleSheetLibrary(), {}, true},
+            {"play modes", &GetGamePlayModeLibrary(), {}, false},
+            {"ranks", &GetRankStyleSheetLibrary(), {}, false},
+            {"level sets",
+             &GetLevelSetManager(),
+             {"Template", "Anubis", "Isis", "Ra", "Tutankhamun", "Bonus1", "Bonus2"},
+             false},
         };
     }
 };
@@ -310,6 +342,226 @@ TEST_F(ShippedData, EachPrimitiveKindHasAPieceOfOneCellOnItsCell) {
         EXPECT_EQ(angles[0], 0.0f) << kind;
         for (std::size_t a = 1; a < angles.size(); ++a)
             EXPECT_GT(angles[a], angles[a - 1]) << kind;
+    }
+}
+
+// A piece of several cells lies on one grid, on cells the tiling has, and turns about their
+// centre; every piece shows its picture and matches from an explicit 0 upwards.
+TEST_F(ShippedData, EveryPieceLiesOnCellsOfOneGrid) {
+    CShapeStyleSheetLibrary& pieces = GetShapeStyleSheetLibrary();
+    std::uint32_t severalCells = 0;
+    for (std::uint32_t i = 1; i < pieces.GetCount(); ++i) {
+        const std::string name = pieces.GetName(i);
+        const CPropParvelShapeStyleSheet* piece = pieces.GetByIndex(i);
+        ASSERT_GT(piece->GetPrimitives().Count(), 0u) << name;
+        EXPECT_NE(piece->GetCenterSequence(), 0u) << name;
+        FloatPoint sum;
+        const std::uint32_t grid = piece->GetPrimitives()[0]->GetGridType();
+        for (const auto& cell : piece->GetPrimitives()) {
+            EXPECT_EQ(cell->GetGridType(), grid) << name;
+            GridCellPlacement placement;
+            ASSERT_TRUE(PlaceGridCell(grid, static_cast<std::int32_t>(cell->GetU()),
+                                      static_cast<std::int32_t>(cell->GetV()),
+                                      static_cast<std::int32_t>(cell->GetW()), placement))
+                << name;
+            sum = {sum.x + placement.position.x, sum.y + placement.position.y};
+        }
+        const auto count = static_cast<float>(piece->GetPrimitives().Count());
+        EXPECT_NEAR(piece->GetOffsetToOrigin().x * kShapeWidth, sum.x / count, 0.01f) << name;
+        EXPECT_NEAR(piece->GetOffsetToOrigin().y * kShapeWidth, sum.y / count, 0.01f) << name;
+        const std::span<const float> angles = piece->GetMatchingAngles();
+        ASSERT_FALSE(angles.empty()) << name;
+        EXPECT_EQ(angles[0], 0.0f) << name;
+        for (std::size_t a = 1; a < angles.size(); ++a)
+            EXPECT_GT(angles[a], angles[a - 1]) << name;
+        severalCells += piece->GetPrimitives().Count() > 1 ? 1 : 0;
+    }
+    EXPECT_GE(severalCells, 2u * kGridTypeCount);
+}
+
+// Every play set holds pieces of its own grid only, among them the piece of one cell of each
+// primitive kind the grid has, so that any glyph of the grid can be filled.
+TEST_F(ShippedData, EachPlaySetHoldsAOneCellPieceOfEveryKindOfItsGrid) {
+    ShapePlaySetManager& playSets = GetShapePlaySetManager();
+    CShapeStyleSheetLibrary& pieces = GetShapeStyleSheetLibrary();
+    EXPECT_EQ(playSets.GetCount(), 1u + kGridTypeCount);
+    for (std::uint32_t i = 1; i < playSets.GetCount(); ++i) {
+        const std::string name = playSets.GetName(i);
+        const CPropParvelShapePlaySet* set = playSets.GetByIndex(i);
+        std::vector<ListIndex> singleKinds;
+        for (std::uint32_t p = 0; p < set->GetStyleCount(); ++p) {
+            const CPropParvelShapeStyleSheet* piece = pieces.GetByIndex(set->GetStyleByPosition(p));
+            ASSERT_NE(piece, nullptr) << name;
+            for (const auto& cell : piece->GetPrimitives())
+                EXPECT_EQ(cell->GetGridType(), set->GetGridType()) << name;
+            if (piece->GetPrimitives().Count() == 1) {
+                GridCellPlacement placement;
+                const GridPosition at = piece->GetPrimitives()[0]->GetGridPosition();
+                ASSERT_TRUE(PlaceGridCell(at.gridType, static_cast<std::int32_t>(at.u),
+                                          static_cast<std::int32_t>(at.v),
+                                          static_cast<std::int32_t>(at.w), placement));
+                singleKinds.push_back(placement.styleSheet);
+            }
+        }
+        const PrimitiveGrid& grid = *GetPrimitiveGrid(set->GetGridType());
+        for (std::uint32_t e = 0; e < grid.GetEntryCount(); ++e) {
+            const CParvelPrimitive* cell = grid.GetEntry(e);
+            if (cell == nullptr)
+                continue;
+            EXPECT_NE(std::find(singleKinds.begin(), singleKinds.end(), cell->GetStyleSheetIndex()),
+                      singleKinds.end())
+                << name << " lacks a piece of one "
+                << GetShapePrimitiveStyleSheetLibrary().GetName(cell->GetStyleSheetIndex());
+        }
+    }
+}
+
+constexpr std::uint32_t kMostWords = 32;
+constexpr float kBoardWidth = 540.0f;
+constexpr float kBoardHeight = 477.0f;
+constexpr float kOnItsCell = 0.01f;  // pixels
+
+std::uint32_t WordCount(const std::string& text) {
+    std::uint32_t words = 0;
+    bool inWord = false;
+    for (char c : text) {
+        const bool space = c == ' ' || c == '\t' || c == '\n';
+        words += !space && !inWord ? 1 : 0;
+        inWord = !space;
+    }
+    return words;
+}
+
+// Each primitive of a glyph lies where the grid has that cell: the grid finds its cell at the
+// stored position, inside the board; the level plays a set of the glyph's grid; no glyph is empty
+// and the words fit the level text and end on the last glyph. Each glyph is drawn on its grid
+// for a person to look at.
+TEST_F(ShippedData, EveryLevelsGlyphsLieOnTheirGridsCells) {
+    StartShapeDrawing();
+    fixtures::PropTestScreen screen;
+    LevelSetManager& sets = GetLevelSetManager();
+    std::uint32_t pictures = 0;
+    for (std::uint32_t s = 0; s < sets.GetCount(); ++s) {
+        CPropParvelLevelSet* set = sets.GetByIndex(s);
+        ASSERT_NE(set, nullptr) << sets.GetName(s);
+        for (std::uint32_t l = 0; l < set->GetLevelCount(); ++l) {
+            CPropParvelLevelStyleSheet* level = set->GetLevel(static_cast<std::int32_t>(l));
+            const std::string name = std::string(sets.GetName(s)) + " " + level->GetName().CStr();
+            const CPropParvelShapePlaySet* playSet = GetShapePlaySetManager().GetByIndex(
+                static_cast<ListIndex>(level->GetShapeSetToPlay()));
+            ASSERT_GT(level->GetShapeSetToPlay(), 0) << name;
+            ASSERT_NE(playSet, nullptr) << name;
+            std::uint32_t words = 0;
+            std::uint32_t lastWords = 0;
+            for (std::uint32_t g = 0; g < level->GetGlyphCount(); ++g) {
+                const CPropParvelGlyphStyleSheet* glyph =
+                    level->GetGlyph(static_cast<std::int32_t>(g));
+                ASSERT_GT(glyph->GetPrimitiveCount(), 0u) << name;
+                DString text;
+                glyph->GetTextToReveal(text);
+                lastWords = WordCount(text.CStr());
+                words += lastWords;
+                CFrame& frame = screen.Screen();
+                frame.FillRect(IRect{0, 0, 800, 600}, ColorValue(236, 211, 164));
+                const PrimitiveGrid& grid = *GetPrimitiveGrid(playSet->GetGridType());
+                for (std::uint32_t e = 0; e < grid.GetEntryCount(); ++e)
+                    if (CParvelPrimitive* cell = grid.GetEntry(e))
+                        cell->Draw();
+                for (std::uint32_t p = 0; p < glyph->GetPrimitiveCount(); ++p) {
+                    const CParvelPrimitive& primitive = *glyph->GetPrimitive(p);
+                    ASSERT_EQ(primitive.GetGridType(), playSet->GetGridType()) << name;
+                    const FPoint& at = *primitive.GetPosition();
+                    EXPECT_TRUE(at.x >= 0 && at.x <= kBoardWidth && at.y >= 0 &&
+                                at.y <= kBoardHeight)
+                        << name << " " << p;
+                    CParvelPrimitive* cell = grid.GetPrimitive(primitive.GetGridPosition());
+                    ASSERT_NE(cell, nullptr) << name << " " << p;
+                    const FPoint& cellAt = *cell->GetPosition();
+                    const FloatPoint origin = grid.GetOrigin();
+                    EXPECT_NEAR(at.x + origin.x, cellAt.x, kOnItsCell) << name << " " << p;
+                    EXPECT_NEAR(at.y + origin.y, cellAt.y, kOnItsCell) << name << " " << p;
+                    // Neighbouring rows of the Polypons overlap, so there an earlier row's cell
+                    // may hold the point too; the cell itself always does.
+                    const FloatPoint point{at.x + origin.x, at.y + origin.y};
+                    EXPECT_TRUE(grid.GetGridType() == GridType::kPolypons
+                                    ? cell->ContainsPoint(point)
+                                    : grid.FindPrimitiveAtPoint(point) == cell)
+                        << name << " " << p;
+                    std::unique_ptr<CParvelPrimitive> drawn = CreateGridPrimitive(
+                        primitive.GetGridType(), static_cast<std::int32_t>(primitive.GetU()),
+                        static_cast<std::int32_t>(primitive.GetV()),
+                        static_cast<std::int32_t>(primitive.GetW()), PrimitiveKind::kGridCell);
+                    drawn->SetPosition(cellAt.x, cellAt.y);
+                    drawn->RebuildOutline();
+                    drawn->FillOutline(primitive.GetPlayableDepth() > 1 ? 0xFF1B3A92u
+                                                                        : 0xFF3563D0u);
+                    drawn->Draw();
+                }
+                EXPECT_FALSE(
+                    fixtures::WritePicture(frame, "glyph " + name + " " + std::to_string(g))
+                        .empty());
+                ++pictures;
+            }
+            EXPECT_LE(words, kMostWords) << name;
+            if (level->GetGlyphCount() > 0) {
+                EXPECT_GT(lastWords, 0u) << name;
+            }
+        }
+    }
+    EXPECT_GE(pictures, 13u);
+}
+
+// Every set but "Template" ends with one entry that is unlocked and never played; the three
+// main sets play equally many levels, whole bins of them; the later sets play at least one.
+TEST_F(ShippedData, TheLevelSetsKeepTheCampaignsRules) {
+    LevelSetManager& sets = GetLevelSetManager();
+    auto setNamed = [&](const char* name) { return sets.GetByName(name); };
+    ASSERT_NE(setNamed("Template"), nullptr);
+    EXPECT_EQ(setNamed("Template")->GetLevelCount(), 1u);
+    EXPECT_GT(setNamed("Template")->GetLevel(0)->GetGlyphCount(), 0u);
+    auto playable = [&](const char* name) -> std::uint32_t {
+        CPropParvelLevelSet* set = setNamed(name);
+        if (set == nullptr || set->GetLevelCount() == 0)
+            return 0;
+        const std::uint32_t last = set->GetLevelCount() - 1;
+        for (std::uint32_t l = 0; l < last; ++l)
+            EXPECT_GT(set->GetLevel(static_cast<std::int32_t>(l))->GetGlyphCount(), 0u)
+                << name << " " << l;
+        EXPECT_EQ(set->GetLevel(static_cast<std::int32_t>(last))->GetGlyphCount(), 0u) << name;
+        return last;
+    };
+    const std::uint32_t anubis = playable("Anubis");
+    const auto bin = static_cast<std::uint32_t>(GetCommonParvelData().GetNumLevelsPerBin());
+    ASSERT_GT(bin, 0u);
+    EXPECT_GE(anubis, 3u);
+    EXPECT_EQ(anubis % bin, 0u);
+    EXPECT_EQ(playable("Isis"), anubis);
+    EXPECT_EQ(playable("Ra"), anubis);
+    for (const char* later : {"Tutankhamun", "Bonus1", "Bonus2"})
+        EXPECT_GE(playable(later), 1u) << later;
+}
+
+// The common data has an open colour for every depth a primitive can have and a font for the
+// floating scores; there is a play mode and a ladder of ranks with insignia.
+TEST_F(ShippedData, TheCommonDataRanksAndPlayModesAreComplete) {
+    const CParvelData& data = GetCommonParvelData();
+    ASSERT_GE(GetGeneralObjectLibrary().Find("CommonParvelData"), 0);
+    const ColorValue* none = data.GetOpenFilledColorByDepth(0);
+    for (std::int32_t depth = 1; depth <= CParvelPrimitive::kMaxPlayableDepth; ++depth)
+        EXPECT_NE(data.GetOpenFilledColorByDepth(depth), none) << depth;
+    EXPECT_NE(data.GetFloatingTextFont(), 0u);
+    EXPECT_GT(GetGamePlayModeLibrary().GetCount(), 0u);
+    RankStyleSheetLibrary& ranks = GetRankStyleSheetLibrary();
+    EXPECT_GE(ranks.GetCount(), 4u);
+    for (std::uint32_t i = 0; i < ranks.GetCount(); ++i) {
+        const CParvelRankStyleSheet* rank = ranks.GetByIndex(i);
+        EXPECT_NE(rank->GetBaseSequence(static_cast<std::int32_t>(RankGender::kMale)), 0u)
+            << ranks.GetName(i);
+        EXPECT_NE(rank->GetBaseSequence(static_cast<std::int32_t>(RankGender::kFemale)), 0u)
+            << ranks.GetName(i);
+        EXPECT_FALSE(
+            rank->GetTitle(static_cast<std::int32_t>(RankGender::kMale)).GetText().IsEmpty())
+            << ranks.GetName(i);
     }
 }
 
