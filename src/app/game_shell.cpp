@@ -38,8 +38,8 @@ public:
     void ShowArrowCursor() override { ShowSystemCursor(); }
     void ClearCursor() override { CInputState::Get().UpdateSystemCursor(); }
     void ActivateGameWindow() override {
-        if (g_GameWindow)
-            g_GameWindow->Raise();
+        if (platform::Window* window = GetGameWindow())
+            window->Raise();
     }
     void PostClose() override { RequestClose(); }
 };
@@ -105,6 +105,9 @@ bool HasWholeArgument(std::string_view argument) {
 }
 
 platform::Window* GetGameWindow() {
+    // The window goes with its back end: once that is closed or replaced, there is none.
+    if (g_GameWindow != nullptr && g_GameWindow != platform::GetInstalledWindow())
+        g_GameWindow = nullptr;
     return g_GameWindow;
 }
 

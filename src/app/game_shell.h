@@ -35,7 +35,8 @@ std::string JoinCommandLine(const LauncherContext& context);
 // True when one of the launcher context's arguments (after the program) is exactly this text.
 bool HasWholeArgument(std::string_view argument);
 
-// The one game window; null until CreateGameWindow succeeded.
+// The one game window; null until CreateGameWindow succeeded, and again once the back end that
+// opened it is closed or replaced.
 platform::Window* GetGameWindow();
 // Opens the game window with the game title and installs the hooks through which the lower
 // layers reach it. False, with the reason reported, when no window can be shown.

@@ -18,6 +18,10 @@ Backend& GetBackend() {
     return *g_Backend;
 }
 
+Window* GetInstalledWindow() {
+    return g_Backend != nullptr ? g_Backend->GetWindow() : nullptr;
+}
+
 void InstallBackend(std::unique_ptr<Backend> backend) {
     delete g_Backend;
     g_Backend = backend.release();

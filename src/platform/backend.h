@@ -38,6 +38,9 @@ public:
 
 // The installed back end; the SDL one when nothing else was installed first.
 [[nodiscard]] Backend& GetBackend();
+// The installed back end's window; null when no back end is installed or its window is not
+// open. Never installs one.
+[[nodiscard]] Window* GetInstalledWindow();
 // Replaces the back end (and closes the one before, with its window).
 void InstallBackend(std::unique_ptr<Backend> backend);
 // Installs a fresh headless back end and answers it.

@@ -194,6 +194,8 @@ protected:
         }
         m_Target.Create(40, 8, 32);
     }
+    // The library is process-wide; the next test numbers its letters from 0 again.
+    void TearDown() override { EngineFrameLibrary().Clear(); }
     int LetterAt(int x) const { return static_cast<int>(m_Target.GetPixel(x, 1) & 0xFF) - 1; }
 
     CFrame m_Target;

@@ -65,6 +65,23 @@ TEST(GameEntry, ASecondInstanceIsToldAndOpensNoWindow) {
     EXPECT_EQ(RunGame(&context), kAlreadyRunning);
     EXPECT_EQ(g_MessageTitles, std::vector<std::string>{"Program Already Running"});
     EXPECT_EQ(backend.GetWindow(), nullptr);
+    // The context lives on this test's stack.
+    SetLauncherContext(nullptr);
+}
+
+TEST(GameEntry, TheGameWindowGoesWithTheBackEndThatOpenedIt) {
+    for (bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced);
+        platform::HeadlessBackend& backend = platform::InstallHeadlessBackend();
+        ASSERT_TRUE(CreateGameWindow());
+        EXPECT_EQ(GetGameWindow(), backend.GetWindow());
+        if (replaced)
+            (void)platform::InstallHeadlessBackend();
+        else
+            platform::CloseBackend();
+        EXPECT_EQ(GetGameWindow(), nullptr);
+    }
+    platform::CloseBackend();
 }
 
 TEST(GameEntry, CommandLineQuotesArgumentsWithBlanks) {

@@ -19,9 +19,20 @@ bool TakeEverything(void*, std::uint32_t) {
     return true;
 }
 
+// The keyboard state is process-wide: each test starts with no key down, marked or typed, and
+// leaves none behind.
+class KeyboardState : public testing::Test {
+protected:
+    void SetUp() override { WindowManager::Get().ResetKeys(true); }
+    void TearDown() override {
+        (void)WindowManager::SetInputDisabled(false);
+        WindowManager::Get().ResetKeys(true);
+    }
+};
+
 }  // namespace
 
-TEST(KeyboardState, TypedKeyRingKeepsTheLastNineOldestFirst) {
+TEST_F(KeyboardState, TypedKeyRingKeepsTheLastNineOldestFirst) {
     WindowManager& keys = WindowManager::Get();
     for (char c = 'a'; c <= 'k'; ++c)
         keys.QueueTypedKey(static_cast<std::uint32_t>(c));
@@ -31,7 +42,7 @@ TEST(KeyboardState, TypedKeyRingKeepsTheLastNineOldestFirst) {
     EXPECT_EQ(popped, "cdefghijk");
 }
 
-TEST(KeyboardState, HeldKeyConsumesEveryFrameButPopsOncePerPress) {
+TEST_F(KeyboardState, HeldKeyConsumesEveryFrameButPopsOncePerPress) {
     WindowManager& keys = WindowManager::Get();
     keys.KeyDown(kKeyA);
     EXPECT_TRUE(keys.ConsumeKeyPress(kKeyA));
@@ -44,14 +55,14 @@ TEST(KeyboardState, HeldKeyConsumesEveryFrameButPopsOncePerPress) {
     EXPECT_FALSE(keys.ConsumeKeyPress(kKeyA));
 }
 
-TEST(KeyboardState, AKeyTakenByAHookIsStillMarked) {
+TEST_F(KeyboardState, AKeyTakenByAHookIsStillMarked) {
     WindowManager& keys = WindowManager::Get();
     keys.AddKeyDownHook(&TakeEverything, nullptr);
     keys.KeyDown(kKeyB);
     EXPECT_EQ(keys.GetKeyState(kKeyB), WindowManager::kDown | WindowManager::kPressed);
 }
 
-TEST(KeyboardState, DisabledInputHidesPressesButNotStatesOrTypedKeys) {
+TEST_F(KeyboardState, DisabledInputHidesPressesButNotStatesOrTypedKeys) {
     WindowManager& keys = WindowManager::Get();
     keys.KeyDown(kKeyA);
     keys.QueueTypedKey('a');
@@ -64,7 +75,7 @@ TEST(KeyboardState, DisabledInputHidesPressesButNotStatesOrTypedKeys) {
     EXPECT_EQ(keys.PopPressedKey(), kKeyA);
 }
 
-TEST(KeyboardState, ComboNeedsAPressAndEveryModifierDown) {
+TEST_F(KeyboardState, ComboNeedsAPressAndEveryModifierDown) {
     constexpr std::uint32_t kCtrl = 0x1D, kShift = 0x2A;
     WindowManager& keys = WindowManager::Get();
     keys.KeyDown(kCtrl);
@@ -75,7 +86,7 @@ TEST(KeyboardState, ComboNeedsAPressAndEveryModifierDown) {
     EXPECT_TRUE(keys.IsModifierDown());
 }
 
-TEST(KeyboardState, PopPressedKeyExceptSkipsTheGivenKey) {
+TEST_F(KeyboardState, PopPressedKeyExceptSkipsTheGivenKey) {
     WindowManager& keys = WindowManager::Get();
     keys.MarkKeyPressed(kKeyA);
     keys.MarkKeyPressed(kKeyB);
@@ -83,7 +94,7 @@ TEST(KeyboardState, PopPressedKeyExceptSkipsTheGivenKey) {
     EXPECT_EQ(keys.PopPressedKey(), 0u);
 }
 
-TEST(KeyboardState, ResetClearsMarksAndRing) {
+TEST_F(KeyboardState, ResetClearsMarksAndRing) {
     WindowManager& keys = WindowManager::Get();
     keys.KeyDown(kKeyA);
     keys.QueueTypedKey('x');

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/game_shell.h"
 #include "app/input_state.h"
 #include "app/main_loop.h"
@@ -107,12 +110,19 @@ TEST_F(MessagePump, AltEnterSwitchesBothWays) {
 }
 
 TEST_F(MessagePump, ClosingOnlyRequestsTheEndAndTheLoopStops) {
-    StartApplication();
-    m_Backend->Close();
-    RunMainLoopUntilClosed();
-    EXPECT_TRUE(IsCloseRequested());
-    // Nothing was deleted from inside the pump.
-    EXPECT_EQ(GetApplication(), m_Application);
+    // A close request is never taken back, so it is made in a child process, which answers
+    // through its exit code.
+    auto closeAndRun = [this] {
+        StartApplication();
+        m_Backend->Close();
+        RunMainLoopUntilClosed();
+        // Nothing was deleted from inside the pump.
+        const bool deletedNothing = GetApplication() == m_Application;
+        std::fprintf(stderr, "close requested: %d, application kept: %d\n", IsCloseRequested(),
+                     deletedNothing);
+        std::_Exit(IsCloseRequested() && deletedNothing ? EXIT_SUCCESS : EXIT_FAILURE);
+    };
+    EXPECT_EXIT(closeAndRun(), testing::ExitedWithCode(EXIT_SUCCESS), "");
 }
 
 TEST_F(MessagePump, AHookThatHandlesStopsLaterHooksAndTheHandler) {

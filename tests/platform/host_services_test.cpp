@@ -82,9 +82,12 @@ TEST(SharedLibrary, LoadsLibrariesAndFindsTheirSymbols) {
 TEST(ModulePath, IsTheGameFolderJoinedWithTheModuleName) {
     EXPECT_EQ(GetModulePath(), fixtures::GetGameFolder() + "Parvel");
     EXPECT_EQ(GetModuleFolder(), fixtures::GetGameFolder());
+    // The module path is process-wide: the tests after this one expect it back.
+    const std::string saved = GetModulePath();
     SetModulePath("Sub\\Game");
     EXPECT_EQ(GetModulePath(), fixtures::GetGameFolder() + "Sub/Game");
     EXPECT_EQ(GetModuleFolder(), fixtures::GetGameFolder() + "Sub/");
+    SetModulePath(saved);
 }
 
 TEST(SystemInfo, NamesTheUserTheComputerAndTheMemory) {

@@ -357,8 +357,11 @@ bool CDirtyRectFrame::DrawRenderable(CRenderableObject& renderable) {
         DrawRenderableInDirtyRuns(renderable);
         break;
     }
+    return MarkAffectedArea(renderable.m_AffectedRect);
+}
+
+bool CDirtyRectFrame::MarkAffectedArea(const IRect& affected) {
     // An area wholly left of or above the frame's first pixel counts as nothing drawn.
-    const IRect affected = renderable.m_AffectedRect;
     if (affected.right <= GetOriginX() || affected.bottom <= GetOriginY())
         return false;
     MarkPixels(m_DirtyTargets, ToPixels(affected));

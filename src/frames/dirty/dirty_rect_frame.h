@@ -127,6 +127,10 @@ public:
 
     // --- Drawing that marks -----------------------------------------------------------------
     bool DrawRenderable(CRenderableObject& renderable) override;
+    // Marks, in the dirty targets, an area a renderable reported as affected, as DrawRenderable
+    // does after drawing; false when it lies wholly left of or above the frame's first pixel.
+    // Lets a caller that remembers where it drew mark that area again without rendering.
+    bool MarkAffectedArea(const IRect& affected);
     // EraseDirtyAndClear: the frame's picture goes back to its background.
     void Clear() override;
     void Fill(ColorValue colour) override;

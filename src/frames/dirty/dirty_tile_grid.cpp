@@ -4,11 +4,6 @@
 
 namespace {
 
-// A tile-relative edge kept within 0..size.
-std::uint8_t ClampToTile(std::int64_t value, std::uint32_t size) {
-    return static_cast<std::uint8_t>(std::clamp<std::int64_t>(value, 0, size));
-}
-
 // Whole tiles over a side: a partial tile at the end counts.
 std::uint32_t TilesOver(std::uint32_t pixels, std::uint32_t shift) {
     return (pixels >> shift) + ((pixels & ((1u << shift) - 1)) != 0 ? 1 : 0);
@@ -76,26 +71,31 @@ void CDirtyTileGrid::AddRect(const IRect& rect) {
     const std::uint32_t lastColumn = static_cast<std::uint32_t>(covered.right - 1) >> m_ShiftX;
     const std::uint32_t topRow = static_cast<std::uint32_t>(covered.top) >> m_ShiftY;
     const std::uint32_t bottomRow = static_cast<std::uint32_t>(covered.bottom - 1) >> m_ShiftY;
+    // Only the tiles on the rectangle's border are partly covered: inner edges take the whole
+    // tile, and the cut rectangle's edges already lie inside their tiles.
+    const auto firstLeft = static_cast<std::uint8_t>(static_cast<std::uint32_t>(covered.left) -
+                                                     (firstColumn << m_ShiftX));
+    const auto lastRight = static_cast<std::uint8_t>(static_cast<std::uint32_t>(covered.right) -
+                                                     (lastColumn << m_ShiftX));
+    const auto wholeWidth = static_cast<std::uint8_t>(m_TileWidth);
     for (std::uint32_t row = topRow; row <= bottomRow; ++row) {
-        const std::int64_t ty = static_cast<std::int64_t>(row) * m_TileHeight;
+        const auto top = static_cast<std::uint8_t>(
+            row == topRow ? static_cast<std::uint32_t>(covered.top) - (row << m_ShiftY) : 0);
+        const auto bottom = static_cast<std::uint8_t>(
+            row == bottomRow ? static_cast<std::uint32_t>(covered.bottom) - (row << m_ShiftY)
+                             : m_TileHeight);
         for (std::uint32_t column = firstColumn; column <= lastColumn; ++column) {
-            const std::int64_t tx = static_cast<std::int64_t>(column) * m_TileWidth;
+            const std::uint8_t left = column == firstColumn ? firstLeft : 0;
+            const std::uint8_t right = column == lastColumn ? lastRight : wholeWidth;
             DirtyTile& tile = TileAt(column, row);
-            std::int64_t left = rect.left - tx;
-            std::int64_t top = rect.top - ty;
-            std::int64_t right = rect.right - tx;
-            std::int64_t bottom = rect.bottom - ty;
             if (tile.dirty) {
-                left = std::min<std::int64_t>(left, tile.left);
-                top = std::min<std::int64_t>(top, tile.top);
-                right = std::max<std::int64_t>(right, tile.right);
-                bottom = std::max<std::int64_t>(bottom, tile.bottom);
+                tile.left = std::min(tile.left, left);
+                tile.top = std::min(tile.top, top);
+                tile.right = std::max(tile.right, right);
+                tile.bottom = std::max(tile.bottom, bottom);
+            } else {
+                tile = DirtyTile{1, left, top, right, bottom};
             }
-            tile.left = ClampToTile(left, m_TileWidth);
-            tile.top = ClampToTile(top, m_TileHeight);
-            tile.right = ClampToTile(right, m_TileWidth);
-            tile.bottom = ClampToTile(bottom, m_TileHeight);
-            tile.dirty = 1;
         }
     }
 }

@@ -23,11 +23,12 @@ constexpr const char* kConverterOutputName = "TempJPEGedFrame.jpg";
 // Module paths are far shorter than this.
 constexpr std::size_t kModuleFolderCapacity = 4096;
 
-// The converter's place is worked out once per run.
+// The converter's place is worked out once per run; whether it is there, at each write, so that
+// one put beside the program (or taken away) counts from the next write on.
 struct JpegConverter {
     std::string moduleFolder;  // with "/" separators, ending in one
     std::string path;
-    bool exists = false;
+    bool Exists() const { return !moduleFolder.empty() && DataFileExists(path, kOpenPathAsGiven); }
 };
 
 const JpegConverter& GetJpegConverter() {
@@ -41,7 +42,6 @@ const JpegConverter& GetJpegConverter() {
                 c = '/';
         }
         found.path = found.moduleFolder + kJpegConverterRelativePath;
-        found.exists = !found.moduleFolder.empty() && DataFileExists(found.path, kOpenPathAsGiven);
         return found;
     }();
     return converter;
@@ -136,7 +136,7 @@ bool LoadJPEGFromFile(CFrame& frame, CFileBuf& file) {
 
 bool WriteFrameJPEG(const CFrameInterface& frame, CFileBuf& file, int quality,
                     bool fallbackAllowed) {
-    if (GetJpegConverter().exists && AsFrame(frame) != nullptr &&
+    if (GetJpegConverter().Exists() && AsFrame(frame) != nullptr &&
         WriteThroughConverter(frame, file, quality))
         return true;
     return fallbackAllowed && WriteThroughEncoder(frame, file, quality);

@@ -7,6 +7,8 @@
 #include "game/board/level_style_sheet.h"
 #include "game/board/parvel_level.h"
 #include "game/board/parvel_shape.h"
+#include "game/rules/falcons/falcon.h"
+#include "game/rules/falcons/falcon_generator.h"
 #include "game/rules/gadgets/trash_can.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/game_play_mode.h"
@@ -225,6 +227,29 @@ bool LevelBoardServices::IsFalconAttachedToMouse(std::int32_t mouse) {
 
 void LevelBoardServices::SetFalconAttachedToMouse(bool attached, std::int32_t mouse) {
     ::SetFalconAttachedToMouse(attached, mouse);
+}
+
+bool LevelBoardServices::IsFalconTargeting(const CPropParvelShape& shape) {
+    const CPropParvelFalconGenerator* generator = FindFalconGenerator();
+    return generator != nullptr && generator->FindFalconWithTarget(&shape, nullptr) != nullptr;
+}
+
+void LevelBoardServices::LaunchFalconAtBoardShape(std::uint32_t glyph, CPropParvelShape& shape) {
+    if (CPropParvelFalconGenerator* generator = FindFalconGenerator())
+        generator->LaunchFalconAtBoardShape(glyph, shape);
+}
+
+void LevelBoardServices::ShooFalconTargeting(const CPropParvelShape& shape) {
+    CPropParvelFalconGenerator* generator = FindFalconGenerator();
+    if (generator == nullptr)
+        return;
+    // Each falcon sent off lets the piece go, so the next search finds the next one aimed at it.
+    for (std::uint32_t left = generator->GetFalconsInFlight(); left > 0; --left) {
+        CPropParvelFalcon* falcon = generator->FindFalconWithTarget(&shape, nullptr);
+        if (falcon == nullptr)
+            return;
+        falcon->Shoo();
+    }
 }
 
 void LevelBoardServices::SetPlayerMouseDragStart(const IntPoint& point, std::int32_t mouse) {

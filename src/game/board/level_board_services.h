@@ -75,6 +75,9 @@ public:
     void EndPowerBuildHold(std::int32_t mouse) override;
     bool IsFalconAttachedToMouse(std::int32_t mouse) override;
     void SetFalconAttachedToMouse(bool attached, std::int32_t mouse) override;
+    bool IsFalconTargeting(const CPropParvelShape& shape) override;
+    void LaunchFalconAtBoardShape(std::uint32_t glyph, CPropParvelShape& shape) override;
+    void ShooFalconTargeting(const CPropParvelShape& shape) override;
     void SetPlayerMouseDragStart(const IntPoint& point, std::int32_t mouse) override;
     IntPoint GetPlayerMouseDragOffset(std::int32_t mouse) override;
     bool IsMousePressedInArea(std::int32_t mouse) override;

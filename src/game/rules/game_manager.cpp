@@ -7,6 +7,7 @@
 #include "game/board/parvel_level.h"
 #include "game/board/primitive_grid.h"
 #include "game/board/shape_play_set.h"
+#include "game/rules/falcons/falcon_generator.h"
 #include "game/rules/gadgets/trash_can.h"
 #include "game/rules/game_manager_hooks.h"
 #include "game/rules/parvel_rank.h"
@@ -202,7 +203,10 @@ void CParvelGameManager::ResetPlay() {
     if (CPropParvelTrap* trap = GetGameTrap())
         trap->Reset();
     reset(SpecialProp::kRank);
-    reset(SpecialProp::kFalconGenerator);
+    // The falcon generator is a prop of this folder too.
+    if (auto* falcons =
+            static_cast<CPropParvelFalconGenerator*>(GetSpecialProp(SpecialProp::kFalconGenerator)))
+        falcons->Reset();
     if (CPropParvelTrashCan* can = GetGameTrashCan())
         can->Reset();
     reset(SpecialProp::kObelisk);

@@ -7,6 +7,7 @@
 #include "game/board/board_services.h"
 #include "game/board/parvel_level.h"
 #include "game/board/parvel_shape.h"
+#include "game/rules/falcons/falcon_generator.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/parvel_data.h"
 #include "objects/properties/list_item_property.h"
@@ -27,7 +28,6 @@ constexpr std::int32_t kPointsPerScoreUnit = 100;
 constexpr std::int32_t kFoldOutPointsPerCell = 97;
 
 constexpr const char* kPlayScreenLayout = "PlayGame";
-constexpr const char* kFalconGeneratorClass = "CPropParvelFalconGenerator";
 constexpr const char* kNoFalconsSound = "No Falcons Sound";
 constexpr const char* kAttachFalconSound = "Attach Falcon To Mouse Sound";
 constexpr const char* kCursorBlitType = "Transparent Mask";
@@ -116,11 +116,6 @@ std::int32_t IndexOfPlayerMouse(const PlayerMouse& mouse) {
         if (GetPlayerMouse(static_cast<std::int32_t>(i)) == &mouse)
             return static_cast<std::int32_t>(i);
     return kSystemMouse;
-}
-
-CProp* FindFalconGenerator() {
-    const ClassInfo* cls = GetClassRegistry().FindClass(kFalconGeneratorClass);
-    return cls != nullptr ? GetPlayfieldStack().FindPropByClass(cls) : nullptr;
 }
 
 // Plays one of the falcon generator's sounds, read by name from its properties.

@@ -18,9 +18,22 @@ bool ObjectFilePathHandler(const CObject& object, DString* outPath) {
     return GetListRegistry().GetObjectFilePath(object, outPath);
 }
 
+// The registry GetListRegistry made, until it is destroyed at exit.
+ListRegistry* g_MadeRegistry = nullptr;
+
 }  // namespace
 
-ListRegistry::~ListRegistry() = default;
+ListRegistry::~ListRegistry() {
+    if (this == g_MadeRegistry)
+        g_MadeRegistry = nullptr;
+}
+
+void ListRegistry::Forget(const VirtualArray* list) {
+    for (Record& record : m_Records) {
+        if (record.list == list)
+            record.list = nullptr;
+    }
+}
 
 uint32_t ListRegistry::Register(const char* name, const char* folder, ObjectLibraryBase* list,
                                 ItemViewFactory factory, bool unloadWhenUnused) {
@@ -154,5 +167,12 @@ DString& ListRegistry::GetNameString(DString& out, uint32_t index) const {
 
 ListRegistry& GetListRegistry() {
     static ListRegistry registry;
+    // Noted once: a call made while statics are destroyed must not bring the registry back.
+    [[maybe_unused]] static const bool noted = (g_MadeRegistry = &registry) != nullptr;
     return registry;
+}
+
+void ForgetInListRegistry(const VirtualArray* list) {
+    if (g_MadeRegistry != nullptr)
+        g_MadeRegistry->Forget(list);
 }

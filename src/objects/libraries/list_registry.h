@@ -34,6 +34,9 @@ public:
     // installs the registry as a handler of object file names.
     uint32_t Register(const char* name, const char* folder, ObjectLibraryBase* list,
                       ItemViewFactory factory, bool unloadWhenUnused);
+    // The records of a list that is going away keep their places (indices stay as they were) but
+    // no longer reach it, so that every pass skips them.
+    void Forget(const VirtualArray* list);
     Record* FindRecord(const VirtualArray* list);
     int IndexOfList(const VirtualArray* list) const;
     const Record& GetRecord(uint32_t index) const { return m_Records[index]; }
@@ -71,3 +74,6 @@ private:
 };
 
 ListRegistry& GetListRegistry();
+// Forget on the registry of GetListRegistry, when it was made and is not yet gone; a library's
+// destructor calls it, so that a library that dies first leaves no dangling record.
+void ForgetInListRegistry(const VirtualArray* list);

@@ -210,6 +210,7 @@ CObjectLibrary::CObjectLibrary(const char* listName, const char* folder) {
 }
 
 CObjectLibrary::~CObjectLibrary() {
+    ForgetInListRegistry(this);
     ClearEntries();
 }
 

@@ -188,6 +188,7 @@ float CParticle::LifeFraction(float age, float timeToLive) {
 }
 
 void CParticle::UpdateParticle(float dt) {
+    ForgetDrawnArea();
     const CParticleDefinition& definition = *m_Definition;
     m_LifeFraction = LifeFraction(m_Age, definition.GetTimeToLive());
     const float multiplier = definition.SpeedMultiplierAt(m_LifeFraction);
@@ -226,14 +227,16 @@ void CParticle::SetInitialAngle() {
     }
 }
 
-void CParticle::DrawParticle(CFrameInterface& frame) const {
+IRect CParticle::DrawParticle(CFrameInterface& frame) {
+    m_DrawnArea = IRect{};
+    m_HasDrawnArea = true;
     const CParticleDefinition& definition = *m_Definition;
     const float alpha = definition.AlphaAt(m_LifeFraction);
     if (definition.HasAlphas() && alpha <= 0)
-        return;
+        return m_DrawnArea;
     const float scale = definition.ScaleAt(m_LifeFraction);
     if (definition.HasScales() && scale <= 0)
-        return;
+        return m_DrawnArea;
     const ParticleTint tint = definition.ColorAt(m_LifeFraction);
     const ColorValue colour(TruncatedChannel(tint.red), TruncatedChannel(tint.green),
                             TruncatedChannel(tint.blue), TruncatedChannel(alpha));
@@ -241,4 +244,6 @@ void CParticle::DrawParticle(CFrameInterface& frame) const {
         definition.IsIntense() ? static_cast<std::uint32_t>(CBlitXParams::kAdditive) : 0u;
     CParticleSpriteBlit blit(m_Frame, m_Position.x, m_Position.y, m_Angle, scale, colour, flags);
     frame.DrawRenderable(blit);
+    m_DrawnArea = blit.m_AffectedRect;
+    return m_DrawnArea;
 }

@@ -15,6 +15,7 @@
 #include "objects/properties/list_item_property.h"
 #include "objects/reflection/object.h"
 #include "pixels/color_value.h"
+#include "pixels/frame_pixels.h"
 
 class CFrame;
 class CFrameInterface;
@@ -62,7 +63,12 @@ public:
     // The angle a new particle starts with, after its velocity is set.
     void SetInitialAngle();
     // One transformed blit of the particle's frame into the frame; nothing when a curve hides it.
-    void DrawParticle(CFrameInterface& frame) const;
+    // Answers the area the blit affected (empty when hidden), which the particle also keeps as
+    // its drawn area until its next step.
+    IRect DrawParticle(CFrameInterface& frame);
+    // Where the particle was last drawn or marked since it last moved; null once it has moved.
+    const IRect* GetDrawnArea() const { return m_HasDrawnArea ? &m_DrawnArea : nullptr; }
+    void ForgetDrawnArea() { m_HasDrawnArea = false; }
 
     FloatPoint m_Position;
     FloatPoint m_Velocity;
@@ -73,6 +79,10 @@ public:
     const CParticleDefinition* m_Definition = nullptr;
     CFrame* m_Frame = nullptr;  // frame 0 of the definition's sequence, taken at spawn
     CParticle* m_Next = nullptr;
+
+private:
+    IRect m_DrawnArea;
+    bool m_HasDrawnArea = false;
 };
 
 // A definition inherits the record's run-time fields and leaves them unused.

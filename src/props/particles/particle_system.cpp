@@ -172,7 +172,7 @@ void CParticleSystem::UpdateParticles(float dt) {
         savedTargets = screen->SetDirtyTargets(CDirtyRectFrame::kOwnAndEveryBuffer);
         screen->SetDrawMode(CDirtyRectFrame::DrawMode::kMarkOnly);
         m_Marking = true;
-        DrawParticles();
+        MarkDrawnAreas(*screen);
     }
     if (m_Template != nullptr) {
         const float traceTime =
@@ -290,6 +290,7 @@ bool CParticleSystem::SpawnParticle(CParticle* record, std::uint32_t definitionI
         return false;
     record->m_Definition = definition;
     record->m_Age = 0;
+    record->ForgetDrawnArea();
     record->m_Frame = FirstFrameOf(definition->GetSequence());
     if (record == m_FreeHead) {
         m_FreeHead = record->m_Next;
@@ -383,7 +384,26 @@ void CParticleSystem::UpdateLiveParticles(float dt) {
     }
 }
 
-void CParticleSystem::DrawParticles() {
+void CParticleSystem::MarkDrawnAreas(CDirtyRectFrame& screen) {
+    // The areas the particles were last drawn in are marked again as they were, unless they were
+    // drawn on another screen or have moved since; those are found by marking them afresh.
+    if (m_AreasDrawnOn != &screen || m_AreasDrawnWithin != screen.GetRect()) {
+        DrawParticles();
+        return;
+    }
+    bool unknown = false;
+    for (const CParticle* particle = m_LiveHead; particle != nullptr; particle = particle->m_Next) {
+        const IRect* area = particle->GetDrawnArea();
+        if (area == nullptr)
+            unknown = true;
+        else if (!area->IsEmpty())
+            (void)screen.MarkAffectedArea(*area);
+    }
+    if (unknown)
+        DrawParticles(ParticleSelection::kWithoutDrawnArea);
+}
+
+void CParticleSystem::DrawParticles(ParticleSelection selection) {
     if (m_LiveHead == nullptr)
         return;
     CFrame* screen = GetPlayfieldHooks().GetScreenDrawFrame();
@@ -399,8 +419,12 @@ void CParticleSystem::DrawParticles() {
     const std::uint8_t savedLayerSwitch = SmoothBlitLayerSwitch;
     SmoothBlitPropSwitch = 0;
     SmoothBlitLayerSwitch = 0;
-    for (const CParticle* particle = m_LiveHead; particle != nullptr; particle = particle->m_Next)
-        particle->DrawParticle(*screen);
+    for (CParticle* particle = m_LiveHead; particle != nullptr; particle = particle->m_Next) {
+        if (selection == ParticleSelection::kEvery || particle->GetDrawnArea() == nullptr)
+            (void)particle->DrawParticle(*screen);
+    }
+    m_AreasDrawnOn = screen;
+    m_AreasDrawnWithin = screen->GetRect();
     SmoothBlitPropSwitch = savedPropSwitch;
     SmoothBlitLayerSwitch = savedLayerSwitch;
     if (dirty != nullptr)

@@ -29,6 +29,9 @@ enum class ParticleEmitFrom : std::uint32_t {
 StaticTableArray& GetParticleDrawOrderList();
 StaticTableArray& GetParticleEmitFromList();
 
+class CDirtyRectFrame;
+class CFrame;
+
 class CParticleSystem : public CProp {
     PARVEL_CLASS(CParticleSystem, CProp);
 
@@ -62,7 +65,12 @@ public:
     void AdvanceEmission(float dt);
     void SpawnParticles(std::uint32_t count);
     void UpdateLiveParticles(float dt);
-    void DrawParticles();
+    // Marks the areas the live particles leave: where they were last drawn, else where they are.
+    void MarkDrawnAreas(CDirtyRectFrame& screen);
+    // Which live particles DrawParticles draws: all, or those not drawn or marked since they
+    // last moved.
+    enum class ParticleSelection { kEvery, kWithoutDrawnArea };
+    void DrawParticles(ParticleSelection selection = ParticleSelection::kEvery);
 
     // A fresh start of emission from the library item (null: none); live particles stay.
     void Restart(CParticleSystem* templateSystem);
@@ -138,6 +146,10 @@ private:
     bool m_Active = true;
     // Set while UpdateParticles marks the particles' areas dirty without drawing them.
     bool m_Marking = false;
+    // The screen (only compared, never used) and its rectangle that the particles' drawn areas
+    // were found on; areas found elsewhere are found again before they are marked.
+    const CFrame* m_AreasDrawnOn = nullptr;
+    IRect m_AreasDrawnWithin;
     float m_TracePhase = 0;
 };
 

@@ -204,8 +204,11 @@ TEST(WholeFileSave, ReplacesTheFileOnlyWhenEveryByteWasWritten) {
     EXPECT_EQ(fixtures::ReadGameFile("save.dat"), "new");
 
     // A file-size limit makes the disk refuse part of the save.
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{4096, RLIM_INFINITY};
+    // Both are process-wide and go back as they were at the end.
+    const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit savedLimit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &savedLimit), 0);
+    const rlimit limit{4096, savedLimit.rlim_max};
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     const std::string big(100000, 'b');
     EXPECT_FALSE(WriteWholeFile("save.dat", big.data(), static_cast<std::uint32_t>(big.size())));
@@ -213,6 +216,8 @@ TEST(WholeFileSave, ReplacesTheFileOnlyWhenEveryByteWasWritten) {
     ASSERT_TRUE(CFile_Open(file, "save.dat", kOpenCreateWrite));
     file.Write(big.data(), static_cast<std::uint32_t>(big.size()));
     EXPECT_FALSE(file.Close());
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &savedLimit), 0);
+    std::signal(SIGXFSZ, savedHandler);
     EXPECT_EQ(fixtures::ReadGameFile("save.dat"), "new");
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -123,4 +125,59 @@ TEST(DirtyTileGrid, TileShiftChangesTheTileSizeAndCleans) {
     EXPECT_EQ(grid.GetRows(), 2u);
     grid.AddRect({0, 0, 100, 100});
     EXPECT_EQ(Extent(grid, 6, 1), (IRect{0, 0, 4, 36}));
+}
+
+// Against a model that keeps, per tile, the box around every covered pixel of the grid's whole
+// tiles: rectangles of every size and place, partly or wholly outside, on uneven tiles.
+TEST(DirtyTileGrid, EachTileHoldsTheBoxAroundThePixelsOfTheRectanglesAdded) {
+    CDirtyTileGrid grid(100, 70);
+    grid.SetTileShift(4, 3);
+    const auto tileWidth = static_cast<std::int32_t>(grid.GetTileWidth());
+    const auto tileHeight = static_cast<std::int32_t>(grid.GetTileHeight());
+    const auto columns = static_cast<std::int32_t>(grid.GetColumns());
+    const auto rows = static_cast<std::int32_t>(grid.GetRows());
+    std::vector<IRect> model(static_cast<std::size_t>(columns * rows));
+    std::vector<bool> dirty(model.size(), false);
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::int32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::int32_t>((seed >> 8) % static_cast<std::uint32_t>(below));
+    };
+    for (int step = 0; step < 300; ++step) {
+        const std::int32_t left = next(150) - 30, top = next(110) - 25;
+        const IRect rect{left, top, left + next(60), top + next(40)};
+        grid.AddRect(rect);
+        for (std::int32_t row = 0; row < rows; ++row) {
+            for (std::int32_t column = 0; column < columns; ++column) {
+                const IRect tile{column * tileWidth, row * tileHeight, (column + 1) * tileWidth,
+                                 (row + 1) * tileHeight};
+                const IRect part{std::max(rect.left, tile.left), std::max(rect.top, tile.top),
+                                 std::min(rect.right, tile.right),
+                                 std::min(rect.bottom, tile.bottom)};
+                if (part.left >= part.right || part.top >= part.bottom)
+                    continue;
+                const IRect inTile{part.left - tile.left, part.top - tile.top,
+                                   part.right - tile.left, part.bottom - tile.top};
+                const std::size_t i = static_cast<std::size_t>(row * columns + column);
+                IRect& box = model[i];
+                box = dirty[i]
+                          ? IRect{std::min(box.left, inTile.left), std::min(box.top, inTile.top),
+                                  std::max(box.right, inTile.right),
+                                  std::max(box.bottom, inTile.bottom)}
+                          : inTile;
+                dirty[i] = true;
+            }
+        }
+        for (std::int32_t row = 0; row < rows; ++row) {
+            for (std::int32_t column = 0; column < columns; ++column) {
+                const std::size_t i = static_cast<std::size_t>(row * columns + column);
+                const auto c = static_cast<std::uint32_t>(column);
+                const auto r = static_cast<std::uint32_t>(row);
+                ASSERT_EQ(grid.IsTileDirty(c, r), dirty[i]) << step << ": " << column << "," << row;
+                if (dirty[i]) {
+                    ASSERT_EQ(Extent(grid, c, r), model[i]) << step << ": " << column << "," << row;
+                }
+            }
+        }
+    }
 }

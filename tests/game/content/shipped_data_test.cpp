@@ -84,7 +84,9 @@ protected:
     static void SetUpTestSuite() {
         namespace fs = std::filesystem;
         // The test families that every program starts with give way to the shipped ones.
-        fs::remove_all(fixtures::GetGamePath("Resources"));
+        // That includes the short silent sounds that the registry walk writes for its lists.
+        for (const char* folder : {"Resources", "Sounds", "Music"})
+            fs::remove_all(fixtures::GetGamePath(folder));
         std::error_code error;
         fs::copy(PARVEL_BUILT_DATA_DIR, fixtures::GetGameFolder(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);

@@ -73,6 +73,8 @@ TEST(FlatListItemSource, ShowsTheListBelowARootOfAllOnes) {
 TEST(FileList, FillsFromASearchAndTrimsItsNames) {
     for (const char* file : {"Data/Levels/b.lvl", "Data/Levels/A.lvl", "Data/Levels/c.txt"})
         ASSERT_TRUE(fixtures::WriteGameFile(file, "123"));
+    // The data root is process-wide: the tests that follow expect it back as it was.
+    const std::string savedRoot = GetDataRoot();
     SetDataRoot("Data");
     FileSearchSpec search;
     search.InitFiles("Levels/", "lvl");
@@ -92,4 +94,5 @@ TEST(FileList, FillsFromASearchAndTrimsItsNames) {
     DeleteFilesInFolder(DString(fixtures::GetGamePath("Data/Levels").c_str()), true);
     EXPECT_EQ(files.Fill(search, 0), 0u);
     EXPECT_FALSE(fixtures::ReadGameFile("Data/Levels/c.txt").has_value());
+    SetDataRoot(savedRoot);
 }

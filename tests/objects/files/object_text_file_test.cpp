@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -44,20 +46,26 @@ TEST_F(ObjectTextFile, WritesClassBracesAndOnlyValuesThatDifferFromTheirDefaults
               "CFileNode\r\n{\r\n\tChild=CFilePart\r\n\t{\r\n\t\tWidth=9\r\n\t}\r\n}\r\n");
 }
 
-// Runs in a process of its own, like every test, so the exit flag stays there.
+// The exit flag is never cleared, so it is set in a child process, which answers through its
+// exit code and shows both texts on stderr.
 TEST_F(ObjectTextFile, WhileExitingWritesDefaultsOnlyOfPropertiesThatAreNotForced) {
-    SetAppExiting();
-    CFilePart part;
-    part.ResetToDefaults();
-    fixtures::MemoryObjectFile plain;
-    WriteAscii(part, plain.File(), false);
-    EXPECT_EQ(plain.Text(), "Width=4\r\nHeight=2\r\n");
-
-    // Object IDs and the write-defaults flag force properties, which keeps defaults out.
-    fixtures::MemoryObjectFile forced;
-    forced.File().SetWritesDefaults(true);
-    WriteAscii(part, forced.File(), false);
-    EXPECT_EQ(forced.Text(), "");
+    auto writeWhileExiting = [] {
+        SetAppExiting();
+        CFilePart part;
+        part.ResetToDefaults();
+        fixtures::MemoryObjectFile plain;
+        WriteAscii(part, plain.File(), false);
+        // Object IDs and the write-defaults flag force properties, which keeps defaults out.
+        fixtures::MemoryObjectFile forced;
+        forced.File().SetWritesDefaults(true);
+        WriteAscii(part, forced.File(), false);
+        std::fprintf(stderr, "plain: [%s] forced: [%s]\n", plain.Text().c_str(),
+                     forced.Text().c_str());
+        const bool expected = plain.Text() == "Width=4\r\nHeight=2\r\n" && forced.Text().empty();
+        std::_Exit(expected ? EXIT_SUCCESS : EXIT_FAILURE);
+    };
+    EXPECT_EXIT(writeWhileExiting(), testing::ExitedWithCode(EXIT_SUCCESS), "");
+    EXPECT_FALSE(IsAppExiting());
 }
 
 TEST_F(ObjectTextFile, ReadsHandWrittenFilesInEveryAcceptedShape) {

@@ -43,6 +43,26 @@ TEST(ListRegistry, IsANamedListOfItsListsInRegistrationOrder) {
     EXPECT_FALSE(registry.GetRecord(1).unloadWhenUnused);
 }
 
+TEST(ListRegistry, ALibraryThatIsDestroyedLeavesItsPlaceButIsNoLongerReached) {
+    ListRegistry& registry = GetListRegistry();
+    uint32_t index = 0;
+    {
+        PartLibrary passing;
+        index = registry.Register("Passing Parts", nullptr, &passing, nullptr, true);
+        ASSERT_EQ(registry.GetRecord(index).list, &passing);
+    }
+    EXPECT_EQ(registry.GetRecord(index).list, nullptr);
+    EXPECT_STREQ(registry.GetName(index), "Passing Parts");
+    // Every pass skips the record instead of reaching a library that is gone.
+    registry.ApplyFolders();
+    registry.LoadAll(false);
+    registry.UnloadUnused(0);
+    registry.DisposeAll();
+    CFilePart stranger;
+    uint32_t list = 99, item = 99;
+    EXPECT_FALSE(registry.FindObject(stranger, list, item));
+}
+
 TEST(ListRegistry, HandsOutFoldersOnlyToListsThatHaveOne) {
     WriteParts("Handed", {"One", "Two"});
     ListRegistry registry;

@@ -36,6 +36,18 @@ IntProperty& RegisterInt(const char* name, ClassInfo& cls, uint32_t flags) {
         cls, flags));
 }
 
+// Registrations last as long as the process, so each property is registered once, by the first
+// test that asks for it, and the later tests find it again instead of a second of that name.
+IntProperty& LevelProperty() {
+    static IntProperty& level = RegisterInt("Level", *CTestCarrier::SGetClassInfo(), 1);
+    return level;
+}
+
+IntProperty& SpeedProperty() {
+    static IntProperty& speed = RegisterInt("Speed", *CTestCarrier::SGetClassInfo(), 0);
+    return speed;
+}
+
 const Property& ListDescriptor() {
     return CObject::SGetClassInfo()->GetProperty(0);
 }
@@ -52,7 +64,7 @@ std::string WrittenList(const CObject& object) {
 
 TEST(DynamicProperties, ReachEveryClassBelowWhetherBuiltBeforeOrAfter) {
     ClassInfo& early = *CTestEarlyCarrier::SGetClassInfo();
-    IntProperty& level = RegisterInt("Level", *CTestCarrier::SGetClassInfo(), 1);
+    IntProperty& level = LevelProperty();
     level.SetHelpText("How high");
     ClassInfo& late = *CTestLateCarrier::SGetClassInfo();
     for (ClassInfo* cls : {&early, &late}) {
@@ -68,8 +80,8 @@ TEST(DynamicProperties, ReachEveryClassBelowWhetherBuiltBeforeOrAfter) {
 }
 
 TEST(DynamicProperties, AreWrittenAsACountAndABlockAndReadBack) {
-    IntProperty& level = RegisterInt("Level", *CTestCarrier::SGetClassInfo(), 0);
-    IntProperty& speed = RegisterInt("Speed", *CTestCarrier::SGetClassInfo(), 0);
+    IntProperty& level = LevelProperty();
+    IntProperty& speed = SpeedProperty();
     auto carrier = CTestLateCarrier::SGetClassInfo()->CreateObject();
     EXPECT_FALSE(ListDescriptor().ShouldWrite(carrier.get()));
     EXPECT_TRUE(ListDescriptor().IsDefault(carrier.get()));
@@ -93,8 +105,8 @@ TEST(DynamicProperties, AreWrittenAsACountAndABlockAndReadBack) {
 }
 
 TEST(DynamicProperties, CopyInTheSourcesOrderAndCompareEntryByEntry) {
-    IntProperty& level = RegisterInt("Level", *CTestCarrier::SGetClassInfo(), 0);
-    IntProperty& speed = RegisterInt("Speed", *CTestCarrier::SGetClassInfo(), 0);
+    IntProperty& level = LevelProperty();
+    IntProperty& speed = SpeedProperty();
     auto source = CTestCarrier::SGetClassInfo()->CreateObject();
     auto target = CTestCarrier::SGetClassInfo()->CreateObject();
     speed.SetDynamic(*source, 3);
@@ -122,7 +134,7 @@ TEST(DynamicProperties, CopyInTheSourcesOrderAndCompareEntryByEntry) {
 }
 
 TEST(DynamicProperties, BinaryFormNamesEachValueAndRefusesUnknownNames) {
-    IntProperty& level = RegisterInt("Level", *CTestCarrier::SGetClassInfo(), 0);
+    IntProperty& level = LevelProperty();
     auto source = CTestCarrier::SGetClassInfo()->CreateObject();
     level.SetDynamic(*source, -6);
     CFileBuf file;
@@ -144,7 +156,7 @@ TEST(DynamicProperties, BinaryFormNamesEachValueAndRefusesUnknownNames) {
 }
 
 TEST(DynamicProperties, BlockStreamsSendOnlyWhetherAStoreExists) {
-    IntProperty& level = RegisterInt("Level", *CTestCarrier::SGetClassInfo(), 0);
+    IntProperty& level = LevelProperty();
     auto source = CTestCarrier::SGetClassInfo()->CreateObject();
     level.SetDynamic(*source, 2);
     CBlockStream stream;

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "frames/frame.h"
 #include "support/game_folder.h"
 #include "support/shapes/font_fixtures.h"
@@ -10,6 +16,24 @@ namespace {
 
 class FontLibraryTest : public fixtures::FontTest {
 protected:
+    // The library and the game folder are process-wide: the font files a test wrote or made go,
+    // and the library forgets its items, so that the next test finds only its own.
+    void TearDown() override {
+        namespace fs = std::filesystem;
+        std::vector<fs::path> written;
+        for (const auto& entry :
+             fs::recursive_directory_iterator(fixtures::GetGamePath("Resources"))) {
+            std::string name = entry.path().filename().string();
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (entry.is_regular_file() && name.ends_with(".font.txt"))
+                written.push_back(entry.path());
+        }
+        for (const fs::path& path : written)
+            fs::remove(path);
+        GetFontLibrary().Clear();
+    }
+
     static void WriteFont(const char* name, int pointSize) {
         DString text;
         text.Format("CFont\n{\nPoint Size=%d\n}\n", pointSize);

@@ -48,6 +48,8 @@ void ShellTest::SetUp() {
 
 void ShellTest::TearDown() {
     DeleteApplication();
+    // The context is the fixture's own, which goes with it.
+    SetLauncherContext(nullptr);
 }
 
 RecordingApplication& ShellTest::StartApplication() {

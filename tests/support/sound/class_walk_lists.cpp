@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,18 +24,27 @@ bool WriteShortSound(const std::string& relative) {
                                              {"data", SamplesAsBytes(samples)}}));
 }
 
+constexpr const char* kWalkSounds[] = {"Sounds/Walk A.wav", "Sounds/Walk B.wav", "Music/Walk A.wav",
+                                       "Music/Walk B.wav"};
+
 class ClassWalkLists final : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo& test) override {
         if (std::string(test.test_suite_name()) != "EveryClass")
             return;
-        for (const char* name :
-             {"Sounds/Walk A.wav", "Sounds/Walk B.wav", "Music/Walk A.wav", "Music/Walk B.wav"})
+        for (const char* name : kWalkSounds)
             ASSERT_TRUE(WriteShortSound(name));
         (void)LoadGameSounds();
         GetAudioLibrary().Init("Audio", "Sounds");
         FileSearchSpec music;
         music.InitFiles("Music/", "wav");
         (void)GetMusicPlayList().Load(music, PlayOrder::Found, nullptr, 0);
+    }
+    // The tests after the walk in the same program find the sound folders as they were.
+    void OnTestEnd(const testing::TestInfo& test) override {
+        if (std::string(test.test_suite_name()) != "EveryClass")
+            return;
+        for (const char* name : kWalkSounds)
+            std::filesystem::remove(GetGamePath(name));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "game/board/parvel_shape.h"
 #include "game/board/power_ups.h"
 #include "game/board/wrapped_prop_on_conveyor.h"
+#include "game/rules/falcons/falcon_generator.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/game_play_mode.h"
 #include "game/rules/mouse_controller.h"
@@ -238,4 +239,19 @@ void LevelConveyorServices::DrawPowerUpOverlay(CProp& powerUp) {
 
 std::unique_ptr<ConveyorServices> InstallLevelConveyorServices() {
     return SetConveyorServices(std::make_unique<LevelConveyorServices>());
+}
+
+bool LevelConveyorServices::HasFalconGenerator() {
+    return FindFalconGenerator() != nullptr;
+}
+
+bool LevelConveyorServices::IsTargetedByFalcon(const CPropParvelShape& shape) {
+    const CPropParvelFalconGenerator* generator = FindFalconGenerator();
+    return generator != nullptr && generator->FindFalconWithTarget(&shape, nullptr) != nullptr;
+}
+
+void LevelConveyorServices::SendFalconAfterShape(CPropParvelShapeConveyor& conveyor,
+                                                 CPropParvelShape& shape) {
+    if (CPropParvelFalconGenerator* generator = FindFalconGenerator())
+        generator->LaunchFalconAtConveyorShape(conveyor, shape);
 }

@@ -50,6 +50,11 @@ public:
     void OnPowerUpSelected(std::unique_ptr<CProp> powerUp) override;
     void DrawPowerUpOverlay(CProp& powerUp) override;
 
+    // The falcons of the game manager's generator.
+    bool HasFalconGenerator() override;
+    bool IsTargetedByFalcon(const CPropParvelShape& shape) override;
+    void SendFalconAfterShape(CPropParvelShapeConveyor& conveyor, CPropParvelShape& shape) override;
+
 private:
     ConveyorSettings m_Settings;
 };

@@ -1,0 +1,293 @@
+#include "game/rules/vantrel_game_app.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_shell.h"
+#include "app/screen_frame.h"
+#include "app/shell_services.h"
+#include "app/start_info.h"
+#include "app/start_up_loading.h"
+#include "foundation/files/file_buf.h"
+#include "foundation/files/file_open.h"
+#include "foundation/files/open_flags.h"
+#include "foundation/profiling/profile_zone.h"
+#include "foundation/strings/dstring.h"
+#include "foundation/system/command_line.h"
+#include "foundation/system/fatal_error.h"
+#include "frames/dirty/dirty_rect_frame.h"
+#include "game/board/level_set.h"
+#include "game/board/meta_shapes.h"
+#include "game/board/power_ups.h"
+#include "game/board/primitive_grid.h"
+#include "game/board/primitive_style_sheet.h"
+#include "game/board/shape_play_set.h"
+#include "game/board/shape_style_sheet.h"
+#include "game/rules/game_manager.h"
+#include "game/rules/game_play_mode.h"
+#include "game/rules/parvel_rank.h"
+#include "game/rules/suspended_games.h"
+#include "pixels/normal_blit_type.h"
+#include "player/player_profile.h"
+#include "player/player_profile_set.h"
+#include "props/interface/prop_style_sheet.h"
+#include "props/interface/volume_settings.h"
+#include "props/mice/several_mice.h"
+#include "props/playfield_hooks.h"
+#include "props/playfield_layout.h"
+#include "props/playfield_stack.h"
+#include "props/quality/quality_level.h"
+#include "props/transitions/burn_transition.h"
+#include "props/transitions/glow_transition.h"
+#include "props/tutorials/tutorial_movie.h"
+#include "sound/music_mixer.h"
+
+namespace {
+
+constexpr const char* kGameTitleCharacters =
+    "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr const char* kBurnStyleSheetFolder = "Resources/ABBurnTransitionStyleSheets";
+constexpr const char* kCreditsFailureTitle = "Couldn't load uncompressed file.";
+constexpr const char* kCreditsFailureText = "NO FILE";
+
+CVantrelGameApp* g_VantrelApp = nullptr;
+
+std::string KeepTitleCharacters(const char* title) {
+    std::string kept;
+    for (const char* c = title; c && *c; ++c)
+        if (std::string_view(kGameTitleCharacters).find(*c) != std::string_view::npos)
+            kept += *c;
+    return kept;
+}
+
+// False when the source cannot be read whole or the copy cannot be written.
+bool StoreCompressedCopy(const char* source, const char* destination) {
+    CFileBuf in;
+    if (!CFile_Open(in, source, kOpenRead | kOpenIntoMemory))
+        return false;
+    std::vector<std::uint8_t> bytes(in.GetSize());
+    if (!bytes.empty() &&
+        in.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size())) != bytes.size())
+        return false;
+    (void)in.Close();
+    CFileBuf out;
+    if (!CFile_Open(out, destination, kOpenCreateWrite | kOpenCreateFolders | kOpenCompressed))
+        return false;
+    const bool written =
+        bytes.empty() ||
+        out.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size())) == bytes.size();
+    return out.Close() && written;
+}
+
+void RegisterContentLibraries() {
+    GiveLibraryFolder(GetPropStyleSheetLibrary(), PropStyleSheetLibrary::kTypeName,
+                      PropStyleSheetLibrary::kFolder);
+    GiveLibraryFolder(GetShapePrimitiveStyleSheetLibrary(),
+                      CShapePrimitiveStyleSheetLibrary::kListName,
+                      CShapePrimitiveStyleSheetLibrary::kFolder);
+    GiveLibraryFolder(GetShapeStyleSheetLibrary(), CShapeStyleSheetLibrary::kListName,
+                      CShapeStyleSheetLibrary::kFolder);
+    // Asking for one grid builds all of them from the primitive sheets.
+    (void)GetPrimitiveGrid(0);
+    GiveLibraryFolder(GetShapePlaySetManager(), ShapePlaySetManager::kListName,
+                      ShapePlaySetManager::kFolder);
+    GiveLibraryFolder(GetLevelSetManager(), LevelSetManager::kListName, LevelSetManager::kFolder);
+    GiveLibraryFolder(GetMetaShapeStyleSheetLibrary(), MetaShapeStyleSheetLibrary::kListName,
+                      MetaShapeStyleSheetLibrary::kFolder);
+    GiveLibraryFolder(GetRankStyleSheetLibrary(), RankStyleSheetLibrary::kListName,
+                      RankStyleSheetLibrary::kFolder);
+    GiveLibraryFolder(GetPowerUpStyleSheetLibrary(), PowerUpStyleSheetLibrary::kListName,
+                      PowerUpStyleSheetLibrary::kFolder);
+    GiveLibraryFolder(GetBurnTransitionStyleSheetLibrary(),
+                      BurnTransitionStyleSheetLibrary::kTypeName, kBurnStyleSheetFolder);
+    // The glow sheets share the burn sheets' folder.
+    GiveLibraryFolder(GetGlowTransitionStyleSheetLibrary(),
+                      GlowTransitionStyleSheetLibrary::kTypeName, kBurnStyleSheetFolder);
+    GiveLibraryFolder(GetGamePlayModeLibrary(), GamePlayModeLibrary::kListName,
+                      GamePlayModeLibrary::kFolder);
+    GiveLibraryFolder(GetTutorialMovieLibrary(), TutorialMovieLibrary::kTypeName,
+                      TutorialMovieLibrary::kFolder);
+    // Made first and loaded by this call, which asks for the set again while it reads.
+    (void)GetPlayerProfileSet();
+    GiveLibraryFolder(GetQualityLevelLibrary(), QualityLevelLibrary::kTypeName,
+                      QualityLevelLibrary::kFolder);
+}
+
+void MarkWhollyDirty(CDirtyRectFrame& frame) {
+    frame.MarkDirtyEverywhere(nullptr);
+}
+
+void CopyDirtyRectsToScreen(CDirtyRectFrame& frame) {
+    ShellScreen& screen = GetShellScreen();
+    CFrame* target = screen.Lock();
+    if (!target)
+        return;
+    RectArray dirty;
+    frame.GetDirtyRects(dirty, CDirtyRectFrame::kOwnGrid | CDirtyRectFrame::kCurrentBuffer);
+    for (std::uint32_t i = 0; i < dirty.GetCount(); ++i) {
+        IRect source = dirty[i];
+        IRect destination = dirty[i];
+        (void)target->Blit(frame, source, destination, NormalBlitType);
+    }
+    screen.Unlock();
+}
+
+}  // namespace
+
+const LevelPackFileType* GetGameLevelPackFileType() {
+    static constexpr const char* kOpeners[] = {"InstallLevelPack.exe", "Parvel.exe"};
+    static const LevelPackFileType type{"Parvel.PropParvelLevelSetUserMade", "VantrelLevelPack.ico",
+                                        kOpeners, ".VantrelKSR"};
+    return &type;
+}
+
+CVantrelGameApp* GetVantrelGameApp() {
+    return g_VantrelApp;
+}
+
+CVantrelGameApp::CVantrelGameApp(const char* title) : CParvelGameApp(title) {
+    g_VantrelApp = this;
+}
+
+CVantrelGameApp::~CVantrelGameApp() {
+    // The players, the set cache and the pieces in hand go before the libraries their names and
+    // frames live in, or the names would be written blank.
+    if (!HasCommandLineToken(kBuildAllDataSwitch))
+        (void)SuspendGameAtShutDown();
+    if (!SaveUserLevelSetInfoCache())
+        ReportMessageA("The level-set cache could not be saved.");
+    if (!ShutDownPlayerProfileSet())
+        ReportMessageA("The players could not be saved.");
+    ResetSeveralMice();
+    GetPlayfieldStack().Clear();
+    DestroyPrimitiveGrids();
+    if (g_VantrelApp == this)
+        g_VantrelApp = nullptr;
+}
+
+void CVantrelGameApp::StoreCredits() {
+    if (FileExistsInArchives(kShippedDataMarker, 0))
+        return;
+    if (StoreCompressedCopy(kCreditsSource, kCreditsCache))
+        return;
+    ShowFatalError(kCreditsFailureTitle, kCreditsFailureText);
+    ShutDownAndExit(kMissingCreditsExitCode);
+}
+
+void CVantrelGameApp::Init(StartInfo* startInfo) {
+    StoreCredits();
+    CParvelGameApp::Init(startInfo);
+    if (IsCloseRequested())
+        return;
+    (void)GetPlayfieldStack().PushByName(kFirstLayout);
+}
+
+void CVantrelGameApp::SetUpContentLibraries() {
+    RegisterContentLibraries();
+    LoadContentLibraries();
+    LevelSetManager& levelSets = GetLevelSetManager();
+    if (ShouldLoadEverything())
+        levelSets.LoadAllLevelSets();
+    else
+        // Lists the players' own sets beside the built-in ones.
+        (void)levelSets.GetUserLevelSetCount();
+}
+
+std::uint32_t CVantrelGameApp::GetLoadedExtraItemCount() const {
+    LevelSetManager& levelSets = GetLevelSetManager();
+    const std::uint32_t count = levelSets.GetCount();
+    if (count == 0)
+        return 0;
+    std::uint32_t loaded = 0;
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (levelSets.IsItemLoaded(i))
+            ++loaded;
+    // Whole shares: three sets all loaded give 99.
+    return kLoadingShare / count * loaded;
+}
+
+void CVantrelGameApp::UpdateInput(float dt) {
+    UpdateMouseStillTime(dt);
+    UpdateSeveralMice(dt);
+    if (ShouldDispatchSystemMouse())
+        DispatchMouseInput();
+}
+
+void CVantrelGameApp::Update(float dt) {
+    StartUpdateMeters();
+    UpdateInput(dt);
+    UpdateInputWatchdog(dt);
+    DeleteMarkedProps();
+    const float realStep = dt * GetTimeScale();
+    const float gameStep = ScaleTime(realStep);
+    CPlayfieldStack& stack = GetPlayfieldStack();
+    if (GetPlayfieldHooks().IsLevelEditorOpen())
+        CScreenFrame::Get().FadeScreenUp(0, false);
+    else
+        stack.Update(gameStep);
+    stack.UpdateParticles(gameStep);
+    if (CPlayerProfile* profile = GetCurrentPlayerProfile())
+        profile->Update(realStep);
+    CGameBase::Update(gameStep);
+    GetMusicMixer().Update(realStep);
+}
+
+void CVantrelGameApp::DrawFrame(CDirtyRectFrame& frame) {
+    const float fade = CScreenFrame::Get().GetFadeLevel();
+    if (fade != 1.0f || fade != m_LastFadeLevel)
+        MarkWhollyDirty(frame);
+    m_LastFadeLevel = fade;
+    const std::uint32_t buffers = CScreenFrame::Get().GetBackBufferCount() + 1;
+    if (frame.GetBufferCount() != buffers) {
+        frame.SetBufferCount(buffers);
+        MarkWhollyDirty(frame);
+    }
+    // In play, props mark what they change themselves, and only dirty cells are drawn.
+    const bool playDrawing = CParvelGameManager::Get().IsGlobalPlayFlagOn();
+    {
+        ProfileZone zone("Draw_EraseDirtyRects");
+        frame.EraseDirty();
+        if (!playDrawing)
+            frame.ClearOwnDirty();
+    }
+    const bool editorOpen = GetPlayfieldHooks().IsLevelEditorOpen();
+    if (playDrawing && !editorOpen) {
+        frame.SetDrawMode(CDirtyRectFrame::DrawMode::kDirtyOnly);
+        (void)frame.SetDirtyTargets(0);
+    }
+    GetPlayfieldStack().Draw();
+    frame.SetDrawMode(CDirtyRectFrame::DrawMode::kDrawAndMark);
+    (void)frame.SetDirtyTargets(CDirtyRectFrame::kOwnAndCurrent);
+    if (playDrawing)
+        frame.ClearOwnDirty();
+    DrawJWindows();
+    (void)DrawPlayerMouseCursors(frame);
+    ProfileZone zone("Draw_CopyDirtyRectToScreen");
+    CopyDirtyRectsToScreen(frame);
+    frame.ClearOwnDirty();
+}
+
+bool CVantrelGameApp::Draw() {
+    StartDrawMeter();
+    CFrame* target = GetScreenDrawFrame();
+    if (target == &GetPlayfieldDrawFrame())
+        DrawFrame(GetPlayfieldDrawFrame());
+    else
+        GetPlayfieldStack().Draw();
+    const bool presented = CGameBase::Draw();
+    if (presented && target == &GetPlayfieldDrawFrame())
+        GetPlayfieldDrawFrame().NextBuffer();
+    return presented;
+}
+
+std::unique_ptr<CGameBase> StartGameApp() {
+    DString title;
+    GetGameTitle(title);
+    const std::string kept = KeepTitleCharacters(title.CStr());
+    ApplyBrightnessFromSettings();
+    auto application = std::make_unique<CVantrelGameApp>(kept.c_str());
+    StartInfo startInfo;
+    application->Init(&startInfo);
+    return application;
+}

@@ -1,0 +1,147 @@
+// The game's start-up on the headless back end over a small game folder: the credits cached, the
+// libraries given their folders, the first screen pushed; the build switch ends with 0 after
+// loading, and missing credits end the start with -1.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "app/game_shell.h"
+#include "app/loading_feedback.h"
+#include "app/shell_services.h"
+#include "app/start_info.h"
+#include "foundation/files/file_open.h"
+#include "frames/frame.h"
+#include "game/rules/vantrel_game_app.h"
+#include "module/layer_start_up.h"
+#include "objects/libraries/object_library.h"
+#include "props/playfield_layout.h"
+#include "props/playfield_stack.h"
+#include "support/app/shell_fixture.h"
+#include "support/game_folder.h"
+
+namespace {
+
+constexpr const char* kMenuLayout = "CPlayfieldLayout\n{\nName=MenuMain\nLayers=Array\n{\n}\n}\n";
+constexpr const char* kOtherLayout = "CPlayfieldLayout\n{\nName=Options\nLayers=Array\n{\n}\n}\n";
+
+// The engine start-up makes this folder of the game folder the data root.
+std::string InData(const char* path) {
+    return std::string("Data/") + path;
+}
+
+void WriteFixtureContent(bool withCredits) {
+    ASSERT_TRUE(
+        fixtures::WriteGameFile(InData("Resources/Levels/MenuMain.PlayfieldLayout"), kMenuLayout));
+    ASSERT_TRUE(
+        fixtures::WriteGameFile(InData("Resources/Levels/Options.PlayfieldLayout"), kOtherLayout));
+    if (withCredits)
+        ASSERT_TRUE(
+            fixtures::WriteGameFile(InData(CVantrelGameApp::kCreditsSource), "Made by us.\n"));
+    else
+        std::filesystem::remove(fixtures::GetGamePath(InData(CVantrelGameApp::kCreditsSource)));
+}
+
+class GameStart : public fixtures::ShellTest {
+protected:
+    explicit GameStart(std::vector<std::string> arguments = {}) : ShellTest(std::move(arguments)) {}
+    void SetUp() override {
+        ShellTest::SetUp();
+        RegisterAllLayers();
+    }
+};
+
+class BuildingAllGameData : public GameStart {
+protected:
+    BuildingAllGameData() : GameStart({"BuildAllData"}) {}
+};
+
+}  // namespace
+
+TEST_F(GameStart, ReachesTheMainMenuWithTheCreditsCached) {
+    WriteFixtureContent(true);
+    AdoptApplication(StartGameApp());
+    ASSERT_NE(GetVantrelGameApp(), nullptr);
+    CPlayfieldLayoutLibrary& layouts = GetPlayfieldLayoutLibrary();
+    const int menu = layouts.Find(CVantrelGameApp::kFirstLayout);
+    ASSERT_GE(menu, 0);
+    EXPECT_TRUE(GetPlayfieldStack().IsOnStack(static_cast<std::uint32_t>(menu)));
+    EXPECT_EQ(GetPlayfieldStack().GetEntryCount(), 1u);
+    EXPECT_EQ(GetPlayfieldStack().GetBaseLayoutIndex(), menu);
+    EXPECT_TRUE(DataFileExists(CVantrelGameApp::kCreditsCache, 0));
+    // The main loop's ticks update and draw the first screen.
+    for (int pass = 0; pass < 10; ++pass) {
+        Advance(std::chrono::milliseconds(20));
+        (void)GetApplication()->Tick();
+    }
+    EXPECT_GT(GetApplication()->GetUpdateCount(), 0u);
+    EXPECT_GT(GetApplication()->GetDrawCount(), 0u);
+    ColorValue shown;
+    CFrame* screen = GetShellScreen().Lock();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->GetPixelColor(400, 300, shown));
+    GetShellScreen().Unlock();
+    // The fixture's menu draws nothing: the empty playfield's dark background shows.
+    EXPECT_EQ(shown.GetRed(), 0x1B);
+    EXPECT_EQ(shown.GetGreen(), 0x2A);
+    EXPECT_EQ(shown.GetBlue(), 0x3A);
+    std::filesystem::remove(fixtures::GetGamePath(InData("Player.dat")));
+    std::filesystem::remove(fixtures::GetGamePath("Player.dat"));
+    DeleteApplication();
+    // The shut-down saved the players before the libraries went.
+    EXPECT_TRUE(DataFileExists("Player.dat", 0));
+    EXPECT_EQ(GetVantrelGameApp(), nullptr);
+    EXPECT_EQ(GetPlayfieldStack().GetEntryCount(), 0u);
+}
+
+TEST_F(GameStart, MissingCreditsEndTheStartAsAFailure) {
+    WriteFixtureContent(false);
+    EXPECT_EXIT(AdoptApplication(StartGameApp()), testing::ExitedWithCode(255), "");
+}
+
+// Writes down, in the game folder, which items its content set-up left loaded: the run ends
+// right after it.
+class LoadRecordingApplication final : public CVantrelGameApp {
+public:
+    LoadRecordingApplication() : CVantrelGameApp("Parvel Test") {}
+
+    void SetUpContentLibraries() override {
+        CVantrelGameApp::SetUpContentLibraries();
+        CObjectLibrary& objects = GetGeneralObjectLibrary();
+        const int options = objects.Find(CLoadingFeedbackDisplayOptions::kObjectName);
+        const bool loaded =
+            options >= 0 && objects.IsItemLoaded(static_cast<std::uint32_t>(options));
+        (void)fixtures::WriteGameFile(kRecord, loaded ? "loaded" : "not loaded");
+    }
+
+    static constexpr const char* kRecord = "load-record.txt";
+};
+
+TEST_F(BuildingAllGameData, LoadsTheLibrariesWholeAndEndsWell) {
+    WriteFixtureContent(true);
+    ASSERT_TRUE(fixtures::WriteGameFile(InData("Resources/Loading Feedback Display Options.Object"),
+                                        "CLoadingFeedbackDisplayOptions\n{\n}\n"));
+    EXPECT_EXIT(
+        {
+            auto application = std::make_unique<LoadRecordingApplication>();
+            StartInfo startInfo;
+            application->Init(&startInfo);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(fixtures::ReadGameFile(LoadRecordingApplication::kRecord), "loaded");
+}
+
+TEST_F(GameStart, LoadsOnDemandFromLooseFolders) {
+    WriteFixtureContent(true);
+    ASSERT_TRUE(fixtures::WriteGameFile(InData("Resources/Loading Feedback Display Options.Object"),
+                                        "CLoadingFeedbackDisplayOptions\n{\n}\n"));
+    AdoptApplication(StartGameApp());
+    CObjectLibrary& objects = GetGeneralObjectLibrary();
+    const int options = objects.Find(CLoadingFeedbackDisplayOptions::kObjectName);
+    ASSERT_GE(options, 0);
+    EXPECT_FALSE(objects.IsItemLoaded(static_cast<std::uint32_t>(options)));
+    // No level set is loaded: the game's share of the bar is empty.
+    EXPECT_EQ(GetVantrelGameApp()->GetLoadedExtraItemCount(), 0u);
+}
