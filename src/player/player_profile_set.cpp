@@ -279,6 +279,16 @@ CPlayerProfile* GetCurrentPlayerProfile() {
     return set.GetProfile(static_cast<std::uint32_t>(set.GetCurrentPlayerIndex()));
 }
 
+std::int32_t GetCurrentPlayerVariable(const char* name) {
+    const CPlayerProfile* player = GetCurrentPlayerProfile();
+    return player != nullptr ? player->GetVariable(name) : 0;
+}
+
+void SetCurrentPlayerVariable(const char* name, std::int32_t value) {
+    if (CPlayerProfile* player = GetCurrentPlayerProfile())
+        player->SetVariable(name, value);
+}
+
 bool ShutDownPlayerProfileSet() {
     if (g_ProfileSet == nullptr)
         return true;

@@ -110,6 +110,9 @@ private:
 CPlayerProfileSet& GetPlayerProfileSet();
 // The profile at the current index; null when none is selected or there are no players.
 CPlayerProfile* GetCurrentPlayerProfile();
+// The current profile's integer variable; 0, and nothing written, without a current player.
+std::int32_t GetCurrentPlayerVariable(const char* name);
+void SetCurrentPlayerVariable(const char* name, std::int32_t value);
 // The shut-down: the set is saved with its defaults and freed. False when that save failed.
 bool ShutDownPlayerProfileSet();
 // Frees the set without saving; the next GetPlayerProfileSet loads the file again.

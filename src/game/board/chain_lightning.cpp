@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr const char* kChainLightningLayer = "chain lightning";
-
 IntPoint Rounded(FloatPoint point) {
     return {static_cast<std::int32_t>(std::nearbyint(point.x)),
             static_cast<std::int32_t>(std::nearbyint(point.y))};

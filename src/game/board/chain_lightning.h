@@ -19,6 +19,9 @@
 class CParvelPrimitive;
 class CPropParvelShape;
 
+// The layer of the play screen that holds the bolts.
+inline constexpr const char* kChainLightningLayer = "chain lightning";
+
 // What a strike did.
 struct ChainLightningResult {
     std::uint32_t filledCount = 0;   // open primitives that got a piece

@@ -1,11 +1,20 @@
 #pragma once
 // The board services of the game: pieces and primitives reach the level in progress's records,
 // the game manager's level prop and the game's tuning through them. Installed at start-up and
-// kept until the shut-down; the tuning is read from the common data on first use.
+// kept until the shut-down; the tuning is read from the common data on first use, the shape hint
+// from the play mode in force on every use.
 
 #include <memory>
 
 #include "game/board/board_services.h"
+
+// What the console's debug commands switch, all off at start; process-wide.
+struct BoardDebugToggles {
+    bool showGridConnections = false;
+    bool showPieceCentres = false;
+    bool boardDragEnabled = false;
+};
+BoardDebugToggles& GetBoardDebugToggles();
 
 class LevelBoardServices : public BoardServices {
 public:
@@ -25,9 +34,39 @@ public:
                                                         CPropParvelShape& shape) override;
     void MarkShapeDirtyOnBoard(const CPropParvelShape& shape) override;
     bool IsPrimitiveInsideBoard(const CProp& level, const CParvelPrimitive& primitive) override;
-    void AddObeliskSuccess(float amount) override;
-    // Books the points into the level score.
+    std::uint32_t GetClosedPrimitiveCount(std::uint32_t glyph) override;
+    CParvelPrimitive* GetClosedPrimitive(std::uint32_t glyph, std::uint32_t index) override;
+    std::int32_t GetPlacementSerial() override;
+
+    bool IsGlyphTransitionActive() override;
+    const CPropParvelGlyphStyleSheet* GetLevelGlyph(std::uint32_t glyph) override;
+    std::uint32_t GetGlyphState(std::uint32_t glyph) override;
+    // The current level's.
+    float GetForcedShapeHintLevel() override;
+    void ScrollBoard(const IntPoint& offset) override;
+    CProp* GetLevelText() override;
+
+    // Only while there is a current player.
     void AddToLevelScore(std::int32_t points) override;
+    // Kept in the level in progress.
+    HintEyeTimers ReadHintEyeTimers() override;
+    void WriteHintEyeTimers(const HintEyeTimers& timers) override;
+
+    // The supply analysis of the play screen's conveyor; none without a conveyor.
+    bool FindClosestPlacement(const CPropParvelShape& shape, float angleWeight, float maxCost,
+                              FloatPoint& position, float& angle, float& cost) override;
+    // The game manager's trap: armed until it begins to fire.
+    TrapState GetTrapState() override;
+
+    // The debug toggles of the console ("showconnect", "showcenter", "toggleboarddrag").
+    bool ShowsGridConnections() override { return GetBoardDebugToggles().showGridConnections; }
+    bool ShowsPieceCentres() override { return GetBoardDebugToggles().showPieceCentres; }
+    bool IsBoardDragEnabled() override { return GetBoardDebugToggles().boardDragEnabled; }
+
+    void AddObeliskSuccess(float amount) override;
+    void SpawnParticleSystemAt(const FloatPoint& position, ListIndex particles,
+                               bool recordedForGhosts) override;
+    void AttachParticleSystem(CProp& prop, ListIndex particles) override;
 
     // The held pieces and the mice: the mouse controller's, the placement the level's.
     CPropParvelShape* GetShapeOnMouse(std::int32_t mouse) override;

@@ -134,11 +134,9 @@ CPropParvelGlyphStyleSheet* GlyphSheet(std::uint32_t glyph) {
     return level != nullptr ? level->GetGlyph(static_cast<std::int32_t>(glyph)) : nullptr;
 }
 
-// A placed piece in the colours of its kind: its primitives.
+// A placed piece as the board shows it: white, or in its kind's colour when lightning made it.
 void DrawPlacedShape(CPropParvelShape& shape) {
-    for (std::uint32_t i = 0; i < shape.GetPrimitiveCount(); ++i)
-        if (CParvelPrimitive* primitive = shape.GetPrimitive(i))
-            primitive->Draw();
+    shape.DrawInStyleColor();
 }
 
 }  // namespace
@@ -422,6 +420,12 @@ void CPropParvelLevel::DrawPlay() {
         if (const CBlitType* normal = NormalBlit())
             screen->BlitAtClipped(*GetCachedBoardFrame(), 0, 0, board, *normal);
     }
+    // The marks and flashes of the pieces change every frame, so they stay out of the cached
+    // board.
+    for (std::uint32_t g = 0; g < glyphs; ++g)
+        if (GetGlyphStatus(g)->IsBeingPlayed())
+            for (const auto& shape : GetPlacedRecord(g)->Shapes())
+                shape->DrawOverlays();
     CLevelInProgress& live = GetLevelInProgress();
     for (std::uint32_t i = 0; i < live.worms.Count(); ++i)
         if (!live.worms[i]->IsMarkedForDeletion())

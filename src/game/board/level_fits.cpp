@@ -4,10 +4,12 @@
 #include <climits>
 #include <cmath>
 
+#include "app/input_state.h"
 #include "foundation/math/fast_trig.h"
 #include "foundation/profiling/profile_zone.h"
 #include "game/board/board_records.h"
 #include "game/board/board_services.h"
+#include "game/board/chain_lightning.h"
 #include "game/board/level_style_sheet.h"
 #include "game/board/parvel_level.h"
 #include "game/board/parvel_primitive.h"
@@ -17,6 +19,8 @@
 #include "game/board/shape_style_sheet.h"
 #include "game/rules/game_manager.h"
 #include "player/level_in_progress.h"
+#include "props/playfield_layout.h"
+#include "props/playfield_stack.h"
 #include "sound/audio_library.h"
 
 namespace {
@@ -27,6 +31,8 @@ constexpr float kHalfTurn = 180.0f;
 // Angles closer than this count as the same.
 constexpr float kAngleTolerance = 1.0f;  // degrees
 constexpr std::int32_t kPointsPerScoreUnit = 100;
+// A strike scores the square of the cells it filled plus the length of its route, times this.
+constexpr std::int32_t kLightningPointsPerUnit = 97;
 // No match has fixed the depth yet.
 constexpr std::int32_t kDepthUnset = INT32_MIN;
 
@@ -267,6 +273,7 @@ bool CPropParvelLevel::PlaceShape(std::unique_ptr<CPropParvelShape>& shape, bool
         FPoint at;
         piece.GetCurrentPosition(at);
         GetLevelInProgress().lastShapeAddedPosition = at;
+        StrikeChainLightning(piece, glyph);
         if (manager.HasObelisk())
             if (const CPropParvelShapeStyleSheet* kind = piece.GetStyleSheet())
                 manager.AddObeliskSuccess(kind->GetObeliskSuccessPlacement());
@@ -275,6 +282,26 @@ bool CPropParvelLevel::PlaceShape(std::unique_ptr<CPropParvelShape>& shape, bool
         GetAudioLibrary().PlayAudioDefault(m_ShapePlacedAudio);
     ++m_PlacementEventId;
     return true;
+}
+
+void CPropParvelLevel::StrikeChainLightning(CPropParvelShape& piece, std::uint32_t glyph) {
+    // The bolt needs open cells to fill and a layer of its own on the play screen.
+    const CPlayfieldLayout* layout = GetCurrentPlayfieldLayout();
+    if (GetOpenPrimitiveCount(glyph) == 0 || layout == nullptr ||
+        layout->FindLayer(kChainLightningLayer) == nullptr)
+        return;
+    const ChainLightningResult strike = FireChainLightning(piece, glyph);
+    if (!strike.struck)
+        return;
+    const auto filled = static_cast<std::int32_t>(strike.filledCount);
+    const auto segments = static_cast<std::int32_t>(strike.segmentCount);
+    const IntPoint mouse = CInputState::Get().GetMousePosition();
+    GetBoardServices().SpawnFloatingScore(
+        (filled * filled + segments) * kLightningPointsPerUnit,
+        {static_cast<float>(mouse.x), static_cast<float>(mouse.y)});
+    CLevelAttempt& attempt = GetLevelInProgress().levelStats;
+    ++attempt.chainLightningsUsed;
+    attempt.lightningFilled += strike.filledCount;
 }
 
 void CPropParvelLevel::ScorePowerBuild(const CPropParvelShape& shape) {

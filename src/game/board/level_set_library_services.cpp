@@ -5,6 +5,9 @@
 #include "game/board/level_set.h"
 #include "game/board/level_style_sheet.h"
 #include "game/board/play_hooks.h"
+#include "player/player_level_stats.h"
+#include "player/player_profile.h"
+#include "player/player_profile_set.h"
 
 namespace {
 
@@ -53,6 +56,23 @@ std::uint32_t LevelSetLibraryServices::GetLevelCount(std::int32_t librarySet) {
 
 bool LevelSetLibraryServices::HasCurrentPlayer() {
     return GetPlayHooks().HasCurrentPlayer();
+}
+
+bool LevelSetLibraryServices::AreVoiceOversOff() {
+    return HasCurrentPlayer() && GetPlayHooks().GetPlayerVariable("VoiceOversOff") != 0;
+}
+
+bool LevelSetLibraryServices::IsLevelLockedForPlayer(std::int32_t librarySet, std::int32_t level) {
+    CPlayerProfile* player = GetCurrentPlayerProfile();
+    LevelSetManager& library = GetLevelSetManager();
+    if (player == nullptr || level < 0 || librarySet < 0 ||
+        static_cast<std::uint32_t>(librarySet) >= library.GetCount())
+        return true;
+    // Statistics are kept by the set's name.
+    return player
+        ->GetLevelStats(DString(library.GetName(static_cast<std::uint32_t>(librarySet))),
+                        static_cast<std::uint32_t>(level))
+        .IsLocked();
 }
 
 CPropParvelLevelStyleSheet* LevelSetLibraryServices::SelectPlayersCurrentLevel() {

@@ -1,8 +1,7 @@
 #pragma once
-// The level statements' services answered from the level-set library: the user-made sets, the
-// levels of a set and the player's current level. What only the player's profile knows (whether
-// voice-overs are off, whether a level is locked) keeps the defaults of LevelSetServices; the
-// profile code derives from this class to answer it.
+// The level statements' services answered from the level-set library and the current player
+// profile: the user-made sets, the levels of a set, the player's current level, whether the player
+// has voice-overs off and whether a level is locked for them.
 
 #include "game/board/level_set_services.h"
 
@@ -17,6 +16,10 @@ public:
     CPropParvelLevelStyleSheet* GetLevel(std::int32_t librarySet, std::int32_t level) override;
     std::uint32_t GetLevelCount(std::int32_t librarySet) override;
     bool HasCurrentPlayer() override;
+    // The current player's "VoiceOversOff" and the profile's statistics of the level; without a
+    // player voice-overs are on and every level is locked.
+    bool AreVoiceOversOff() override;
+    bool IsLevelLockedForPlayer(std::int32_t librarySet, std::int32_t level) override;
     CPropParvelLevelStyleSheet* SelectPlayersCurrentLevel() override;
 };
 

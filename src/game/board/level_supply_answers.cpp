@@ -2,11 +2,13 @@
 // prop, the current level's play set and glyphs, and the records of the level in progress.
 
 #include "game/board/board_records.h"
+#include "game/board/click_on_glyph_area.h"
 #include "game/board/level_board_services.h"
 #include "game/board/level_style_sheet.h"
 #include "game/board/parvel_level.h"
 #include "game/rules/game_manager.h"
 #include "player/level_in_progress.h"
+#include "props/playfield_stack.h"
 
 namespace {
 
@@ -45,7 +47,10 @@ CParvelPrimitive* LevelBoardServices::GetOpenPrimitive(std::uint32_t glyph, std:
 }
 
 bool LevelBoardServices::IsInGlyphClickArea(const FloatPoint& point) {
-    // Until the board has a click area of its own, the board's rectangle stands for it.
+    if (CPropParvelClickOnGlyphArea* area = AsClickOnGlyphArea(
+            GetPlayfieldStack().FindPropByClass(CPropParvelClickOnGlyphArea::SGetClassInfo())))
+        return area->ContainsPoint(point);
+    // A screen without a click area lets the board's rectangle stand for it.
     const CPropParvelLevel* level = PlayedLevel();
     return level != nullptr &&
            level->IsPointInBoardRect(

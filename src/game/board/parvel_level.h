@@ -143,6 +143,8 @@ private:
     const BoardPositionIndex& GetOpenIndex(std::uint32_t glyph);
     void MarkOpenIndexStale();
     void ScorePowerBuild(const CPropParvelShape& shape);
+    // Lightning from a placed marked piece to the glyph's other marked piece, and its score.
+    void StrikeChainLightning(CPropParvelShape& piece, std::uint32_t glyph);
 
     void DrawPlay();
     void DrawEditorView();

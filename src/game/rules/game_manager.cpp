@@ -1,14 +1,17 @@
 #include "game/rules/game_manager.h"
 
+#include "game/board/conveyor/shape_conveyor.h"
+#include "game/board/level_set.h"
 #include "game/board/level_style_sheet.h"
+#include "game/board/level_text.h"
 #include "game/board/parvel_level.h"
 #include "game/board/primitive_grid.h"
+#include "game/board/shape_play_set.h"
 #include "game/rules/falcons/falcon_generator.h"
 #include "game/rules/gadgets/trash_can.h"
 #include "game/rules/game_manager_hooks.h"
 #include "game/rules/parvel_rank.h"
 #include "game/rules/parvel_trap.h"
-#include "objects/lists/static_table_array.h"
 #include "objects/reflection/class_registration.h"
 #include "objects/reflection/class_registry.h"
 #include "player/level_in_progress.h"
@@ -83,6 +86,9 @@ CParvelGameManager::~CParvelGameManager() = default;
 void CParvelGameManager::Update(float dt) {
     ReloadEditorSettings();
     m_TimeSincePress += dt;
+    if (GetGameManagerHooks().HasCurrentPlayer())
+        if (CPlayerProfile* player = GetCurrentPlayerProfile())
+            player->Update(dt);
 }
 
 // --- Hooks --------------------------------------------------------------------------------------
@@ -92,19 +98,46 @@ bool GameManagerHooks::HasCurrentPlayer() {
 }
 
 std::int32_t GameManagerHooks::GetPlayerVariable(const char* name) {
-    const CPlayerProfile* player = GetCurrentPlayerProfile();
-    return player != nullptr ? player->GetVariable(name) : 0;
+    return GetCurrentPlayerVariable(name);
 }
 
 void GameManagerHooks::SetPlayerVariable(const char* name, std::int32_t value) {
-    if (CPlayerProfile* player = GetCurrentPlayerProfile())
-        player->SetVariable(name, value);
+    SetCurrentPlayerVariable(name, value);
+}
+
+std::int32_t GameManagerHooks::GetPlaySetGridType(std::int32_t playSet) {
+    ShapePlaySetManager& sets = GetShapePlaySetManager();
+    if (playSet <= 0 || static_cast<std::uint32_t>(playSet) >= sets.GetCount())
+        return -1;
+    const CPropParvelShapePlaySet* set = sets.GetByIndex(static_cast<std::uint32_t>(playSet));
+    return set != nullptr ? static_cast<std::int32_t>(set->GetGridType()) : -1;
 }
 
 VirtualArray& GameManagerHooks::GetLevelSetList() {
-    static const StaticTableRecord kNoLevelSets[] = {{0, nullptr, nullptr}};
-    static StaticTableArray list(kNoLevelSets);
-    return list;
+    return GetLevelSetManager();
+}
+
+void GameManagerHooks::ResetSpecialProp(CParvelGameManager::SpecialProp which, CProp& prop) {
+    if (which == CParvelGameManager::SpecialProp::kConveyor &&
+        prop.IsKindOf(CPropParvelShapeConveyor::SGetClassInfo()))
+        static_cast<CPropParvelShapeConveyor&>(prop).ResetForNewAttempt();
+}
+
+void GameManagerHooks::ResumeSpecialProp(CParvelGameManager::SpecialProp which, CProp& prop) {
+    if (which == CParvelGameManager::SpecialProp::kConveyor &&
+        prop.IsKindOf(CPropParvelShapeConveyor::SGetClassInfo()))
+        static_cast<CPropParvelShapeConveyor&>(prop).ResetForResume();
+}
+
+bool GameManagerHooks::IsGlyphTextDone(CProp& levelText, std::uint32_t /*glyph*/) {
+    // The text reveals one glyph at a time: the one that completed last.
+    return !levelText.IsKindOf(CPropParvelLevelText::SGetClassInfo()) ||
+           static_cast<CPropParvelLevelText&>(levelText).IsGlyphTextDone();
+}
+
+bool GameManagerHooks::IsLevelTextDone(CProp& levelText) {
+    return !levelText.IsKindOf(CPropParvelLevelText::SGetClassInfo()) ||
+           static_cast<CPropParvelLevelText&>(levelText).IsLevelTextDone();
 }
 
 GameManagerHooks& GetGameManagerHooks() {
@@ -182,6 +215,7 @@ void CParvelGameManager::ResetPlay() {
     if (CPropParvelLevel* level = GetLevel())
         level->ResetForNewAttempt();
     hooks.ResetMetaShapeDisplay();
+    ParvelRank_Reset();
     if (hooks.HasCurrentPlayer()) {
         CLevelInProgress& live = GetLevelInProgress();
         live.currentLevelScore = 0;

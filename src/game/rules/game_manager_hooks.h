@@ -23,21 +23,23 @@ public:
     virtual std::int32_t GetPlayerVariable(const char* name);
     virtual void SetPlayerVariable(const char* name, std::int32_t value);
 
-    // The "Grid for Set" of the play set at the library index; -1 when there is none.
-    virtual std::int32_t GetPlaySetGridType(std::int32_t /*playSet*/) { return -1; }
-    // The level-set library, the list that the level-set statement names; an empty list while
-    // there is none.
+    // The "Grid for Set" of the play set at the library index, by default from the play-set
+    // library; -1 when there is none (index 0 names none).
+    virtual std::int32_t GetPlaySetGridType(std::int32_t playSet);
+    // The level-set library, the list that the level-set statement names.
     virtual VirtualArray& GetLevelSetList();
 
-    // A special prop other than the level starts a new attempt, or continues a suspended game.
-    virtual void ResetSpecialProp(CParvelGameManager::SpecialProp /*which*/, CProp& /*prop*/) {}
-    virtual void ResumeSpecialProp(CParvelGameManager::SpecialProp /*which*/, CProp& /*prop*/) {}
+    // A special prop other than the level starts a new attempt, or continues a suspended game;
+    // by default the conveyor does, the props not built into the board keep their state.
+    virtual void ResetSpecialProp(CParvelGameManager::SpecialProp which, CProp& prop);
+    virtual void ResumeSpecialProp(CParvelGameManager::SpecialProp which, CProp& prop);
     // The first meta-shape display of the visible layouts starts a new attempt.
     virtual void ResetMetaShapeDisplay() {}
 
-    // What the level asks of the level text and the obelisk while they are on screen.
-    virtual bool IsGlyphTextDone(CProp& /*levelText*/, std::uint32_t /*glyph*/) { return true; }
-    virtual bool IsLevelTextDone(CProp& /*levelText*/) { return true; }
+    // What the level asks of the level text and the obelisk while they are on screen. By default
+    // the level-text prop answers; a prop of another class has nothing to show.
+    virtual bool IsGlyphTextDone(CProp& levelText, std::uint32_t glyph);
+    virtual bool IsLevelTextDone(CProp& levelText);
     virtual void AddObeliskSuccess(CProp& /*obelisk*/, float /*amount*/) {}
 };
 

@@ -1,10 +1,27 @@
 #include "game/rules/game_play_hooks.h"
 
 #include "game/board/board_records.h"
+#include "game/board/conveyor/conveyor_services.h"
+#include "game/board/conveyor/shape_conveyor.h"
 #include "game/board/parvel_level.h"
+#include "game/board/power_ups.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/parvel_data.h"
 #include "player/level_in_progress.h"
+#include "player/player_profile.h"
+#include "player/player_profile_set.h"
+
+bool GamePlayHooks::HasCurrentPlayer() {
+    return GetCurrentPlayerProfile() != nullptr;
+}
+
+std::int32_t GamePlayHooks::GetPlayerVariable(const char* name) {
+    return GetCurrentPlayerVariable(name);
+}
+
+void GamePlayHooks::SetPlayerVariable(const char* name, std::int32_t value) {
+    SetCurrentPlayerVariable(name, value);
+}
 
 std::int32_t GamePlayHooks::GetCurrentLevelSetIndex() {
     return CParvelGameManager::Get().GetCurrentLevelSetIndex();
@@ -16,6 +33,42 @@ std::int32_t GamePlayHooks::GetCurrentGridType() {
 
 CProp* GamePlayHooks::GetLevelProp() {
     return CParvelGameManager::Get().GetLevel();
+}
+
+namespace {
+
+CPropParvelShapeConveyor* GameConveyor() {
+    CProp* conveyor =
+        CParvelGameManager::Get().GetSpecialProp(CParvelGameManager::SpecialProp::kConveyor);
+    return conveyor != nullptr && conveyor->IsKindOf(CPropParvelShapeConveyor::SGetClassInfo())
+               ? static_cast<CPropParvelShapeConveyor*>(conveyor)
+               : nullptr;
+}
+
+}  // namespace
+
+bool GamePlayHooks::HasConveyor() {
+    return GameConveyor() != nullptr;
+}
+
+float GamePlayHooks::GetPowerUpFill() {
+    const CPropParvelShapeConveyor* conveyor = GameConveyor();
+    return conveyor != nullptr ? conveyor->GetPowerUpFill() : 0;
+}
+
+CPropParvelPowerUp* GamePlayHooks::AddPowerUpToConveyor() {
+    CPropParvelShapeConveyor* conveyor = GameConveyor();
+    return conveyor != nullptr ? dynamic_cast<CPropParvelPowerUp*>(conveyor->AddRandomPowerUp())
+                               : nullptr;
+}
+
+std::uint32_t GamePlayHooks::CountPowerUpsOnConveyor() {
+    ConveyorServices& belt = GetConveyorServices();
+    std::uint32_t count = 0;
+    for (std::uint32_t i = 0; i < belt.GetItemCount(); ++i)
+        if (const CProp* item = belt.GetItem(i); item != nullptr && belt.IsPowerUp(*item))
+            ++count;
+    return count;
 }
 
 bool GamePlayHooks::IsShapeOnMainMouse() {

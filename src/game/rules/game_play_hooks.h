@@ -1,16 +1,25 @@
 #pragma once
 // The play hooks of the game: the level sets, power-ups and play modes reach the game manager, the
-// level in progress and the common data through them. The player's profile and the conveyor are
-// not answered here: their code derives from this class and answers its part.
+// level in progress, the current player profile, the conveyor and the common data through them.
 
 #include "game/board/play_hooks.h"
 
 class GamePlayHooks : public PlayHooks {
 public:
+    // The current player profile's integer variables.
+    bool HasCurrentPlayer() override;
+    std::int32_t GetPlayerVariable(const char* name) override;
+    void SetPlayerVariable(const char* name, std::int32_t value) override;
+
     std::int32_t GetCurrentLevelSetIndex() override;
     std::int32_t GetCurrentGridType() override;
     CProp* GetLevelProp() override;
     bool IsShapeOnMainMouse() override;
+    // The game manager's conveyor.
+    bool HasConveyor() override;
+    float GetPowerUpFill() override;
+    CPropParvelPowerUp* AddPowerUpToConveyor() override;
+    std::uint32_t CountPowerUpsOnConveyor() override;
 
     std::uint32_t GetGlyphCount() override;
     std::uint32_t GetGlyphStatus(std::uint32_t glyph) override;

@@ -5,6 +5,7 @@
 #include "objects/libraries/object_library.h"
 #include "objects/reflection/class_registration.h"
 #include "pixels/color_property.h"
+#include "props/particles/particle_system.h"
 #include "props/prop.h"
 #include "script/statement.h"
 #include "shapes/fonts/font_library.h"
@@ -69,6 +70,14 @@ PARVEL_REGISTER(CParvelData, 0.0f) {
         .Range(0, 9e9f)
         .Step(0.05f)
         .Units("seconds");
+    r.ListItem<&Self::m_PowerBuildCreateParticles>("Power Build Shape/Create Particles",
+                                                   GetParticleSystemLibrary);
+    r.ListItem<&Self::m_PowerBuildDestroyParticles>("Power Build Shape/Destroy Particles",
+                                                    GetParticleSystemLibrary);
+    r.ListItem<&Self::m_ChainLightningMarkerParticles>(
+        "Chain Lightning/Chain Lightning Marker Particles", GetParticleSystemLibrary);
+    r.ListItem<&Self::m_ChainLightningStrikesParticles>(
+        "Chain Lightning/Chain Lightning Strikes Particles", GetParticleSystemLibrary);
     r.ListItem<&Self::m_LightningStrikeSound>("Chain Lightning/Lightning Strike Sound",
                                               GetAudioLibrary);
     r.ListItem<&Self::m_FoldOutSmallMarker>("Fold Out/Fold Out Small Marker", GetSequenceLibrary);

@@ -192,9 +192,10 @@ void ChoosePipeline(std::uint32_t flags, const std::uint8_t colour[4], Sampler& 
     const bool composite = (flags & CBlitXParams::kComposite) != 0;
     const bool white = colour[0] == 255 && colour[1] == 255 && colour[2] == 255 && colour[3] == 255;
     if ((flags & CBlitXParams::kHighQuality) && !additive) {
-        // The wide filter draws the picture as it is: no tint.
+        // The wide filter keeps the tint and the opacity, as the upright path does: a piece
+        // drawn in its colour must not lose it only because it is turned.
         sampler = Sampler::kFiltered;
-        blend = composite ? Blend::kComposite : Blend::kPlain;
+        blend = composite ? Blend::kComposite : white ? Blend::kPlain : Blend::kTinted;
         return;
     }
     if (SmoothBlitLayerSwitch || SmoothBlitPropSwitch) {

@@ -11,6 +11,7 @@
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
 #include "game/board/board_records.h"
+#include "game/board/click_on_glyph_area.h"
 #include "game/board/conveyor/level_conveyor_services.h"
 #include "game/board/conveyor/shape_conveyor.h"
 #include "game/board/glyph_style_sheet.h"
@@ -19,13 +20,18 @@
 #include "game/board/parvel_level.h"
 #include "game/board/parvel_primitive.h"
 #include "game/board/parvel_shape.h"
+#include "game/board/power_ups.h"
 #include "game/board/primitive_grid.h"
 #include "game/board/shape_style_sheet.h"
 #include "game/rules/game_manager.h"
+#include "game/rules/game_play_hooks.h"
+#include "game/rules/game_play_mode.h"
 #include "player/level_in_progress.h"
 #include "player/player_level_stats.h"
+#include "props/playfield_stack.h"
 #include "support/game/analysis_board.h"
 #include "support/game/board_content.h"
+#include "support/game/play_content.h"
 #include "support/props/prop_fixtures.h"
 #include "support/props/transition_fixtures.h"
 
@@ -144,6 +150,82 @@ TEST_F(LevelConveyorTest, TheBeltOfTheLevelInProgressGetsPiecesThatFitTheBoard) 
 
     m_Conveyor.ResetForNewAttempt();
     EXPECT_EQ(progress.conveyor.Count(), 0u);
+}
+
+TEST_F(LevelConveyorTest, TheHintAsksTheScreensConveyorAndTheClickAreaBoundsTheBoard) {
+    BoardServices& board = GetBoardServices();
+    auto held = std::make_unique<CPropParvelShape>();
+    held->ResetToDefaults();
+    held->SetStyleSheetIndex(square);
+    const FPoint target = *GetOpenPrimitive(0, 1)->GetPosition();
+    held->SetAngleAndPosition(0, {target.x + 4, target.y + 3});
+    FloatPoint position;
+    float angle = 0;
+    float cost = 0;
+    // No conveyor on the screen: no analysis to ask.
+    EXPECT_FALSE(board.FindClosestPlacement(*held, 0.1f, 200, position, angle, cost));
+
+    // The click area: 700 x 600 with its corner at (100, 0).
+    fixtures::PushPlayScreen(
+        "Set Piece=CPropParvelShapeConveyor\n{\nName=Belt\n}\n"
+        "Set Piece=CPropParvelClickOnGlyphArea\n{\nName=Area\nInitial Position=100,0\n"
+        "Polygon=0,0,700,0,700,600,0,600,0,0\n}\n");
+    CParvelGameManager::Get().FindSpecialProps();
+    CParvelGameManager::Get().SetLevel(&m_Board);
+    ASSERT_NE(CParvelGameManager::Get().GetSpecialProp(CParvelGameManager::SpecialProp::kConveyor),
+              nullptr);
+    ASSERT_TRUE(board.FindClosestPlacement(*held, 0.1f, 200, position, angle, cost));
+    EXPECT_NEAR(position.x, target.x, 0.01f);
+    EXPECT_NEAR(position.y, target.y, 0.01f);
+    EXPECT_NEAR(cost, 5.0f, 0.01f);
+
+    // The click area's outline, where it stands, bounds the board rather than its picture.
+    EXPECT_TRUE(board.IsInGlyphClickArea({300, 250}));
+    EXPECT_FALSE(board.IsInGlyphClickArea({90, 250}));
+    GetPlayfieldStack().Clear();
+}
+
+TEST_F(LevelConveyorTest, TheBeltFollowsTheLevelAndCarriesThePowerUpsOfTheGame) {
+    fixtures::WritePlayContent();
+    const auto hint = static_cast<std::int32_t>(GetPowerUpStyleSheetLibrary().Find("Hint"));
+    ASSERT_GT(hint, 0);
+    CPropParvelLevelStyleSheet::SGetClassInfo()
+        ->FindProperty("Conveyor Belt Speed Modifier")
+        ->SetValueFromText(&m_Level, "150", nullptr);
+    m_Level.AddPowerUpProbability(static_cast<ListIndex>(hint), 30);
+    ConveyorServices& belt = GetConveyorServices();
+    const ConveyorSettings& settings = belt.GetSettings();
+    EXPECT_EQ(settings.speedModifier, 150.0f);
+    ASSERT_EQ(settings.powerUpProbabilities.size(), 1u);
+    EXPECT_EQ(settings.powerUpProbabilities[0].weight, 30u);
+    EXPECT_EQ(settings.powerUpProbabilities[0].kind, hint);
+    // The play mode in force gives the pace.
+    EXPECT_EQ(settings.normalSeconds[0],
+              GetCurrentGamePlayMode()->GetSecondsBetweenGenerations(0, false));
+
+    std::unique_ptr<CProp> made = belt.CreatePowerUp(hint);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(belt.IsPowerUp(*made));
+    EXPECT_EQ(belt.GetPowerUpKind(*made), hint);
+    EXPECT_FALSE(belt.IsPowerUp(m_Board));
+    EXPECT_EQ(belt.CreatePowerUp(-1), nullptr);
+    EXPECT_EQ(belt.CreatePowerUp(1000), nullptr);
+
+    // The power-up spawner reaches the screen's belt through the play hooks.
+    fixtures::PushPlayScreen(
+        "Set Piece=CPropParvelShapeConveyor\n{\nName=Belt\nInitial Position=0,0\n"
+        "Polygon=55,-100,55,530\n}\n");
+    CParvelGameManager::Get().FindSpecialProps();
+    CParvelGameManager::Get().SetLevel(&m_Board);
+    GamePlayHooks hooks;
+    ASSERT_TRUE(hooks.HasConveyor());
+    EXPECT_EQ(hooks.CountPowerUpsOnConveyor(), 0u);
+    CPropParvelPowerUp* added = hooks.AddPowerUpToConveyor();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetStyleSheetIndex(), static_cast<ListIndex>(hint));
+    EXPECT_EQ(hooks.CountPowerUpsOnConveyor(), 1u);
+    GetPlayfieldStack().Clear();
+    EXPECT_FALSE(hooks.HasConveyor());
 }
 
 }  // namespace

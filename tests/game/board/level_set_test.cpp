@@ -9,6 +9,10 @@
 #include "game/board/level_style_sheet.h"
 #include "objects/files/object_file_access.h"
 #include "objects/reflection/class_registration.h"
+#include "player/player_level_stats.h"
+#include "player/player_profile.h"
+#include "player/player_profile_set.h"
+#include "player/player_value_lists.h"
 #include "script/statement.h"
 #include "support/game/play_content.h"
 #include "support/game_folder.h"
@@ -297,6 +301,20 @@ TEST_F(LevelSetTest, TheLevelStatementsServicesAnswerFromTheLibrary) {
     hooks.variables["level index"] = 1;
     EXPECT_TRUE(services.HasCurrentPlayer());
     EXPECT_EQ(services.SelectPlayersCurrentLevel()->GetName(), "Anubis 2");
+    EXPECT_FALSE(services.AreVoiceOversOff());
+    hooks.variables["VoiceOversOff"] = 1;
+    EXPECT_TRUE(services.AreVoiceOversOff());
+
+    // Locks are the profile's, kept by the set's name; a level met first is locked.
+    DestroyPlayerProfileSet();
+    EXPECT_TRUE(services.IsLevelLockedForPlayer(anubis, 1));
+    ASSERT_TRUE(GetPlayerProfileSet().AddPlayer("Ada"));
+    EXPECT_TRUE(services.IsLevelLockedForPlayer(anubis, 1));
+    GetCurrentPlayerProfile()->GetLevelStats(DString("Anubis"), 1).locked =
+        static_cast<ListIndex>(LockState::kUnlocked);
+    EXPECT_FALSE(services.IsLevelLockedForPlayer(anubis, 1));
+    EXPECT_TRUE(services.IsLevelLockedForPlayer(-1, 1));
+    DestroyPlayerProfileSet();
 }
 
 }  // namespace

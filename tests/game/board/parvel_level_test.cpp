@@ -7,6 +7,8 @@
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
 #include "game/board/board_records.h"
+#include "game/board/chain_lightning.h"
+#include "game/board/floating_score.h"
 #include "game/board/glyph_style_sheet.h"
 #include "game/board/level_board_services.h"
 #include "game/board/level_statements.h"
@@ -19,6 +21,10 @@
 #include "game/rules/game_manager.h"
 #include "player/level_in_progress.h"
 #include "player/player_level_stats.h"
+#include "player/player_profile_set.h"
+#include "props/playfield_layer.h"
+#include "props/playfield_layout.h"
+#include "props/playfield_stack.h"
 #include "script/script_context.h"
 #include "support/game/board_content.h"
 #include "support/props/prop_fixtures.h"
@@ -71,9 +77,14 @@ protected:
                                 static_cast<std::int32_t>(fixtures::kGridOrigin.y)});
         m_Board.StoreCurrentPosition();
         CParvelGameManager::Get().SetLevel(&m_Board);
+        // Points are booked for the current player only.
+        DestroyPlayerProfileSet();
+        ASSERT_TRUE(GetPlayerProfileSet().AddPlayer("Tester"));
     }
 
     void TearDown() override {
+        GetPlayfieldStack().Clear();
+        DestroyPlayerProfileSet();
         CParvelGameManager::Destroy();
         DestroyLevelInProgress();
         SetCurrentLevelStyleSheet(nullptr);
@@ -513,6 +524,138 @@ TEST_F(LevelTest, ResumingRestartsACompletionOrAScrollThatWasUnderWay) {
     m_Board.Resume();
     EXPECT_EQ(GetGlyphStatus(1)->GetState(), GlyphState::kTransition);
     EXPECT_EQ(GetClosedPrimitiveCount(1), 0u);
+}
+
+TEST_F(LevelTest, TheServicesAnswerFromTheLevelAndItsRecords) {
+    AddGlyph({kSquares[0], kSquares[1]});
+    const CPropParvelGlyphStyleSheet& second = AddGlyph({kSquares[2]});
+    m_Board.ResetForNewAttempt();
+    BoardServices& board = GetBoardServices();
+    EXPECT_TRUE(board.HasLevel());
+    EXPECT_EQ(board.GetGlyphCount(), 2u);
+    EXPECT_EQ(board.GetLevelGlyph(1), &second);
+    EXPECT_EQ(board.GetLevelGlyph(2), nullptr);
+    EXPECT_EQ(board.GetGlyphState(0), static_cast<std::uint32_t>(GlyphState::kPlay));
+    EXPECT_EQ(board.GetGlyphState(7), 0u);
+    EXPECT_TRUE(board.IsGlyphInPlay(0));
+    EXPECT_FALSE(board.IsGlyphInPlay(1));
+    EXPECT_FALSE(board.IsGlyphInPlay(7));
+    EXPECT_EQ(board.GetOpenPrimitiveCount(0), 2u);
+    EXPECT_EQ(board.GetOpenPrimitive(0, 1), GetOpenPrimitive(0, 1));
+    EXPECT_EQ(board.GetPlacementSerial(), m_Board.GetPlacementEventId());
+    auto piece = PieceOn(*GetOpenPrimitive(0, 0));
+    ASSERT_TRUE(m_Board.PlaceShape(piece, false));
+    EXPECT_EQ(board.GetClosedPrimitiveCount(0), 1u);
+    EXPECT_EQ(board.GetClosedPrimitive(0, 0), GetClosedPrimitive(0, 0));
+    EXPECT_EQ(board.GetPlacementSerial(), m_Board.GetPlacementEventId());
+    board.ScrollBoard({5, -20});
+    EXPECT_EQ(GetLevelInProgress().verticalScroll, -20);
+
+    // The hint eye's timers live in the level in progress, so a suspended game keeps them.
+    HintEyeTimers timers;
+    timers.state = HintEyeTimers::State::kDecay;
+    timers.timeRemaining = 1.5f;
+    timers.rampUpTime = 0.25f;
+    timers.fullHintTime = 20;
+    timers.decayTime = 3;
+    timers.pulseRatio = 0.4f;
+    board.WriteHintEyeTimers(timers);
+    const CLevelInProgress& live = GetLevelInProgress();
+    EXPECT_EQ(live.shapeHintEyeState, 3u);
+    EXPECT_EQ(live.timeRemaining, 1.5f);
+    EXPECT_EQ(live.shapeHintPulseRatio, 0.4f);
+    const HintEyeTimers back = board.ReadHintEyeTimers();
+    EXPECT_EQ(back.state, HintEyeTimers::State::kDecay);
+    EXPECT_EQ(back.fullHintTime, 20);
+    EXPECT_EQ(back.decayTime, 3);
+
+    // The console's debug toggles.
+    EXPECT_FALSE(board.IsBoardDragEnabled());
+    GetBoardDebugToggles().boardDragEnabled = true;
+    GetBoardDebugToggles().showPieceCentres = true;
+    EXPECT_TRUE(board.IsBoardDragEnabled());
+    EXPECT_TRUE(board.ShowsPieceCentres());
+    EXPECT_FALSE(board.ShowsGridConnections());
+    GetBoardDebugToggles() = {};
+
+    // Without a level prop the level's questions answer nothing.
+    CParvelGameManager::Get().SetLevel(nullptr);
+    EXPECT_FALSE(board.HasLevel());
+    EXPECT_EQ(board.GetLevelGlyph(0), nullptr);
+    EXPECT_EQ(board.GetPlacementSerial(), -1);
+}
+
+TEST_F(LevelTest, EarnedPointsShowAndAreBookedForTheCurrentPlayerOnly) {
+    fixtures::PushPlayScreen();
+    GetLevelInProgress().currentLevelScore = 0;
+    GetBoardServices().SpawnFloatingScore(1358, {300, 200});
+    EXPECT_EQ(GetCurrentLevelScore(), 1350);
+    CPlayfieldLayout& screen = *GetCurrentPlayfieldLayout();
+    CPlayfieldLayer& top = *screen.GetLayer(screen.GetLayerCount() - 1);
+    ASSERT_GT(top.GetPropCount(), 0u);
+    const CPropParvelFloatingScore* shown = AsFloatingScore(top.GetProp(top.GetPropCount() - 1));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetText().GetText(), DString("1,350"));
+
+    while (GetPlayerProfileSet().GetProfileCount() > 0)
+        ASSERT_TRUE(GetPlayerProfileSet().DeletePlayer(0));
+    ASSERT_EQ(GetCurrentPlayerProfile(), nullptr);
+    GetBoardServices().SpawnFloatingScore(500, {300, 400});
+    EXPECT_EQ(GetCurrentLevelScore(), 1350);
+}
+
+TEST_F(LevelTest, APlacedMarkedPieceStrikesTheGlyphsOtherMarkedPiece) {
+    // Three rhombuses in a line: the bolt runs from one end to the other through the middle.
+    const PrimitiveGrid& grid = *GetPrimitiveGrid(static_cast<std::uint32_t>(G::kRhombuses));
+    const CParvelPrimitive* a = grid.GetPrimitive(4, 4, 0);
+    ASSERT_NE(a, nullptr);
+    const CParvelPrimitive* x = nullptr;
+    const CParvelPrimitive* b = nullptr;
+    auto touches = [](const CParvelPrimitive* p, const CParvelPrimitive* q) {
+        for (std::uint32_t n = 0; n < p->GetNeighbourCount(); ++n)
+            if (p->GetNeighbour(n) == q)
+                return true;
+        return false;
+    };
+    for (std::uint32_t i = 0; i < a->GetNeighbourCount() && b == nullptr; ++i) {
+        x = a->GetNeighbour(i);
+        for (std::uint32_t j = 0; x != nullptr && j < x->GetNeighbourCount() && b == nullptr; ++j) {
+            const CParvelPrimitive* c = x->GetNeighbour(j);
+            if (c != nullptr && c != a && !touches(a, c) && !touches(c, a))
+                b = c;
+        }
+    }
+    ASSERT_NE(b, nullptr);
+    AddGlyph({a->GetGridPosition(), x->GetGridPosition(), b->GetGridPosition()});
+    m_Board.ResetForNewAttempt();
+    fixtures::PushPlayScreen();
+    GetLevelInProgress().currentLevelScore = 0;
+    auto marked = [&](const GridPosition& cell) {
+        auto piece = PieceOn(*FindOpenBoardPrimitive(0, cell.u, cell.v, cell.w));
+        piece->AssignChainLightning();
+        return piece;
+    };
+    auto first = marked(a->GetGridPosition());
+    CPropParvelShape* firstPlaced = first.get();
+    ASSERT_TRUE(m_Board.PlaceShape(first, false));
+    EXPECT_EQ(GetPlacedShapeCount(0), 1u);
+    auto second = marked(b->GetGridPosition());
+    CPropParvelShape* secondPlaced = second.get();
+    ASSERT_TRUE(m_Board.PlaceShape(second, false));
+
+    // The middle cell got a lightning piece; both marks are spent.
+    EXPECT_EQ(GetOpenPrimitiveCount(0), 0u);
+    ASSERT_EQ(GetPlacedShapeCount(0), 3u);
+    EXPECT_EQ(GetPlacedShape(0, 2)->GetPrimitive(0)->GetPrimitiveType(),
+              PrimitiveKind::kLightningPiece);
+    EXPECT_EQ(firstPlaced->GetChainLightningIndex(), CPropParvelShape::kNoChainLightning);
+    EXPECT_EQ(secondPlaced->GetChainLightningIndex(), CPropParvelShape::kNoChainLightning);
+    // One cell filled over a route of three segments (its start twice): (1 + 3) x 97 = 388,
+    // shown and booked as 400.
+    EXPECT_EQ(GetCurrentLevelScore(), 400);
+    EXPECT_EQ(GetLevelInProgress().levelStats.chainLightningsUsed, 1u);
+    EXPECT_EQ(GetLevelInProgress().levelStats.lightningFilled, 1u);
+    EXPECT_NE(GetCurrentPlayfieldLayout()->FindLayer(kChainLightningLayer)->GetPropCount(), 0u);
 }
 
 TEST(GameManager, ForgetsALevelPropThatDies) {

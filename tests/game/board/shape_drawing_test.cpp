@@ -122,6 +122,15 @@ TEST_F(ShapeDrawingTest, APlacedPieceIsTintedOnlyWhenLightningMadeIt) {
     EXPECT_NEAR(static_cast<float>((tinted >> 16) & 0xFF), kStyleColour.GetRed(), 1.0f);
     EXPECT_NEAR(static_cast<float>((tinted >> 8) & 0xFF), kStyleColour.GetGreen(), 1.0f);
     EXPECT_NEAR(static_cast<float>(tinted & 0xFF), kStyleColour.GetBlue(), 1.0f);
+    // Turned, it is drawn through the filtered blit and keeps its colour.
+    std::unique_ptr<CPropParvelShape> turned = MakePiece(kSequenced, {400, 450});
+    turned->GetPrimitive(0)->SetPrimitiveType(PrimitiveKind::kLightningPiece);
+    turned->SetAngle(37);
+    turned->DrawInStyleColor();
+    const std::uint32_t turnedTint = Pixel(400, 450);
+    EXPECT_NEAR(static_cast<float>((turnedTint >> 16) & 0xFF), kStyleColour.GetRed(), 2.0f);
+    EXPECT_NEAR(static_cast<float>((turnedTint >> 8) & 0xFF), kStyleColour.GetGreen(), 2.0f);
+    EXPECT_NEAR(static_cast<float>(turnedTint & 0xFF), kStyleColour.GetBlue(), 2.0f);
 
     // A kind without a centre sequence draws cell by cell whichever way it is asked.
     std::unique_ptr<CPropParvelShape> plain =

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "game/board/level_set.h"
 #include "game/board/level_style_sheet.h"
+#include "game/board/level_text.h"
 #include "game/board/parvel_level.h"
 #include "game/board/primitive_grid.h"
 #include "game/rules/game_manager_hooks.h"
@@ -18,6 +20,7 @@
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
 #include "script/constant_expressions.h"
+#include "support/game/analysis_board.h"
 #include "support/game/board_content.h"
 #include "support/props/prop_fixtures.h"
 
@@ -202,6 +205,41 @@ TEST_F(GameManagerTest, ByDefaultTheSettingsLiveInTheCurrentProfile) {
     Manager().SetShowParticles(true);
     EXPECT_EQ(ada.GetVariable("show particles"), 1);
     EXPECT_EQ(ada.GetVariable("particles"), 1);
+    DestroyPlayerProfileSet();
+}
+
+TEST_F(GameManagerTest, ByDefaultTheLibrariesAndTheScreensPropsAnswer) {
+    SetGameManagerHooks(nullptr);
+    GameManagerHooks& hooks = GetGameManagerHooks();
+    const ListIndex cairoes =
+        fixtures::AddPlaySet("Cairo Squares", static_cast<std::uint32_t>(GridType::kCairoes),
+                             {{fixtures::SinglePieceName("Pentagon")}});
+    EXPECT_EQ(hooks.GetPlaySetGridType(static_cast<std::int32_t>(cairoes)),
+              static_cast<std::int32_t>(GridType::kCairoes));
+    for (const std::int32_t none : {0, -3, 100000})
+        EXPECT_EQ(hooks.GetPlaySetGridType(none), -1) << none;
+    EXPECT_EQ(&hooks.GetLevelSetList(), &static_cast<VirtualArray&>(GetLevelSetManager()));
+
+    // The level waits on the screen's level text, and not at all without one.
+    EXPECT_TRUE(Manager().IsGlyphTextDone(0));
+    EXPECT_TRUE(Manager().IsLevelTextDone());
+    fixtures::PushPlayScreen("Set Piece=CPropParvelLevelText\n{\nName=Words\n}\n");
+    Manager().FindSpecialProps();
+    ASSERT_NE(Manager().GetSpecialProp(CParvelGameManager::SpecialProp::kLevelText), nullptr);
+    EXPECT_FALSE(Manager().IsGlyphTextDone(0));
+    EXPECT_FALSE(Manager().IsLevelTextDone());
+    CPropParvelLevelText text;
+    EXPECT_FALSE(hooks.IsGlyphTextDone(text, 0));
+    CPropParvelLevel notText;
+    EXPECT_TRUE(hooks.IsGlyphTextDone(notText, 0));
+    EXPECT_TRUE(hooks.IsLevelTextDone(notText));
+
+    // A new attempt stops the glow of a new rank.
+    DestroyPlayerProfileSet();
+    ASSERT_TRUE(GetPlayerProfileSet().AddPlayer("Ada"));
+    GetCurrentPlayerProfile()->SetVariable("flashcaste", 1);
+    Manager().ResetPlay();
+    EXPECT_EQ(GetCurrentPlayerProfile()->GetVariable("flashcaste"), 0);
     DestroyPlayerProfileSet();
 }
 

@@ -5,6 +5,8 @@
 #include "game/board/power_ups.h"
 #include "game/rules/game_play_hooks.h"
 #include "player/level_in_progress.h"
+#include "player/player_profile.h"
+#include "player/player_profile_set.h"
 
 namespace {
 
@@ -43,6 +45,20 @@ TEST(GamePlayHooksTest, AnswerFromTheLevelInProgressAndTheCommonData) {
     EXPECT_EQ(hooks.GetLevelProp(), nullptr);
     SpawnBoardPowerUp();
     EXPECT_TRUE(live.boardPowerUps.empty());
+
+    // The player is the current profile.
+    DestroyPlayerProfileSet();
+    ASSERT_TRUE(GetPlayerProfileSet().AddPlayer("Ada"));
+    EXPECT_TRUE(hooks.HasCurrentPlayer());
+    hooks.SetPlayerVariable("Current Play Mode", 1);
+    EXPECT_EQ(GetCurrentPlayerProfile()->GetVariable("Current Play Mode"), 1);
+    EXPECT_EQ(hooks.GetPlayerVariable("Current Play Mode"), 1);
+    while (GetPlayerProfileSet().GetProfileCount() > 0)
+        ASSERT_TRUE(GetPlayerProfileSet().DeletePlayer(0));
+    EXPECT_FALSE(hooks.HasCurrentPlayer());
+    hooks.SetPlayerVariable("Current Play Mode", 2);  // nobody to write to
+    EXPECT_EQ(hooks.GetPlayerVariable("Current Play Mode"), 0);
+    DestroyPlayerProfileSet();
 
     DestroyLevelInProgress();
     (void)SetPlayHooks(nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/board/level_board_services.h"
 #include "game/board/level_style_sheet.h"
 #include "game/board/power_ups.h"
 #include "game/rules/game_play_mode.h"
@@ -99,6 +100,33 @@ TEST_F(GamePlayModeTest, TheLevelsSpawnerRunsElseThePlayModesElseNone) {
     EXPECT_FLOAT_EQ(modes->GetCountdown(), 4);
 
     first.SetDefaultPowerUpSpawner(nullptr);
+    SetCurrentLevelStyleSheet(nullptr);
+}
+
+TEST_F(GamePlayModeTest, TheBoardsHintFollowsThePlayModeAndTheLevel) {
+    CParvelGamePlayMode& relaxed =
+        *GetGamePlayModeLibrary().GetByIndex(GetGamePlayModeLibrary().Find("Relaxed"));
+    for (const auto& [name, value] :
+         {std::pair{"Max Distance Default", "60"}, std::pair{"Time To Decay", "5"}}) {
+        Property* property = CParvelGamePlayMode::SGetClassInfo()->FindProperty(name);
+        ASSERT_NE(property, nullptr) << name;
+        property->SetValueFromText(&relaxed, value, nullptr);
+    }
+    LevelBoardServices board;
+    EXPECT_EQ(board.GetTuning().shapeHint.maxDistanceDefault, 45.0f);
+    hooks.hasPlayer = true;
+    hooks.variables[kCurrentPlayModeVariable] = GetGamePlayModeLibrary().Find("Relaxed");
+    EXPECT_EQ(board.GetTuning().shapeHint.maxDistanceDefault, 60.0f);
+    EXPECT_EQ(board.GetTuning().shapeHint.timeToDecay, 5.0f);
+
+    CPropParvelLevelStyleSheet level;
+    level.ResetToDefaults();
+    CPropParvelLevelStyleSheet::SGetClassInfo()
+        ->FindProperty("Forced Shape Hint Level")
+        ->SetValueFromText(&level, "0.75", nullptr);
+    EXPECT_EQ(board.GetForcedShapeHintLevel(), 0.0f);
+    SetCurrentLevelStyleSheet(&level);
+    EXPECT_EQ(board.GetForcedShapeHintLevel(), 0.75f);
     SetCurrentLevelStyleSheet(nullptr);
 }
 

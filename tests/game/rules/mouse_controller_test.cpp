@@ -27,6 +27,7 @@
 #include "platform/headless/headless_backend.h"
 #include "player/level_in_progress.h"
 #include "player/player_level_stats.h"
+#include "player/player_profile_set.h"
 #include "props/mice/raw_mouse_input.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
@@ -446,10 +447,14 @@ protected:
         m_Board.SetPositionInt({static_cast<std::int32_t>(fixtures::kGridOrigin.x),
                                 static_cast<std::int32_t>(fixtures::kGridOrigin.y)});
         m_Board.StoreCurrentPosition();
+        // The points are booked for the current player.
+        DestroyPlayerProfileSet();
+        ASSERT_TRUE(GetPlayerProfileSet().AddPlayer("Tester"));
         CParvelGameManager::Get().SetMode(GameManagerMode::kPlayGame);
         CParvelGameManager::Get().SetLevel(&m_Board);
     }
     void TearDown() override {
+        DestroyPlayerProfileSet();
         StopMouseController();
         SetCurrentLevelStyleSheet(nullptr);
         SetCurrentPlayerLevelStats(nullptr);

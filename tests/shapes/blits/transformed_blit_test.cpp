@@ -270,8 +270,15 @@ TEST_F(TransformedBlit, TintsAddsAndComposites) {
         {"tinted", ColorValue(128, 128, 128, 255), 0, kBackground, {25, 50, 100, 0}},
         // The destination gains ((c x 255) >> 8) x 64770 >> 16.
         {"additive", kWhite, CBlitXParams::kAdditive, kBackground, {58, 107, 206, 255}},
-        {"high quality drops the tint",
-         ColorValue(255, 0, 0, 255),
+        // The windowed filter tints as the other samplers do, and fades with the alpha.
+        {"high quality tinted",
+         ColorValue(128, 128, 128, 255),
+         CBlitXParams::kHighQuality,
+         kBackground,
+         {25, 50, 100, 0},
+         1},
+        {"high quality white",
+         kWhite,
          CBlitXParams::kHighQuality,
          kBackground,
          {50, 100, 200, 255},

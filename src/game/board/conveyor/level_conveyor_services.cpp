@@ -1,13 +1,19 @@
 #include "game/board/conveyor/level_conveyor_services.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "game/board/board_records.h"
 #include "game/board/level_style_sheet.h"
 #include "game/board/parvel_level.h"
 #include "game/board/parvel_shape.h"
+#include "game/board/power_ups.h"
 #include "game/board/wrapped_prop_on_conveyor.h"
 #include "game/rules/falcons/falcon_generator.h"
 #include "game/rules/game_manager.h"
+#include "game/rules/game_play_mode.h"
 #include "game/rules/mouse_controller.h"
+#include "game/rules/parvel_trap.h"
 #include "player/level_in_progress.h"
 
 namespace {
@@ -99,18 +105,47 @@ void LevelConveyorServices::SetSecondsSinceGeneration(float seconds) {
     GetLevelInProgress().secondsSinceGeneration = seconds;
 }
 
+namespace {
+
+// Message indices are unsigned; the mouse controller's system mouse is -1.
+std::int32_t ControllerMouse(std::uint32_t mouse) {
+    return static_cast<std::int32_t>(mouse);
+}
+
+}  // namespace
+
+std::uint32_t LevelConveyorServices::GetPlayerMouseCount() {
+    return ::GetPlayerMouseCount();
+}
+
+bool LevelConveyorServices::IsPlayerMouseAssigned(std::uint32_t mouse) {
+    return ::IsPlayerMouseAssigned(ControllerMouse(mouse));
+}
+
 CPropParvelShape* LevelConveyorServices::GetShapeOnMouse(std::uint32_t mouse) {
-    return mouse == 0 ? GetLevelInProgress().shapeOnSystemMouse.get() : nullptr;
+    return ::GetShapeOnMouse(ControllerMouse(mouse));
 }
 
 void LevelConveyorServices::SetShapeOnMouse(std::unique_ptr<CPropParvelShape> shape,
                                             std::uint32_t mouse) {
-    if (mouse == 0)
-        GetLevelInProgress().shapeOnSystemMouse = std::move(shape);
+    ::SetShapeOnMouse(std::move(shape), ControllerMouse(mouse));
 }
 
 std::unique_ptr<CPropParvelShape> LevelConveyorServices::TakeShapeOnMouse(std::uint32_t mouse) {
-    return mouse == 0 ? std::move(GetLevelInProgress().shapeOnSystemMouse) : nullptr;
+    return ::TakeShapeOnMouse(ControllerMouse(mouse));
+}
+
+bool LevelConveyorServices::IsFalconAttachedToMouse(std::uint32_t mouse) {
+    return ::IsFalconAttachedToMouse(ControllerMouse(mouse));
+}
+
+void LevelConveyorServices::SetFalconAttachedToMouse(bool attached, std::uint32_t mouse) {
+    ::SetFalconAttachedToMouse(attached, ControllerMouse(mouse));
+}
+
+void LevelConveyorServices::SetMouseCursor(const char* sequenceName) {
+    if (sequenceName != nullptr && std::strcmp(sequenceName, "Menu Cursor") == 0)
+        ShowMenuCursor();
 }
 
 void LevelConveyorServices::RecordShapeAction(std::uint32_t action, std::int32_t pieceKind) {
@@ -118,16 +153,92 @@ void LevelConveyorServices::RecordShapeAction(std::uint32_t action, std::int32_t
                                            static_cast<ListIndex>(pieceKind));
 }
 
+bool LevelConveyorServices::HasTrapBegunFiring() {
+    const CPropParvelTrap* trap = GetGameTrap();
+    return trap != nullptr && trap->HasBegunFire();
+}
+
+const ConveyorSettings& LevelConveyorServices::GetSettings() {
+    m_Settings = ConveyorSettings();
+    if (const CPropParvelLevelStyleSheet* level = GetCurrentLevelStyleSheet()) {
+        m_Settings.speedModifier = level->GetConveyorBeltSpeedModifier();
+        m_Settings.generateRate = static_cast<std::uint32_t>(level->GetConveyorGenerateRate());
+        m_Settings.maxFullnessForAcceleration = level->GetMaxFullnessForAcceleratedGeneration();
+        m_Settings.accelerateWhenPlayableIsLess =
+            static_cast<std::uint32_t>(level->GetAccelerateWhenPlayableIsLess());
+        m_Settings.chainLightningChance =
+            static_cast<std::uint32_t>(level->GetChainLightningChance());
+        m_Settings.foldOutChance = static_cast<std::uint32_t>(level->GetFoldOutChance());
+        for (std::uint32_t i = 0; i < level->GetPowerUpProbabilityCount(); ++i)
+            if (const CPowerUpProbability* row = level->GetPowerUpProbability(i))
+                // A negative weight from a file counts as none.
+                m_Settings.powerUpProbabilities.push_back(
+                    {static_cast<std::uint32_t>(std::max(row->GetAppearanceProbability(), 0)),
+                     static_cast<std::int32_t>(row->GetPowerUp())});
+    }
+    if (const CParvelGamePlayMode* mode = GetCurrentGamePlayMode()) {
+        for (std::uint32_t pace = 0; pace < kConveyorRateCount; ++pace) {
+            m_Settings.normalSeconds[pace] = mode->GetSecondsBetweenGenerations(pace, false);
+            m_Settings.acceleratedSeconds[pace] = mode->GetSecondsBetweenGenerations(pace, true);
+        }
+        m_Settings.chanceToGivePlayableNotPresent = mode->GetChanceToGivePlayableNotPresent();
+        m_Settings.chanceToGiveRandomShape = mode->GetChanceToGiveRandomShape();
+        m_Settings.randomShapeMustBePlayable = mode->GetRandomShapeMustBePlayable();
+        m_Settings.ticketsForShapeMagic =
+            static_cast<std::uint32_t>(std::max(mode->GetTicketsForShapeMagic(), 0));
+    }
+    return m_Settings;
+}
+
+namespace {
+
+const CPropParvelPowerUp* AsPowerUp(const CProp& prop) {
+    return dynamic_cast<const CPropParvelPowerUp*>(&prop);
+}
+
+}  // namespace
+
+bool LevelConveyorServices::IsPowerUp(const CProp& prop) {
+    return AsPowerUp(prop) != nullptr;
+}
+
+std::int32_t LevelConveyorServices::GetPowerUpKind(const CProp& powerUp) {
+    const CPropParvelPowerUp* item = AsPowerUp(powerUp);
+    return item != nullptr ? static_cast<std::int32_t>(item->GetStyleSheetIndex()) : 0;
+}
+
+float LevelConveyorServices::GetPowerUpExtentAbove(const CProp& powerUp) {
+    const CPropParvelPowerUp* item = AsPowerUp(powerUp);
+    return item != nullptr ? item->GetExtentAbove() : 0;
+}
+
+float LevelConveyorServices::GetPowerUpExtentBelow(const CProp& powerUp) {
+    const CPropParvelPowerUp* item = AsPowerUp(powerUp);
+    return item != nullptr ? item->GetExtentBelow() : 0;
+}
+
+std::unique_ptr<CProp> LevelConveyorServices::CreatePowerUp(std::int32_t kind) {
+    if (kind < 0 || static_cast<std::uint32_t>(kind) >= GetPowerUpStyleSheetLibrary().GetCount())
+        return nullptr;
+    auto powerUp = std::make_unique<CPropParvelPowerUp>();
+    powerUp->ResetToDefaults();
+    powerUp->SetStyleSheetIndex(static_cast<ListIndex>(kind));
+    return powerUp;
+}
+
+void LevelConveyorServices::OnPowerUpSelected(std::unique_ptr<CProp> powerUp) {
+    if (powerUp == nullptr || AsPowerUp(*powerUp) == nullptr)
+        return;
+    CPropParvelPowerUp::OnSelected(
+        std::unique_ptr<CPropParvelPowerUp>(static_cast<CPropParvelPowerUp*>(powerUp.release())));
+}
+
+void LevelConveyorServices::DrawPowerUpOverlay(CProp& powerUp) {
+    powerUp.DrawOverlay();
+}
+
 std::unique_ptr<ConveyorServices> InstallLevelConveyorServices() {
     return SetConveyorServices(std::make_unique<LevelConveyorServices>());
-}
-
-bool LevelConveyorServices::IsFalconAttachedToMouse(std::uint32_t mouse) {
-    return ::IsFalconAttachedToMouse(static_cast<std::int32_t>(mouse));
-}
-
-void LevelConveyorServices::SetFalconAttachedToMouse(bool attached, std::uint32_t mouse) {
-    ::SetFalconAttachedToMouse(attached, static_cast<std::int32_t>(mouse));
 }
 
 bool LevelConveyorServices::HasFalconGenerator() {
