@@ -22,6 +22,7 @@
 #include "frames/stand_alone_frame.h"
 #include "objects/libraries/list_registry.h"
 #include "objects/libraries/object_library.h"
+#include "props/decorations/channel_logo.h"
 #include "props/interface/volume_settings.h"
 #include "props/particles/particle_system.h"
 #include "props/playfield_layout.h"
@@ -222,10 +223,20 @@ void CParvelGameApp::Init(StartInfo* startInfo) {
     CInputState::Get().ClearButtons();
 }
 
+bool ShowChannelPicture(StartInfo& startInfo) {
+    CPropChannelLogo logo;
+    if (!logo.LoadSplashLogo())
+        return false;
+    startInfo.SetDisplayTime(kSplashDisplaySeconds);
+    startInfo.Show(std::make_unique<FrameHolder>(logo.TakeLogo()));
+    return true;
+}
+
 void CParvelGameApp::ShowSplash(StartInfo* startInfo) {
     if (!startInfo)
         return;
     startInfo->SetDisplayTime(kStartInfoDisplaySeconds);
+    ShowChannelPicture(*startInfo);
     FilteredFrameLibrary& frames = EngineFrameLibrary();
     const int splash = frames.Find(kSplashName);
     if (splash < 0)

@@ -18,6 +18,10 @@ class CMessage;
 class CSpeedChange;
 class FilteredFrameLibrary;
 
+// Shows the distribution channel's picture ("Channel1.jpg" beside the program) when the
+// installation has one; false when there is none.
+bool ShowChannelPicture(StartInfo& startInfo);
+
 class CParvelGameApp : public CGameBase {
 public:
     // Input left off by a script this long is switched back on.

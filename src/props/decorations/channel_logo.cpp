@@ -1,5 +1,7 @@
 #include "props/decorations/channel_logo.h"
 
+#include <utility>
+
 #include "foundation/files/open_flags.h"
 #include "frames/filters/frame_filter.h"
 #include "frames/frame.h"
@@ -33,6 +35,11 @@ void CPropChannelLogo::AfterRead(PointerVisitor* fixUp) {
 bool CPropChannelLogo::LoadSplashLogo() {
     m_Loaded = LoadLogo(kSplashLogoPath);
     return m_Loaded;
+}
+
+std::unique_ptr<CFrame> CPropChannelLogo::TakeLogo() {
+    m_Loaded = false;
+    return std::exchange(m_Logo, std::make_unique<CFrame>());
 }
 
 void CPropChannelLogo::Update(float dt) {

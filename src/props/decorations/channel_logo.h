@@ -27,6 +27,8 @@ public:
 
     // Loads the splash picture instead; the loading stage shows it when this answers true.
     bool LoadSplashLogo();
+    // Hands the loaded picture to the caller; the prop is left with an empty one.
+    std::unique_ptr<CFrame> TakeLogo();
     const CFrame& GetLogo() const { return *m_Logo; }
     bool IsLoaded() const { return m_Loaded; }
 
