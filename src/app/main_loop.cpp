@@ -67,7 +67,7 @@ void EndUnlessEnoughSpace() {
 }
 
 void StartApplication() {
-    SuspendFileAccessHook("Game start-up");
+    SuspendFileAccessHook("Setup Game");
     std::unique_ptr<CGameBase> application = g_Startup ? g_Startup() : nullptr;
     ResumeFileAccessHook();
     if (!application && !IsCloseRequested()) {
