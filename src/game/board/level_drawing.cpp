@@ -16,15 +16,20 @@
 #include "game/board/parvel_primitive.h"
 #include "game/board/parvel_shape.h"
 #include "game/rules/game_manager.h"
+#include "game/rules/parvel_game_app.h"
 #include "game/rules/worms/parvel_worm.h"
 #include "pixels/blit_type_list.h"
 #include "player/level_in_progress.h"
+#include "props/particles/particle_plugin.h"
+#include "props/particles/particle_system.h"
+#include "props/paths/move_path.h"
 #include "props/playfield_hooks.h"
 #include "props/transitions/ab_transition.h"
 
 namespace {
 
 const ColorValue kUnpaintedBoard{250, 0, 250, 255};
+const ColorValue kDebugOutlineColour{255, 255, 255, 255};
 constexpr std::uint32_t kOwnAndEveryBuffer = CDirtyRectFrame::kOwnAndEveryBuffer;
 constexpr std::uint32_t kNoTargets = 0;
 constexpr std::int32_t kInsideBoardMargin = 7;  // pixels
@@ -356,7 +361,9 @@ void CPropParvelLevel::UpdateCachedFrame(float /*dt*/) {
         }
         return;
     }
-    if (m_CachedFrame == nullptr || !m_CachedFrame->HasDirty(CDirtyRectFrame::kOwnGrid))
+    // The frame is made here at the latest, so that the first frame of an attempt shows the
+    // board and not the unpainted frame.
+    if (!GetCachedBoardFrame()->HasDirty(CDirtyRectFrame::kOwnGrid))
         return;
     ProfileZone zone("ParvelLevel_UpdateCachedFrame");
     RedrawCachedFrame();
@@ -376,6 +383,19 @@ void CPropParvelLevel::Draw() {
     }
     ProfileZone zone("ParvelLevel_Draw");
     DrawPlay();
+    const CParvelGameApp* app = GetParvelGameApp();
+    CFrame* screen = GetPlayfieldHooks().GetScreenDrawFrame();
+    if (app != nullptr && app->IsDebugDrawOn() && screen != nullptr)
+        screen->DrawRectOutline(GetBoardRect(), kDebugOutlineColour);
+}
+
+void CPropParvelLevel::DrawGlyphParticleMarkers(std::uint32_t glyph) {
+    CPropParvelGlyphStyleSheet* sheet = GlyphSheet(glyph);
+    if (sheet == nullptr)
+        return;
+    for (std::uint32_t i = 0; i < sheet->GetParticleMarkerCount(); ++i)
+        if (CParticleSystem* particles = GetPropParticleSystem(sheet->GetParticleMarker(i)))
+            particles->Draw();
 }
 
 void CPropParvelLevel::DrawPlay() {
@@ -422,10 +442,15 @@ void CPropParvelLevel::DrawPlay() {
     }
     // The marks and flashes of the pieces change every frame, so they stay out of the cached
     // board.
-    for (std::uint32_t g = 0; g < glyphs; ++g)
+    for (std::uint32_t g = 0; g < glyphs; ++g) {
+        const GlyphState state = GetGlyphStatus(g)->GetState();
         if (GetGlyphStatus(g)->IsBeingPlayed())
             for (const auto& shape : GetPlacedRecord(g)->Shapes())
                 shape->DrawOverlays();
+        else if (state == GlyphState::kRevealWords || state == GlyphState::kStartScroll ||
+                 state == GlyphState::kForceScroll)
+            DrawGlyphParticleMarkers(g);
+    }
     CLevelInProgress& live = GetLevelInProgress();
     for (std::uint32_t i = 0; i < live.worms.Count(); ++i)
         if (!live.worms[i]->IsMarkedForDeletion())

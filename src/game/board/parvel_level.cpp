@@ -9,10 +9,13 @@
 #include "game/board/parvel_shape.h"
 #include "game/board/primitive_grid.h"
 #include "game/rules/game_manager.h"
+#include "game/rules/game_play_mode.h"
 #include "game/rules/worms/parvel_worm.h"
 #include "objects/reflection/class_registration.h"
 #include "player/level_in_progress.h"
 #include "player/player_level_stats.h"
+#include "props/particles/particle_plugin.h"
+#include "props/particles/particle_system.h"
 #include "props/paths/move_path.h"
 #include "props/playfield_layer.h"
 #include "props/playfield_layout.h"
@@ -368,6 +371,7 @@ void CPropParvelLevel::UpdatePlay(float dt) {
     for (std::uint32_t i = live.worms.Count(); i-- > 0;)
         if (live.worms[i]->IsMarkedForDeletion())
             live.RemoveWormAt(i);
+    UpdateCurrentPowerUpSpawner(dt);
     for (std::uint32_t i = 0; i < live.boardPowerUps.size(); ++i) {
         live.boardPowerUps[i]->Update(dt);
         live.boardPowerUps[i]->UpdateParticles(dt);
@@ -410,6 +414,7 @@ void CPropParvelLevel::UpdateGlyph(std::uint32_t glyph, float dt, bool& allCompl
         break;
     }
     case GlyphState::kRevealWords:
+        UpdateGlyphParticleMarkers(glyph, dt);
         m_GlyphTransitionActive = true;
         if (CParvelGameManager::Get().IsGlyphTextDone(glyph)) {
             if (HasLaterGlyphWithPrimitives(glyph)) {
@@ -422,6 +427,7 @@ void CPropParvelLevel::UpdateGlyph(std::uint32_t glyph, float dt, bool& allCompl
         break;
     case GlyphState::kStartScroll:
         m_GlyphTransitionActive = true;
+        UpdateGlyphParticleMarkers(glyph, dt);
         if (IsLayoutOnTop())
             StartScroll();
         break;
@@ -462,6 +468,34 @@ void CPropParvelLevel::UpdateGlyphInPlay(std::uint32_t glyph, float dt) {
     if (GetOpenPrimitiveCount(glyph) == 0)
         CompleteGlyph(glyph);
     Live().AddPlayTime(dt);
+}
+
+FPoint CPropParvelLevel::GetGlyphParticleOffset(std::uint32_t glyph) const {
+    // The glyph's place on the screen already holds the level's own height, so only the level's
+    // x is added to it.
+    FPoint level;
+    GetCurrentPosition(level);
+    const CGlyphStatus* status = GetGlyphStatus(glyph);
+    const std::int32_t top = status != nullptr ? status->GetPosition().y : 0;
+    return {static_cast<float>(static_cast<std::int32_t>(level.x)),
+            static_cast<float>(GetVerticalScroll() + top)};
+}
+
+void CPropParvelLevel::UpdateGlyphParticleMarkers(std::uint32_t glyph, float dt) {
+    CPropParvelGlyphStyleSheet* sheet = GlyphSheet(glyph);
+    if (sheet == nullptr)
+        return;
+    const FPoint offset = GetGlyphParticleOffset(glyph);
+    for (std::uint32_t i = 0; i < sheet->GetParticleMarkerCount(); ++i) {
+        CPropPositionMarker* marker = sheet->GetParticleMarker(i);
+        CParticleSystem* particles = GetPropParticleSystem(marker);
+        if (particles == nullptr)
+            continue;
+        FPoint at;
+        marker->GetCurrentPosition(at);
+        particles->SetEmitterPosition(at.x + offset.x, at.y + offset.y);
+        particles->UpdateParticles(dt);
+    }
 }
 
 void CPropParvelLevel::UpdateLevelCompletion() {

@@ -118,12 +118,18 @@ public:
     void PrepareNextGlyphFrame();
     void PrepareRevealedPicture(std::uint32_t glyph);
     std::int32_t GetCachedFrameOffset() const { return m_CachedFrameOffset; }
+    // Where the particle markers of the glyph lie on the screen: the glyph's place on the
+    // scrolled board, at the level's x.
+    FPoint GetGlyphParticleOffset(std::uint32_t glyph) const;
 
 private:
     struct PrimitiveMatch;
     void UpdatePlay(float dt);
     void UpdateGlyph(std::uint32_t glyph, float dt, bool& allComplete);
     void UpdateGlyphInPlay(std::uint32_t glyph, float dt);
+    // The particles of the glyph's markers follow the markers on the board while its words show.
+    void UpdateGlyphParticleMarkers(std::uint32_t glyph, float dt);
+    void DrawGlyphParticleMarkers(std::uint32_t glyph);
     void UpdateLevelCompletion();
     void TidyBoardPowerUps();
     void PlayAudio(ListIndex audio) const;

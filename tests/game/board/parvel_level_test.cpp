@@ -16,17 +16,21 @@
 #include "game/board/parvel_level.h"
 #include "game/board/parvel_primitive.h"
 #include "game/board/parvel_shape.h"
+#include "game/board/power_ups.h"
 #include "game/board/primitive_grid.h"
 #include "game/board/shape_style_sheet.h"
 #include "game/rules/game_manager.h"
 #include "player/level_in_progress.h"
 #include "player/player_level_stats.h"
 #include "player/player_profile_set.h"
+#include "props/particles/particle_plugin.h"
+#include "props/paths/move_path.h"
 #include "props/playfield_layer.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
 #include "script/script_context.h"
 #include "support/game/board_content.h"
+#include "support/props/particle_fixtures.h"
 #include "support/props/prop_fixtures.h"
 #include "support/props/transition_fixtures.h"
 #include "support/shapes/picture_files.h"
@@ -431,6 +435,69 @@ TEST_F(LevelTest, DrawsTheBoardWithPlacedPiecesFromItsCachedFrame) {
                   0xFFFFFF,
               kBoardColour & 0xFFFFFF);
     EXPECT_FALSE(fixtures::WritePicture(screen.Screen(), "level_with_pieces").empty());
+}
+
+TEST_F(LevelTest, TheLevelsPowerUpSpawnerCountsDownOnlyWhileTheBoardIsPlayed) {
+    AddGlyph({kSquares[0]});
+    auto owned = std::make_unique<CPowerUpPowerUpSpawner>();
+    owned->SetCountdown(5);
+    CPowerUpPowerUpSpawner* spawner = owned.get();
+    m_Level.SetPowerUpSpawner(std::move(owned));
+    m_Board.ResetForNewAttempt();
+    m_Board.Update(1.0f);
+    EXPECT_FLOAT_EQ(spawner->GetCountdown(), 4);
+    // The board being edited spawns nothing.
+    m_Board.SetPlayMode(false);
+    m_Board.Update(1.0f);
+    EXPECT_FLOAT_EQ(spawner->GetCountdown(), 4);
+}
+
+TEST_F(LevelTest, MarkerParticlesFollowTheGlyphAndDrawOnlyWhileItsWordsShow) {
+    const ListIndex burst = fixtures::AddParticleSystem(
+        "Tests/Level Marker Burst", fixtures::MakeParticleSystem({20}, 0, 100.0f));
+    CPropParvelGlyphStyleSheet& glyph = AddGlyph({kSquares[0]});
+    auto marker = std::make_unique<CPropPositionMarker>();
+    marker->SetPositionInt({60, 80});
+    marker->StoreCurrentPosition();
+    CParticleSystem* particles = AttachParticleSystem(marker.get(), burst);
+    ASSERT_NE(particles, nullptr);
+    glyph.AddParticleMarker(std::move(marker));
+    // The board lies away from the screen's corner and has scrolled, so that each part of the
+    // offset shows.
+    m_Board.ResetForNewAttempt();
+    GetLevelInProgress().verticalScroll = -30;
+    const FPoint offset = m_Board.GetGlyphParticleOffset(0);
+    EXPECT_FLOAT_EQ(offset.x, static_cast<float>(m_Board.GetPositionInt()->x));
+    EXPECT_FLOAT_EQ(offset.y, static_cast<float>(GetGlyphStatus(0)->GetPosition().y - 30));
+
+    // While the glyph is played its markers stay still; the board is painted then.
+    m_Board.Update(kStep);
+    m_Board.UpdateCachedFrame(kStep);
+    EXPECT_FALSE(particles->HasLiveParticles());
+
+    GetGlyphStatus(0)->SetState(GlyphState::kRevealWords);
+    m_Board.Update(kStep);
+    EXPECT_TRUE(particles->HasLiveParticles());
+    EXPECT_FLOAT_EQ(particles->GetEmitterPosition().x, 60 + offset.x);
+    EXPECT_FLOAT_EQ(particles->GetEmitterPosition().y, 80 + offset.y);
+
+    const auto x = static_cast<std::int32_t>(60 + offset.x);
+    const auto y = static_cast<std::int32_t>(80 + offset.y);
+    const struct {
+        GlyphState state;
+        bool drawn;
+    } cases[] = {{GlyphState::kRevealWords, true},
+                 {GlyphState::kStartScroll, true},
+                 {GlyphState::kForceScroll, true},
+                 {GlyphState::kComplete, false},
+                 {GlyphState::kPlay, false}};
+    for (const auto& c : cases) {
+        GetGlyphStatus(0)->SetState(c.state);
+        m_Board.Draw();
+        const bool boardShows =
+            (fixtures::PixelWord(m_Screen.Screen(), x, y) & 0xFFFFFF) == (kBoardColour & 0xFFFFFF);
+        EXPECT_EQ(boardShows, !c.drawn) << static_cast<int>(c.state);
+    }
 }
 
 TEST_F(LevelTest, ABoardSequenceTilesDownwardUntilAGlyphIsCovered) {
