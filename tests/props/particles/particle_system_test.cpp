@@ -360,8 +360,14 @@ TEST_F(ParticleSystemTest, AFountainDrawsIntoTheScreen) {
         std::memcpy(&w, screen.PixelAddress(x, y), 4);
         return w & 0xFFFFFF;
     };
-    EXPECT_NE(word(400, 380), 0x102030u);  // the jet above the emitter is lit
-    EXPECT_EQ(word(20, 20), 0x102030u);    // the corner is not
+    // The jet above the emitter is lit (the particles' paths are random, so no one pixel is
+    // sure to be), and the corner is not.
+    std::uint32_t lit = 0;
+    for (std::int32_t y = 350; y < 410; ++y)
+        for (std::int32_t x = 380; x < 420; ++x)
+            lit += word(x, y) != 0x102030u;
+    EXPECT_GT(lit, 200u);
+    EXPECT_EQ(word(20, 20), 0x102030u);
 }
 
 }  // namespace
