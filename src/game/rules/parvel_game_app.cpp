@@ -22,6 +22,7 @@
 #include "frames/stand_alone_frame.h"
 #include "objects/libraries/list_registry.h"
 #include "objects/libraries/object_library.h"
+#include "player/ghost_recording.h"
 #include "props/decorations/channel_logo.h"
 #include "props/interface/volume_settings.h"
 #include "props/particles/particle_system.h"
@@ -114,6 +115,8 @@ void RegisterEngineLibraries() {
                       CPlayfieldLayoutLibrary::kFolder);
     GiveLibraryFolder(GetParticleSystemLibrary(), ParticleSystemLibrary::kTypeName,
                       ParticleSystemLibrary::kFolder);
+    GiveLibraryFolder(GetGhostRecordingLibrary(), CGhostRecordingLibrary::kTypeName,
+                      CGhostRecordingLibrary::kFolder);
     GiveLibraryFolder(GetGeneralObjectLibrary(), kGeneralObjectListName, kGeneralObjectFolder);
 }
 
@@ -265,6 +268,7 @@ void CParvelGameApp::LoadContentLibraries() {
     GetAudioLibrary().LoadAllItems();
     GetParticleSystemLibrary().LoadAllItems();
     GetGeneralObjectLibrary().LoadAllItems();
+    GetGhostRecordingLibrary().LoadAll();
     LoadAllSequences();
 }
 

@@ -29,6 +29,7 @@
 #include "game/rules/parvel_rank.h"
 #include "game/rules/suspended_games.h"
 #include "pixels/normal_blit_type.h"
+#include "player/ghost_recorder.h"
 #include "player/player_profile.h"
 #include "player/player_profile_set.h"
 #include "props/interface/prop_style_sheet.h"
@@ -160,6 +161,7 @@ CVantrelGameApp::~CVantrelGameApp() {
     if (!ShutDownPlayerProfileSet())
         ReportMessageA("The players could not be saved.");
     ResetSeveralMice();
+    DestroyGhostRecorder();
     GetPlayfieldStack().Clear();
     DestroyPrimitiveGrids();
     if (g_VantrelApp == this)
@@ -229,6 +231,7 @@ void CVantrelGameApp::Update(float dt) {
     stack.UpdateParticles(gameStep);
     if (CPlayerProfile* profile = GetCurrentPlayerProfile())
         profile->Update(realStep);
+    GetGhostRecorder().Update(realStep);
     CGameBase::Update(gameStep);
     GetMusicMixer().Update(realStep);
 }
@@ -259,6 +262,7 @@ void CVantrelGameApp::DrawFrame(CDirtyRectFrame& frame) {
     GetPlayfieldStack().Draw();
     frame.SetDrawMode(CDirtyRectFrame::DrawMode::kDrawAndMark);
     (void)frame.SetDirtyTargets(CDirtyRectFrame::kOwnAndCurrent);
+    GetGhostRecorder().Draw();
     if (playDrawing)
         frame.ClearOwnDirty();
     DrawJWindows();
@@ -273,8 +277,10 @@ bool CVantrelGameApp::Draw() {
     CFrame* target = GetScreenDrawFrame();
     if (target == &GetPlayfieldDrawFrame())
         DrawFrame(GetPlayfieldDrawFrame());
-    else
+    else {
         GetPlayfieldStack().Draw();
+        GetGhostRecorder().Draw();
+    }
     const bool presented = CGameBase::Draw();
     if (presented && target == &GetPlayfieldDrawFrame())
         GetPlayfieldDrawFrame().NextBuffer();
