@@ -274,4 +274,21 @@ TEST_F(GhostReplayTest, AnItemAddedToAListWhileRecordingOrPlayingKeepsTheStreamR
     EXPECT_EQ(fixtures::GhostDoneRuns(), 1);
 }
 
+TEST_F(GhostReplayTest, EveryTruncationOfARecordingEndsCleanly) {
+    (void)RecordPlay();
+    const std::vector<std::uint8_t> bytes = RecordedBytes();
+    ASSERT_GT(bytes.size(), 100u);
+    constexpr int kEnoughSteps = 2 * kRecordedFrames;
+    for (size_t size = 0; size < bytes.size(); ++size) {
+        DestroyGhostRecorder();
+        DeleteSparks();
+        fixtures::GhostDoneRuns() = 0;
+        PlayBytes({bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)});
+        ASSERT_LT(PlayToEnd(kEnoughSteps), kEnoughSteps) << size << " bytes";
+        ASSERT_EQ(fixtures::GhostDoneRuns(), 1) << size << " bytes";
+        ASSERT_LE(ParticleProps(), 1u) << size << " bytes";
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 }  // namespace
