@@ -3,11 +3,13 @@
 #include "player/ghost_recorder.h"
 
 bool GhostRecorderPlayfieldHooks::IsGhostPlayingInPlaceOfGameplay() {
-    return GetGhostRecorder().IsPlayingInsteadOfGameplay();
+    const CGhostRecorder* recorder = FindGhostRecorder();
+    return recorder != nullptr && recorder->IsPlayingInsteadOfGameplay();
 }
 
 bool GhostRecorderPlayfieldHooks::IsGhostRecording() {
-    return GetGhostRecorder().IsRecording();
+    const CGhostRecorder* recorder = FindGhostRecorder();
+    return recorder != nullptr && recorder->IsRecording();
 }
 
 void GhostRecorderPlayfieldHooks::RecordSequenceBlit(const RecordedSequenceBlit& blit) {

@@ -124,6 +124,10 @@ CGhostRecorder& GetGhostRecorder() {
     return *recorder;
 }
 
+CGhostRecorder* FindGhostRecorder() {
+    return Instance().get();
+}
+
 void DestroyGhostRecorder() {
     Instance().reset();
 }

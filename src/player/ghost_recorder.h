@@ -199,6 +199,9 @@ private:
 
 // The one recorder, made on first use.
 CGhostRecorder& GetGhostRecorder();
+// The recorder when it exists, else null: for questions that must not make one, as after the
+// shut-down freed it.
+CGhostRecorder* FindGhostRecorder();
 // Frees it; the next GetGhostRecorder makes a fresh one. Part of the explicit shut-down.
 void DestroyGhostRecorder();
 // Registers the readers of the ghost blocks; GetGhostRecorder does it before its streams exist.

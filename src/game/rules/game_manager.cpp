@@ -97,15 +97,15 @@ void CParvelGameManager::Update(float dt) {
 void CParvelGameManager::RecordMouseForGhost() const {
     if (m_Mode != GameManagerMode::kLevelEditGlyphs && m_Mode != GameManagerMode::kPlayGame)
         return;
-    CGhostRecorder& recorder = GetGhostRecorder();
-    if (!recorder.IsRecording())
+    CGhostRecorder* recorder = FindGhostRecorder();
+    if (recorder == nullptr || !recorder->IsRecording())
         return;
     const CInputState& input = CInputState::Get();
     FloatPoint position;
     input.GetMousePositionF(position);
     const std::uint32_t buttons = input.GetMouseButtons();
-    recorder.RecordMouse(position, (buttons & CInputState::kLeft) != 0,
-                         (buttons & CInputState::kRight) != 0);
+    recorder->RecordMouse(position, (buttons & CInputState::kLeft) != 0,
+                          (buttons & CInputState::kRight) != 0);
 }
 
 // --- Hooks --------------------------------------------------------------------------------------
