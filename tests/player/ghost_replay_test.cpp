@@ -233,7 +233,7 @@ TEST_F(GhostReplayTest, RecordingWhilePlayingInPlaceTakesEachFrameOnceEvenWhenSh
     EXPECT_GE(PlayToEnd(4 * kRecordedFrames), 2 * kRecordedFrames - 2);
     recorder.StopRecording();
     const std::vector<std::uint8_t> again = RecordedBytes();
-    // Played back, the copy shows the recorded frames once each, as the original does.
+    // Played back, the copy shows the recorded frames once each, as the first recording does.
     DeleteSparks();
     PlayBytes(again);
     for (int j = 0; j < kRecordedFrames; ++j) {
