@@ -40,7 +40,8 @@ public:
     virtual void ForgetObject(CObject& object) = 0;
     // The field whose controls hold the focus, or null.
     virtual PropertyEditField* GetCurrentField() const = 0;
-    // Gives the focus to the row of the value; false when the window shows no such row.
+    // Gives the focus to the row of the value, at once or, while a rebuild is pending, once the
+    // rows are built again; false when the window shows no such row.
     virtual bool FocusRowOf(const void* object, const Property& descriptor) = 0;
 
     // Opens a property window on the object; forObject is the object whose row asked.
@@ -120,3 +121,6 @@ private:
 // dynamic-property lists and inline objects. The label is the row's label.
 void CreateEditField(PropertyEditHost& host, void* object, const Property& descriptor,
                      const char* label);
+// The rows of every shown descriptor of the object, each labelled with the label, a space and
+// the descriptor's name (the space only when both are given).
+void AddRowsOfObject(PropertyEditHost& host, CObject& object, const char* label);
