@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/gui/skin_theme.h"
 #include "frames/browsable_image.h"
 #include "objects/libraries/object_library.h"
 

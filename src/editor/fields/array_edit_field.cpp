@@ -61,11 +61,11 @@ uint32_t ArrayCountField::Count() const {
 void ArrayCountField::Create(bool enabled) {
     CJWindow* row = GetGroupWindow();
     m_CountText = new CJStaticText(row, "");
-    row->AddChild(m_CountText, Placement::RightOfPrev);
+    AddToRow(*row, m_CountText, Placement::RightOfPrev);
     m_DeleteButton = new CJButton(row, kDeleteSlot.Get());
-    row->AddChild(m_DeleteButton, Placement::RightOfPrev);
+    AddToRow(*row, m_DeleteButton, Placement::RightOfPrev);
     m_InsertButton = new CJButton(row, kInsertSlot.Get());
-    row->AddChild(m_InsertButton, Placement::RightOfPrev);
+    AddToRow(*row, m_InsertButton, Placement::RightOfPrev);
     SetEnabled(enabled);
     Refresh();
 }
@@ -166,7 +166,7 @@ void ArrayAppendField::Create(bool enabled) {
     DString label;
     label.Format(kNewSlot.CStr(), m_Array.GetItemDescriptor().GetName());
     m_Button = new CJButton(row, label);
-    row->AddChild(m_Button, Placement::RightOfPrev);
+    AddToRow(*row, m_Button, Placement::RightOfPrev);
     SetEnabled(enabled);
 }
 

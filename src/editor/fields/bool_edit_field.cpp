@@ -17,7 +17,7 @@ void BoolEditField<D>::Create(bool enabled) {
     CJWindow* row = GetGroupWindow();
     m_Box = new CJCheckBox(row, "");
     m_Box->SetChecked(Value() ? 1 : 0);
-    row->AddChild(m_Box, Placement::RightCentredPrev);
+    AddToRow(*row, m_Box, Placement::RightCentredPrev);
     SetEnabled(enabled);
 }
 

@@ -82,14 +82,14 @@ CColorPickerWindow* ColorEditField::GetPicker() const {
 void ColorEditField::Create(bool enabled) {
     CJWindow* row = GetGroupWindow();
     for (int channel = 0; channel < ChannelCount(); ++channel) {
-        row->AddChild(new CJStaticText(row, ChannelLabel(channel).Get()), Placement::RightOfPrev);
+        AddToRow(*row, new CJStaticText(row, ChannelLabel(channel).Get()), Placement::RightOfPrev);
         auto* edit = new CJNumberEdit(row, "", kChannelSample);
         edit->SetRange(0, kChannelMaximum, kChannelStep);
-        row->AddChild(edit, Placement::RightOfPrev);
+        AddToRow(*row, edit, Placement::RightOfPrev);
         m_Edits[channel] = edit;
     }
     m_Swatch = new CColorSpotWindow(row, m_Typed, GetObject());
-    row->AddChild(m_Swatch, Placement::RightOfPrev);
+    AddToRow(*row, m_Swatch, Placement::RightOfPrev);
     SetEnabled(enabled);
     Refresh();
 }

@@ -79,7 +79,7 @@ CJButton* ListItemEditField::AddButton(const char* label, bool enabled) {
     CJWindow* row = GetGroupWindow();
     auto* button = new CJButton(row, label);
     button->SetInputEnabled(enabled);
-    row->AddChild(button, Placement::RightOfPrev);
+    AddToRow(*row, button, Placement::RightOfPrev);
     return button;
 }
 
@@ -96,7 +96,7 @@ void ListItemEditField::Create(bool enabled) {
     m_Combo->SetInputEnabled(enabled);
     if (m_CommitOnEnter)
         m_Combo->SetEnterNotifies(true);
-    row->AddChild(m_Combo, Placement::RightOfPrev);
+    AddToRow(*row, m_Combo, Placement::RightOfPrev);
 
     if (list->IsObjectLibrary() && m_AllowEdit && IsFeatureAllowed(kEditAssetFeature))
         m_EditButton = AddButton("Edit", true);

@@ -50,7 +50,7 @@ void NumericEditField<D>::Create(bool enabled) {
         CreateNumberEdit(*row);
         if (hasUnits) {
             m_UnitsText = new CJStaticText(row, m_Typed.GetUnits());
-            row->AddChild(m_UnitsText, Placement::RightOfPrev);
+            AddToRow(*row, m_UnitsText, Placement::RightOfPrev);
         }
     } else if (hasUnits) {
         CreateBoxes(*row, false);
@@ -64,9 +64,15 @@ void NumericEditField<D>::Create(bool enabled) {
 template <typename D>
 void NumericEditField<D>::CreateNumberEdit(CJWindow& row) {
     m_Edit = new CJNumberEdit(&row, "", kNumberSample);
-    m_Edit->SetRange(static_cast<float>(m_Typed.GetShownMinimum()),
-                     static_cast<float>(m_Typed.GetShownMaximum()), m_Typed.GetStep());
-    row.AddChild(m_Edit, Placement::RightOfPrev);
+    // A converter may turn the range round (a 1-based index of the whole unsigned range ends
+    // at 0): the edit then takes any number rather than none.
+    const auto shownMinimum = static_cast<float>(m_Typed.GetShownMinimum());
+    const auto shownMaximum = static_cast<float>(m_Typed.GetShownMaximum());
+    if (m_Typed.HasRange() && shownMinimum <= shownMaximum)
+        m_Edit->SetRange(shownMinimum, shownMaximum, m_Typed.GetStep());
+    else
+        m_Edit->SetRange(0.0f, 0.0f, m_Typed.GetStep());
+    AddToRow(row, m_Edit, Placement::RightOfPrev);
 }
 
 // Without units the other-value box and the number come first, with units the names do, so
@@ -78,7 +84,7 @@ void NumericEditField<D>::CreateBoxes(CJWindow& row, bool otherFirst) {
     auto addOther = [&] {
         m_OtherBox = new CJCheckBox(&row, m_Typed.GetUnits(), ring);
         ring = ring ? ring : m_OtherBox;
-        row.AddChild(m_OtherBox, Placement::RightCentredPrev);
+        AddToRow(row, m_OtherBox, Placement::RightCentredPrev);
         CreateNumberEdit(row);
     };
     if (otherFirst)
@@ -86,7 +92,7 @@ void NumericEditField<D>::CreateBoxes(CJWindow& row, bool otherFirst) {
     for (uint32_t i = 0; i < names.GetCount(); ++i) {
         auto* box = new CJCheckBox(&row, names.GetName(i), ring);
         ring = ring ? ring : box;
-        row.AddChild(box, Placement::RightCentredPrev);
+        AddToRow(row, box, Placement::RightCentredPrev);
         m_NamedBoxes.push_back(box);
     }
     if (!otherFirst)

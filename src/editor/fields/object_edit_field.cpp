@@ -153,7 +153,7 @@ void ObjectEditField::BuildControls(bool enabled) {
             m_ClassCombo = new CJComboBox(row, m_Tree.get(), kComboWidthUnits, nullptr);
         }
         m_ClassCombo->SelectItemByData(m_Chosen, true);
-        row->AddChild(m_ClassCombo, Placement::RightOfPrev);
+        AddToRow(*row, m_ClassCombo, Placement::RightOfPrev);
         if (m_Typed.GetShortListClass() != nullptr) {
             m_MoreButton = new CJButton(row, m_Widened ? "less" : "more");
             row->AddChild(m_MoreButton, Placement::RightCentredRef, m_ClassCombo);
@@ -164,16 +164,16 @@ void ObjectEditField::BuildControls(bool enabled) {
         m_DescriptionButton = new CJButton(row, description);
         m_DescriptionButton->SetParseAmpersand(false);
         SizeByText(*m_DescriptionButton, kButtonSample);
-        row->AddChild(m_DescriptionButton, Placement::RightOfPrev);
+        AddToRow(*row, m_DescriptionButton, Placement::RightOfPrev);
         if (m_MayBeEmpty && m_Editable) {
             m_DeleteButton = new CJButton(row, "Delete");
-            row->AddChild(m_DeleteButton, Placement::RightOfPrev);
+            AddToRow(*row, m_DeleteButton, Placement::RightOfPrev);
         }
         const DString comment = CommentOf(*held);
         if (!comment.IsEmpty()) {
             m_CommentText = new CJStaticText(row, comment);
             SizeByText(*m_CommentText, kCommentSample);
-            row->AddChild(m_CommentText, Placement::RightOfPrev);
+            AddToRow(*row, m_CommentText, Placement::RightOfPrev);
         }
         m_Converters = ApplicableConverters();
         if (!m_Converters.empty()) {
@@ -184,7 +184,7 @@ void ObjectEditField::BuildControls(bool enabled) {
             m_ConversionCombo = new CJListComboBox(row, static_cast<VirtualArray*>(&m_Conversions),
                                                    kComboWidthUnits, nullptr);
             m_ConversionCombo->SelectItemByData(0, true);
-            row->AddChild(m_ConversionCombo, Placement::RightOfPrev);
+            AddToRow(*row, m_ConversionCombo, Placement::RightOfPrev);
         }
     }
     SetEnabled(enabled);

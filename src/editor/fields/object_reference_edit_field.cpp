@@ -48,15 +48,15 @@ void ObjectReferenceEditField::Create(bool enabled) {
     m_TargetText = new CJStaticText(row, TargetText(Target()));
     m_TargetText->SetParseAmpersand(false);
     m_TargetText->GrowWidthToText(kTargetSample);
-    row->AddChild(m_TargetText, Placement::RightOfPrev);
+    AddToRow(*row, m_TargetText, Placement::RightOfPrev);
     m_EditButton = new CJButton(row, "Edit");
-    row->AddChild(m_EditButton, Placement::RightOfPrev);
+    AddToRow(*row, m_EditButton, Placement::RightOfPrev);
     m_DeleteButton = new CJButton(row, "Delete");
-    row->AddChild(m_DeleteButton, Placement::RightOfPrev);
+    AddToRow(*row, m_DeleteButton, Placement::RightOfPrev);
     const DString comment = CommentOf(Target());
     if (!comment.IsEmpty()) {
         m_CommentText = new CJStaticText(row, comment);
-        row->AddChild(m_CommentText, Placement::RightOfPrev);
+        AddToRow(*row, m_CommentText, Placement::RightOfPrev);
     }
     SetEnabled(enabled);
 }

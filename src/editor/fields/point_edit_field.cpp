@@ -20,12 +20,12 @@ PointEditField<D>::PointEditField(PropertyEditHost& host, void* object, const D&
 template <typename D>
 void PointEditField<D>::Create(bool enabled) {
     CJWindow* row = GetGroupWindow();
-    row->AddChild(new CJStaticText(row, "X:"), Placement::RightOfPrev);
+    AddToRow(*row, new CJStaticText(row, "X:"), Placement::RightOfPrev);
     m_X = new CJNumberEdit(row, "", kCoordinateSample);
-    row->AddChild(m_X, Placement::RightOfPrev);
-    row->AddChild(new CJStaticText(row, "Y:"), Placement::RightOfPrev);
+    AddToRow(*row, m_X, Placement::RightOfPrev);
+    AddToRow(*row, new CJStaticText(row, "Y:"), Placement::RightOfPrev);
     m_Y = new CJNumberEdit(row, "", kCoordinateSample);
-    row->AddChild(m_Y, Placement::RightOfPrev);
+    AddToRow(*row, m_Y, Placement::RightOfPrev);
     SetEnabled(enabled);
     Refresh();
 }

@@ -45,6 +45,10 @@ void PropertyEditField::NotifyChanged() {
     m_Host.NotifyValueChanged();
 }
 
+void PropertyEditField::AddToRow(CJWindow& row, CJWindow* control, Placement mode) {
+    row.AddChild(control, row.HasChildren() ? mode : Placement::TopLeft);
+}
+
 void PropertyEditField::NotifyIfAsked() {
     if (m_NotifyChanges)
         NotifyChanged();

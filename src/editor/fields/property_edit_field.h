@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/gui/window.h"
 #include "foundation/strings/dstring.h"
 
 class CJCommand;
-class CJWindow;
 class CNewAssetRequest;
 class CObject;
 class Property;
@@ -106,6 +106,9 @@ public:
 protected:
     // NotifyChanged when the field is asked to report changes.
     void NotifyIfAsked();
+    // Attaches a control to the row in the mode; the first control of a row without a label
+    // starts at the row's top left.
+    static void AddToRow(CJWindow& row, CJWindow* control, Placement mode);
 
 private:
     PropertyEditHost& m_Host;

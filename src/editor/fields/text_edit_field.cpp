@@ -62,7 +62,7 @@ void TextEditField<D>::Create(bool enabled) {
         m_Showing = false;
     }
     m_Edit->SetMaxLength(kNoLengthLimit);
-    row->AddChild(m_Edit, Placement::RightOfPrev);
+    AddToRow(*row, m_Edit, Placement::RightOfPrev);
     SetEnabled(enabled);
 }
 
