@@ -113,3 +113,6 @@ private:
     ColorValue* m_Target = nullptr;
     std::unique_ptr<CJCommand> m_ChangeCommand;
 };
+
+// The name the colour rows of the property window use for the picker.
+using ColorPickerWindow = CColorPickerWindow;

@@ -9,6 +9,10 @@
 
 #include "app/gui/window.h"
 
+// The window type names of the two tools that the level editor derives its own from.
+inline constexpr const char* kShapeEditorToolTypeName = "Shape2DEditorTool";
+inline constexpr const char* kPolygonEditorTypeName = "PolygonEditor";
+
 class CEditorToolWindow : public CJWindow {
 public:
     // Covers any screen.

@@ -360,6 +360,26 @@ TEST_F(EditFieldTest, AnEmptyObjectFieldOffersNoneFirstAndMakesTheChosenClass) {
     EXPECT_EQ(m_Host->rebuilds, 1);
 }
 
+TEST_F(EditFieldTest, AShortListOfClassesWidensOnRequest) {
+    auto& descriptor = const_cast<ObjectProperty&>(
+        static_cast<const ObjectProperty&>(DescriptorOf(m_Kinds, "Part")));
+    descriptor.SetShortListClass(CKindsPartVariant::SGetClassInfo());
+    auto& part = Rows<ObjectEditField>(m_Kinds, "Part");
+    ASSERT_NE(part.GetMoreButton(), nullptr);
+    EXPECT_STREQ(part.GetMoreButton()->GetTitleText(), "more");
+    EXPECT_LT(part.GetClassNames().Find("CKindsPart"), 0);
+    EXPECT_GT(part.GetClassNames().Find("CKindsPartVariant"), 0);
+    Click(Centre(*part.GetMoreButton()));
+    EXPECT_TRUE(part.IsWidened());
+    EXPECT_STREQ(part.GetMoreButton()->GetTitleText(), "less");
+    EXPECT_GT(part.GetClassNames().Find("CKindsPart"), 0);
+    Click(Centre(*part.GetMoreButton()));
+    EXPECT_FALSE(part.IsWidened());
+    EXPECT_LT(part.GetClassNames().Find("CKindsPart"), 0);
+    descriptor.SetShortListClass(nullptr);
+    EXPECT_EQ(m_Host->rebuilds, 0) << "only the row itself is built again";
+}
+
 TEST_F(EditFieldTest, AHeldObjectShowsItsButtonsAndGoesThroughTheClipboard) {
     m_Kinds.m_Part = std::make_unique<CKindsPart>();
     m_Kinds.m_Part->ResetToDefaults();
