@@ -340,13 +340,11 @@ void ObjectEditField::SetEnabled(bool enabled) {
     const bool usable = enabled && m_Editable;
     for (CJWindow* control :
          {static_cast<CJWindow*>(m_ClassCombo), static_cast<CJWindow*>(m_MoreButton),
-          static_cast<CJWindow*>(m_DeleteButton), static_cast<CJWindow*>(m_ConversionCombo)}) {
+          static_cast<CJWindow*>(m_DescriptionButton), static_cast<CJWindow*>(m_DeleteButton),
+          static_cast<CJWindow*>(m_ConversionCombo)}) {
         if (control != nullptr)
             control->SetInputEnabled(usable);
     }
-    // The held object's own window opens even from a field that may not change it.
-    if (m_DescriptionButton)
-        m_DescriptionButton->SetInputEnabled(enabled);
 }
 
 void ObjectEditField::Refresh() {
