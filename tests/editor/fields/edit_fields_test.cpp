@@ -69,8 +69,6 @@ PARVEL_REGISTER(CFieldNumbers, 1.0f) {
 
 namespace {
 
-constexpr std::uint32_t kSelectAll = 1;
-
 const Property& DescriptorOf(const CObject& object, const char* name) {
     const ClassInfo* cls = object.GetClass();
     for (uint32_t i = 0; i < cls->GetPropertyCount(); ++i) {
@@ -81,24 +79,12 @@ const Property& DescriptorOf(const CObject& object, const char* name) {
     return cls->GetProperty(0);
 }
 
-class EditFieldTest : public fixtures::ScreenControlTest {
+class EditFieldTest : public fixtures::PropertyRowsTest {
 protected:
     void SetUp() override {
-        ScreenControlTest::SetUp();
-        m_Container = new CJWindow(m_Screen.get(), "container");
-        m_Container->SetRect(IRect{0, 0, static_cast<int>(m_Target.GetWidth()),
-                                   static_cast<int>(m_Target.GetHeight())});
-        m_Screen->AddChild(m_Container, Placement::None, nullptr, kDefaultGap, kDefaultGap,
-                           PlaceFlag::NoGrow);
-        m_Host = std::make_unique<fixtures::TestPropertyHost>(*m_Container);
+        PropertyRowsTest::SetUp();
         m_Numbers.ResetToDefaults();
         m_Kinds.ResetToDefaults();
-        GetClipboard().SetSystemClipboard(&platform::GetBackend().GetClipboard());
-    }
-    void TearDown() override {
-        GetClipboard().SetSystemClipboard(nullptr);
-        m_Host.reset();
-        ScreenControlTest::TearDown();
     }
     // The rows of one descriptor of the object, labelled with its name.
     template <typename F = PropertyEditField>
@@ -107,19 +93,6 @@ protected:
         CreateEditField(*m_Host, &object, descriptor, descriptor.GetName());
         return m_Host->Field<F>(descriptor.GetName());
     }
-    // Clicks into the edit, selects its text and types the text over it.
-    void TypeInto(CJWindow& edit, const char* text) {
-        Click(Centre(edit));
-        WindowManager::Get().QueueTypedKey(kSelectAll);
-        Step();
-        for (const char* c = text; *c; ++c) {
-            WindowManager::Get().QueueTypedKey(static_cast<unsigned char>(*c));
-            Step();
-        }
-    }
-
-    CJWindow* m_Container = nullptr;
-    std::unique_ptr<fixtures::TestPropertyHost> m_Host;
     CFieldNumbers m_Numbers;
     CKindsSample m_Kinds;
 };

@@ -54,16 +54,10 @@ std::unique_ptr<ItemView> MakeNoPreview(FolderTree*, uint32_t) {
 
 constexpr auto kShown = Property::Visibility::kShown;
 
-class ListItemEditFieldTest : public fixtures::ScreenControlTest {
+class ListItemEditFieldTest : public fixtures::PropertyRowsTest {
 protected:
     void SetUp() override {
-        ScreenControlTest::SetUp();
-        m_Container = new CJWindow(m_Screen.get(), "container");
-        m_Container->SetRect(IRect{0, 0, static_cast<int>(m_Target.GetWidth()),
-                                   static_cast<int>(m_Target.GetHeight())});
-        m_Screen->AddChild(m_Container, Placement::None, nullptr, kDefaultGap, kDefaultGap,
-                           PlaceFlag::NoGrow);
-        m_Host = std::make_unique<fixtures::TestPropertyHost>(*m_Container);
+        PropertyRowsTest::SetUp();
         for (const char* name : {"Props/Chair", "Props/Table", "Wall"}) {
             auto part = std::make_unique<CKindsPart>();
             part->ResetToDefaults();
@@ -73,17 +67,14 @@ protected:
         GetListRegistry().Register("Test Parts", nullptr, &m_Parts, &MakeNoPreview, false);
     }
     void TearDown() override {
-        m_Host.reset();
+        PropertyRowsTest::TearDown();
         GetListRegistry().Forget(&m_Parts);
-        ScreenControlTest::TearDown();
     }
     ListItemEditField& AddField(const ListItemProperty& descriptor) {
         auto field = std::make_unique<ListItemEditField>(*m_Host, &m_Value, descriptor);
         return static_cast<ListItemEditField&>(*m_Host->AddPropertyRow(std::move(field), "Ref"));
     }
 
-    CJWindow* m_Container = nullptr;
-    std::unique_ptr<fixtures::TestPropertyHost> m_Host;
     ObjectLibraryOf<CKindsPart> m_Parts{"TestPart"};
     PlayableList m_Sounds;
     ListIndex m_Value = 0;

@@ -1,7 +1,11 @@
 #include "support/editor/property_host_fixture.h"
 
 #include "app/gui/static_text.h"
+#include "app/gui/text_edit.h"
+#include "app/window_manager.h"
+#include "objects/clipboard/object_clipboard.h"
 #include "objects/reflection/property.h"
+#include "platform/backend.h"
 
 namespace fixtures {
 
@@ -91,6 +95,34 @@ void TestPropertyHost::SetCurrent(PropertyEditField* field) {
     current = field;
     for (Row& row : rows)
         row.field->OnCurrentFieldChanged(field);
+}
+
+void PropertyRowsTest::SetUp() {
+    ScreenControlTest::SetUp();
+    m_Container = new CJWindow(m_Screen.get(), "container");
+    m_Container->SetRect(
+        IRect{0, 0, static_cast<int>(m_Target.GetWidth()), static_cast<int>(m_Target.GetHeight())});
+    m_Screen->AddChild(m_Container, Placement::None, nullptr, kDefaultGap, kDefaultGap,
+                       PlaceFlag::NoGrow);
+    m_Host = std::make_unique<TestPropertyHost>(*m_Container);
+    GetClipboard().SetSystemClipboard(&platform::GetBackend().GetClipboard());
+}
+
+void PropertyRowsTest::TearDown() {
+    GetClipboard().SetSystemClipboard(nullptr);
+    // The fields go before the windows they point into.
+    m_Host.reset();
+    ScreenControlTest::TearDown();
+}
+
+void PropertyRowsTest::TypeInto(CJWindow& edit, const char* text) {
+    Click(Centre(edit));
+    WindowManager::Get().QueueTypedKey(EditKey::SelectAll);
+    Step();
+    for (const char* c = text; *c; ++c) {
+        WindowManager::Get().QueueTypedKey(static_cast<unsigned char>(*c));
+        Step();
+    }
 }
 
 }  // namespace fixtures

@@ -14,6 +14,7 @@
 #include "app/gui/command.h"
 #include "app/gui/window.h"
 #include "editor/fields/property_edit_field.h"
+#include "support/app/gui/control_fixture.h"
 
 class CJStaticText;
 
@@ -89,6 +90,19 @@ public:
 
 private:
     CJWindow& m_Container;
+};
+
+// Rows in a container that fills the screen of the control tests, with the object clipboard on
+// the back end's clipboard.
+class PropertyRowsTest : public ScreenControlTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Clicks into the edit, selects its text and types the text over it.
+    void TypeInto(CJWindow& edit, const char* text);
+
+    CJWindow* m_Container = nullptr;
+    std::unique_ptr<TestPropertyHost> m_Host;
 };
 
 }  // namespace fixtures
