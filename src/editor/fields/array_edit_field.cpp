@@ -147,9 +147,10 @@ void ArrayCountField::AppendElement() {
 void ArrayCountField::AfterCountChange() {
     Refresh();
     RefreshButtons();
-    NotifyChanged();
-    // The elements may have moved: every row of them is built again.
+    // The elements may have moved: every row of them is built again, and the rows of the old
+    // elements may not be refreshed before that.
     GetHost().RequestRebuild();
+    NotifyChanged();
     if (m_Remembered == kNoElement)
         (void)GetHost().FocusRowOf(GetObject(), m_Array);
     else
@@ -180,8 +181,8 @@ bool ArrayAppendField::HandleEvent(CJWindow* control, int code) {
         return true;
     }
     m_Array.SetCount(GetObject(), m_Array.GetCount(GetObject()) + 1);
-    NotifyChanged();
     GetHost().RequestRebuild();
+    NotifyChanged();
     (void)GetHost().FocusRowOf(m_Array.GetElement(GetObject(), m_Array.GetCount(GetObject()) - 1),
                                m_Array.GetItemDescriptor());
     return true;

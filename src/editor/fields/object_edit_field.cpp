@@ -149,7 +149,12 @@ void ObjectEditField::BuildControls(bool enabled) {
             m_ClassCombo = new CJComboBox(row, static_cast<VirtualArray*>(&m_DisplayNames),
                                           kComboWidthUnits, nullptr);
         } else {
-            m_Tree = std::make_unique<FolderTree>(m_DisplayNames);
+            // Rebuilt in place: a combo box of the row built before may still be waiting to be
+            // freed, and it points at the tree.
+            if (m_Tree)
+                m_Tree->Rebuild(m_DisplayNames);
+            else
+                m_Tree = std::make_unique<FolderTree>(m_DisplayNames);
             m_ClassCombo = new CJComboBox(row, m_Tree.get(), kComboWidthUnits, nullptr);
         }
         m_ClassCombo->SelectItemByData(m_Chosen, true);

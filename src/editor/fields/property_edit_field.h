@@ -31,7 +31,8 @@ public:
     // (SetRow) and lets it build its controls (Create). Answers the field, which the window owns.
     virtual PropertyEditField* AddPropertyRow(std::unique_ptr<PropertyEditField> field,
                                               const char* label) = 0;
-    // A value was changed through a field; the window refreshes what depends on it.
+    // A value was changed through a field; the window refreshes what depends on it, but no row
+    // while a rebuild is pending (the values of old rows may be gone).
     virtual void NotifyValueChanged() = 0;
     // The rows of the shown object are built again, but only once the handler that asked has
     // returned, because the asking field and its controls go with the old rows.
