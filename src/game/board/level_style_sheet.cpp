@@ -93,6 +93,10 @@ PARVEL_REGISTER(CPropParvelLevelStyleSheet, 1.0f) {
 CPropParvelLevelStyleSheet::CPropParvelLevelStyleSheet() = default;
 CPropParvelLevelStyleSheet::~CPropParvelLevelStyleSheet() = default;
 
+void CPropParvelLevelStyleSheet::SetWormSpawner(std::unique_ptr<CWormSpawner> spawner) {
+    m_WormSpawner = std::move(spawner);
+}
+
 void CPropParvelLevelStyleSheet::AfterRead(PointerVisitor* fixUp) {
     CObject::AfterRead(fixUp);
     const ArrayProperty& glyphs = ArrayNamed(kGlyphsName);

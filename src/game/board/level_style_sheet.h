@@ -73,6 +73,7 @@ public:
     float GetForcedShapeHintLevel() const { return m_ForcedShapeHintLevel; }
     // The level's worm spawner, or null.
     CWormSpawner* GetWormSpawner() const { return m_WormSpawner.get(); }
+    void SetWormSpawner(std::unique_ptr<CWormSpawner> spawner);
     // The level's power-up spawner, or null (the play mode's default then serves).
     CPowerUpPowerUpSpawner* GetPowerUpSpawner() const { return m_PowerUpSpawner.get(); }
     void SetPowerUpSpawner(std::unique_ptr<CPowerUpPowerUpSpawner> spawner);

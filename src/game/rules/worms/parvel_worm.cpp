@@ -56,7 +56,7 @@ FloatPoint Between(const FloatPoint& a, const FloatPoint& b, float fraction) {
 
 const ArrayProperty& WaypointsProperty() {
     return *static_cast<const ArrayProperty*>(
-        CParvelWorm::SGetClassInfo()->FindProperty("Debug/Waypoints"));
+        CParvelWorm::SGetClassInfo()->FindProperty("Waypoints"));
 }
 
 bool IsLevelCurrent() {
