@@ -115,7 +115,5 @@ struct GameDebugToggles {
     bool graphFps = false;
     // F5 asks the next draw for its one-shot service.
     bool drawRequest = false;
-    // The level editor's overlays over the board (worm waypoints and handles) show.
-    bool showEditorOverlays = false;
 };
 GameDebugToggles& GetGameDebugToggles();

@@ -10,7 +10,6 @@
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
 #include "game/board/parvel_primitive.h"
-#include "game/rules/parvel_game_app.h"
 #include "game/rules/worms/parvel_worm.h"
 #include "game/rules/worms/worm_style_sheet.h"
 #include "pixels/color_value.h"
@@ -148,7 +147,7 @@ void CParvelWorm::Draw() {
             }
         }
     }
-    if (!GetGameDebugToggles().showEditorOverlays)
+    if (!GetPlayfieldHooks().IsEditorOverlayHeld())
         return;
     const auto x = static_cast<std::int32_t>(head.x);
     const auto y = static_cast<std::int32_t>(head.y);

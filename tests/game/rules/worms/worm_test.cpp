@@ -23,7 +23,6 @@
 #include "game/board/primitive_grid.h"
 #include "game/board/shape_style_sheet.h"
 #include "game/rules/game_manager.h"
-#include "game/rules/parvel_game_app.h"
 #include "game/rules/worms/parvel_worm.h"
 #include "game/rules/worms/worm_spawner.h"
 #include "game/rules/worms/worm_stomper.h"
@@ -171,7 +170,6 @@ protected:
     }
 
     void TearDown() override {
-        GetGameDebugToggles().showEditorOverlays = false;
         GetPlayfieldStack().Clear();
         DestroyPlayerProfileSet();
         CParvelGameManager::Destroy();
@@ -654,7 +652,7 @@ TEST_F(WormTest, DrawsABandBetweenTailAndHeadAndANewWormAsItsHeadAlone) {
     EXPECT_TRUE(changed(lone->GetHeadPosition()));
 
     // The editor's overlay marks the head and the waypoints.
-    GetGameDebugToggles().showEditorOverlays = true;
+    m_Screen.Hooks().overlayHeld = true;
     worm.Draw();
     const FloatPoint head = worm.GetHeadPosition();
     const std::uint32_t mark = fixtures::PixelWord(
