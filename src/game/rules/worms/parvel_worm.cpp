@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/math/fast_trig.h"
 #include "foundation/math/random.h"
 #include "game/board/board_records.h"
 #include "game/board/board_services.h"
@@ -24,8 +25,8 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
+constexpr float kPi = trig::kPi;
+constexpr float kTwoPi = trig::kTwoPi;
 // A turn this close to a half turn goes the positive way.
 constexpr float kHalfTurnSlack = 0.05f;
 // The head crawls on until it reaches the middle of a covered cell, then eats there.
@@ -35,15 +36,12 @@ constexpr float kMiddleOfCell = 0.5f;
 constexpr float kCutMargin = 0.1f;
 constexpr float kHalfCell = 0.5f;
 
-float WrapAngle(float radians) {
+// Into [0, 2 pi): a full turn is no turn.
+float WrapTurn(float radians) {
     radians = std::fmod(radians, kTwoPi);
     if (radians < 0)
         radians += kTwoPi;
     return radians >= kTwoPi ? 0.0f : radians;
-}
-
-float AngleOf(const FloatPoint& v) {
-    return WrapAngle(std::atan2(v.y, v.x));
 }
 
 FloatPoint Minus(const FloatPoint& a, const FloatPoint& b) {
@@ -219,6 +217,10 @@ bool CParvelWorm::HasLostCell() const {
 }
 
 // --- Geometry ------------------------------------------------------------------------------------
+
+float CParvelWorm::AngleOf(const FloatPoint& v) {
+    return WrapTurn(std::atan2(v.y, v.x));
+}
 
 FloatPoint CParvelWorm::PositionOf(std::uint32_t i) const {
     const CParvelWormWaypoint* waypoint = GetWaypoint(i);
@@ -409,7 +411,7 @@ void CParvelWorm::TurnBody(float dt) {
         if (diff == 0)
             continue;
         diff = std::clamp(diff, -limit, limit);
-        waypoint.SetBodyAngle(WrapAngle(waypoint.GetBodyAngle() + diff));
+        waypoint.SetBodyAngle(WrapTurn(waypoint.GetBodyAngle() + diff));
     }
 }
 

@@ -116,6 +116,8 @@ public:
     float GetEatTime() const { return m_EatTime; }
 
     // --- Geometry -------------------------------------------------------------------------------
+    // The direction of a vector, radians in [0, 2 pi).
+    static float AngleOf(const FloatPoint& v);
     // The distance of waypoint n along the chain (kWholeChain: the last waypoint's).
     float GetLengthUpTo(std::uint32_t n) const;
     FloatPoint GetHeadPosition() const;

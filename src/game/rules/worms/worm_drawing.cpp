@@ -20,7 +20,6 @@
 namespace {
 
 constexpr float kDegreesPerRadian = 57.2957763671875f;
-constexpr float kTwoPi = 6.2831855f;
 // The dirty box reaches this far past the outermost cells, for the sprites and the band.
 constexpr std::int32_t kDirtyMargin = 16;  // pixels
 // The overlay's marks: the head box and the waypoint boxes reach this far from their centres.
@@ -38,13 +37,6 @@ CFrame* FrameNow(ListIndex sequence) {
         return nullptr;
     const auto* frames = static_cast<const CSequence*>(GetSequenceLibrary().GetByIndex(sequence));
     return frames != nullptr ? frames->GetFrameForClock() : nullptr;
-}
-
-float AngleOf(const FloatPoint& v) {
-    float angle = std::atan2(v.y, v.x);
-    if (angle < 0)
-        angle += kTwoPi;
-    return angle >= kTwoPi ? 0.0f : angle;
 }
 
 bool IsZero(const FloatPoint& v) {
@@ -70,7 +62,7 @@ float TailAngle(const Shape2DPath& path) {
     Shape2DSegment second;
     if (IsZero(tangent) && path.GetCommandCount() > 2 && path.GetSegment(2, second))
         tangent = {second.control1.x - second.start.x, second.control1.y - second.start.y};
-    return AngleOf(tangent);
+    return CParvelWorm::AngleOf(tangent);
 }
 
 // The way the path arrives at its end: the last curve's last handle, the curve's before it when
@@ -82,12 +74,13 @@ float HeadAngle(const Shape2DPath& path) {
         return 0;
     FloatPoint tangent{segment.end.x - segment.control2.x, segment.end.y - segment.control2.y};
     if (!IsZero(tangent))
-        return AngleOf(tangent);
+        return CParvelWorm::AngleOf(tangent);
     Shape2DSegment before;
     if (path.GetCommandCount() > 2 && path.GetSegment(last - 1, before))
-        return AngleOf({before.end.x - before.control2.x, before.end.y - before.control2.y});
+        return CParvelWorm::AngleOf(
+            {before.end.x - before.control2.x, before.end.y - before.control2.y});
     const FloatPoint start = path.GetPoint(0);
-    return AngleOf({segment.end.x - start.x, segment.end.y - start.y});
+    return CParvelWorm::AngleOf({segment.end.x - start.x, segment.end.y - start.y});
 }
 
 }  // namespace

@@ -401,7 +401,12 @@ TEST_F(WormTest, AFullGrownWormSplitsIntoTwoThatCrawlApart) {
     // Turned round: its head is where the old tail ended.
     EXPECT_EQ(back.GetWaypoint(0)->GetPrimitive(), Open(7));
     EXPECT_NEAR(back.GetOffset(), (6 - 2) - (2.5f + (2.8f - 2)), 1e-5f);
+    std::uint32_t tailAt = 0;
+    const FloatPoint tail = worm.GetTailPosition(&tailAt);
+    EXPECT_EQ(tailAt, 2u);  // the body ends at 2.8, between waypoints 2 and 3
     const FloatPoint end = worm.GetPointAtDistance(worm.GetCurrentLength());
+    EXPECT_NEAR(tail.x, end.x, 1e-3f);
+    EXPECT_NEAR(tail.y, end.y, 1e-3f);
     const FloatPoint start = back.GetPointAtDistance(back.GetCurrentLength());
     EXPECT_NEAR(end.x, start.x, 1e-3f);
     EXPECT_NEAR(end.y, start.y, 1e-3f);
@@ -559,6 +564,7 @@ TEST_F(WormTest, AStomperAimsPastTheHeadAwayFromTheMiddleAndStartsTowardIt) {
         stomper.SetStartPoint(c.from);
         stomper.SetCurrentPosition(c.from);
         stomper.SetTarget(&worm);
+        EXPECT_FLOAT_EQ(stomper.GetSpinRate(), 1.0f);
         stomper.Update(kStep);
         EXPECT_EQ(stomper.GetState(), CWormStomper::State::kFlyAndHover);
         EXPECT_NEAR(stomper.GetTargetPoint().x, c.target.x, 1e-3f);
