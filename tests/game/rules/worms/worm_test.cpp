@@ -455,6 +455,14 @@ TEST_F(WormTest, SpawnedWormsStartOnTheCellWithTheMostOpenNeighboursNearestThePo
     CParvelGameManager::Get().SetLevel(nullptr);
     EXPECT_EQ(SpawnWorm(At(0), kind), nullptr);
     EXPECT_EQ(CountOpenPrimitivesInClickArea(), 0u);
+
+    // A kind that spawns longer than it may grow starts so, and is held to its cap at once.
+    CParvelGameManager::Get().SetLevel(&m_Board);
+    CParvelWorm* longer = SpawnWorm(At(0), Kind("Long Worm", {{"Spawn Length", "8"}}));
+    ASSERT_NE(longer, nullptr);
+    EXPECT_FLOAT_EQ(longer->GetCurrentLength(), 8);
+    m_Board.Update(kStep);
+    EXPECT_LE(longer->GetDesiredLength(), 5);
 }
 
 TEST_F(WormTest, TheSpawnerNeedsOpenCellsAndWeighsKindsByTheirWormsOnTheBoard) {
@@ -509,6 +517,13 @@ TEST_F(WormTest, TheSpawnerNeedsOpenCellsAndWeighsKindsByTheirWormsOnTheBoard) {
     for (int i = 0; i < 20; ++i)
         raw->Update(1);
     EXPECT_EQ(GetWormCount(), 0u);
+    // Without a ramp the need alone decides, and nothing divides by the ramp.
+    spawnerClass->FindProperty("Num Open Pieces Needed to Spawn")
+        ->SetValueFromText(raw, "2", nullptr);
+    spawnerClass->FindProperty("Num Open Pieces to Decrease Spawn Rate")
+        ->SetValueFromText(raw, "0", nullptr);
+    raw->Update(1);
+    EXPECT_EQ(GetWormCount(), 1u);
 }
 
 // --- Stomping ------------------------------------------------------------------------------------
