@@ -120,15 +120,25 @@ FPoint CPropParvelObelisk::GetTowerPosition() const {
 
 // --- Success ------------------------------------------------------------------------------------
 
-void CPropParvelObelisk::PlayMoveUpAudio(float level) const {
-    const std::uint32_t count = m_MoveUpAudioArray.Count();
+std::int32_t GetObeliskMoveUpIndex(std::uint32_t count, float level) {
     if (count == 0)
-        return;
-    // From low to high; a level out of range takes the nearest end.
-    const auto index =
-        static_cast<std::int64_t>(std::floor(static_cast<float>(count - 1) * level * kPercent));
-    PlayOnce(m_MoveUpAudioArray[static_cast<std::uint32_t>(
-        std::clamp<std::int64_t>(index, 0, static_cast<std::int64_t>(count) - 1))]);
+        return -1;
+    // A level out of range takes the nearest end.
+    const float index = std::floor(static_cast<float>(count - 1) * level * kPercent);
+    return static_cast<std::int32_t>(std::clamp(index, 0.0f, static_cast<float>(count - 1)));
+}
+
+std::int32_t GetObeliskShudderStep(float countdown) {
+    // A countdown that went negative, or rounding at the start of the shudders, must not read
+    // past either end of the table.
+    const float step = std::floor(countdown * kShudderSteps);
+    return static_cast<std::int32_t>(std::clamp(step, 0.0f, static_cast<float>(kLastShudder)));
+}
+
+void CPropParvelObelisk::PlayMoveUpAudio(float level) const {
+    const std::int32_t index = GetObeliskMoveUpIndex(m_MoveUpAudioArray.Count(), level);
+    if (index >= 0)
+        PlayOnce(m_MoveUpAudioArray[static_cast<std::uint32_t>(index)]);
 }
 
 void CPropParvelObelisk::PlayLastMoveUpAudio() const {
@@ -284,10 +294,7 @@ void CPropParvelObelisk::ChangeVisualLevel(float dt) {
     CObeliskProgress& progress = GetLiveObeliskProgress();
     const float countdown = progress.secondsUntilAutoDecrease;
     if (progress.visualSuccessPercent > kLowestShudderLevel && countdown < kShudderTime) {
-        // The step is clamped into the table: a countdown that went negative or a tuning that
-        // stretched it must not read past either end.
-        const auto step = std::clamp(
-            static_cast<std::int32_t>(std::floor(countdown * kShudderSteps)), 0, kLastShudder);
+        const std::int32_t step = GetObeliskShudderStep(countdown);
         if (step <= kFirstWarningStep && !m_FirstWarningPlayed) {
             m_FirstWarningPlayed = true;
             PlayOnce(m_FirstWarningAudio);

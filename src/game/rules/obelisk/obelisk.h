@@ -184,3 +184,10 @@ private:
 
 // The game manager's obelisk, or null.
 CPropParvelObelisk* GetGameObelisk();
+
+// Which of the count rising sounds, from low to high, a success level plays: the level's share
+// of the list, kept inside it; -1 for an empty list.
+std::int32_t GetObeliskMoveUpIndex(std::uint32_t count, float level);
+// The step of the warning shudders for the countdown, 24 at 1.8 seconds before the fall down to
+// 0 at the fall, kept inside the table.
+std::int32_t GetObeliskShudderStep(float countdown);
