@@ -26,6 +26,10 @@ PARVEL_REGISTER(CStatementObeliskSuccess, 1.0f) {
 CStatementObeliskSuccess::CStatementObeliskSuccess() = default;
 CStatementObeliskSuccess::~CStatementObeliskSuccess() = default;
 
+void CStatementObeliskSuccess::SetPulleyToClone(std::unique_ptr<CPropParvelObeliskPulley> pulley) {
+    m_PulleyToClone = std::move(pulley);
+}
+
 void CStatementObeliskSuccess::Execute(ScriptContext& context) {
     if (m_PulleyToClone != nullptr) {
         std::unique_ptr<CPropParvelObeliskPulley> pulley =

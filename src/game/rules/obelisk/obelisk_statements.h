@@ -21,6 +21,7 @@ public:
     ~CStatementObeliskSuccess() override;
 
     void Execute(ScriptContext& context) override;
+    void SetPulleyToClone(std::unique_ptr<CPropParvelObeliskPulley> pulley);
 
 private:
     float m_SuccessAmount = 1.0f;
