@@ -407,6 +407,39 @@ TEST_F(ObeliskTest, SuspendingKeepsTheProgressAndANewAttemptDropsThePiecesInFlig
     EXPECT_EQ(GetLevelInProgress().levelStats.obelisksRaised, 1u);
 }
 
+TEST_F(ObeliskTest, AfterAFallTheIconsAreTestedAfreshAtTheNextMaximum) {
+    ASSERT_NO_FATAL_FAILURE(Raise());
+    Run(2 * kStep);
+    ASSERT_TRUE(obelisk->GetMagicShape(0).placeable);
+    // Down and up again by the scripts alone: the board has not changed in between.
+    GetLiveObeliskProgress().obeliskState = static_cast<ListIndex>(State::kFalling);
+    Run(4 * kStep);
+    EXPECT_FALSE(obelisk->GetMagicShape(0).placeable);
+    EXPECT_FALSE(obelisk->GetMagicShape(1).placeable);
+    obelisk->ApplySuccess(100, 0);
+    (void)RunUntil([&] { return obelisk->GetState() == State::kAtMaximum; }, 2);
+    ASSERT_EQ(obelisk->GetState(), State::kAtMaximum);
+    Run(2 * kStep);
+    EXPECT_TRUE(obelisk->GetMagicShape(0).placeable);
+    EXPECT_TRUE(obelisk->GetMagicShape(1).placeable);
+}
+
+TEST_F(ObeliskTest, WithoutPicturesOrAFlightTimeItStillRisesAndItsPiecesLandAtOnce) {
+    PushScreen("Set Piece=CPropParvelObelisk\n{\nName=Bare\nFly Into Place=0\n}\n");
+    ASSERT_NE(obelisk, nullptr);
+    EXPECT_EQ(obelisk->GetTowerFrame(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Raise());
+    Run(2 * kStep);
+    Click(IconPoint(1));
+    ASSERT_TRUE(obelisk->GetMagicShape(1).thrown);
+    Step();
+    EXPECT_FALSE(obelisk->GetMagicShape(1).thrown);
+    EXPECT_EQ(Open(), 5u);
+    fixtures::PropTestScreen screen;
+    GetPlayfieldStack().Draw();
+    obelisk->DrawEditor();
+}
+
 TEST_F(ObeliskTest, APlaySetWithoutKindsForTheObeliskLeavesAnEmptyColumn) {
     CPropParvelShapeStyleSheet* rhombus = GetShapeStyleSheetLibrary().GetByIndex(
         static_cast<ListIndex>(GetShapeStyleSheetLibrary().Find("Single Rhombus")));
