@@ -284,8 +284,11 @@ void CPropParvelObelisk::UpdateRising(float dt) {
             ReachMaximum();
     }
     if (progress.visualSuccessPercent != old) {
+        // Where the tower stood, and where it stands now.
+        const float now = progress.visualSuccessPercent;
+        progress.visualSuccessPercent = old;
         MarkDrawAreaDirty();
-        // Where the tower now stands.
+        progress.visualSuccessPercent = now;
         MarkDrawAreaDirty();
     }
 }
