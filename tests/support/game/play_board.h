@@ -27,6 +27,7 @@ public:
 
     void MakeCurrent();
     CPropParvelLevel& Level() { return m_Board; }
+    CPropParvelLevelStyleSheet& Sheet() { return m_Level; }
 
 private:
     CPropParvelLevelStyleSheet m_Level;

@@ -15,14 +15,18 @@ constexpr int kPieces = 40;
 
 }  // namespace
 
-TestBelt::TestBelt() {
-    m_Conveyor.ResetToDefaults();
+void LayBeltDownTheLeft(CPropParvelShapeConveyor& conveyor) {
+    conveyor.ResetToDefaults();
     Polygon2D path;
     path.InsertPoint(55, -100);
     path.InsertPoint(55, 530);
-    m_Conveyor.SetPolygon(path);
-    m_Conveyor.SetPosition(FPoint{0, 0});
-    m_Conveyor.SetCurrentPosition(FPoint{0, 0});
+    conveyor.SetPolygon(path);
+    conveyor.SetPosition(FPoint{0, 0});
+    conveyor.SetCurrentPosition(FPoint{0, 0});
+}
+
+TestBelt::TestBelt() {
+    LayBeltDownTheLeft(m_Conveyor);
     m_Previous = SetConveyorServices(std::make_unique<ConveyorServices>());
     m_Conveyor.SetPauseTime(kForever);
     SetGameConveyor(&m_Conveyor);

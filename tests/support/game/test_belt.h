@@ -12,6 +12,9 @@ class ConveyorServices;
 
 namespace fixtures {
 
+// The conveyor reset, its path running straight down the left of the screen.
+void LayBeltDownTheLeft(CPropParvelShapeConveyor& conveyor);
+
 class TestBelt {
 public:
     TestBelt();

@@ -43,13 +43,6 @@ ProfileZone s_DrawZone("Obelisk_Draw");
 
 const ColorValue kUntinted(255, 255, 255, 255);
 
-void PlayOnce(ListIndex audio) {
-    if (audio == 0)
-        return;
-    const AudioPlayParams params{1.0f, 1.0f};
-    GetAudioLibrary().PlayAudio(audio, &params);
-}
-
 }  // namespace
 
 PARVEL_REGISTER(CPropParvelObelisk, 1.0f) {
@@ -138,12 +131,12 @@ std::int32_t GetObeliskShudderStep(float countdown) {
 void CPropParvelObelisk::PlayMoveUpAudio(float level) const {
     const std::int32_t index = GetObeliskMoveUpIndex(m_MoveUpAudioArray.Count(), level);
     if (index >= 0)
-        PlayOnce(m_MoveUpAudioArray[static_cast<std::uint32_t>(index)]);
+        PlayObeliskSound(m_MoveUpAudioArray[static_cast<std::uint32_t>(index)]);
 }
 
 void CPropParvelObelisk::PlayLastMoveUpAudio() const {
     if (m_MoveUpAudioArray.Count() > 0)
-        PlayOnce(m_MoveUpAudioArray[m_MoveUpAudioArray.Count() - 1]);
+        PlayObeliskSound(m_MoveUpAudioArray[m_MoveUpAudioArray.Count() - 1]);
 }
 
 void CPropParvelObelisk::AddSuccess(float amount) {
@@ -152,7 +145,7 @@ void CPropParvelObelisk::AddSuccess(float amount) {
         return;
     progress.secondsUntilAutoDecrease = m_TimeBeforeFallPerSuccess;
     if (progress.successLevel == kFullLevel) {
-        PlayOnce(m_ProgressMaxedOutAudio);
+        PlayObeliskSound(m_ProgressMaxedOutAudio);
         return;
     }
     progress.successLevel = std::min(progress.successLevel + amount, kFullLevel);
@@ -273,7 +266,7 @@ void CPropParvelObelisk::UpdateRising(float dt) {
         progress.secondsUntilAutoDecrease = 0;
         progress.successLevel = 0;
         progress.obeliskState = static_cast<ListIndex>(State::kFalling);
-        PlayOnce(m_ProgressStoppedAudio);
+        PlayObeliskSound(m_ProgressStoppedAudio);
         return;
     }
     const float old = progress.visualSuccessPercent;
@@ -300,11 +293,11 @@ void CPropParvelObelisk::ChangeVisualLevel(float dt) {
         const std::int32_t step = GetObeliskShudderStep(countdown);
         if (step <= kFirstWarningStep && !m_FirstWarningPlayed) {
             m_FirstWarningPlayed = true;
-            PlayOnce(m_FirstWarningAudio);
+            PlayObeliskSound(m_FirstWarningAudio);
         }
         if (step <= kSecondWarningStep && !m_SecondWarningPlayed) {
             m_SecondWarningPlayed = true;
-            PlayOnce(m_SecondWarningAudio);
+            PlayObeliskSound(m_SecondWarningAudio);
         }
         progress.visualSuccessPercent -= kShudder[step] * m_FallRate * dt;
         return;
@@ -438,4 +431,11 @@ CPropParvelObelisk* GetGameObelisk() {
     return obelisk != nullptr && obelisk->IsKindOf(CPropParvelObelisk::SGetClassInfo())
                ? static_cast<CPropParvelObelisk*>(obelisk)
                : nullptr;
+}
+
+void PlayObeliskSound(ListIndex audio) {
+    if (audio == 0)
+        return;
+    const AudioPlayParams params{1.0f, 1.0f};
+    GetAudioLibrary().PlayAudio(audio, &params);
 }

@@ -184,6 +184,8 @@ private:
 
 // The game manager's obelisk, or null.
 CPropParvelObelisk* GetGameObelisk();
+// Plays the obelisk's and the pulley's sounds once, at their own pitch and volume; 0 plays none.
+void PlayObeliskSound(ListIndex audio);
 
 // Which of the count rising sounds, from low to high, a success level plays: the level's share
 // of the list, kept inside it; -1 for an empty list.

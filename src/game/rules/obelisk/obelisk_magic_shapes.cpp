@@ -28,7 +28,6 @@
 #include "shapes/blits/transformed_blit.h"
 #include "shapes/fonts/font.h"
 #include "shapes/fonts/font_library.h"
-#include "sound/audio_library.h"
 
 namespace {
 
@@ -42,13 +41,6 @@ constexpr std::int32_t kPulseBase = 190;
 constexpr const char* kHudLayer = "hud";
 
 const ColorValue kUntinted(255, 255, 255, 255);
-
-void PlayOnce(ListIndex audio) {
-    if (audio == 0)
-        return;
-    const AudioPlayParams params{1.0f, 1.0f};
-    GetAudioLibrary().PlayAudio(audio, &params);
-}
 
 // The kind's index in the piece library; -1 when it is not there (yet).
 std::int32_t LibraryIndexOf(const CPropParvelShapeStyleSheet* kind) {
@@ -256,7 +248,7 @@ void CPropParvelObelisk::OnMouseDown(const CMessage& message) {
         ++shape.queuedThrows;
     } else if (GetLiveObeliskProgress().remainingMagicShapes > 0 && shape.placeable &&
                shape.piece != nullptr) {
-        PlayOnce(m_ThrowShapeAudio);
+        PlayObeliskSound(m_ThrowShapeAudio);
         shape.thrown = true;
         shape.flyFraction = 0;
         AddRemainingMagicShapes(-1);
@@ -329,7 +321,7 @@ void CPropParvelObelisk::PlaceThrownShape(ObeliskMagicShape& shape) {
             EndMagicShapes(false);
         return;
     }
-    PlayOnce(m_PlacedAudio);
+    PlayObeliskSound(m_PlacedAudio);
     if (m_PlacedEffect != nullptr)
         if (CPlayfieldLayout* layout = GetCurrentPlayfieldLayout()) {
             std::unique_ptr<CObject> copy = m_PlacedEffect->Clone();
@@ -352,7 +344,7 @@ void CPropParvelObelisk::PlaceThrownShape(ObeliskMagicShape& shape) {
 }
 
 void CPropParvelObelisk::ThrowAgain(ObeliskMagicShape& shape) {
-    PlayOnce(m_ThrowShapeAudio);
+    PlayObeliskSound(m_ThrowShapeAudio);
     const FPoint tower = GetTowerPosition();
     PutPiece(*shape.piece, FirstAllowedAngle(*shape.kind),
              {tower.x + shape.at.x, tower.y + shape.at.y});
@@ -368,7 +360,7 @@ void CPropParvelObelisk::EndMagicShapes(bool emptied) {
     GetLiveObeliskProgress().obeliskState = static_cast<ListIndex>(State::kFalling);
     if (emptied)
         m_Emptied = true;
-    PlayOnce(m_AllUsedUpAudio);
+    PlayObeliskSound(m_AllUsedUpAudio);
 }
 
 // --- Drawing ------------------------------------------------------------------------------------

@@ -31,13 +31,6 @@ constexpr float kRopeStep = kPi / 32;
 constexpr float kOpaque = 255.0f;
 constexpr const char* kHudLayer = "hud";
 
-void PlayOnce(ListIndex audio) {
-    if (audio == 0)
-        return;
-    const AudioPlayParams params{1.0f, 1.0f};
-    GetAudioLibrary().PlayAudio(audio, &params);
-}
-
 // The alpha of a fraction of opacity, truncated.
 std::int32_t AlphaOf(float fraction) {
     return std::clamp(static_cast<std::int32_t>(fraction * kOpaque), 0, 255);
@@ -242,7 +235,7 @@ void CPropParvelObeliskPulley::FadeIn(float dt) {
             m_Weight->SetCurrentPosition(m_WeightPoint);
         if (GetObelisk() != nullptr) {
             GiveSuccess();
-            PlayOnce(m_RaisingSound);
+            PlayObeliskSound(m_RaisingSound);
         }
         m_State = State::kRaising;
         m_Colour = ColorValue(255, 255, 255, 255);
@@ -269,7 +262,7 @@ void CPropParvelObeliskPulley::FadeIn(float dt) {
 
 void CPropParvelObeliskPulley::FadeOut(float dt) {
     if (m_FadeTimer <= 0)
-        PlayOnce(m_FadingSound);
+        PlayObeliskSound(m_FadingSound);
     if (m_FadeTimer > m_FadeOutTime) {
         Remove();
         return;
@@ -332,7 +325,7 @@ void CPropParvelObeliskPulley::Swing(float dt) {
         // The tower stopped: the pulley fades out from the next update.
         m_State = State::kFadingOut;
     } else if (m_ClackTimer >= m_TimeToPlayClack) {
-        PlayOnce(m_ClackSound);
+        PlayObeliskSound(m_ClackSound);
         m_ClackTimer = 0;
     } else {
         m_ClackTimer += dt;
