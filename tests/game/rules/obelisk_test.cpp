@@ -391,7 +391,11 @@ TEST_F(ObeliskTest, SuspendingKeepsTheProgressAndANewAttemptDropsThePiecesInFlig
     Run(2);
     EXPECT_EQ(Open(), 6u);
 
-    // The suspended game comes back where it was, without its piece in flight.
+    // The suspended game comes back where it was, without a piece thrown meanwhile.
+    ASSERT_NO_FATAL_FAILURE(Raise());
+    Run(2 * kStep);
+    Click(IconPoint(1));
+    ASSERT_TRUE(obelisk->GetMagicShape(1).thrown);
     obelisk->SetPauses(true);
     GetLevelInProgress().CopyFrom(*suspended);
     manager.SetResumeFlag(true);
@@ -405,6 +409,10 @@ TEST_F(ObeliskTest, SuspendingKeepsTheProgressAndANewAttemptDropsThePiecesInFlig
     EXPECT_EQ(obelisk->GetVisualLevel(), 100.0f);
     EXPECT_EQ(Remaining(), 9u);
     EXPECT_EQ(GetLevelInProgress().levelStats.obelisksRaised, 1u);
+    EXPECT_FALSE(obelisk->GetMagicShape(1).thrown);
+    const std::uint32_t open = Open();
+    Run(2);
+    EXPECT_EQ(Open(), open);
 }
 
 TEST_F(ObeliskTest, AfterAFallTheIconsAreTestedAfreshAtTheNextMaximum) {

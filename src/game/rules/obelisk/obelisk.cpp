@@ -184,7 +184,20 @@ void CPropParvelObelisk::ResetForNewAttempt() {
     m_Emptied = false;
     m_FirstWarningPlayed = false;
     m_SecondWarningPlayed = false;
-    // Pieces in flight belong to the attempt that threw them: they must not land in this one.
+    DropPiecesInFlight();
+    MarkDrawAreaDirty();
+}
+
+void CPropParvelObelisk::ResumePlay() {
+    m_FallPaused = false;
+    m_GrowPaused = false;
+    DropPiecesInFlight();
+}
+
+void CPropParvelObelisk::DropPiecesInFlight() {
+    // Pieces in flight belong to the board that they were thrown at: they must not land on the
+    // board of another attempt, nor on a resumed one.
+    MarkThrownShapesDirty();
     for (auto& shape : m_MagicShapes) {
         shape->piece.reset();
         shape->thrown = false;
@@ -196,12 +209,6 @@ void CPropParvelObelisk::ResetForNewAttempt() {
     m_HoverIndex = kNoIcon;
     if (m_TowerFrame != nullptr)
         m_TowerFrame->MarkDirty(CDirtyRectFrame::kOwnGrid, nullptr);
-    MarkDrawAreaDirty();
-}
-
-void CPropParvelObelisk::ResumePlay() {
-    m_FallPaused = false;
-    m_GrowPaused = false;
 }
 
 void CPropParvelObelisk::SyncToVisualLevel() {

@@ -110,6 +110,7 @@ private:
     void UpdateRising(float dt);
     void UpdateFalling(float dt);
     void ReachMaximum();
+    void DropPiecesInFlight();
     void RefreshTowerFrame();
     // The rising sound for the level, from low to high.
     void PlayMoveUpAudio(float level) const;
