@@ -11,6 +11,7 @@
 #include "game/rules/falcons/falcon_generator.h"
 #include "game/rules/gadgets/trash_can.h"
 #include "game/rules/game_manager_hooks.h"
+#include "game/rules/obelisk/obelisk.h"
 #include "game/rules/parvel_rank.h"
 #include "game/rules/parvel_trap.h"
 #include "objects/reflection/class_registration.h"
@@ -208,7 +209,8 @@ void CParvelGameManager::ResetPlay() {
         m_ResumeFlag = false;
         if (CPropParvelLevel* level = GetLevel())
             level->Resume();
-        resume(SpecialProp::kObelisk);
+        if (CPropParvelObelisk* obelisk = GetGameObelisk())
+            obelisk->ResumePlay();
         resume(SpecialProp::kConveyor);
         if (CPropParvelTrashCan* can = GetGameTrashCan())
             can->ResetMallets();
@@ -228,7 +230,8 @@ void CParvelGameManager::ResetPlay() {
         falcons->Reset();
     if (CPropParvelTrashCan* can = GetGameTrashCan())
         can->Reset();
-    reset(SpecialProp::kObelisk);
+    if (CPropParvelObelisk* obelisk = GetGameObelisk())
+        obelisk->ResetForNewAttempt();
     if (CPropParvelLevel* level = GetLevel())
         level->ResetForNewAttempt();
     hooks.ResetMetaShapeDisplay();
@@ -339,8 +342,8 @@ bool CParvelGameManager::HasObelisk() const {
 }
 
 void CParvelGameManager::AddObeliskSuccess(float amount) {
-    if (CProp* obelisk = GetSpecialProp(SpecialProp::kObelisk))
-        GetGameManagerHooks().AddObeliskSuccess(*obelisk, amount);
+    if (CPropParvelObelisk* obelisk = GetGameObelisk())
+        obelisk->AddSuccess(amount);
 }
 
 bool CParvelGameManager::GlyphEditMouseDown(std::uint32_t /*buttons*/, const IntPoint& /*point*/) {

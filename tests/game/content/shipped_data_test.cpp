@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/overlays/frame_overlay_options.h"
+#include "foundation/messages/message.h"
 #include "frames/dirty/dirty_rect_frame.h"
 #include "frames/filtered_frame_library.h"
 #include "frames/frame.h"
@@ -35,19 +36,27 @@
 #include "game/board/primitive_style_sheet.h"
 #include "game/board/shape_play_set.h"
 #include "game/board/shape_style_sheet.h"
+#include "game/rules/game_manager.h"
 #include "game/rules/game_play_mode.h"
+#include "game/rules/obelisk/obelisk.h"
+#include "game/rules/obelisk/obelisk_pulley.h"
+#include "game/rules/obelisk/obelisk_statements.h"
 #include "game/rules/parvel_data.h"
 #include "game/rules/parvel_rank.h"
 #include "game/rules/worms/parvel_worm.h"
 #include "game/rules/worms/worm_style_sheet.h"
 #include "objects/libraries/object_library.h"
+#include "objects/reflection/clone_as.h"
 #include "pixels/color_value.h"
 #include "props/particles/particle_system.h"
+#include "props/playfield_layer.h"
 #include "props/playfield_layout.h"
+#include "props/playfield_stack.h"
 #include "props/quality/quality_level.h"
 #include "props/transitions/burn_transition.h"
 #include "props/transitions/glow_transition.h"
 #include "props/tutorials/tutorial_movie.h"
+#include "script/script_context.h"
 #include "shapes/blits/transformed_blit.h"
 #include "shapes/fonts/font.h"
 #include "shapes/fonts/font_face.h"
@@ -56,6 +65,8 @@
 #include "sound/audio_library.h"
 #include "sound/sound_file_reader.h"
 #include "sound/sound_list.h"
+#include "support/game/board_content.h"
+#include "support/game/play_board.h"
 #include "support/game_folder.h"
 #include "support/props/prop_fixtures.h"
 #include "support/props/transition_fixtures.h"
@@ -90,6 +101,8 @@ class ShippedData : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         namespace fs = std::filesystem;
+        // The pictures are loaded for the game's depth, as the game draws them.
+        SetDefaultBitDepth(kTrueColourBits);
         // The test families that every program starts with give way to the shipped ones.
         // That includes the short silent sounds that the registry walk writes for its lists.
         for (const char* folder : {"Resources", "Sounds", "Music"})
@@ -194,7 +207,8 @@ protected:
             {"glow style sheets", &GetGlowTransitionStyleSheetLibrary(), {}, false},
             {"general objects",
              &GetGeneralObjectLibrary(),
-             {"Help Text Display", "Loading Feedback Display Options", "CommonParvelData"},
+             {"Help Text Display", "Loading Feedback Display Options", "CommonParvelData",
+              "Obelisk", "Obelisk Pulley"},
              false},
             {"playfield layouts", &GetPlayfieldLayoutLibrary(), {}, true},
             {"tutorials", &GetTutorialMovieLibrary(), {}, true},
@@ -697,6 +711,97 @@ TEST_F(ShippedData, EveryWormKindDrawsItsBandAndSprites) {
     }
     EXPECT_FALSE(fixtures::WritePicture(frame, "shipped_worms").empty());
     (void)SetBoardServices(std::move(previous));
+}
+
+// The shipped obelisk and pulley beside the first level of the campaign: the tower rising on a
+// pulley's success, then raised with the level's pieces set into it, one of them thrown.
+TEST_F(ShippedData, TheObeliskAndItsPulleyDrawnBesideALevel) {
+    StartShapeDrawing();
+    fixtures::UsePropPlugins();
+    fixtures::PropTestScreen screen;
+    CPropParvelLevelStyleSheet* level =
+        GetLevelSetManager()
+            .GetByIndex(static_cast<ListIndex>(GetLevelSetManager().Find("Anubis")))
+            ->GetLevel(0);
+    ASSERT_NE(level, nullptr);
+    std::vector<GridPosition> cells;
+    const CPropParvelGlyphStyleSheet* glyph = level->GetGlyph(0);
+    for (std::uint32_t i = 0; i < glyph->GetPrimitiveCount(); ++i) {
+        const CParvelPrimitive& primitive = *glyph->GetPrimitive(i);
+        cells.push_back({primitive.GetGridType(), static_cast<std::uint32_t>(primitive.GetU()),
+                         static_cast<std::uint32_t>(primitive.GetV()),
+                         static_cast<std::uint32_t>(primitive.GetW())});
+    }
+    fixtures::PlayBoard board(static_cast<ListIndex>(level->GetShapeSetToPlay()), cells);
+    CPlayfieldLayout& layout = fixtures::PushPlayScreen();
+    const CObject* shipped = GetGeneralObjectLibrary().GetByIndex(
+        static_cast<ListIndex>(GetGeneralObjectLibrary().Find("Obelisk")));
+    ASSERT_NE(shipped, nullptr);
+    layout.AddPropToLayer(CloneAs<CPropParvelObelisk>(*shipped), "Game");
+    CParvelGameManager::Get().FindSpecialProps();
+    board.MakeCurrent();
+    CPropParvelObelisk* obelisk = GetGameObelisk();
+    ASSERT_NE(obelisk, nullptr);
+    obelisk->ResetForNewAttempt();
+    obelisk->SetFallPause(true);
+    constexpr float kStep = 1.0f / 60;
+    const auto run = [](float seconds) {
+        for (float t = 0; t < seconds; t += kStep) {
+            GetPlayfieldStack().Update(kStep);
+            GetPlayfieldStack().DeleteMarkedProps();
+        }
+    };
+    const auto draw = [&](const char* name) {
+        CFrame& frame = screen.Screen();
+        frame.FillRect(IRect{0, 0, 800, 600}, ColorValue(60, 40, 24));
+        board.Level().UpdateCachedFrame(0);
+        board.Level().Draw();
+        GetPlayfieldStack().Draw();
+        EXPECT_FALSE(fixtures::WritePicture(frame, name).empty());
+    };
+
+    // A success handed over by the shipped pulley, from the middle of the board.
+    const CObject* pulley = GetGeneralObjectLibrary().GetByIndex(
+        static_cast<ListIndex>(GetGeneralObjectLibrary().Find("Obelisk Pulley")));
+    ASSERT_NE(pulley, nullptr);
+    CStatementObeliskSuccess success;
+    success.ResetToDefaults();
+    CStatementObeliskSuccess::SGetClassInfo()
+        ->FindProperty("Success Amount")
+        ->SetValueFromText(&success, "60", nullptr);
+    success.SetPulleyToClone(CloneAs<CPropParvelObeliskPulley>(*pulley));
+    CProp owner;
+    owner.SetCurrentPosition(FPoint{400, 300});
+    ScriptContext context;
+    context.owner = &owner;
+    success.Execute(context);
+    run(5.5f);
+    EXPECT_EQ(obelisk->GetLevel(), 60.0f);
+    draw("shipped_obelisk_rising_on_its_pulley");
+
+    obelisk->ApplySuccess(100, 0);
+    for (float t = 0; t < 15 && obelisk->GetState() != CPropParvelObelisk::State::kAtMaximum;
+         t += kStep)
+        run(kStep);
+    ASSERT_EQ(obelisk->GetState(), CPropParvelObelisk::State::kAtMaximum);
+    ASSERT_GT(obelisk->GetMagicShapeCount(), 1u);
+    run(static_cast<float>(obelisk->GetMagicShapeCount() + 1) * kStep);
+    obelisk->HandleInput(CMouseUpMessage(0, kMouseLeft, IntPoint{0, 0}));
+    const auto iconPoint = [&](std::uint32_t index) {
+        const FPoint tower = obelisk->GetTowerPosition();
+        const FloatPoint at = obelisk->GetMagicShape(index).at;
+        return IntPoint{static_cast<std::int32_t>(tower.x + at.x),
+                        static_cast<std::int32_t>(tower.y + at.y)};
+    };
+    obelisk->HandleInput(CMouseDownMessage(0, kMouseLeft, iconPoint(0)));
+    obelisk->HandleInput(CMouseUpMessage(0, kMouseLeft, iconPoint(0)));
+    EXPECT_TRUE(obelisk->GetMagicShape(0).thrown);
+    run(0.5f);
+    obelisk->HandleInput(CMouseMovedMessage(0, iconPoint(1), IntPoint{0, 0}));
+    run(kStep);
+    draw("shipped_obelisk_raised_with_its_magic_shapes");
+    GetPlayfieldStack().Clear();
+    CParvelGameManager::Destroy();
 }
 
 }  // namespace
