@@ -29,6 +29,7 @@
 #include "game/rules/parvel_rank.h"
 #include "game/rules/suspended_games.h"
 #include "pixels/normal_blit_type.h"
+#include "player/player_data_upload.h"
 #include "player/player_profile.h"
 #include "player/player_profile_set.h"
 #include "props/interface/prop_style_sheet.h"
@@ -151,6 +152,8 @@ CVantrelGameApp::CVantrelGameApp(const char* title) : CParvelGameApp(title) {
 }
 
 CVantrelGameApp::~CVantrelGameApp() {
+    // A transfer still running is cancelled and its worker joined before anything it reads goes.
+    ShutDownPlayerDataUpload();
     // The players, the set cache and the pieces in hand go before the libraries their names and
     // frames live in, or the names would be written blank.
     if (!HasCommandLineToken(kBuildAllDataSwitch))
