@@ -24,6 +24,8 @@
 #include "game/board/primitive_style_sheet.h"
 #include "game/board/shape_play_set.h"
 #include "game/board/shape_style_sheet.h"
+#include "game/rules/developer_displays.h"
+#include "game/rules/developer_keys.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/game_play_mode.h"
 #include "game/rules/parvel_rank.h"
@@ -131,8 +133,23 @@ void CopyDirtyRectsToScreen(CDirtyRectFrame& frame) {
         IRect destination = dirty[i];
         (void)target->Blit(frame, source, destination, NormalBlitType);
     }
+    ServeFullCopyKey(*target, frame);
     screen.Unlock();
 }
+
+ProfileZone& EraseDirtyRectsZone() {
+    static ProfileZone zone("Draw_EraseDirtyRects");
+    return zone;
+}
+
+ProfileZone& CopyDirtyRectsZone() {
+    static ProfileZone zone("Draw_CopyDirtyRectToScreen");
+    return zone;
+}
+
+// Registered at start-up, so that the performance display lists them from the first frame.
+[[maybe_unused]] ProfileZone& g_EraseZone = EraseDirtyRectsZone();
+[[maybe_unused]] ProfileZone& g_CopyZone = CopyDirtyRectsZone();
 
 }  // namespace
 
@@ -183,6 +200,7 @@ void CVantrelGameApp::Init(StartInfo* startInfo) {
     CParvelGameApp::Init(startInfo);
     if (IsCloseRequested())
         return;
+    RegisterGameConsoleCommands();
     (void)GetPlayfieldStack().PushByName(kFirstLayout);
 }
 
@@ -208,6 +226,12 @@ std::uint32_t CVantrelGameApp::GetLoadedExtraItemCount() const {
             ++loaded;
     // Whole shares: three sets all loaded give 99.
     return kLoadingShare / count * loaded;
+}
+
+bool CVantrelGameApp::OnCharacterTyped(std::uint32_t code) {
+    if (HandleDeveloperKey(code))
+        return true;
+    return CParvelGameApp::OnCharacterTyped(code);
 }
 
 void CVantrelGameApp::UpdateInput(float dt) {
@@ -246,10 +270,11 @@ void CVantrelGameApp::DrawFrame(CDirtyRectFrame& frame) {
         frame.SetBufferCount(buffers);
         MarkWhollyDirty(frame);
     }
+    ServeRedrawKeysBeforeErase(frame);
     // In play, props mark what they change themselves, and only dirty cells are drawn.
     const bool playDrawing = CParvelGameManager::Get().IsGlobalPlayFlagOn();
     {
-        ProfileZone zone("Draw_EraseDirtyRects");
+        ProfileZoneScope zone(EraseDirtyRectsZone());
         frame.EraseDirty();
         if (!playDrawing)
             frame.ClearOwnDirty();
@@ -266,8 +291,12 @@ void CVantrelGameApp::DrawFrame(CDirtyRectFrame& frame) {
         frame.ClearOwnDirty();
     DrawJWindows();
     (void)DrawPlayerMouseCursors(frame);
-    ProfileZone zone("Draw_CopyDirtyRectToScreen");
-    CopyDirtyRectsToScreen(frame);
+    DrawDeveloperDisplays(frame);
+    {
+        ProfileZoneScope zone(CopyDirtyRectsZone());
+        CopyDirtyRectsToScreen(frame);
+    }
+    ServeScreenShotRequest();
     frame.ClearOwnDirty();
 }
 

@@ -169,7 +169,7 @@ protected:
             {"audio",
              &GetAudioLibrary(),
              {"AB Burn Start", "AB Burn New", "AB Flip Start", "AB Flip Stop", "AB Scroll Start",
-              "AB Scroll Stop", "UI/Button Action", "UI/Button Switch", "Player Error",
+              "AB Scroll Stop", "UI/Button Action", "UI/Button Switch", "Player Error", "ScreenShot",
               "Piece Place Varied"},
              true},
             {"particle systems", &GetParticleSystemLibrary(), {}, true},
