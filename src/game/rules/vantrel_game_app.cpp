@@ -126,13 +126,9 @@ void CopyDirtyRectsToScreen(CDirtyRectFrame& frame) {
     CFrame* target = screen.Lock();
     if (!target)
         return;
-    RectArray dirty;
-    frame.GetDirtyRects(dirty, CDirtyRectFrame::kOwnGrid | CDirtyRectFrame::kCurrentBuffer);
-    for (std::uint32_t i = 0; i < dirty.GetCount(); ++i) {
-        IRect source = dirty[i];
-        IRect destination = dirty[i];
-        (void)target->Blit(frame, source, destination, NormalBlitType);
-    }
+    // What the screen lacks, after which the buffer's marks are clean: left marked, the whole
+    // picture would be copied again every frame. A change of brightness copies it whole once.
+    frame.CopyDirtyToFrame(*target, NormalBlitType);
     ServeFullCopyKey(*target, frame);
     screen.Unlock();
 }
