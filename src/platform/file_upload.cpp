@@ -137,7 +137,7 @@ FileUpload::~FileUpload() {
 }
 
 bool FileUpload::Start(const UploadAccount& account, std::string remoteName,
-                       std::vector<std::uint8_t> bytes, UploadTimeouts timeouts) {
+                       std::vector<std::uint8_t> bytes, UploadOptions options) {
     if (m_Running.load() || !IsUsableAccount(account) || !IsUsableRemoteName(remoteName))
         return false;
     Join();
@@ -149,7 +149,7 @@ bool FileUpload::Start(const UploadAccount& account, std::string remoteName,
         m_Result.reset();
     }
     m_Running = true;
-    m_Worker = std::thread(&FileUpload::Run, this, account, std::move(remoteName), timeouts);
+    m_Worker = std::thread(&FileUpload::Run, this, account, std::move(remoteName), options);
     return true;
 }
 
@@ -170,7 +170,7 @@ void FileUpload::Join() {
         m_Worker.join();
 }
 
-void FileUpload::Run(UploadAccount account, std::string remoteName, UploadTimeouts timeouts) {
+void FileUpload::Run(UploadAccount account, std::string remoteName, UploadOptions options) {
     UploadResult result;
     std::unique_ptr<CURL, CurlDeleter> handle(StartTransferLibrary() ? curl_easy_init() : nullptr);
     if (!handle) {
@@ -189,6 +189,8 @@ void FileUpload::Run(UploadAccount account, std::string remoteName, UploadTimeou
         curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!options.certificateAuthorities.empty())
+            curl_easy_setopt(curl, CURLOPT_CAINFO, options.certificateAuthorities.c_str());
         curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(m_Bytes.size()));
         curl_easy_setopt(curl, CURLOPT_READFUNCTION, &ReadNextBytes);
@@ -197,11 +199,11 @@ void FileUpload::Run(UploadAccount account, std::string remoteName, UploadTimeou
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &KeepGoing);
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &context);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeouts.connect);
-        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeouts.stalled);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options.connect);
+        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, options.stalled);
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kLowestSpeed);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, timeouts.stalled);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeouts.whole);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, options.stalled);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, options.whole);
         const CURLcode code = curl_easy_perform(curl);
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.lastReplyCode);
         const bool whole = m_Sent == m_Bytes.size();

@@ -43,12 +43,14 @@ struct UploadResult {
     long lastReplyCode = 0;
 };
 
-// Limits in seconds; the defaults suit a person's connection.
-struct UploadTimeouts {
+// Limits in seconds, whose defaults suit a person's connection, and the certificate
+// authorities a server's certificate is checked against (empty: the system's).
+struct UploadOptions {
     long connect = 20;
     // A transfer that moves less than a byte a second for this long has stalled.
     long stalled = 30;
     long whole = 300;
+    std::string certificateAuthorities;
 };
 
 class FileUpload {
@@ -68,7 +70,7 @@ public:
     // Starts sending the bytes under the remote name. False, with nothing started, when a
     // transfer is still running or the account or name is refused.
     [[nodiscard]] bool Start(const UploadAccount& account, std::string remoteName,
-                             std::vector<std::uint8_t> bytes, UploadTimeouts timeouts = {});
+                             std::vector<std::uint8_t> bytes, UploadOptions options = {});
     bool IsRunning() const { return m_Running.load(); }
     // The result once the worker has ended; taken only once.
     std::optional<UploadResult> TakeResult();
@@ -77,7 +79,7 @@ public:
     void Cancel();
 
 private:
-    void Run(UploadAccount account, std::string remoteName, UploadTimeouts timeouts);
+    void Run(UploadAccount account, std::string remoteName, UploadOptions options);
     void Join();
 
     std::thread m_Worker;

@@ -75,7 +75,7 @@ void PlayerDataUpload::Start() {
     if (platform::Exists(names.logFile.View()))
         (void)platform::DeleteFile(names.logFile.View());
     if (!account || !m_Transfer.Start(*account, std::string(names.remoteName.View()),
-                                      std::move(snapshot), m_Timeouts)) {
+                                      std::move(snapshot), m_Options)) {
         m_ResultText = upload_texts::kCouldNotStart;
         return;
     }

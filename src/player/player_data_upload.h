@@ -58,14 +58,14 @@ public:
     bool IsInProgress() const { return m_InProgress; }
     const DString& GetResultText() const { return m_ResultText; }
 
-    // For tests: the limits of the next transfers.
-    void SetTimeouts(const platform::UploadTimeouts& timeouts) { m_Timeouts = timeouts; }
+    // For tests: the limits and trusted authorities of the next transfers.
+    void SetOptions(const platform::UploadOptions& options) { m_Options = options; }
 
 private:
     void ReportFailure(const platform::UploadResult& result, const FtpFileNames& names);
 
     platform::FileUpload m_Transfer;
-    platform::UploadTimeouts m_Timeouts;
+    platform::UploadOptions m_Options;
     bool m_InProgress = false;
     DString m_ResultText;
 };

@@ -37,7 +37,13 @@ UploadAccount AccountFor(const LoopbackFtpServer& server) {
     return {server.GetServer(), LoopbackFtpServer::kUser, LoopbackFtpServer::kPassword};
 }
 
-constexpr UploadTimeouts kQuickTimeouts{5, 5, 30};
+// Short limits: every server here is on this machine.
+UploadOptions QuickOptions() {
+    UploadOptions options;
+    options.connect = options.stalled = 5;
+    options.whole = 30;
+    return options;
+}
 
 }  // namespace
 
@@ -88,9 +94,9 @@ TEST(FileUpload, TheFileArrivesByteForByteUnderItsName) {
     const std::vector<std::uint8_t> bytes = RandomBytes(300 * 1024);
     FileUpload upload;
     ASSERT_TRUE(
-        upload.Start(AccountFor(server), "ID7-2612290130-Player.dat", bytes, kQuickTimeouts));
+        upload.Start(AccountFor(server), "ID7-2612290130-Player.dat", bytes, QuickOptions()));
     // One transfer at a time.
-    EXPECT_FALSE(upload.Start(AccountFor(server), "Other.dat", {1}, kQuickTimeouts));
+    EXPECT_FALSE(upload.Start(AccountFor(server), "Other.dat", {1}, QuickOptions()));
     const std::optional<UploadResult> result = WaitForResult(upload);
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->outcome, UploadOutcome::Sent) << result->problem;
@@ -127,7 +133,7 @@ TEST(FileUpload, FailuresEndInAFailureAndNeverInSuccess) {
     for (const Case& c : cases) {
         FileUpload upload;
         ASSERT_TRUE(
-            upload.Start(c.account, "Player.dat", RandomBytes(2 * 1024 * 1024), kQuickTimeouts))
+            upload.Start(c.account, "Player.dat", RandomBytes(2 * 1024 * 1024), QuickOptions()))
             << c.what;
         const std::optional<UploadResult> result = WaitForResult(upload);
         ASSERT_TRUE(result.has_value()) << c.what;
@@ -215,4 +221,29 @@ TEST_F(UploadAccountTest, RefusesAFileOthersMayReadOrChange) {
     ASSERT_TRUE(
         WriteAccountFile("Open.txt", "Server=files.example.org\nUser=parvel\n", S_IRUSR | S_IWUSR));
     EXPECT_FALSE(ReadUploadAccount("Open.txt").has_value());
+}
+
+TEST(FileUpload, AnEncryptingServerIsTrustedOnlyWithAVerifiedCertificate) {
+    LoopbackFtpServer server(LoopbackFtpServer::Mode::EncryptedOnly);
+    ASSERT_TRUE(server.IsRunning());
+    const std::vector<std::uint8_t> bytes = RandomBytes(64 * 1024);
+
+    // Its certificate is signed by nobody the system trusts: nothing is sent.
+    FileUpload refused;
+    ASSERT_TRUE(refused.Start(AccountFor(server), "Refused.dat", bytes, QuickOptions()));
+    const std::optional<UploadResult> refusal = WaitForResult(refused);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_NE(refusal->outcome, UploadOutcome::Sent);
+    EXPECT_FALSE(fixtures::ReadGameFile(server.GetHome() + "/Refused.dat").has_value());
+
+    // Trusted, it gets the file over channels it would not open without encryption.
+    UploadOptions trusting = QuickOptions();
+    trusting.certificateAuthorities = server.GetCertificate();
+    FileUpload upload;
+    ASSERT_TRUE(upload.Start(AccountFor(server), "Trusted.dat", bytes, trusting));
+    const std::optional<UploadResult> result = WaitForResult(upload);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->outcome, UploadOutcome::Sent) << result->problem;
+    EXPECT_EQ(fixtures::ReadGameFile(server.GetHome() + "/Trusted.dat"),
+              std::string(bytes.begin(), bytes.end()));
 }

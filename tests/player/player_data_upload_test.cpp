@@ -66,7 +66,10 @@ protected:
     void SetUp() override {
         fixtures::PlayerDataTest::SetUp();
         ShutDownPlayerDataUpload();
-        GetPlayerDataUpload().SetTimeouts({5, 5, 30});
+        platform::UploadOptions quick;
+        quick.connect = quick.stalled = 5;
+        quick.whole = 30;
+        GetPlayerDataUpload().SetOptions(quick);
     }
     void TearDown() override {
         ShutDownPlayerDataUpload();

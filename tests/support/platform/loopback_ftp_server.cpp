@@ -25,6 +25,8 @@ const char* ModeName(LoopbackFtpServer::Mode mode) {
         return "drop";
     case LoopbackFtpServer::Mode::Silent:
         return "silent";
+    case LoopbackFtpServer::Mode::EncryptedOnly:
+        return "tls";
     case LoopbackFtpServer::Mode::Normal:
         break;
     }
@@ -42,6 +44,7 @@ LoopbackFtpServer::LoopbackFtpServer(Mode mode) {
     const std::string name = "FtpServer" + std::to_string(NextServerNumber());
     m_Home = name + "/Home";
     const std::string portFile = GetGamePath(name + "/port");
+    m_Certificate = GetGamePath(name + "/certificate.pem");
     if (!platform::CreateFolder(name) || !platform::CreateFolder(m_Home))
         return;
     const std::vector<std::string> arguments = {PARVEL_SYSTEM_PYTHON,

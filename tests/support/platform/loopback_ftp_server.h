@@ -16,6 +16,7 @@ public:
         Normal,
         DropMidTransfer,  // cuts its connections once part of an upload has arrived
         Silent,           // takes connections and never answers
+        EncryptedOnly,    // both channels must be encrypted, with a certificate of its own
     };
     static constexpr const char* kUser = "tester";
     static constexpr const char* kPassword = "open sesame";
@@ -32,10 +33,13 @@ public:
     std::string GetServer() const;
     // Where the received files land, relative to the game folder.
     const std::string& GetHome() const { return m_Home; }
+    // The encrypted server's own certificate, which no system trusts; the whole path.
+    const std::string& GetCertificate() const { return m_Certificate; }
 
 private:
     platform::Process m_Process;
     std::string m_Home;
+    std::string m_Certificate;
     int m_Port = 0;
 };
 
