@@ -91,7 +91,6 @@ void PlayerDataUpload::CheckTransferResult() {
         return;
     m_InProgress = false;
     m_ResultText = upload_texts::kNoResultWritten;
-    const FtpFileNames names = BuildFtpFileNames(0, platform::Clock::GetLocalTime());
     switch (result->outcome) {
     case platform::UploadOutcome::Sent:
         m_ResultText = upload_texts::kSent;
@@ -104,19 +103,19 @@ void PlayerDataUpload::CheckTransferResult() {
         break;
     case platform::UploadOutcome::TransferFailed:
     case platform::UploadOutcome::Cancelled:
-        ReportFailure(*result, names);
+        ReportFailure(*result);
         break;
     }
 }
 
-void PlayerDataUpload::ReportFailure(const platform::UploadResult& result,
-                                     const FtpFileNames& names) {
-    if (!WriteProblemLog(names.logFile, result)) {
+void PlayerDataUpload::ReportFailure(const platform::UploadResult& result) {
+    const DString log(FtpFileNames::kLogFile);
+    if (!WriteProblemLog(log, result)) {
         m_ResultText = upload_texts::kLogUnwritable;
-        m_ResultText += names.logFile;
+        m_ResultText += log;
         return;
     }
-    m_ResultText.Format(upload_texts::kUnknownProblem, names.logFile.CStr());
+    m_ResultText.Format(upload_texts::kUnknownProblem, log.CStr());
 }
 
 PlayerDataUpload& GetPlayerDataUpload() {

@@ -62,7 +62,8 @@ public:
     void SetOptions(const platform::UploadOptions& options) { m_Options = options; }
 
 private:
-    void ReportFailure(const platform::UploadResult& result, const FtpFileNames& names);
+    // Writes the log and names it in the result text.
+    void ReportFailure(const platform::UploadResult& result);
 
     platform::FileUpload m_Transfer;
     platform::UploadOptions m_Options;
