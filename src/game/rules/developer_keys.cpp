@@ -34,27 +34,24 @@ std::unique_ptr<DeveloperKeyHooks>& InstalledHooks() {
 }
 
 // While profiling runs these keys come first and are always taken.
+struct ProfilingKey {
+    std::uint32_t code;
+    void (ProfilingReport::*action)();
+};
+constexpr ProfilingKey kProfilingKeys[] = {
+    {kHome, &ProfilingReport::ClearMarks},          {kPageUp, &ProfilingReport::SelectPrevious},
+    {kEnd, &ProfilingReport::ToggleMarkOfSelected}, {kPageDown, &ProfilingReport::SelectNext},
+    {kSortZones, &ProfilingReport::Sort},
+};
+
 bool HandleProfilingKey(std::uint32_t code) {
-    ProfilingReport& report = ProfilingReport::Get();
-    switch (code) {
-    case kHome:
-        report.ClearMarks();
-        return true;
-    case kPageUp:
-        report.SelectPrevious();
-        return true;
-    case kEnd:
-        report.ToggleMarkOfSelected();
-        return true;
-    case kPageDown:
-        report.SelectNext();
-        return true;
-    case kSortZones:
-        report.Sort();
-        return true;
-    default:
-        return false;
+    for (const ProfilingKey& key : kProfilingKeys) {
+        if (key.code == code) {
+            (ProfilingReport::Get().*key.action)();
+            return true;
+        }
     }
+    return false;
 }
 
 void TakeScreenShot(const char* pattern) {
