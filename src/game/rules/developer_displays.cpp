@@ -20,13 +20,13 @@ constexpr double kPercent = 100;
 
 // Each graph's place, the most it shows, and how its sample is read.
 enum class GraphSample { FrameRate, TransformedBlits, UpdateRate, DrawRate };
-struct GraphSpec {
+struct GraphPlan {
     IntPoint position;
     GraphSample sample;
     double scale;
     std::uint32_t ceiling;
 };
-constexpr GraphSpec kGraphs[] = {
+constexpr GraphPlan kGraphs[] = {
     {{10, 450}, GraphSample::FrameRate, 100, 6000},
     {{320, 450}, GraphSample::TransformedBlits, 1, 0},
     {{10, 250}, GraphSample::UpdateRate, 1, 400},
@@ -40,22 +40,22 @@ std::uint32_t Bounded(double value, std::uint32_t ceiling) {
     return static_cast<std::uint32_t>(std::min(value, static_cast<double>(ceiling)));
 }
 
-std::uint32_t ReadSample(const GraphSpec& spec) {
-    switch (spec.sample) {
+std::uint32_t ReadSample(const GraphPlan& plan) {
+    switch (plan.sample) {
     case GraphSample::FrameRate:
-        return Bounded(GetFrameRateMeter(FrameRateMeter::All).GetInstantRate() * spec.scale,
-                       spec.ceiling);
+        return Bounded(GetFrameRateMeter(FrameRateMeter::All).GetInstantRate() * plan.scale,
+                       plan.ceiling);
     case GraphSample::TransformedBlits: {
         const std::uint32_t blits = BlitXCount;
         ResetTransformedBlitCounter();
         return blits;
     }
     case GraphSample::UpdateRate:
-        return Bounded(GetFrameRateMeter(FrameRateMeter::Update).GetInstantRate() * spec.scale,
-                       spec.ceiling);
+        return Bounded(GetFrameRateMeter(FrameRateMeter::Update).GetInstantRate() * plan.scale,
+                       plan.ceiling);
     case GraphSample::DrawRate:
-        return Bounded(GetFrameRateMeter(FrameRateMeter::Draw).GetInstantRate() * spec.scale,
-                       spec.ceiling);
+        return Bounded(GetFrameRateMeter(FrameRateMeter::Draw).GetInstantRate() * plan.scale,
+                       plan.ceiling);
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "foundation/files/disk_queries.h"
 #include "foundation/files/open_flags.h"
+#include "foundation/strings/dstring.h"
 #include "frames/frame.h"
 #include "frames/images/frame_image_io.h"
 #include "frames/images/jpeg_file_io.h"
@@ -41,16 +42,12 @@ bool EndsWithNoCase(const DString& text, const char* ending) {
 
 }  // namespace
 
-bool FindFreeScreenShotName(std::string_view pattern, DString& name) {
-    return MakeUniqueFileName(name, pattern);
-}
-
 bool SaveScreenShot(std::string_view pattern, CFrameInterface* frame) {
     if (frame == nullptr)
         frame = GetScreenDrawFrame();
     DString name;
     if (frame == nullptr || frame->GetWidth() == 0 || frame->IsCompressed() ||
-        !FindFreeScreenShotName(pattern, name))
+        !MakeUniqueFileName(name, pattern))
         return false;
     if (DString(pattern).FindNoCase(kJpegExtension) >= 0)
         return SaveFrameAsJPEG(*frame, name.View(), kScreenshotJpegQuality, kOpenPathAsGiven, true);

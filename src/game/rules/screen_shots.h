@@ -6,8 +6,6 @@
 
 #include <string_view>
 
-#include "foundation/strings/dstring.h"
-
 class CFrameInterface;
 
 inline constexpr const char* kTgaScreenShotPattern = "Screen Shot %02d.TGA";
@@ -16,5 +14,3 @@ inline constexpr const char* kJpegScreenShotPattern = "Screen Shot %02d.jpg";
 // Writes the frame (the screen draw frame when null) under the first name of the pattern that no
 // file has; false, and nothing written, when it cannot be written.
 bool SaveScreenShot(std::string_view pattern, CFrameInterface* frame);
-// The name SaveScreenShot would write, with the pattern's own extension.
-bool FindFreeScreenShotName(std::string_view pattern, DString& name);
