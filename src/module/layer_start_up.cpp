@@ -20,6 +20,7 @@
 #include "objects/files/object_id_table.h"
 #include "objects/libraries/object_file_names.h"
 #include "pixels/blit_type_list.h"
+#include "player/ghost_playfield_hooks.h"
 #include "player/player_game_hooks.h"
 #include "props/interface/button_prop.h"
 #include "props/interface/help_text_display.h"
@@ -37,8 +38,8 @@
 
 namespace {
 
-// The playfield draws into the game application's frame.
-class GamePlayfieldHooks final : public PlayfieldHooks {
+// The playfield draws into the game application's frame; the ghost recorder answers for ghosts.
+class GamePlayfieldHooks final : public GhostRecorderPlayfieldHooks {
 public:
     CFrame* GetScreenDrawFrame() override { return ::GetScreenDrawFrame(); }
 };

@@ -17,12 +17,16 @@
 #include "foundation/profiling/profile_zone.h"
 #include "frames/frame.h"
 #include "frames/images/tga_file_io.h"
+#include "frames/sequences/sequence.h"
+#include "frames/sequences/sequence_library.h"
 #include "game/board/level_board_services.h"
 #include "game/rules/developer_displays.h"
 #include "game/rules/developer_keys.h"
 #include "game/rules/vantrel_game_app.h"
 #include "module/layer_start_up.h"
 #include "platform/file_system.h"
+#include "player/ghost_recorder.h"
+#include "player/ghost_recording.h"
 #include "player/player_profile_set.h"
 #include "support/app/shell_fixture.h"
 #include "support/game_folder.h"
@@ -32,7 +36,7 @@ namespace {
 using namespace developer_keys;
 
 constexpr const char* kMenuLayout = "CPlayfieldLayout\n{\nName=MenuMain\nLayers=Array\n{\n}\n}\n";
-constexpr platform::ScanCode kScanF5 = 0x3F, kScanF11 = 0x57;
+constexpr platform::ScanCode kScanF5 = 0x3F, kScanF9 = 0x43, kScanF11 = 0x57;
 
 struct Rgb {
     int r = 0, g = 0, b = 0;
@@ -131,10 +135,29 @@ TEST_F(DeveloperTools, WithoutTheMarkerOnlyTheEditorKeyIsTakenAndNothingHappens)
     EXPECT_EQ(ScreenAt(400, 300), kEmptyPlayfield);
 }
 
+TEST_F(DeveloperTools, WithTheMarkerF9RecordsAGhostAndASecondPressKeepsIt) {
+    StartGame(true);
+    // The recorder shows its "Rec" seal while it records.
+    auto seal = std::make_unique<CSequence>();
+    auto frame = std::make_unique<CFrame>();
+    frame->Create(8, 8, 32);
+    seal->AppendFrame(std::move(frame));
+    ASSERT_GE(GetSequenceLibrary().AddLoadedItem(std::move(seal), "Rec"), 0);
+    Tap(kScanF9);
+    EXPECT_TRUE(GetGhostRecorder().IsRecording());
+    m_Events->MoveMouse(300, 200);
+    RunFrames(30);
+    Tap(kScanF9);
+    EXPECT_FALSE(GetGhostRecorder().IsRecording());
+    CGhostRecordingLibrary& recordings = GetGhostRecordingLibrary();
+    ASSERT_EQ(recordings.GetCount(), 1u);
+    EXPECT_STREQ(recordings.GetName(0), "MenuMain-1");
+    EXPECT_TRUE(platform::Exists("Data/Resources/Recordings/MenuMain-1.Ghost"));
+}
+
 TEST_F(DeveloperTools, WithTheMarkerTheEditorKeysAreTakenAndProfilingSwitches) {
     StartGame(true);
     EXPECT_TRUE(Taken(kF6));
-    EXPECT_TRUE(Taken(kF9));
     EXPECT_TRUE(Taken('w'));
     m_Events->TypeText("\\");
     RunFrames(3);

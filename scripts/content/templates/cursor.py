@@ -80,7 +80,40 @@ def sun_frame(index, count):
             % art.GOLD[3])
 
 
+LAPIS_GHOST = "#dfe8ff"
+
+
+def ghost_arrow():
+    """The arrow of a recorded player: pale lapis, half seen through, over whatever plays."""
+    return ('<g opacity="0.8"><path d="%s" fill="%s" stroke="%s" stroke-width="1.6" '
+            'stroke-linejoin="round"/></g>' % (ARROW, LAPIS_GHOST, art.LAPIS[2]))
+
+
+def ghost_click(left, right):
+    """The ghost arrow with a small mouse beside it whose pressed buttons glow gold."""
+    body = ('<rect x="19" y="17" width="11" height="14" rx="5" fill="%s" stroke="%s" '
+            'stroke-width="1.2"/>' % (LAPIS_GHOST, art.LAPIS[2]))
+    halves = ""
+    for pressed, d in ((left, "M24.5,17.6 V23 H19.6 V22 A4.9,4.9 0 0 1 24.5,17.6 Z"),
+                       (right, "M24.5,17.6 V23 H29.4 V22 A4.9,4.9 0 0 0 24.5,17.6 Z")):
+        if pressed:
+            halves += '<path d="%s" fill="url(#gold)" filter="url(#glow)"/>' % d
+    return ghost_arrow() + body + halves + (
+        '<path d="M24.5,17.6 V23 M19.6,23 H29.4" stroke="%s" stroke-width="0.8"/>'
+        % art.LAPIS[2])
+
+
+def rec_mark():
+    """A glowing red seal and "REC" in gold: a ghost is being recorded."""
+    return ('<circle cx="8" cy="16" r="6" fill="#d8321e" stroke="%s" stroke-width="1.2" '
+            'filter="url(#glow)"/><circle cx="6.5" cy="14.2" r="1.8" fill="#ff9c84"/>'
+            '<text x="23" y="19.5" font-family="DejaVu Sans" font-weight="bold" font-size="9" '
+            'text-anchor="middle" fill="url(#gold)" stroke="%s" stroke-width="0.5">REC</text>'
+            % (art.INK, art.INK))
+
+
 ANIMATIONS = {"countdown": countdown_frame, "sun": sun_frame}
+GLOWING = {"ghost click left", "ghost click right", "ghost click both", "rec"}
 
 SHAPES = {
     "arrow": lambda: gold_path(ARROW),
@@ -111,6 +144,11 @@ SHAPES = {
                        '<circle cx="16" cy="16" r="7" fill="none" stroke="url(#gold)" '
                        'stroke-width="2"/><path d="M16,2 V9 M16,23 V30 M2,16 H9 M23,16 H30" '
                        'stroke="%s" stroke-width="2"/>' % (art.INK, art.GOLD[1])),
+    "ghost arrow": ghost_arrow,
+    "ghost click left": lambda: ghost_click(True, False),
+    "ghost click right": lambda: ghost_click(False, True),
+    "ghost click both": lambda: ghost_click(True, True),
+    "rec": rec_mark,
     "thumb": lambda: ('<path d="M9,4 H23 L26,10 V24 L16,30 L6,24 V10 Z" fill="url(#gold)" %s/>'
                       '<circle cx="16" cy="16" r="5" fill="url(#lapis)" stroke="%s" '
                       'stroke-width="1"/>' % (OUTLINE, art.GOLD[3])),
@@ -140,5 +178,6 @@ def expand(record):
     else:
         if shape not in SHAPES:
             raise ValueError("%s: no cursor shape '%s'" % (record.where, shape))
-        yield folder + "Cursor.svg", art.document(SIZE, SIZE, SHAPES[shape]())
+        defs = art.glow_defs(1.2) if shape in GLOWING else ""
+        yield folder + "Cursor.svg", art.document(SIZE, SIZE, SHAPES[shape](), defs)
     yield folder + "Properties.txt", sequence_properties(*settings)

@@ -14,6 +14,7 @@
 #include "game/rules/screen_shots.h"
 #include "pixels/normal_blit_type.h"
 #include "platform/file_system.h"
+#include "player/ghost_recorder.h"
 #include "player/player_profile.h"
 #include "player/player_profile_set.h"
 #include "props/playfield_hooks.h"
@@ -71,15 +72,18 @@ void OpenLevelEditorOnLayouts(DeveloperKeyHooks& hooks) {
     CParvelGameManager::Get().SetMode(GameManagerMode::kLevelEditProps);
 }
 
-// F9: a second press ends the recording and makes a recording of it.
+// F9: a second press ends the recording and makes a recording of it (a recording that cannot be
+// saved is reported by the recorder).
 void ToggleGhostRecording(DeveloperKeyHooks& hooks) {
-    if (hooks.IsGhostRecording()) {
-        hooks.StopGhostRecordingAndCreate();
+    CGhostRecorder& recorder = GetGhostRecorder();
+    if (recorder.IsRecording()) {
+        recorder.StopRecording();
+        (void)recorder.CreateRecording();
         return;
     }
     if (hooks.IsLevelEditorOpen())
         hooks.CloseLevelEditor();
-    hooks.StartGhostRecording();
+    recorder.StartRecording(false);
 }
 
 void SpawnWormAtMouse(DeveloperKeyHooks& hooks) {
@@ -113,10 +117,6 @@ bool DeveloperKeyHooks::IsLevelEditorEnabled() {
 
 bool DeveloperKeyHooks::IsLevelEditorOpen() {
     return GetPlayfieldHooks().IsLevelEditorOpen();
-}
-
-bool DeveloperKeyHooks::IsGhostRecording() {
-    return GetPlayfieldHooks().IsGhostRecording();
 }
 
 DeveloperKeyHooks& GetDeveloperKeyHooks() {

@@ -2,9 +2,9 @@
 // The tools with which the game's makers test and tune it while it runs: the console commands of
 // the game, the developer keys of the game application and the draw-time redraw aids. Most of
 // them work only while the level editor is enabled by its marker file; screenshots work for
-// everybody. What they need of the editing tools, which live in a higher layer, goes through
-// DeveloperKeyHooks, whose default has no editor; the game installs the real hooks once those
-// tools exist. Main thread only.
+// everybody. What they need of the editing tools, which live in a higher layer, and of the worms,
+// goes through DeveloperKeyHooks, whose default has no editor and no worms; the game installs the
+// real hooks once those exist. Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -27,12 +27,6 @@ public:
     // then the key does nothing else.
     virtual bool OpenLevelEditorOnLayouts() { return false; }
     virtual void CloseLevelEditor() {}
-
-    // The ghost recorder, while the program has none: never recording, and starting and stopping
-    // do nothing.
-    virtual bool IsGhostRecording();
-    virtual void StartGhostRecording() {}
-    virtual void StopGhostRecordingAndCreate() {}
 
     // The worm kinds of the worm style-sheet library and a worm spawned at a screen point; none
     // while the program has no worms.

@@ -1,5 +1,6 @@
 #include "game/rules/game_manager.h"
 
+#include "app/input_state.h"
 #include "game/board/conveyor/shape_conveyor.h"
 #include "game/board/level_set.h"
 #include "game/board/level_style_sheet.h"
@@ -14,6 +15,7 @@
 #include "game/rules/parvel_trap.h"
 #include "objects/reflection/class_registration.h"
 #include "objects/reflection/class_registry.h"
+#include "player/ghost_recorder.h"
 #include "player/level_in_progress.h"
 #include "player/player_profile.h"
 #include "player/player_profile_set.h"
@@ -89,6 +91,21 @@ void CParvelGameManager::Update(float dt) {
     if (GetGameManagerHooks().HasCurrentPlayer())
         if (CPlayerProfile* player = GetCurrentPlayerProfile())
             player->Update(dt);
+    RecordMouseForGhost();
+}
+
+void CParvelGameManager::RecordMouseForGhost() const {
+    if (m_Mode != GameManagerMode::kLevelEditGlyphs && m_Mode != GameManagerMode::kPlayGame)
+        return;
+    CGhostRecorder* recorder = FindGhostRecorder();
+    if (recorder == nullptr || !recorder->IsRecording())
+        return;
+    const CInputState& input = CInputState::Get();
+    FloatPoint position;
+    input.GetMousePositionF(position);
+    const std::uint32_t buttons = input.GetMouseButtons();
+    recorder->RecordMouse(position, (buttons & CInputState::kLeft) != 0,
+                          (buttons & CInputState::kRight) != 0);
 }
 
 // --- Hooks --------------------------------------------------------------------------------------

@@ -124,6 +124,9 @@ protected:
     CParvelGameManager();
 
 private:
+    // While the ghost recorder records play or glyph editing, the mouse of this step.
+    void RecordMouseForGhost() const;
+
     std::uint32_t m_LastUndoKind = 0;
     GameManagerMode m_Mode = GameManagerMode::kUndefined;
     bool m_GlobalPlayFlag = true;

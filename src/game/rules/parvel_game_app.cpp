@@ -23,6 +23,7 @@
 #include "game/rules/developer_displays.h"
 #include "objects/libraries/list_registry.h"
 #include "objects/libraries/object_library.h"
+#include "player/ghost_recording.h"
 #include "props/decorations/channel_logo.h"
 #include "props/interface/volume_settings.h"
 #include "props/particles/particle_system.h"
@@ -116,6 +117,8 @@ void RegisterEngineLibraries() {
                       CPlayfieldLayoutLibrary::kFolder);
     GiveLibraryFolder(GetParticleSystemLibrary(), ParticleSystemLibrary::kTypeName,
                       ParticleSystemLibrary::kFolder);
+    GiveLibraryFolder(GetGhostRecordingLibrary(), CGhostRecordingLibrary::kTypeName,
+                      CGhostRecordingLibrary::kFolder);
     GiveLibraryFolder(GetGeneralObjectLibrary(), kGeneralObjectListName, kGeneralObjectFolder);
 }
 
@@ -267,6 +270,7 @@ void CParvelGameApp::LoadContentLibraries() {
     GetAudioLibrary().LoadAllItems();
     GetParticleSystemLibrary().LoadAllItems();
     GetGeneralObjectLibrary().LoadAllItems();
+    GetGhostRecordingLibrary().LoadAll();
     LoadAllSequences();
 }
 

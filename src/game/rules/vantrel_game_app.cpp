@@ -31,6 +31,7 @@
 #include "game/rules/parvel_rank.h"
 #include "game/rules/suspended_games.h"
 #include "pixels/normal_blit_type.h"
+#include "player/ghost_recorder.h"
 #include "player/player_data_upload.h"
 #include "player/player_profile.h"
 #include "player/player_profile_set.h"
@@ -176,6 +177,7 @@ CVantrelGameApp::~CVantrelGameApp() {
     if (!ShutDownPlayerProfileSet())
         ReportMessageA("The players could not be saved.");
     ResetSeveralMice();
+    DestroyGhostRecorder();
     GetPlayfieldStack().Clear();
     DestroyPrimitiveGrids();
     if (g_VantrelApp == this)
@@ -252,6 +254,7 @@ void CVantrelGameApp::Update(float dt) {
     stack.UpdateParticles(gameStep);
     if (CPlayerProfile* profile = GetCurrentPlayerProfile())
         profile->Update(realStep);
+    GetGhostRecorder().Update(realStep);
     CGameBase::Update(gameStep);
     GetMusicMixer().Update(realStep);
 }
@@ -283,6 +286,7 @@ void CVantrelGameApp::DrawFrame(CDirtyRectFrame& frame) {
     GetPlayfieldStack().Draw();
     frame.SetDrawMode(CDirtyRectFrame::DrawMode::kDrawAndMark);
     (void)frame.SetDirtyTargets(CDirtyRectFrame::kOwnAndCurrent);
+    GetGhostRecorder().Draw();
     if (playDrawing)
         frame.ClearOwnDirty();
     DrawJWindows();
@@ -301,8 +305,10 @@ bool CVantrelGameApp::Draw() {
     CFrame* target = GetScreenDrawFrame();
     if (target == &GetPlayfieldDrawFrame())
         DrawFrame(GetPlayfieldDrawFrame());
-    else
+    else {
         GetPlayfieldStack().Draw();
+        GetGhostRecorder().Draw();
+    }
     const bool presented = CGameBase::Draw();
     if (presented && target == &GetPlayfieldDrawFrame())
         GetPlayfieldDrawFrame().NextBuffer();

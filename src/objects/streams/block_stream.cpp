@@ -48,8 +48,10 @@ void CBlockStream::WriteBits(uint32_t value, uint32_t bitCount) {
 }
 
 uint8_t CBlockStream::NextByteOrFiller() {
-    if (m_ReadPosition >= m_Buffer.size())
+    if (m_ReadPosition >= m_Buffer.size()) {
+        m_ReadPastEnd = true;
         return kFillerByte;
+    }
     return m_Buffer[m_ReadPosition++];
 }
 
@@ -59,9 +61,9 @@ uint32_t CBlockStream::ReadBits(uint32_t bitCount) {
     if (m_ReadBitsLeft > 0 && bitCount > 0) {
         uint32_t taken = std::min(m_ReadBitsLeft, bitCount);
         // Past the end the byte before the position is a filler byte too.
-        uint8_t last = m_ReadPosition > 0 && m_ReadPosition <= m_Buffer.size()
-                           ? m_Buffer[m_ReadPosition - 1]
-                           : kFillerByte;
+        const bool inside = m_ReadPosition > 0 && m_ReadPosition <= m_Buffer.size();
+        m_ReadPastEnd = m_ReadPastEnd || !inside;
+        uint8_t last = inside ? m_Buffer[m_ReadPosition - 1] : kFillerByte;
         result = (last >> (kBitsPerByte - m_ReadBitsLeft)) & ((1u << taken) - 1);
         m_ReadBitsLeft -= taken;
         filled = taken;
@@ -123,8 +125,10 @@ void CBlockStream::WriteBytes(const void* data, uint32_t count) {
 
 bool CBlockStream::ReadBytes(void* destination, uint32_t count) {
     m_ReadBitsLeft = 0;
-    if (!HasBytes(count))
+    if (!HasBytes(count)) {
+        m_ReadPastEnd = true;
         return false;
+    }
     std::memcpy(destination, m_Buffer.data() + m_ReadPosition, count);
     m_ReadPosition += count;
     return true;
@@ -190,8 +194,14 @@ bool CBlockStream::ReadU64(uint64_t& value) {
 }
 
 void CBlockStream::Rewind() {
-    m_ReadPosition = 0;
-    m_ReadBitsLeft = 0;
+    SetReadPosition(0, 0);
+}
+
+void CBlockStream::SetReadPosition(uint32_t bytePosition, uint32_t bitsLeft) {
+    m_ReadPosition = std::min(bytePosition, GetSize());
+    // Only a byte that was read can have bits left.
+    m_ReadBitsLeft = m_ReadPosition > 0 ? std::min(bitsLeft, kBitsPerByte - 1) : 0;
+    m_ReadPastEnd = false;
 }
 
 void CBlockStream::Clear() {
@@ -200,6 +210,7 @@ void CBlockStream::Clear() {
     m_Buffer.clear();
     m_ReadPosition = 0;
     m_ReadBitsLeft = 0;
+    m_ReadPastEnd = false;
     m_WriteBitsFree = 0;
 }
 
@@ -315,8 +326,10 @@ const char* CBlockStream::ReadString() {
         return "";
     }
     const void* end = std::memchr(start, 0, m_Buffer.size() - m_ReadPosition);
-    if (end == nullptr)
+    if (end == nullptr) {
+        m_ReadPastEnd = true;
         return "";
+    }
     m_ReadPosition += static_cast<uint32_t>(static_cast<const uint8_t*>(end) - start) + 1;
     return reinterpret_cast<const char*>(start);
 }
@@ -421,6 +434,13 @@ uint32_t CBlockStream::ReadListItem(VirtualArray& list) {
     return index;
 }
 
+bool CBlockStream::TryReadListItem(VirtualArray& list, uint32_t& out) {
+    if (!ReadMappedListItem(list, out))
+        return false;
+    const ListItemTable* table = m_ReadDictionary->GetTable(list);
+    return table != nullptr && table->GetCount() > 0;
+}
+
 bool CBlockStream::ReadMappedListItem(VirtualArray& list, uint32_t& out) {
     out = 0;
     EnsureDictionaries();
@@ -443,8 +463,10 @@ ListItemTable* CBlockStream::ReadListTable(VirtualArray& list) {
     if (ListItemTable* table = m_ReadDictionary->GetTable(list))
         return table;
     uint32_t count = 0;
-    if (!ReadU32(count))
+    if (!ReadU32(count)) {
+        m_ReadPastEnd = true;
         count = 0;
+    }
     if (count > kMaxListCount) {
         ReportBadMessage(nullptr);
         return nullptr;

@@ -103,6 +103,8 @@ public:
     // The local index of the item the writer named: 0 for a list the writer had no items in, and
     // 0 after a fault that the read policy did not end the program for.
     uint32_t ReadListItem(VirtualArray& list);
+    // The same, false when the item could not be mapped or the writer's list had no items.
+    [[nodiscard]] bool TryReadListItem(VirtualArray& list, uint32_t& out);
 
     // Starts a block of the reader's type on a new byte; nothing for a reader that is not
     // installed. Blocks of the kinds in kChangingKinds mark the stream changed.
@@ -118,6 +120,13 @@ public:
     }
     // Reading starts again at the first byte; bits left unread in a byte are dropped.
     void Rewind();
+    // Reading goes on at a place remembered earlier: the byte position (at most the size) and
+    // the unread high bits of the byte before it.
+    void SetReadPosition(uint32_t bytePosition, uint32_t bitsLeft);
+    uint32_t GetReadBitsLeft() const { return m_ReadBitsLeft; }
+    // Whether a read since the last Rewind, Clear or SetReadPosition wanted bytes beyond the
+    // data, so that what it answered came from filler.
+    bool HasReadPastEnd() const { return m_ReadPastEnd; }
     void SkipToEnd();
     // Empties the stream for reuse; the dictionaries stay, so names are not sent again.
     void Clear();
@@ -166,7 +175,8 @@ private:
     std::vector<uint8_t> m_Buffer;
     bool m_Changed = false;
     uint32_t m_ReadPosition = 0;
-    uint32_t m_ReadBitsLeft = 0;   // unread high bits of the byte before the read position
+    uint32_t m_ReadBitsLeft = 0;  // unread high bits of the byte before the read position
+    bool m_ReadPastEnd = false;
     uint32_t m_WriteBitsFree = 0;  // free high bits of the last byte written
     uint32_t m_TotalConsumed = 0;
     std::unique_ptr<ListItemDictionary> m_ReadDictionary;

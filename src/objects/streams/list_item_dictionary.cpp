@@ -43,6 +43,7 @@ ListItemDictionary::ListItemDictionary(const ListItemDictionary& other) : CMessa
 ListItemDictionary& ListItemDictionary::operator=(const ListItemDictionary& other) {
     if (this == &other)
         return *this;
+    m_FollowsListChanges = other.m_FollowsListChanges;
     m_Tables.clear();
     m_Tables.resize(other.m_Tables.size());
     for (size_t i = 0; i < other.m_Tables.size(); ++i) {
@@ -77,7 +78,7 @@ void ListItemDictionary::Clear() {
 }
 
 bool ListItemDictionary::OnMessage(CMessage& message) {
-    if (message.IsOfType(CItemAddedToVirtualArrayMessage::TypeId()))
+    if (m_FollowsListChanges && message.IsOfType(CItemAddedToVirtualArrayMessage::TypeId()))
         Clear();
     return false;
 }

@@ -51,9 +51,15 @@ public:
     ListItemTable* GetTable(VirtualArray& list);
     ListItemTable& CreateTable(VirtualArray& list, uint32_t count);
     void Clear();
+    // A dictionary of data that is already written (a recording being played) must not forget
+    // what it read when a list gains an item; its owner then resets it at a mark in the data.
+    // Copies take the setting along.
+    void SetFollowsListChanges(bool follows) { m_FollowsListChanges = follows; }
+    bool FollowsListChanges() const { return m_FollowsListChanges; }
 
     bool OnMessage(CMessage& message) override;
 
 private:
     std::vector<std::unique_ptr<ListItemTable>> m_Tables;  // by list index
+    bool m_FollowsListChanges = true;
 };

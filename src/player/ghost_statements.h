@@ -1,0 +1,151 @@
+#pragma once
+// The scripts' side of the ghost recorder: statements that play a recording (a tutorial or a
+// level's solution), stop it, change its speed, jog it and start automatic recordings, and the
+// expressions that ask about the playback. Each statement completes in the step in which it runs.
+
+#include <cstdint>
+#include <memory>
+
+#include "objects/properties/list_item_property.h"
+#include "pixels/color_value.h"
+#include "script/expression.h"
+#include "script/statement.h"
+
+// Plays the recording the subclass chooses, tinted, with or without the ghost mouse, over the
+// game or in place of it; a clone of "When Done" runs once when the playback ends.
+class CStatementPlayGhostBaseClass : public CStatement {
+    PARVEL_CLASS(CStatementPlayGhostBaseClass, CStatement);
+
+public:
+    void Execute(ScriptContext& context) override;
+    // The library index of the recording to play.
+    virtual std::uint32_t GetRecordingIndex() const = 0;
+    // The class's name followed by the chosen recording's, or "{None}".
+    void GetDescription(DString& out, const char* wordToRemove = nullptr) const override;
+
+private:
+    ColorValue m_PlaybackColor{220, 230, 255, 192};
+    bool m_DontShowMouse = false;
+    bool m_StopAction = false;
+    std::unique_ptr<CStatement> m_WhenDone;
+};
+
+class CStatementPlayGhost : public CStatementPlayGhostBaseClass {
+    PARVEL_CLASS(CStatementPlayGhost, CStatementPlayGhostBaseClass);
+
+public:
+    std::uint32_t GetRecordingIndex() const override { return m_Ghost; }
+
+private:
+    ListIndex m_Ghost = 0;
+};
+
+// Plays the library's first recording at the multiplier's speed; "Level Index" does not choose
+// among the level's solutions yet.
+class CStatementPlayLevelSolution : public CStatementPlayGhostBaseClass {
+    PARVEL_CLASS(CStatementPlayLevelSolution, CStatementPlayGhostBaseClass);
+
+public:
+    void Execute(ScriptContext& context) override;
+    std::uint32_t GetRecordingIndex() const override { return 0; }
+
+private:
+    std::unique_ptr<CExpression> m_LevelIndex;
+    float m_PlaybackMultiplier = 1.0f;
+};
+
+class CStatementStopGhost : public CStatement {
+    PARVEL_CLASS(CStatementStopGhost, CStatement);
+
+public:
+    void Execute(ScriptContext& context) override;
+};
+
+// Playing or not.
+class CStatementSetGhostPlaybackRate : public CStatement {
+    PARVEL_CLASS(CStatementSetGhostPlaybackRate, CStatement);
+
+public:
+    void Execute(ScriptContext& context) override;
+
+private:
+    float m_PlaybackMultiplier = 1.0f;
+};
+
+class CStatementJogGhostPlaybackByTime : public CStatement {
+    PARVEL_CLASS(CStatementJogGhostPlaybackByTime, CStatement);
+
+public:
+    void Execute(ScriptContext& context) override;
+
+private:
+    float m_TimeToJogBy = 1.0f;  // seconds
+};
+
+// Drops a recording in progress and starts an automatic one.
+class CStatementStartAutomaticGhostRecording : public CStatement {
+    PARVEL_CLASS(CStatementStartAutomaticGhostRecording, CStatement);
+
+public:
+    void Execute(ScriptContext& context) override;
+};
+
+class CExpressionIsGhostPlaying : public CExpression {
+    PARVEL_CLASS(CExpressionIsGhostPlaying, CExpression);
+
+public:
+    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
+};
+
+class CExpressionIsGhostPlayingInsteadOfGameplay : public CExpression {
+    PARVEL_CLASS(CExpressionIsGhostPlayingInsteadOfGameplay, CExpression);
+
+public:
+    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
+};
+
+// The playing recording's "Name"; empty when nothing plays.
+class CExpressionGhostOwnersName : public CExpression {
+    PARVEL_CLASS(CExpressionGhostOwnersName, CExpression);
+
+public:
+    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
+};
+
+class CExpressionGetGhostPlaybackRate : public CExpression {
+    PARVEL_CLASS(CExpressionGetGhostPlaybackRate, CExpression);
+
+public:
+    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
+};
+
+// The questions about a level's solutions. How "Level Index" selects a level's recordings is
+// not settled, so each leaves the value it is given as it was.
+class CExpressionLevelSolutionQuery : public CExpression {
+    PARVEL_CLASS(CExpressionLevelSolutionQuery, CExpression);
+
+public:
+    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
+
+private:
+    std::unique_ptr<CExpression> m_LevelIndex;
+};
+
+class CExpressionLevelHasSolution : public CExpressionLevelSolutionQuery {
+    PARVEL_CLASS(CExpressionLevelHasSolution, CExpressionLevelSolutionQuery);
+};
+
+class CExpressionGetOwnerOfBestLevelSolution : public CExpressionLevelSolutionQuery {
+    PARVEL_CLASS(CExpressionGetOwnerOfBestLevelSolution, CExpressionLevelSolutionQuery);
+};
+
+class CExpressionGetTimeOfBestSolution : public CExpressionLevelSolutionQuery {
+    PARVEL_CLASS(CExpressionGetTimeOfBestSolution, CExpressionLevelSolutionQuery);
+
+private:
+    bool m_ReturnRawData = false;
+};
+
+class CExpressionGetCountOfLevelSolutions : public CExpressionLevelSolutionQuery {
+    PARVEL_CLASS(CExpressionGetCountOfLevelSolutions, CExpressionLevelSolutionQuery);
+};
