@@ -2,6 +2,8 @@
 
 #include "app/gui/skin_theme.h"
 
+#include "app/gui/skin_theme_library.h"
+
 #include "app/gui/toolkit_state.h"
 #include "app/overlays/frame_overlay.h"
 #include "objects/libraries/object_library.h"
@@ -14,7 +16,9 @@ PARVEL_REGISTER(CSkinTheme, 0.0f) {
 
 namespace {
 
+// Set by SetSkinThemeLibrary; until then the library instance serves.
 ObjectLibraryOf<CSkinTheme>* s_ThemeLibrary = nullptr;
+bool s_ThemeLibraryReplaced = false;
 
 }  // namespace
 
@@ -38,11 +42,12 @@ CSkinTheme* GetDefaultSkinTheme() {
 }
 
 ObjectLibraryOf<CSkinTheme>* GetSkinThemeLibrary() {
-    return s_ThemeLibrary;
+    return s_ThemeLibraryReplaced ? s_ThemeLibrary : &GetSkinThemeLibraryInstance();
 }
 
 void SetSkinThemeLibrary(ObjectLibraryOf<CSkinTheme>* library) {
     s_ThemeLibrary = library;
+    s_ThemeLibraryReplaced = true;
     // The window overlays choose their theme from the same list.
     SetOverlaySkinThemeList(library);
 }

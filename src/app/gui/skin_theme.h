@@ -44,7 +44,7 @@ inline constexpr const char* kClassicThemeClassName = "CJWindowClassicTheme";
 CSkinTheme* GetClassicTheme();
 // The theme of windows that inherit none: the classic theme, fixed by the first such window.
 CSkinTheme* GetDefaultSkinTheme();
-// The library of themes that windows can be hosted under by name or index; null until the
-// library is set up.
+// The library of themes that windows can be hosted under by name or index: the skin-theme
+// library (skin_theme_library.h) unless another was set; null only when null was set.
 ObjectLibraryOf<CSkinTheme>* GetSkinThemeLibrary();
 void SetSkinThemeLibrary(ObjectLibraryOf<CSkinTheme>* library);

@@ -380,6 +380,8 @@ public:
     void LayoutRowCentered(CJWindow* first, CJWindow* last, int leftOffset, bool atBottom,
                            bool matchWidths, int gap);
     void LimitWidthToText(const char* text);
+    // Widens to the text's width in the window's font and the text margins; never narrows.
+    void GrowWidthToText(const char* text);
     // The window font's height / 5.
     int GetFontUnit() const;
     int GetBorderMargin() const { return m_BorderMargin; }

@@ -384,6 +384,14 @@ void CJWindow::LimitWidthToText(const char* text) {
         SetSize(width, GetHeight());
 }
 
+void CJWindow::GrowWidthToText(const char* text) {
+    if (!m_Font)
+        return;
+    const int width = static_cast<int>(m_Font->GetTextWidthA(text)) + 2 * m_TextMargin;
+    if (GetWidth() < width)
+        SetSize(width, GetHeight());
+}
+
 void CJWindow::SetTextMargin(int units) {
     m_TextMargin = static_cast<std::int8_t>(units * GetFontUnit());
     ToolkitState& state = GetToolkitState();

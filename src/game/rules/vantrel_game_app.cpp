@@ -30,6 +30,7 @@
 #include "game/rules/game_play_mode.h"
 #include "game/rules/parvel_rank.h"
 #include "game/rules/suspended_games.h"
+#include "game/rules/worms/worm_style_sheet.h"
 #include "pixels/normal_blit_type.h"
 #include "player/ghost_recorder.h"
 #include "player/player_data_upload.h"
@@ -96,6 +97,9 @@ void RegisterContentLibraries() {
     (void)GetPrimitiveGrid(0);
     GiveLibraryFolder(GetShapePlaySetManager(), ShapePlaySetManager::kListName,
                       ShapePlaySetManager::kFolder);
+    // Levels name worm kinds, so the worms come first.
+    GiveLibraryFolder(GetWormStyleSheetLibrary(), WormStyleSheetLibrary::kListName,
+                      WormStyleSheetLibrary::kFolder);
     GiveLibraryFolder(GetLevelSetManager(), LevelSetManager::kListName, LevelSetManager::kFolder);
     GiveLibraryFolder(GetMetaShapeStyleSheetLibrary(), MetaShapeStyleSheetLibrary::kListName,
                       MetaShapeStyleSheetLibrary::kFolder);

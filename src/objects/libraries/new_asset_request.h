@@ -17,6 +17,7 @@ public:
 
     DString title;
     DString location;   // the library's folder
+    DString subFolder;  // the folder below it that the item goes into; empty for none
     DString extension;  // with its dot, as in ".Object"
     DString typeName;   // shown to the user
     DString itemName;   // filled in by the editor; may end with the extension

@@ -231,6 +231,13 @@ CNewAssetRequest* VirtualArray::CreateNewItemRequest() {
 int VirtualArray::AddNewItem(CNewAssetRequest&) {
     return kNotFound;
 }
+bool VirtualArray::CreatesEntriesDirectly(bool& enabled) const {
+    enabled = false;
+    return false;
+}
+int VirtualArray::AddDirectEntry() {
+    return kNotFound;
+}
 void VirtualArray::Clear() {}
 int VirtualArray::Add(const DString&) {
     return kNotFound;

@@ -90,6 +90,10 @@ public:
     // Null when the list makes no new items.
     virtual CNewAssetRequest* CreateNewItemRequest();
     virtual int AddNewItem(CNewAssetRequest& request);
+    // Lists that make a new entry at once, asking the user nothing: whether this list does, and
+    // in enabled whether it can right now. AddDirectEntry answers the new entry, or -1.
+    virtual bool CreatesEntriesDirectly(bool& enabled) const;
+    virtual int AddDirectEntry();
 
     // Editing the list. The defaults do nothing and Add answers -1.
     virtual void Clear();

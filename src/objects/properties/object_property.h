@@ -73,6 +73,8 @@ public:
     void SetWritesHeader(bool writes) { m_WritesHeader = writes; }
     void SetClassOnly(bool classOnly) { m_ClassOnly = classOnly; }
     void SetSetter(SetterFn setter) { m_Setter = setter; }
+    // The editor lists only the kinds of this class until it is asked for more; null for none.
+    void SetShortListClass(const ClassInfo* cls) { m_ShortListClass = cls; }
 
     // Registration options.
     ObjectProperty& Default(const ClassInfo* cls) {

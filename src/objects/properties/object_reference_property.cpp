@@ -6,6 +6,7 @@
 #include "objects/reflection/class_info.h"
 #include "objects/reflection/clone_map.h"
 #include "objects/reflection/object.h"
+#include "objects/reflection/property_visitor.h"
 
 namespace {
 
@@ -166,4 +167,8 @@ void* ObjectReferenceProperty::AllocArray(uint32_t count) const {
 
 void ObjectReferenceProperty::FreeArray(void* block) const {
     delete[] static_cast<CObject**>(block);
+}
+
+void ObjectReferenceProperty::Accept(PropertyVisitor& visitor) const {
+    visitor.VisitObjectReference(*this);
 }

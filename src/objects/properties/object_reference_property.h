@@ -76,6 +76,7 @@ public:
 
     [[nodiscard]] void* AllocArray(uint32_t count) const override;
     void FreeArray(void* block) const override;
+    void Accept(PropertyVisitor& visitor) const override;
 
 private:
     CObject* Read(const void* object) const;

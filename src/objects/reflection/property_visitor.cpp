@@ -9,6 +9,7 @@
 #include "objects/properties/list_item_property.h"
 #include "objects/properties/numeric_property.h"
 #include "objects/properties/object_property.h"
+#include "objects/properties/object_reference_property.h"
 #include "objects/properties/point_property.h"
 #include "objects/properties/string_property.h"
 
@@ -57,6 +58,9 @@ void PropertyVisitor::VisitIntPoint(const IntPointProperty& descriptor) {
     VisitProperty(descriptor);
 }
 void PropertyVisitor::VisitObject(const ObjectProperty& descriptor) {
+    VisitProperty(descriptor);
+}
+void PropertyVisitor::VisitObjectReference(const ObjectReferenceProperty& descriptor) {
     VisitProperty(descriptor);
 }
 void PropertyVisitor::VisitString(const StringProperty& descriptor) {

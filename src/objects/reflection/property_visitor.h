@@ -20,6 +20,7 @@ class ArrayProperty;
 class FloatPointProperty;
 class IntPointProperty;
 class ObjectProperty;
+class ObjectReferenceProperty;
 class StringProperty;
 class CStringProperty;
 class BinaryBlobProperty;
@@ -46,6 +47,7 @@ public:
     virtual void VisitFloatPoint(const FloatPointProperty& descriptor);
     virtual void VisitIntPoint(const IntPointProperty& descriptor);
     virtual void VisitObject(const ObjectProperty& descriptor);
+    virtual void VisitObjectReference(const ObjectReferenceProperty& descriptor);
     virtual void VisitString(const StringProperty& descriptor);
     virtual void VisitCString(const CStringProperty& descriptor);
     virtual void VisitBinaryBlob(const BinaryBlobProperty& descriptor);
