@@ -12,6 +12,8 @@
 #include "game/rules/game_manager.h"
 #include "game/rules/parvel_game_app.h"
 #include "game/rules/screen_shots.h"
+#include "game/rules/worms/worm_spawner.h"
+#include "game/rules/worms/worm_style_sheet.h"
 #include "pixels/normal_blit_type.h"
 #include "platform/file_system.h"
 #include "player/ghost_recorder.h"
@@ -86,11 +88,14 @@ void ToggleGhostRecording(DeveloperKeyHooks& hooks) {
     recorder.StartRecording(false);
 }
 
-void SpawnWormAtMouse(DeveloperKeyHooks& hooks) {
-    const std::uint32_t kinds = hooks.GetWormKindCount();
+// W: a worm of any kind, on the open cell nearest the mouse; nothing without a level or kinds.
+void SpawnWormAtMouse() {
+    const std::uint32_t kinds = GetWormStyleSheetLibrary().GetCount();
     if (kinds == 0)
         return;
-    hooks.SpawnWorm(CInputState::Get().GetMousePosition(), GetRandom().Below(kinds));
+    const IntPoint mouse = CInputState::Get().GetMousePosition();
+    const std::uint32_t kind = GetRandom().Below(kinds);
+    (void)SpawnWorm({static_cast<float>(mouse.x), static_cast<float>(mouse.y)}, kind);
 }
 
 void ToggleShowCentres() {
@@ -153,7 +158,7 @@ bool HandleDeveloperKey(std::uint32_t code) {
     case 'w':
         if (!hooks.IsLevelEditorEnabled() || hooks.IsLevelEditorOpen())
             return false;
-        SpawnWormAtMouse(hooks);
+        SpawnWormAtMouse();
         return true;
     case kToggleProfiling:
         if (!hooks.IsLevelEditorEnabled())

@@ -2,14 +2,12 @@
 // The tools with which the game's makers test and tune it while it runs: the console commands of
 // the game, the developer keys of the game application and the draw-time redraw aids. Most of
 // them work only while the level editor is enabled by its marker file; screenshots work for
-// everybody. What they need of the editing tools, which live in a higher layer, and of the worms,
-// goes through DeveloperKeyHooks, whose default has no editor and no worms; the game installs the
-// real hooks once those exist. Main thread only.
+// everybody. What they need of the editing tools, which live in a higher layer, goes through
+// DeveloperKeyHooks, whose default has no editor; the game installs the real hooks once the
+// editor exists. Main thread only.
 
 #include <cstdint>
 #include <memory>
-
-#include "foundation/math/points.h"
 
 class CDirtyRectFrame;
 class CFrameInterface;
@@ -27,11 +25,6 @@ public:
     // then the key does nothing else.
     virtual bool OpenLevelEditorOnLayouts() { return false; }
     virtual void CloseLevelEditor() {}
-
-    // The worm kinds of the worm style-sheet library and a worm spawned at a screen point; none
-    // while the program has no worms.
-    virtual std::uint32_t GetWormKindCount() { return 0; }
-    virtual void SpawnWorm(const IntPoint& /*at*/, std::uint32_t /*kind*/) {}
 };
 
 DeveloperKeyHooks& GetDeveloperKeyHooks();
