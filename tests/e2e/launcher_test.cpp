@@ -30,6 +30,21 @@ fixtures::ChildOptions InGameFolder(const std::string& home) {
     return {.environment = {{"PARVEL_HOME", home}}};
 }
 
+// The game's window once the game has started in the folder and shows its plain frame.
+std::optional<fixtures::WindowPlace> StartGame(fixtures::XDisplay& display,
+                                               fixtures::ChildProgram& game,
+                                               const std::string& home) {
+    std::optional<fixtures::WindowPlace> window;
+    const bool shown =
+        game.Start({Launcher()}, InGameFolder(home)) &&
+        fixtures::WaitUntil([&] { return (window = display.FindWindow("Parvel")).has_value(); }) &&
+        fixtures::WaitUntil([&] {
+            const std::optional<fixtures::Picture> shot = fixtures::TakeScreenshot();
+            return shot && shot->Find(kPlainFrame).width == 800;
+        });
+    return shown ? window : std::nullopt;
+}
+
 }  // namespace
 
 TEST(Launcher, OpensTheGameWindowAndEndsWellWhenItCloses) {
@@ -37,19 +52,12 @@ TEST(Launcher, OpensTheGameWindowAndEndsWellWhenItCloses) {
     ASSERT_TRUE(display.Start(1024, 768, true));
     const std::string home = fixtures::GetGamePath("home");
     fixtures::ChildProgram game;
-    ASSERT_TRUE(game.Start({Launcher()}, InGameFolder(home)));
-
-    std::optional<fixtures::WindowPlace> window;
-    ASSERT_TRUE(fixtures::WaitUntil([&] {
-        return (window = display.FindWindow("Parvel")).has_value();
-    })) << game.Output();
+    const std::optional<fixtures::WindowPlace> window = StartGame(display, game, home);
+    ASSERT_TRUE(window.has_value()) << game.Output();
     EXPECT_EQ(window->width, 800);
     EXPECT_EQ(window->height, 600);
-    std::optional<fixtures::Picture> shot;
-    ASSERT_TRUE(fixtures::WaitUntil([&] {
-        shot = fixtures::TakeScreenshot();
-        return shot && shot->Find(kPlainFrame).width == 800;
-    }));
+    const std::optional<fixtures::Picture> shot = fixtures::TakeScreenshot();
+    ASSERT_TRUE(shot.has_value());
     EXPECT_EQ(shot->Find(kPlainFrame).height, 600);
 
     EXPECT_TRUE(fs::is_symlink(home + "/Data"));
@@ -84,15 +92,8 @@ TEST(Launcher, ScreenShotKeysWriteTheirPicturesIntoTheGameFolder) {
     ASSERT_TRUE(display.Start(1024, 768, true));
     const std::string home = fixtures::GetGamePath("home");
     fixtures::ChildProgram game;
-    ASSERT_TRUE(game.Start({Launcher()}, InGameFolder(home)));
-    std::optional<fixtures::WindowPlace> window;
-    ASSERT_TRUE(fixtures::WaitUntil([&] {
-        return (window = display.FindWindow("Parvel")).has_value();
-    })) << game.Output();
-    ASSERT_TRUE(fixtures::WaitUntil([&] {
-        const std::optional<fixtures::Picture> shot = fixtures::TakeScreenshot();
-        return shot && shot->Find(kPlainFrame).width == 800;
-    }));
+    const std::optional<fixtures::WindowPlace> window = StartGame(display, game, home);
+    ASSERT_TRUE(window.has_value()) << game.Output();
 
     ASSERT_TRUE(display.Drive({"mousemove", std::to_string(window->x + 400),
                                std::to_string(window->y + 300), "click", "1"}));
