@@ -8,9 +8,15 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "app/engine_sound.h"
 #include "app/game_shell.h"
+#include "app/main_loop.h"
+#include "app/gui/toolkit_shell.h"
+#include "app/screen_installation.h"
+#include "app/shell_services.h"
 #include "foundation/settings/option_keys.h"
 #include "foundation/settings/settings_section.h"
 #include "game/board/level_set.h"
@@ -23,6 +29,8 @@
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
 #include "props/prop.h"
+#include "shapes/fonts/font_face.h"
+#include "sound/sound_list.h"
 #include "support/app/shell_fixture.h"
 #include "support/game_folder.h"
 
@@ -34,16 +42,38 @@ constexpr int kFramesToSettle = 20;  // a screen pushed, activated and drawn twi
 
 class MenuScreens : public fixtures::ShellTest {
 protected:
+    // The built data becomes the game's data. The program lists the font families once, and a
+    // second start of the game in one process loads the lists of the first before it lists the
+    // sounds again; both listings look in the game folder, so the shipped fonts and sounds take
+    // the place of the test families and sounds there.
     static void SetUpTestSuite() {
         namespace fs = std::filesystem;
+        const fs::path built(PARVEL_BUILT_DATA_DIR);
+        for (const char* folder : {"Data", "Resources/Fonts", "Sounds"})
+            fs::remove_all(fixtures::GetGamePath(folder));
         std::error_code error;
-        fs::remove_all(fixtures::GetGamePath("Data"), error);
-        fs::copy(PARVEL_BUILT_DATA_DIR, fixtures::GetGamePath("Data"),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+        fs::copy(built, fixtures::GetGamePath("Data"), fs::copy_options::recursive, error);
         ASSERT_FALSE(error) << error.message();
+        for (const char* folder : {"Resources/Fonts", "Sounds"}) {
+            fs::copy(built / folder, fixtures::GetGamePath(folder), fs::copy_options::recursive,
+                     error);
+            ASSERT_FALSE(error) << error.message();
+        }
+        fs::copy(built / "Resources" / "!default.ttf", fixtures::GetGamePath("Resources"),
+                 fs::copy_options::overwrite_existing, error);
+        ASSERT_FALSE(error) << error.message();
+        fs::remove(fixtures::GetGamePath("Resources/Mono.ttf"));
+        FontFamilyList().Clear();
+        ListFontFamilies(FontFamilyList());
     }
+
+    // The game's installations as the launcher's start makes them: the screen, the sound and
+    // the window toolkit, which holds the name field.
     void SetUp() override {
         ShellTest::SetUp();
+        InstallScreenFrame();
+        m_PreviousSound = SetShellSound(std::make_unique<EngineSound>());
+        InstallWindowToolkit();
         RegisterAllLayers();
         // Every test starts from a game folder without players or options.
         for (const char* file : {"Player.dat", "Data/Player.dat"})
@@ -52,13 +82,18 @@ protected:
         StartGame();
     }
 
+    void TearDown() override {
+        ShellTest::TearDown();
+        (void)SetShellSound(std::move(m_PreviousSound));
+    }
+
     static void RemoveOptionsFiles() {
-        for (const auto& entry : std::filesystem::directory_iterator(fixtures::GetGameFolder()))
-            if (entry.path().extension() == ".ini")
-                std::filesystem::remove(entry.path());
+        for (const char* title : {"Parvel Test", "Parvel"})
+            std::filesystem::remove(fixtures::GetGamePath(MakeOptionsFileName(title, true)));
     }
 
     void StartGame() {
+        (void)GetSoundList().Load(kSoundFolder, kSoundFolder, ".wav", ".ogg");
         AdoptApplication(StartGameApp());
         ASSERT_NE(GetVantrelGameApp(), nullptr);
         for (int frame = 0; frame < kFramesToStart && TopName().empty(); ++frame)
@@ -70,9 +105,10 @@ protected:
         StartGame();
     }
 
+    // One pass of the game's main loop: the events in, then the application's tick.
     void Frame() {
         Advance(kFrame);
-        (void)GetApplication()->Tick();
+        (void)RunMainLoopPass();
     }
     void Frames(int count) {
         for (int frame = 0; frame < count; ++frame)
@@ -129,10 +165,16 @@ protected:
     }
     void Name(const char* name) {
         ASSERT_EQ(TopName(), "MenuNewPlayer");
-        m_Events->TypeText(name);
+        // A key a frame, as a hand types: the typed-key queue keeps only the last nine.
+        for (const char* key = name; *key != 0; ++key) {
+            m_Events->TypeText(std::string_view(key, 1));
+            Frame();
+        }
         Frames(5);
         ClickOn("OK");
     }
+
+    std::unique_ptr<ShellSound> m_PreviousSound;
 
     static CPlayerProfileSet& Players() { return GetPlayerProfileSet(); }
     static std::string CurrentName() {
@@ -175,7 +217,7 @@ TEST_F(MenuScreens, PlayStartsTheFirstLevelOfAnubis) {
     EXPECT_EQ(TopName(), "MenuMain");
     ClickOn("Play");
     EXPECT_EQ(TopName(), "PlayGame");
-    const CPropParvelLevelSet* set = GetLevelSetManager().GetCurrentLevelSet();
+    CPropParvelLevelSet* set = GetLevelSetManager().GetCurrentLevelSet();
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(std::string(GetLevelSetManager()
                               .GetName(static_cast<std::uint32_t>(
