@@ -175,7 +175,7 @@ TEST_F(MenuScreens, PlayStartsTheFirstLevelOfAnubis) {
     EXPECT_EQ(TopName(), "MenuMain");
     ClickOn("Play");
     EXPECT_EQ(TopName(), "PlayGame");
-    const CPropParvelLevelSet* set = GetLevelSetManager().GetCurrentLevelSet();
+    CPropParvelLevelSet* set = GetLevelSetManager().GetCurrentLevelSet();
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(std::string(GetLevelSetManager()
                               .GetName(static_cast<std::uint32_t>(
