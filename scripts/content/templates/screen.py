@@ -39,8 +39,9 @@ Actions are statements separated by ";":
     select level, unlock next, raise rank    the campaign
     resume, delete suspended                 the current player's suspended game
     or an object (below) of a statement class
-Values of properties may be objects: "CClassName(Key=value; Key=value)" (an owned object), or
-"{actions}" (one statement; several run in sequence). Keys are the part of a property's name after
+Values of properties may be objects: "CClassName(Key=value; Key=value)" (an owned object),
+"[Item=value; Item=value]" (an array, each item under the array's item name), or "{actions}"
+(one statement; several run in sequence). Keys are the part of a property's name after
 its last "/".
 
 A dialog's tablet is drawn for its size as a sequence "-<screen> Tablet" beside the layout; the
@@ -100,9 +101,9 @@ def split_top(text, separator):
     """Splits at the separator where no bracket is open."""
     parts, depth, current = [], 0, ""
     for character in text:
-        if character in "({":
+        if character in "({[":
             depth += 1
-        elif character in ")}":
+        elif character in ")}]":
             depth -= 1
         if character == separator and depth == 0:
             parts.append(current.strip())
@@ -135,6 +136,8 @@ def property_lines(text, where):
 def value_line(key, value, where):
     if value.startswith("{") and value.endswith("}"):
         return statement_line(key, action_objects(value[1:-1], where))
+    if value.startswith("[") and value.endswith("]"):
+        return (key, "Array", property_lines(value[1:-1], where))
     if value[:1] == "C" and value.endswith(")") and "(" in value:
         kind, inner = object_lines(value, where)
         return (key, kind, inner)
