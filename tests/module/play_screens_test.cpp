@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/game_shell.h"
+#include "app/input_state.h"
+#include "frames/sequences/sequence_library.h"
 #include "game/board/conveyor/conveyor_services.h"
 #include "game/board/level_set.h"
 #include "game/board/parvel_level.h"
@@ -86,6 +89,7 @@ TEST_F(PlayScreens, TheLevelSelectionLeadsToAPlayingBoard) {
     ASSERT_NE(Manager().GetLevel(), nullptr);
     EXPECT_EQ(Manager().GetLevel(), Find("play level"));
     EXPECT_TRUE(Manager().GetLevel()->IsPlayMode());
+    EXPECT_FALSE(WriteScreenPicture("play screen").empty());
     const IRect board = Manager().GetLevel()->GetBoardRect();
     EXPECT_EQ(board.right - board.left, 540);
     EXPECT_EQ(board.bottom - board.top, 477);
@@ -101,6 +105,7 @@ TEST_F(PlayScreens, AWonLevelRaisesTheRankAndOpensTheNext) {
     Run("CStatementCheatForceGlyphComplete\n{\nShould Complete All Glyphs=1\n}\n");
     ASSERT_TRUE(FramesUntilTop("LevelWon", 60));
     Frames(kFramesToSettle);
+    EXPECT_FALSE(WriteScreenPicture("won screen").empty());
     // The board below is not played on while the won screen shows.
     EXPECT_EQ(Player().GetVariable("rank"), rank + 1);
     EXPECT_TRUE(Player().GetLevelStats(DString("Anubis"), 1).IsNotLocked());
@@ -119,6 +124,7 @@ TEST_F(PlayScreens, AnOverflowingBeltFiresTheTrapAndTheLevelIsLost) {
     // Nobody takes a piece: the belt fills, the platform sinks and the trap fires.
     ASSERT_TRUE(FramesUntilTop("LevelLost", 240));
     Frames(kFramesToSettle);
+    EXPECT_FALSE(WriteScreenPicture("lost screen").empty());
     EXPECT_EQ(Manager().GetMode(), GameManagerMode::kIdle);
     ClickOn("Try Again");
     ASSERT_EQ(TopName(), "PlayGame");
@@ -137,6 +143,7 @@ TEST_F(PlayScreens, PauseHoldsTheBoardAndResumeGoesOnWithIt) {
     ClickOn("Pause");
     ASSERT_EQ(TopName(), "PauseGame");
     EXPECT_EQ(Manager().GetMode(), GameManagerMode::kPauseGame);
+    EXPECT_FALSE(WriteScreenPicture("pause screen").empty());
     Frames(20 * kFramesPerSecond);
     EXPECT_EQ(BeltItems(), items);
     ClickOn("Resume");
@@ -173,4 +180,19 @@ TEST_F(PlayScreens, AGameSuspendedAtShutDownContinuesWhereItStood) {
     EXPECT_EQ(CurrentSetName(), "Anubis");
     // Once it plays again it is no longer kept: a new shut-down suspends it anew.
     EXPECT_FALSE(Player().HasSuspendedGame(false));
+}
+
+// A new start in the same program (and the player's next run) finds no cursor of the data the
+// last run freed.
+TEST_F(PlayScreens, AShutDownLeavesNoCursorOfItsFreedData) {
+    Play();
+    CSequence* cursor = GetSequenceLibrary().GetByName("Menu Cursor");
+    ASSERT_NE(cursor, nullptr);
+    (void)CInputState::Get().SetCursorSequence(cursor, true, false, false);
+    DeleteApplication();
+    EXPECT_EQ(CInputState::Get().GetCursorSequence(), nullptr);
+    StartGame();
+    Play();
+    Frames(kFramesPerSecond);
+    EXPECT_EQ(TopName(), "PlayGame");
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/game_shell.h"
+#include "app/input_state.h"
 #include "app/screen_frame.h"
 #include "app/shell_services.h"
 #include "app/start_info.h"
@@ -26,6 +27,7 @@
 #include "game/board/shape_style_sheet.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/game_play_mode.h"
+#include "game/rules/mouse_controller.h"
 #include "game/rules/parvel_rank.h"
 #include "game/rules/suspended_games.h"
 #include "pixels/normal_blit_type.h"
@@ -162,6 +164,9 @@ CVantrelGameApp::~CVantrelGameApp() {
     ResetSeveralMice();
     GetPlayfieldStack().Clear();
     DestroyPrimitiveGrids();
+    // The cursors are sequences of the data, which the engine's shut-down frees next.
+    ResetSystemMouse();
+    (void)CInputState::Get().SetCursorSequence(nullptr, false, false, false);
     if (g_VantrelApp == this)
         g_VantrelApp = nullptr;
 }
