@@ -4,7 +4,7 @@ stone, or a tablet framed in gold.
     name:  the frame's path below the data folder, without extension; with a sequence, the
            folder that holds the sequence
     size:  width and height
-    kind:  "stone", "band", "groove" or "tablet"
+    kind:  "stone", "band", "groove", "tablet" or "shade" (a veil over the screen)
     shade: how much darker than plain sandstone, from 0 (default) to 1
     sequence: the name of a sequence to hold the picture as its one frame, when it is one
 """
@@ -52,7 +52,13 @@ def tablet(width, height, shade):
                width - 16, height - 16, art.GOLD[3], width - 28, height - 28, art.LAPIS[2]))
 
 
-KINDS = {"stone": stone, "band": band, "groove": groove, "tablet": tablet}
+def shade(width, height, darkness):
+    """A veil of the night over what lies below an overlay; darkness 0 gives the usual veil."""
+    return ('<rect width="%d" height="%d" fill="#0b0704" opacity="%g"/>'
+            % (width, height, 0.55 + 0.4 * darkness))
+
+
+KINDS = {"stone": stone, "band": band, "groove": groove, "tablet": tablet, "shade": shade}
 
 
 def expand(record):

@@ -1,0 +1,267 @@
+// The shipped menus on the headless back end, driven as a player would: the mouse moves onto a
+// button, presses and lets go, keys are typed into the name field. From an empty game folder the
+// game asks for a name, the main menu unlocks the first level of the three main sets, Play reaches
+// the play screen, a player goes only after the deletion is confirmed, and the options change the
+// settings, which a new start of the game reads back.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "app/game_shell.h"
+#include "foundation/settings/option_keys.h"
+#include "foundation/settings/settings_section.h"
+#include "game/board/level_set.h"
+#include "game/rules/game_manager.h"
+#include "game/rules/vantrel_game_app.h"
+#include "module/layer_start_up.h"
+#include "player/player_profile.h"
+#include "player/player_profile_set.h"
+#include "props/interface/slider_prop.h"
+#include "props/playfield_layout.h"
+#include "props/playfield_stack.h"
+#include "props/prop.h"
+#include "support/app/shell_fixture.h"
+#include "support/game_folder.h"
+
+namespace {
+
+constexpr auto kFrame = std::chrono::microseconds(16667);
+constexpr int kFramesToStart = 900;  // the splash and the loading, at most fifteen seconds
+constexpr int kFramesToSettle = 20;  // a screen pushed, activated and drawn twice
+
+class MenuScreens : public fixtures::ShellTest {
+protected:
+    static void SetUpTestSuite() {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        fs::remove_all(fixtures::GetGamePath("Data"), error);
+        fs::copy(PARVEL_BUILT_DATA_DIR, fixtures::GetGamePath("Data"),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+        ASSERT_FALSE(error) << error.message();
+    }
+    void SetUp() override {
+        ShellTest::SetUp();
+        RegisterAllLayers();
+        // Every test starts from a game folder without players or options.
+        for (const char* file : {"Player.dat", "Data/Player.dat"})
+            std::filesystem::remove(fixtures::GetGamePath(file));
+        RemoveOptionsFiles();
+        StartGame();
+    }
+
+    static void RemoveOptionsFiles() {
+        for (const auto& entry : std::filesystem::directory_iterator(fixtures::GetGameFolder()))
+            if (entry.path().extension() == ".ini")
+                std::filesystem::remove(entry.path());
+    }
+
+    void StartGame() {
+        AdoptApplication(StartGameApp());
+        ASSERT_NE(GetVantrelGameApp(), nullptr);
+        for (int frame = 0; frame < kFramesToStart && TopName().empty(); ++frame)
+            Frame();
+        Frames(kFramesToSettle);
+    }
+    void RestartGame() {
+        DeleteApplication();
+        StartGame();
+    }
+
+    void Frame() {
+        Advance(kFrame);
+        (void)GetApplication()->Tick();
+    }
+    void Frames(int count) {
+        for (int frame = 0; frame < count; ++frame)
+            Frame();
+    }
+
+    static std::string TopName() {
+        const CPlayfieldLayout* top = GetPlayfieldStack().GetTopLayout();
+        return top != nullptr ? std::string(top->GetName().View()) : std::string();
+    }
+    static CProp* Find(const char* name) { return GetPlayfieldStack().FindPropByName(name); }
+    static IntPoint PlaceOf(const char* name) {
+        const CProp* prop = Find(name);
+        EXPECT_NE(prop, nullptr) << name << " on " << TopName();
+        if (prop == nullptr)
+            return {-100, -100};
+        FPoint at;
+        prop->GetCurrentPosition(at);
+        return {static_cast<int>(at.x), static_cast<int>(at.y)};
+    }
+
+    // The middle of a slider's thumb.
+    static IntPoint ThumbOf(const char* slider) {
+        const auto* found = dynamic_cast<CPropSliderControl*>(Find(slider));
+        EXPECT_NE(found, nullptr) << slider;
+        if (found == nullptr)
+            return {-100, -100};
+        IRect thumb;
+        found->GetThumbRect(thumb);
+        return {(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2};
+    }
+
+    void MoveTo(IntPoint point) {
+        m_Events->MoveMouse(point.x, point.y);
+        Frames(3);
+    }
+    // A click as a hand makes it: onto the button, down, up, and time for what it starts.
+    void Click(IntPoint point) {
+        MoveTo(point);
+        m_Events->PressButton(platform::kMouseLeft);
+        Frames(3);
+        m_Events->ReleaseButton(platform::kMouseLeft);
+        Frames(kFramesToSettle);
+    }
+    void ClickOn(const char* button) { Click(PlaceOf(button)); }
+    // Presses at one point, drags to another and lets go there.
+    void Drag(IntPoint from, IntPoint to) {
+        MoveTo(from);
+        m_Events->PressButton(platform::kMouseLeft);
+        Frames(3);
+        MoveTo(to);
+        m_Events->ReleaseButton(platform::kMouseLeft);
+        Frames(kFramesToSettle);
+    }
+    void Name(const char* name) {
+        ASSERT_EQ(TopName(), "MenuNewPlayer");
+        m_Events->TypeText(name);
+        Frames(5);
+        ClickOn("OK");
+    }
+
+    static CPlayerProfileSet& Players() { return GetPlayerProfileSet(); }
+    static std::string CurrentName() {
+        const CPlayerProfile* player = GetCurrentPlayerProfile();
+        return player != nullptr ? std::string(player->GetName().View()) : std::string();
+    }
+};
+
+}  // namespace
+
+TEST_F(MenuScreens, ANewGameFolderAsksForANameAndTheMenuUnlocksTheFirstLevels) {
+    EXPECT_EQ(TopName(), "MenuNewPlayer");
+    EXPECT_EQ(Players().GetProfileCount(), 0u);
+    // Without a typed name there is nobody to add: the screen stays.
+    ClickOn("OK");
+    EXPECT_EQ(TopName(), "MenuNewPlayer");
+    Name("Nefertari");
+    EXPECT_EQ(TopName(), "MenuMain");
+    ASSERT_EQ(Players().GetProfileCount(), 1u);
+    EXPECT_EQ(CurrentName(), "Nefertari");
+    EXPECT_EQ(CParvelGameManager::Get().GetMode(), GameManagerMode::kIdle);
+    CPlayerProfile* player = GetCurrentPlayerProfile();
+    ASSERT_NE(player, nullptr);
+    for (const char* set : {"Anubis", "Isis", "Ra"}) {
+        EXPECT_TRUE(player->GetLevelStats(DString(set), 0).IsNotLocked()) << set;
+        EXPECT_TRUE(player->GetLevelStats(DString(set), 1).IsLocked()) << set;
+    }
+    // The menu greets the player by name; the name survives a new start.
+    RestartGame();
+    EXPECT_EQ(TopName(), "MenuMain");
+    EXPECT_EQ(CurrentName(), "Nefertari");
+}
+
+TEST_F(MenuScreens, PlayStartsTheFirstLevelOfAnubis) {
+    Name("Khufu");
+    // Nothing is suspended yet, so there is nothing to continue.
+    const CProp* resume = Find("Continue");
+    ASSERT_NE(resume, nullptr);
+    ClickOn("Continue");
+    EXPECT_EQ(TopName(), "MenuMain");
+    ClickOn("Play");
+    EXPECT_EQ(TopName(), "PlayGame");
+    const CPropParvelLevelSet* set = GetLevelSetManager().GetCurrentLevelSet();
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(std::string(GetLevelSetManager()
+                              .GetName(static_cast<std::uint32_t>(
+                                  CParvelGameManager::Get().GetCurrentLevelSetIndex()))),
+              "Anubis");
+    EXPECT_EQ(set->GetCurrentLevelIndex(), 0);
+}
+
+TEST_F(MenuScreens, APlayerIsDeletedOnlyOnceTheDeletionIsConfirmed) {
+    Name("Hatshepsut");
+    ClickOn("Players");
+    EXPECT_EQ(TopName(), "MenuPlayers");
+    ClickOn("New Player");
+    Name("Ramesses");
+    ASSERT_EQ(Players().GetProfileCount(), 2u);
+    EXPECT_EQ(CurrentName(), "Ramesses");
+    // Choosing the first player makes her current.
+    ClickOn("Players");
+    ClickOn("Player 1");
+    EXPECT_EQ(CurrentName(), "Hatshepsut");
+    // Keeping her on the confirmation deletes nobody.
+    ClickOn("Delete");
+    EXPECT_EQ(TopName(), "MenuDeletePlayer");
+    ClickOn("Keep");
+    EXPECT_EQ(TopName(), "MenuPlayers");
+    EXPECT_EQ(Players().GetProfileCount(), 2u);
+    ClickOn("Delete");
+    ClickOn("Delete Player");
+    EXPECT_EQ(TopName(), "MenuPlayers");
+    ASSERT_EQ(Players().GetProfileCount(), 1u);
+    EXPECT_EQ(Players().GetPlayerName(0).View(), "Ramesses");
+    // With nobody chosen the menu cannot be reached until a player is.
+    EXPECT_EQ(Players().GetCurrentPlayerIndex(), -1);
+    ClickOn("Done");
+    EXPECT_EQ(TopName(), "MenuPlayers");
+    ClickOn("Player 1");
+    ClickOn("Done");
+    EXPECT_EQ(TopName(), "MenuMain");
+    EXPECT_EQ(CurrentName(), "Ramesses");
+    // Deleting the last player leads back to naming.
+    ClickOn("Players");
+    ClickOn("Delete");
+    ClickOn("Delete Player");
+    EXPECT_EQ(Players().GetProfileCount(), 0u);
+    EXPECT_EQ(TopName(), "MenuNewPlayer");
+}
+
+TEST_F(MenuScreens, TheOptionsChangeTheSettingsAndANewStartKeepsThem) {
+    Name("Imhotep");
+    ClickOn("Options");
+    ASSERT_EQ(TopName(), "MenuOptions");
+    const SettingsSection& options = GetOptionsSection();
+    // The music thumb is dragged from the stored share to the left end, the brightness thumb
+    // to the right end.
+    Drag(ThumbOf("Music Volume"), {0, ThumbOf("Music Volume").y});
+    EXPECT_FLOAT_EQ(options.Get(options::kMusicVolumeShare), 0.0f);
+    Drag(ThumbOf("Brightness"), {799, ThumbOf("Brightness").y});
+    EXPECT_NEAR(options.Get(options::kScreenBrightness), 1.495f, 0.001f);
+    // The window mode follows the check box both ways.
+    const bool fullScreen = options.Get(options::kFullScreen) != 0;
+    ClickOn(fullScreen ? "Full Screen On" : "Full Screen Off");
+    EXPECT_EQ(options.Get(options::kFullScreen) != 0, !fullScreen);
+    ClickOn(fullScreen ? "Full Screen Off" : "Full Screen On");
+    EXPECT_EQ(options.Get(options::kFullScreen) != 0, fullScreen);
+    ClickOn(fullScreen ? "Full Screen On" : "Full Screen Off");
+    ClickOn("Back");
+    EXPECT_EQ(TopName(), "MenuMain");
+
+    RestartGame();
+    EXPECT_FLOAT_EQ(options.Get(options::kMusicVolumeShare), 0.0f);
+    EXPECT_NEAR(options.Get(options::kScreenBrightness), 1.495f, 0.001f);
+    EXPECT_EQ(options.Get(options::kFullScreen) != 0, !fullScreen);
+    ClickOn("Options");
+    const auto* shown = dynamic_cast<CPropSliderControl*>(Find("Music Volume"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetThumbOffset(), 0);
+    EXPECT_GT(ThumbOf("Brightness").x, PlaceOf("Brightness").x + 100);
+}
+
+TEST_F(MenuScreens, CreditsAndQuit) {
+    Name("Senet");
+    ClickOn("Credits");
+    EXPECT_EQ(TopName(), "MenuCredits");
+    EXPECT_NE(Find("Credits Roll"), nullptr);
+    ClickOn("Back");
+    EXPECT_EQ(TopName(), "MenuMain");
+    ClickOn("Quit");
+    EXPECT_TRUE(IsCloseRequested());
+}
