@@ -6,92 +6,31 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "app/game_shell.h"
 #include "foundation/settings/option_keys.h"
 #include "foundation/settings/settings_section.h"
 #include "game/board/level_set.h"
 #include "game/rules/game_manager.h"
-#include "game/rules/vantrel_game_app.h"
-#include "module/layer_start_up.h"
 #include "player/player_profile.h"
 #include "player/player_profile_set.h"
 #include "props/interface/slider_prop.h"
-#include "props/playfield_layout.h"
-#include "props/playfield_stack.h"
 #include "props/prop.h"
-#include "support/app/shell_fixture.h"
 #include "support/game_folder.h"
+#include "support/module/shipped_game.h"
 
 namespace {
 
-constexpr auto kFrame = std::chrono::microseconds(16667);
-constexpr int kFramesToStart = 900;  // the splash and the loading, at most fifteen seconds
-constexpr int kFramesToSettle = 20;  // a screen pushed, activated and drawn twice
-
-class MenuScreens : public fixtures::ShellTest {
+class MenuScreens : public fixtures::ShippedGameTest {
 protected:
-    static void SetUpTestSuite() {
-        namespace fs = std::filesystem;
-        std::error_code error;
-        fs::remove_all(fixtures::GetGamePath("Data"), error);
-        fs::copy(PARVEL_BUILT_DATA_DIR, fixtures::GetGamePath("Data"),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
-        ASSERT_FALSE(error) << error.message();
-    }
+    // Every test starts from a game folder without options as well.
     void SetUp() override {
-        ShellTest::SetUp();
-        RegisterAllLayers();
-        // Every test starts from a game folder without players or options.
-        for (const char* file : {"Player.dat", "Data/Player.dat"})
-            std::filesystem::remove(fixtures::GetGamePath(file));
-        RemoveOptionsFiles();
-        StartGame();
-    }
-
-    static void RemoveOptionsFiles() {
-        for (const auto& entry : std::filesystem::directory_iterator(fixtures::GetGameFolder()))
-            if (entry.path().extension() == ".ini")
-                std::filesystem::remove(entry.path());
-    }
-
-    void StartGame() {
-        AdoptApplication(StartGameApp());
-        ASSERT_NE(GetVantrelGameApp(), nullptr);
-        for (int frame = 0; frame < kFramesToStart && TopName().empty(); ++frame)
-            Frame();
-        Frames(kFramesToSettle);
-    }
-    void RestartGame() {
-        DeleteApplication();
-        StartGame();
-    }
-
-    void Frame() {
-        Advance(kFrame);
-        (void)GetApplication()->Tick();
-    }
-    void Frames(int count) {
-        for (int frame = 0; frame < count; ++frame)
-            Frame();
-    }
-
-    static std::string TopName() {
-        const CPlayfieldLayout* top = GetPlayfieldStack().GetTopLayout();
-        return top != nullptr ? std::string(top->GetName().View()) : std::string();
-    }
-    static CProp* Find(const char* name) { return GetPlayfieldStack().FindPropByName(name); }
-    static IntPoint PlaceOf(const char* name) {
-        const CProp* prop = Find(name);
-        EXPECT_NE(prop, nullptr) << name << " on " << TopName();
-        if (prop == nullptr)
-            return {-100, -100};
-        FPoint at;
-        prop->GetCurrentPosition(at);
-        return {static_cast<int>(at.x), static_cast<int>(at.y)};
+        for (const char* title : {"Parvel Test", "Parvel"})
+            std::filesystem::remove(fixtures::GetGamePath(MakeOptionsFileName(title, true)));
+        ShippedGameTest::SetUp();
     }
 
     // The middle of a slider's thumb.
@@ -104,20 +43,6 @@ protected:
         found->GetThumbRect(thumb);
         return {(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2};
     }
-
-    void MoveTo(IntPoint point) {
-        m_Events->MoveMouse(point.x, point.y);
-        Frames(3);
-    }
-    // A click as a hand makes it: onto the button, down, up, and time for what it starts.
-    void Click(IntPoint point) {
-        MoveTo(point);
-        m_Events->PressButton(platform::kMouseLeft);
-        Frames(3);
-        m_Events->ReleaseButton(platform::kMouseLeft);
-        Frames(kFramesToSettle);
-    }
-    void ClickOn(const char* button) { Click(PlaceOf(button)); }
     // Presses at one point, drags to another and lets go there.
     void Drag(IntPoint from, IntPoint to) {
         MoveTo(from);
@@ -129,8 +54,11 @@ protected:
     }
     void Name(const char* name) {
         ASSERT_EQ(TopName(), "MenuNewPlayer");
-        m_Events->TypeText(name);
-        Frames(5);
+        // A key a frame, as a hand types: the typed-key queue keeps only the last nine.
+        for (const char* key = name; *key != 0; ++key) {
+            m_Events->TypeText(std::string_view(key, 1));
+            Frame();
+        }
         ClickOn("OK");
     }
 
@@ -175,11 +103,10 @@ TEST_F(MenuScreens, PlayStartsTheFirstLevelOfAnubis) {
     EXPECT_EQ(TopName(), "MenuMain");
     ClickOn("Play");
     EXPECT_EQ(TopName(), "PlayGame");
-    const CPropParvelLevelSet* set = GetLevelSetManager().GetCurrentLevelSet();
+    CPropParvelLevelSet* set = GetLevelSetManager().GetCurrentLevelSet();
     ASSERT_NE(set, nullptr);
-    EXPECT_EQ(std::string(GetLevelSetManager()
-                              .GetName(static_cast<std::uint32_t>(
-                                  CParvelGameManager::Get().GetCurrentLevelSetIndex()))),
+    EXPECT_EQ(std::string(GetLevelSetManager().GetName(
+                  static_cast<std::uint32_t>(CParvelGameManager::Get().GetCurrentLevelSetIndex()))),
               "Anubis");
     EXPECT_EQ(set->GetCurrentLevelIndex(), 0);
 }

@@ -17,6 +17,8 @@ A level record:
     top:      the grid row of the first "row" (0 by default)
     left:     the grid column of the first character (0 by default)
 
+A set "!None" without levels is always made: entry 0 of the sets stands for none.
+
 A set record gives a set its place in lists and its closing entry, the unplayed level that its
 last playable level unlocks:
     level set: its name
@@ -132,6 +134,9 @@ def finish(records):
     play_sets = {r["play set"]: r.need("grid") for r in records
                  if "play set" in r and "level" not in r}
     yield PLAY_SET_FOLDER % NONE, object_text("CPropParvelShapePlaySet", [])
+    # Entry 0 of the level sets is where a set that has gone reads, so it must be none: a game
+    # suspended in the first real set would otherwise never resume.
+    yield LEVEL_SET_FOLDER % NONE, object_text("CPropParvelLevelSet", ["Name=" + NONE])
     sets = {}
     order = []
     for record in records:

@@ -12,10 +12,12 @@ last. A record:
     text:    font | x, y | text [| justify [| width]]
              justify is "left", "center" (default) or "right"; width wraps the text. A text
              that starts with "=" is an object (below) whose value is shown, e.g. "=CExpressionX()"
-    button:  label | x, y | actions [| keys [| kind]]
+    button:  label | x, y | actions [| keys [| kind [| properties]]]
              a button of the look "kind" (a button of Resources/buttons.table, default "Button")
              centred on the point; actions run on release; keys (separated by spaces) also
-             click it: "enter", "escape", "space" or one character
+             click it: "enter", "escape", "space" or one character; properties as for a prop,
+             e.g. "Disable If=...; Scripted Text=..." (a disabled button shows its normal look
+             dimmed)
     prop:    class | name | x, y [| properties]
              any prop; properties are "Key=value" separated by ";"
     state:   name | actions [| stop]
@@ -25,8 +27,9 @@ last. A record:
     dialog:  title | text [| width x height]
              a tablet with a title and a text in the middle of a dimmed screen, in the layer
              "Background" (added when the record has none yet)
-    choice:  label | actions [| keys [| kind]]
-             a button in the row at the foot of the last dialog
+    choice:  label | actions [| keys [| kind [| properties]]]
+             a button in the row at the foot of the last dialog, in the layer named last (one
+             of its own after "Background", where hover and press would not show)
 
 Actions are statements separated by ";":
     push NAME, pop, pop all, goto NAME       the playfield stack
@@ -36,8 +39,9 @@ Actions are statements separated by ";":
     select level, unlock next, raise rank    the campaign
     resume, delete suspended                 the current player's suspended game
     or an object (below) of a statement class
-Values of properties may be objects: "CClassName(Key=value; Key=value)" (an owned object), or
-"{actions}" (one statement; several run in sequence). Keys are the part of a property's name after
+Values of properties may be objects: "CClassName(Key=value; Key=value)" (an owned object),
+"[Item=value; Item=value]" (an array, each item under the array's item name), or "{actions}"
+(one statement; several run in sequence). Keys are the part of a property's name after
 its last "/".
 
 A dialog's tablet is drawn for its size as a sequence "-<screen> Tablet" beside the layout; the
@@ -54,6 +58,7 @@ from templates.texture import tablet
 DEFAULT_FOLDER = "Resources/Levels"
 ART_FOLDER = "Resources/Interface/Screens"
 BACKGROUND = "Background"
+BUTTON_LAYER = "Buttons"
 SCREEN_CENTRE = (400, 300)
 DEFAULT_DIALOG = (440, 300)
 DEFAULT_BUTTON = "Button"
@@ -64,6 +69,8 @@ BUTTON_POINT_SIZE = 20
 TITLE_FONT = "Heading"
 DIALOG_TEXT_FONT = "Text Dark"
 DIALOG_MARGIN = 34
+DISABLED_FONT = "Button Text Disabled"
+DISABLED_TINT = "150,138,120,255"  # the normal look, dimmed
 ENTER_SOUND = "UI/Button Over"
 RELEASE_SOUND = "UI/Button Action"
 JUSTIFY = {"left": "Justify Left", "center": "Justify Center", "right": "Justify Right"}
@@ -94,9 +101,9 @@ def split_top(text, separator):
     """Splits at the separator where no bracket is open."""
     parts, depth, current = [], 0, ""
     for character in text:
-        if character in "({":
+        if character in "({[":
             depth += 1
-        elif character in ")}":
+        elif character in ")}]":
             depth -= 1
         if character == separator and depth == 0:
             parts.append(current.strip())
@@ -129,6 +136,8 @@ def property_lines(text, where):
 def value_line(key, value, where):
     if value.startswith("{") and value.endswith("}"):
         return statement_line(key, action_objects(value[1:-1], where))
+    if value.startswith("[") and value.endswith("]"):
+        return (key, "Array", property_lines(value[1:-1], where))
     if value[:1] == "C" and value.endswith(")") and "(" in value:
         kind, inner = object_lines(value, where)
         return (key, kind, inner)
@@ -219,7 +228,7 @@ def button_sizes(where):
     return sizes
 
 
-def button(label, at, actions, keys, kind, sizes, where):
+def button(label, at, actions, keys, kind, sizes, where, properties=""):
     if kind not in sizes:
         raise TableError("%s: no button '%s'" % (where, kind))
     width, height = sizes[kind]
@@ -234,8 +243,9 @@ def button(label, at, actions, keys, kind, sizes, where):
                   "Press": "Mouse Pressed Text"}[state]
         lines += ["%s Font=%s" % (prefix, font), "%s Offset=0,%d" % (prefix, offset)]
     lines += ["Normal Sequence=%s Normal" % kind, "Over Sequence=%s Over" % kind,
-              "Press Sequence=%s Down" % kind, "Enter Sound=" + ENTER_SOUND,
-              "Release Sound=" + RELEASE_SOUND]
+              "Press Sequence=%s Down" % kind, "Disabled Sequence=%s Normal" % kind,
+              "Disabled Color=" + DISABLED_TINT, "Disabled Text Font=" + DISABLED_FONT,
+              "Enter Sound=" + ENTER_SOUND, "Release Sound=" + RELEASE_SOUND]
     for key in keys.split():
         if key in KEYS:
             lines.append(KEYS[key])
@@ -244,7 +254,7 @@ def button(label, at, actions, keys, kind, sizes, where):
         else:
             raise TableError("%s: no key '%s'" % (where, key))
     lines.append(statement_line("Mouse Left Released", action_objects(actions, where)))
-    return prop("CPropButton", label, at, lines)
+    return prop("CPropButton", label, at, lines + property_lines(properties, where))
 
 
 def dialog_size(parts, where):
@@ -283,10 +293,10 @@ class Screen:
             self.layer().append(text_prop(parts[0], point(parts[1], where), parts[2], parts[3],
                                           parts[4], where))
         elif key == "button":
-            parts = fields(value, 3, where) + ["", ""]
+            parts = fields(value, 3, where) + ["", "", ""]
             self.layer().append(button(parts[0], point(parts[1], where), parts[2], parts[3],
                                        parts[4] or DEFAULT_BUTTON, self.button_sizes(where),
-                                       where))
+                                       where, parts[5]))
         elif key == "prop":
             parts = fields(value, 3, where) + [""]
             self.layer().append(prop(parts[0], parts[1], point(parts[2], where),
@@ -301,10 +311,20 @@ class Screen:
         elif key == "choice":
             if not self.dialogs:
                 raise TableError("%s: a choice before any dialog" % where)
-            parts = fields(value, 2, where) + ["", ""]
-            self.dialogs[-1][2].append((parts, where))
+            parts = fields(value, 2, where) + ["", "", ""]
+            self.dialogs[-1][2].append((parts, where, self.button_layer()))
         elif key not in ("screen", "folder"):
             raise TableError("%s: no key '%s' for a screen" % (where, key))
+
+    def button_layer(self):
+        """The layer named last; a frozen "Background" would not show a button's hover and press
+        looks, so there a layer of its own follows it."""
+        if self.layer() is self.background():
+            self.layer(BUTTON_LAYER)
+        return self.layer()
+
+    def background(self):
+        return next((props for name, props in self.layers if name == BACKGROUND), None)
 
     def button_sizes(self, where):
         if self.sizes is None:
@@ -331,18 +351,19 @@ class Screen:
         return "%s Tablet" % self.name
 
     def lay_out_choices(self):
-        for (width, height), props, choices in self.dialogs:
+        for (width, height), _, choices in self.dialogs:
             if not choices:
                 continue
             bottom = SCREEN_CENTRE[1] + height // 2
             step = (width - 2 * DIALOG_MARGIN) / len(choices)
             left = SCREEN_CENTRE[0] - width / 2 + DIALOG_MARGIN
-            for index, (parts, where) in enumerate(choices):
+            for index, (parts, where, layer) in enumerate(choices):
                 kind = parts[3] or DEFAULT_BUTTON
                 sizes = self.button_sizes(where)
                 at = (round(left + step * (index + 0.5)),
                       bottom - DIALOG_MARGIN - sizes.get(kind, (0, 44))[1] // 2)
-                props.append(button(parts[0], at, parts[1], parts[2], kind, sizes, where))
+                layer.append(button(parts[0], at, parts[1], parts[2], kind, sizes, where,
+                                    parts[4]))
 
     def script_prop(self):
         states = []

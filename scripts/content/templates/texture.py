@@ -7,6 +7,8 @@ stone, or a tablet framed in gold.
     kind:  "stone", "band", "groove", "tablet" or "shade" (a veil over the screen)
     shade: how much darker than plain sandstone, from 0 (default) to 1
     sequence: the name of a sequence to hold the picture as its one frame, when it is one
+    hot spot: "corner" puts a sequence's hot spot at the top left, where a slider's groove is
+              placed; by default it is the middle
 """
 
 import art
@@ -68,7 +70,9 @@ def expand(record):
     name = record.need("name")
     if "sequence" in record:
         folder = "%s/-%s/" % (name, record["sequence"])
-        yield folder + "Properties.txt", sequence_properties()
+        corner = record.get("hot spot") == "corner"
+        yield folder + "Properties.txt", sequence_properties(*(["Center Hot Spot=0"] if corner
+                                                                else []))
         name = folder + "Frame"
     yield (name + ".svg",
            art.document(width, height, body, art.stone_defs(frequency=0.05, seed=5, relief=2)))
