@@ -1,101 +1,94 @@
-// The shipped game played by the mouse alone: the real application on the headless back end over
-// the built data, driven by the test player.
+// The shipped game won by the mouse alone: from a game folder without players, a name typed on the
+// first screen, Play on the main menu, then every level the campaign offers, each filled by the
+// test player and left through the won screen, in the campaign's order, until every set is
+// finished.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <memory>
+#include <iterator>
+#include <string>
+#include <vector>
 
-#include "app/engine_sound.h"
-#include "app/game_shell.h"
-#include "app/gui/toolkit_shell.h"
-#include "app/main_loop.h"
-#include "app/screen_installation.h"
-#include "app/shell_services.h"
-#include "foundation/files/file_open.h"
-#include "game/board/board_records.h"
+#include "foundation/math/random.h"
 #include "game/board/level_set.h"
 #include "game/rules/game_manager.h"
-#include "game/rules/vantrel_game_app.h"
-#include "module/layer_start_up.h"
-#include "platform/clock.h"
+#include "player/player_level_stats.h"
+#include "player/player_profile.h"
 #include "player/player_profile_set.h"
-#include "shapes/fonts/font_face.h"
-#include "support/app/shell_fixture.h"
-#include "support/game/board_content.h"
+#include "props/transitions/burn_transition.h"
 #include "support/game/test_player.h"
-#include "support/game_folder.h"
+#include "support/module/shipped_game.h"
 
 namespace {
 
-constexpr const char* kDataFolder = "Data";
+constexpr std::uint32_t kGameSeed = 0x5EED;
+constexpr std::uint32_t kEffectsSeed = 0xE44EC7;
+// Game time: a screen pushed, faded and shown; a filled level revealed and its words shown; a
+// level played.
+constexpr int kSecondsForAScreen = 10;
+constexpr int kSecondsForTheReveal = 60;
+constexpr float kSecondsForALevel = 600;
+// The campaign's order: the three main sets a bin of three levels at a time, then the later
+// sets.
+constexpr const char* kCampaign[] = {"Anubis 0", "Anubis 1",      "Anubis 2", "Isis 0",
+                                     "Isis 1",   "Isis 2",        "Ra 0",     "Ra 1",
+                                     "Ra 2",     "Tutankhamun 0", "Bonus1 0", "Bonus2 0"};
+constexpr const char* kSets[] = {"Anubis", "Isis", "Ra", "Tutankhamun", "Bonus1", "Bonus2"};
 
-// The built data as the data folder of the test's game folder. The font families that every test
-// program starts with give way to the shipped ones, which the start-up would list first.
-void UseShippedData() {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::copy(PARVEL_BUILT_DATA_DIR, fixtures::GetGamePath(kDataFolder),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
-    ASSERT_FALSE(error) << error.message();
-    SetDataRoot(kDataFolder);
-    FontFamilyList().Clear();
-    ListFontFamilies(FontFamilyList());
-}
-
-// One pass of the main loop, then the sleep it asks for, which moves the manual clock on.
-void RunMainLoopFrame() {
-    const std::uint32_t sleep = RunMainLoopPass();
-    platform::Clock::Sleep(sleep > 0 ? sleep : 1);
-}
-
-class CampaignByMouse : public fixtures::ShellTest {
+class CampaignByMouse : public fixtures::ShippedGameTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        UseShippedData();
-        // What the game's entry wires before it runs the game.
-        InstallScreenFrame();
-        (void)SetShellSound(std::make_unique<EngineSound>());
-        InstallWindowToolkit();
-        RegisterAllLayers();
-        AdoptApplication(StartGameApp());
-        ASSERT_NE(GetVantrelGameApp(), nullptr);
+        ShippedGameTest::SetUp();
+        // The belt's pieces and the effects come out the same every run.
+        GetRandom().Seed(kGameSeed);
+        GetEffectsRandom().Seed(kEffectsSeed);
+    }
+
+    static std::string CurrentLevelName() {
+        LevelSetManager& sets = GetLevelSetManager();
+        const CPropParvelLevelSet* set = sets.GetCurrentLevelSet();
+        if (set == nullptr)
+            return "no level";
+        const auto index =
+            static_cast<std::uint32_t>(CParvelGameManager::Get().GetCurrentLevelSetIndex());
+        return std::string(sets.GetName(index)) + " " +
+               std::to_string(sets.GetCurrentLevelSet()->GetCurrentLevelIndex());
     }
 };
 
 }  // namespace
 
-// Before the screens: each level made current by hand on a play screen of the test's own.
-TEST_F(CampaignByMouse, FillsEveryShippedLevelSetUpByHand) {
-    ASSERT_TRUE(GetPlayerProfileSet().AddPlayer("Tester"));
-    GetPlayerProfileSet().SetCurrentPlayer(0);
-    fixtures::PushPlayScreen(
-        "Set Piece=CPropParvelLevel\n{\nName=play level\nIs Play Mode=1\n"
-        "Initial Position=150,50\n}\n"
-        "Set Piece=CPropParvelTrap\n{\nName=Trap\nConveyor Name=Belt\n}\n"
-        "Set Piece=CPropParvelShapeConveyor\n{\nName=Belt\nInitial Position=0,0\n"
-        "Polygon=55,-100,55,530\n}\n"
-        "Set Piece=CPropParvelClickOnGlyphArea\n{\nName=Area\nInitial Position=150,50\n"
-        "Polygon=0,0,540,0,540,477,0,477,0,0\n}\n");
-    LevelSetManager& sets = GetLevelSetManager();
-    CParvelGameManager& manager = CParvelGameManager::Get();
-    fixtures::TestPlayer player(*m_Events, RunMainLoopFrame);
-    for (const char* name : {"Anubis", "Isis", "Ra", "Tutankhamun", "Bonus1", "Bonus2"}) {
-        const int set = sets.Find(name);
-        ASSERT_GE(set, 0) << name;
-        manager.SetCurrentLevelSetIndex(set);
-        CPropParvelLevelSet* levels = sets.GetCurrentLevelSet();
-        ASSERT_NE(levels, nullptr);
-        // The last entry closes the set and is never played.
-        for (std::uint32_t level = 0; level + 1 < levels->GetLevelCount(); ++level) {
-            levels->SetCurrentLevelIndex(static_cast<std::int32_t>(level));
-            manager.SetMode(GameManagerMode::kIdle);
-            manager.SetMode(GameManagerMode::kPlayGame);
-            RunMainLoopFrame();
-            ASSERT_GT(GetTotalOpenPrimitiveCount(), 0u) << name << " " << level;
-            EXPECT_TRUE(player.FillLevel(600)) << name << " " << level << ": " << player.Failure();
-        }
+TEST_F(CampaignByMouse, WinsTheWholeCampaignFromANewGameFolder) {
+    ASSERT_EQ(TopName(), "MenuNewPlayer");
+    m_Events->TypeText("Tester");
+    ClickOn("OK");
+    ASSERT_EQ(TopName(), "MenuMain");
+    ClickOn("Play");
+
+    fixtures::TestPlayer player(*m_Events, [this] { Frame(); });
+    std::vector<std::string> played;
+    for (std::size_t level = 0; level < std::size(kCampaign); ++level) {
+        ASSERT_TRUE(FramesUntilTop("PlayGame", kSecondsForAScreen)) << TopName();
+        played.push_back(CurrentLevelName());
+        ASSERT_TRUE(player.FillLevel(kSecondsForALevel))
+            << played.back() << ": " << player.Failure();
+        ASSERT_TRUE(FramesUntilTop("LevelWon", kSecondsForTheReveal))
+            << played.back() << " ends on " << TopName();
+        ClickOn("Next Level");
+    }
+    EXPECT_EQ(played, std::vector<std::string>(std::begin(kCampaign), std::end(kCampaign)));
+
+    // Each level counts one win, and each set is finished: its closing entry is open.
+    CPlayerProfile* profile = GetCurrentPlayerProfile();
+    ASSERT_NE(profile, nullptr);
+    for (const char* name : kSets) {
+        const CPropParvelLevelSet* set = GetLevelSetManager().GetByName(name);
+        ASSERT_NE(set, nullptr) << name;
+        const std::uint32_t closing = set->GetLevelCount() - 1;
+        for (std::uint32_t level = 0; level < closing; ++level)
+            EXPECT_EQ(profile->GetLevelStats(DString(name), level).successes, 1u)
+                << name << " " << level;
+        EXPECT_TRUE(profile->GetLevelStats(DString(name), closing).IsNotLocked()) << name;
     }
 }
