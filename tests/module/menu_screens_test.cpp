@@ -6,128 +6,31 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <memory>
 #include <string>
+#include <string_view>
 
-#include "app/engine_sound.h"
 #include "app/game_shell.h"
-#include "app/main_loop.h"
-#include "app/gui/toolkit_shell.h"
-#include "app/screen_installation.h"
-#include "app/shell_services.h"
 #include "foundation/settings/option_keys.h"
 #include "foundation/settings/settings_section.h"
 #include "game/board/level_set.h"
 #include "game/rules/game_manager.h"
-#include "game/rules/vantrel_game_app.h"
-#include "module/layer_start_up.h"
 #include "player/player_profile.h"
 #include "player/player_profile_set.h"
 #include "props/interface/slider_prop.h"
-#include "props/playfield_layout.h"
-#include "props/playfield_stack.h"
 #include "props/prop.h"
-#include "shapes/fonts/font_face.h"
-#include "sound/sound_list.h"
-#include "support/app/shell_fixture.h"
 #include "support/game_folder.h"
+#include "support/module/shipped_game.h"
 
 namespace {
 
-constexpr auto kFrame = std::chrono::microseconds(16667);
-constexpr int kFramesToStart = 900;  // the splash and the loading, at most fifteen seconds
-constexpr int kFramesToSettle = 20;  // a screen pushed, activated and drawn twice
-
-class MenuScreens : public fixtures::ShellTest {
+class MenuScreens : public fixtures::ShippedGameTest {
 protected:
-    // The built data becomes the game's data. The program lists the font families once, and a
-    // second start of the game in one process loads the lists of the first before it lists the
-    // sounds again; both listings look in the game folder, so the shipped fonts and sounds take
-    // the place of the test families and sounds there.
-    static void SetUpTestSuite() {
-        namespace fs = std::filesystem;
-        const fs::path built(PARVEL_BUILT_DATA_DIR);
-        for (const char* folder : {"Data", "Resources/Fonts", "Sounds"})
-            fs::remove_all(fixtures::GetGamePath(folder));
-        std::error_code error;
-        fs::copy(built, fixtures::GetGamePath("Data"), fs::copy_options::recursive, error);
-        ASSERT_FALSE(error) << error.message();
-        for (const char* folder : {"Resources/Fonts", "Sounds"}) {
-            fs::copy(built / folder, fixtures::GetGamePath(folder), fs::copy_options::recursive,
-                     error);
-            ASSERT_FALSE(error) << error.message();
-        }
-        fs::copy(built / "Resources" / "!default.ttf", fixtures::GetGamePath("Resources"),
-                 fs::copy_options::overwrite_existing, error);
-        ASSERT_FALSE(error) << error.message();
-        fs::remove(fixtures::GetGamePath("Resources/Mono.ttf"));
-        FontFamilyList().Clear();
-        ListFontFamilies(FontFamilyList());
-    }
-
-    // The game's installations as the launcher's start makes them: the screen, the sound and
-    // the window toolkit, which holds the name field.
+    // Every test starts from a game folder without options as well.
     void SetUp() override {
-        ShellTest::SetUp();
-        InstallScreenFrame();
-        m_PreviousSound = SetShellSound(std::make_unique<EngineSound>());
-        InstallWindowToolkit();
-        RegisterAllLayers();
-        // Every test starts from a game folder without players or options.
-        for (const char* file : {"Player.dat", "Data/Player.dat"})
-            std::filesystem::remove(fixtures::GetGamePath(file));
-        RemoveOptionsFiles();
-        StartGame();
-    }
-
-    void TearDown() override {
-        ShellTest::TearDown();
-        (void)SetShellSound(std::move(m_PreviousSound));
-    }
-
-    static void RemoveOptionsFiles() {
         for (const char* title : {"Parvel Test", "Parvel"})
             std::filesystem::remove(fixtures::GetGamePath(MakeOptionsFileName(title, true)));
-    }
-
-    void StartGame() {
-        (void)GetSoundList().Load(kSoundFolder, kSoundFolder, ".wav", ".ogg");
-        AdoptApplication(StartGameApp());
-        ASSERT_NE(GetVantrelGameApp(), nullptr);
-        for (int frame = 0; frame < kFramesToStart && TopName().empty(); ++frame)
-            Frame();
-        Frames(kFramesToSettle);
-    }
-    void RestartGame() {
-        DeleteApplication();
-        StartGame();
-    }
-
-    // One pass of the game's main loop: the events in, then the application's tick.
-    void Frame() {
-        Advance(kFrame);
-        (void)RunMainLoopPass();
-    }
-    void Frames(int count) {
-        for (int frame = 0; frame < count; ++frame)
-            Frame();
-    }
-
-    static std::string TopName() {
-        const CPlayfieldLayout* top = GetPlayfieldStack().GetTopLayout();
-        return top != nullptr ? std::string(top->GetName().View()) : std::string();
-    }
-    static CProp* Find(const char* name) { return GetPlayfieldStack().FindPropByName(name); }
-    static IntPoint PlaceOf(const char* name) {
-        const CProp* prop = Find(name);
-        EXPECT_NE(prop, nullptr) << name << " on " << TopName();
-        if (prop == nullptr)
-            return {-100, -100};
-        FPoint at;
-        prop->GetCurrentPosition(at);
-        return {static_cast<int>(at.x), static_cast<int>(at.y)};
+        ShippedGameTest::SetUp();
     }
 
     // The middle of a slider's thumb.
@@ -140,20 +43,6 @@ protected:
         found->GetThumbRect(thumb);
         return {(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2};
     }
-
-    void MoveTo(IntPoint point) {
-        m_Events->MoveMouse(point.x, point.y);
-        Frames(3);
-    }
-    // A click as a hand makes it: onto the button, down, up, and time for what it starts.
-    void Click(IntPoint point) {
-        MoveTo(point);
-        m_Events->PressButton(platform::kMouseLeft);
-        Frames(3);
-        m_Events->ReleaseButton(platform::kMouseLeft);
-        Frames(kFramesToSettle);
-    }
-    void ClickOn(const char* button) { Click(PlaceOf(button)); }
     // Presses at one point, drags to another and lets go there.
     void Drag(IntPoint from, IntPoint to) {
         MoveTo(from);
@@ -170,11 +59,8 @@ protected:
             m_Events->TypeText(std::string_view(key, 1));
             Frame();
         }
-        Frames(5);
         ClickOn("OK");
     }
-
-    std::unique_ptr<ShellSound> m_PreviousSound;
 
     static CPlayerProfileSet& Players() { return GetPlayerProfileSet(); }
     static std::string CurrentName() {
@@ -219,9 +105,8 @@ TEST_F(MenuScreens, PlayStartsTheFirstLevelOfAnubis) {
     EXPECT_EQ(TopName(), "PlayGame");
     CPropParvelLevelSet* set = GetLevelSetManager().GetCurrentLevelSet();
     ASSERT_NE(set, nullptr);
-    EXPECT_EQ(std::string(GetLevelSetManager()
-                              .GetName(static_cast<std::uint32_t>(
-                                  CParvelGameManager::Get().GetCurrentLevelSetIndex()))),
+    EXPECT_EQ(std::string(GetLevelSetManager().GetName(
+                  static_cast<std::uint32_t>(CParvelGameManager::Get().GetCurrentLevelSetIndex()))),
               "Anubis");
     EXPECT_EQ(set->GetCurrentLevelIndex(), 0);
 }
