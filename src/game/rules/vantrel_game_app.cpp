@@ -267,10 +267,11 @@ void CVantrelGameApp::DrawFrame(CDirtyRectFrame& frame) {
     if (playDrawing)
         frame.ClearOwnDirty();
     DrawJWindows();
-    (void)DrawPlayerMouseCursors(frame);
+    // The game hides the system's pointer: its cursor, or the piece in hand, is drawn here.
+    DrawMouseCursors(frame);
+    // What the windows and the cursor drew stays marked, so that the next frame erases it.
     ProfileZone zone("Draw_CopyDirtyRectToScreen");
     CopyDirtyRectsToScreen(frame);
-    frame.ClearOwnDirty();
 }
 
 bool CVantrelGameApp::Draw() {
