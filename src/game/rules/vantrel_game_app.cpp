@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/game_shell.h"
+#include "app/gui/screen_window.h"
+#include "app/gui/window.h"
 #include "app/input_state.h"
 #include "app/screen_frame.h"
 #include "app/shell_services.h"
@@ -238,6 +240,24 @@ void CVantrelGameApp::Update(float dt) {
     GetMusicMixer().Update(realStep);
 }
 
+namespace {
+
+// The windows are drawn over the playfield every frame. What they draw translucently (a text
+// field's letters, its caret) would pile up on what they drew before, so the next draw erases
+// under them first.
+void MarkWindowsForErasing(CDirtyRectFrame& frame) {
+    CScreenWindow* root = CScreenWindow::Get();
+    if (root == nullptr)
+        return;
+    for (CJWindow* window = root->GetFirstChild(); window != nullptr;
+         window = window->GetNextSibling()) {
+        if (window->IsShown())
+            frame.MarkDirty(CDirtyRectFrame::kOwnGrid, window->GetScreenRect());
+    }
+}
+
+}  // namespace
+
 void CVantrelGameApp::DrawFrame(CDirtyRectFrame& frame) {
     const float fade = CScreenFrame::Get().GetFadeLevel();
     if (fade != 1.0f || fade != m_LastFadeLevel)
@@ -269,9 +289,11 @@ void CVantrelGameApp::DrawFrame(CDirtyRectFrame& frame) {
     DrawJWindows();
     // The game hides the system's pointer: its cursor, or the piece in hand, is drawn here.
     DrawMouseCursors(frame);
-    // What the windows and the cursor drew stays marked, so that the next frame erases it.
+    // What the windows and the cursor drew stays marked, the windows' whole rectangles with it,
+    // so that the next frame erases under them.
     ProfileZone zone("Draw_CopyDirtyRectToScreen");
     CopyDirtyRectsToScreen(frame);
+    MarkWindowsForErasing(frame);
 }
 
 bool CVantrelGameApp::Draw() {
