@@ -7,6 +7,7 @@
 #include "app/game_shell.h"
 #include "app/gui/screen_window.h"
 #include "app/gui/window.h"
+#include "app/input_state.h"
 #include "app/screen_frame.h"
 #include "app/shell_services.h"
 #include "app/start_info.h"
@@ -28,6 +29,7 @@
 #include "game/board/shape_style_sheet.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/game_play_mode.h"
+#include "game/rules/mouse_controller.h"
 #include "game/rules/parvel_rank.h"
 #include "game/rules/suspended_games.h"
 #include "pixels/normal_blit_type.h"
@@ -164,6 +166,9 @@ CVantrelGameApp::~CVantrelGameApp() {
     ResetSeveralMice();
     GetPlayfieldStack().Clear();
     DestroyPrimitiveGrids();
+    // The cursors are sequences of the data, which the engine's shut-down frees next.
+    ResetSystemMouse();
+    (void)CInputState::Get().SetCursorSequence(nullptr, false, false, false);
     if (g_VantrelApp == this)
         g_VantrelApp = nullptr;
 }
@@ -282,10 +287,12 @@ void CVantrelGameApp::DrawFrame(CDirtyRectFrame& frame) {
     if (playDrawing)
         frame.ClearOwnDirty();
     DrawJWindows();
-    (void)DrawPlayerMouseCursors(frame);
+    // The game hides the system's pointer: its cursor, or the piece in hand, is drawn here.
+    DrawMouseCursors(frame);
+    // What the windows and the cursor drew stays marked, the windows' whole rectangles with it,
+    // so that the next frame erases under them.
     ProfileZone zone("Draw_CopyDirtyRectToScreen");
     CopyDirtyRectsToScreen(frame);
-    frame.ClearOwnDirty();
     MarkWindowsForErasing(frame);
 }
 
