@@ -30,17 +30,23 @@ fixtures::ChildOptions InGameFolder(const std::string& home) {
     return {.environment = {{"PARVEL_HOME", home}}};
 }
 
-// The game's window once the game has started in the folder and shows its plain frame.
+// The game's window once the game has started in the folder and drawn its first screen near both
+// corners of the window (whose place the window manager reports within its title bar's height):
+// neither black nor the plain frame of a game without screens.
 std::optional<fixtures::WindowPlace> StartGame(fixtures::XDisplay& display,
                                                fixtures::ChildProgram& game,
                                                const std::string& home) {
+    constexpr int kInside = 40;
+    const auto drawn = [](std::uint32_t colour) { return colour != 0 && colour != kPlainFrame; };
     std::optional<fixtures::WindowPlace> window;
     const bool shown =
         game.Start({Launcher()}, InGameFolder(home)) &&
         fixtures::WaitUntil([&] { return (window = display.FindWindow("Parvel")).has_value(); }) &&
         fixtures::WaitUntil([&] {
             const std::optional<fixtures::Picture> shot = fixtures::TakeScreenshot();
-            return shot && shot->Find(kPlainFrame).width == 800;
+            return shot && drawn(shot->At(window->x + kInside, window->y + kInside)) &&
+                   drawn(shot->At(window->x + window->width - kInside,
+                                  window->y + window->height - kInside));
         });
     return shown ? window : std::nullopt;
 }
@@ -56,9 +62,6 @@ TEST(Launcher, OpensTheGameWindowAndEndsWellWhenItCloses) {
     ASSERT_TRUE(window.has_value()) << game.Output();
     EXPECT_EQ(window->width, 800);
     EXPECT_EQ(window->height, 600);
-    const std::optional<fixtures::Picture> shot = fixtures::TakeScreenshot();
-    ASSERT_TRUE(shot.has_value());
-    EXPECT_EQ(shot->Find(kPlainFrame).height, 600);
 
     EXPECT_TRUE(fs::is_symlink(home + "/Data"));
     EXPECT_TRUE(fs::exists(home + "/Data/-Credits.txt"));

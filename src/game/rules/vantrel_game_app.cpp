@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "app/game_shell.h"
+#include "app/gui/screen_window.h"
+#include "app/gui/window.h"
+#include "app/input_state.h"
 #include "app/screen_frame.h"
 #include "app/shell_services.h"
 #include "app/start_info.h"
@@ -28,6 +31,7 @@
 #include "game/rules/developer_keys.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/game_play_mode.h"
+#include "game/rules/mouse_controller.h"
 #include "game/rules/parvel_rank.h"
 #include "game/rules/suspended_games.h"
 #include "game/rules/worms/worm_style_sheet.h"
@@ -184,6 +188,9 @@ CVantrelGameApp::~CVantrelGameApp() {
     DestroyGhostRecorder();
     GetPlayfieldStack().Clear();
     DestroyPrimitiveGrids();
+    // The cursors are sequences of the data, which the engine's shut-down frees next.
+    ResetSystemMouse();
+    (void)CInputState::Get().SetCursorSequence(nullptr, false, false, false);
     if (g_VantrelApp == this)
         g_VantrelApp = nullptr;
 }
@@ -263,6 +270,24 @@ void CVantrelGameApp::Update(float dt) {
     GetMusicMixer().Update(realStep);
 }
 
+namespace {
+
+// The windows are drawn over the playfield every frame. What they draw translucently (a text
+// field's letters, its caret) would pile up on what they drew before, so the next draw erases
+// under them first.
+void MarkWindowsForErasing(CDirtyRectFrame& frame) {
+    CScreenWindow* root = CScreenWindow::Get();
+    if (root == nullptr)
+        return;
+    for (CJWindow* window = root->GetFirstChild(); window != nullptr;
+         window = window->GetNextSibling()) {
+        if (window->IsShown())
+            frame.MarkDirty(CDirtyRectFrame::kOwnGrid, window->GetScreenRect());
+    }
+}
+
+}  // namespace
+
 void CVantrelGameApp::DrawFrame(CDirtyRectFrame& frame) {
     const float fade = CScreenFrame::Get().GetFadeLevel();
     if (fade != 1.0f || fade != m_LastFadeLevel)
@@ -294,14 +319,17 @@ void CVantrelGameApp::DrawFrame(CDirtyRectFrame& frame) {
     if (playDrawing)
         frame.ClearOwnDirty();
     DrawJWindows();
-    (void)DrawPlayerMouseCursors(frame);
+    // The game hides the system's pointer: its cursor, or the piece in hand, is drawn here.
+    DrawMouseCursors(frame);
     DrawDeveloperDisplays(frame);
     {
         ProfileZoneScope zone(CopyDirtyRectsZone());
         CopyDirtyRectsToScreen(frame);
     }
     ServeScreenShotRequest();
-    frame.ClearOwnDirty();
+    // What the windows, the cursor and the developer displays drew stays marked, the windows'
+    // whole rectangles with it, so that the next frame erases under them.
+    MarkWindowsForErasing(frame);
 }
 
 bool CVantrelGameApp::Draw() {

@@ -223,7 +223,7 @@ protected:
             {"level sets",
              &GetLevelSetManager(),
              {"Template", "Anubis", "Isis", "Ra", "Tutankhamun", "Bonus1", "Bonus2"},
-             false},
+             true},
         };
     }
 };
