@@ -34,14 +34,12 @@ constexpr std::uint32_t kRightShiftScan = 0x36;
 constexpr std::uint32_t kEscapeKey = 27;
 constexpr std::uint32_t kLeftArrowKey = 11;
 constexpr int kBackMouseButton = 3;
-constexpr int kBackButtonPosition = 2;
 constexpr int kRightAligned = 2;
 constexpr std::uint32_t kListedDynamicFlag = 0;
 constexpr std::uint32_t kDisabledDynamicFlag = 1;
 constexpr int kBandInset = 2;
 constexpr int kHighlightColour = 4;  // the selection colour of the controls
 constexpr const char* kTitleFileName = "Properties";
-constexpr std::size_t kExtensionLength = 4;  // ".txt" of the shown name
 
 CJPropertyWindow* g_OpenWindow = nullptr;
 CJWindow* g_EditorParent = nullptr;
@@ -187,11 +185,11 @@ CJPropertyWindow::CJPropertyWindow(CJWindow* parent, CObject& object, CObject& o
     AddChild(m_TabControl, Placement::BelowPrev);
     if (history.size() > 1) {
         m_BackButton = new CJButton(this, DString(u"&\u25C4 Back"));
-        AddChild(m_BackButton, Placement::None, nullptr, kDefaultGap, kDefaultGap,
-                 PlaceFlag::NoGrow);
+        AddChildOnTop(m_BackButton, Placement::None, nullptr, kDefaultGap, kDefaultGap,
+                      PlaceFlag::NoGrow);
         m_BackButton->FitToText();
         m_BackButton->SetShortcutKey(kLeftArrowKey);
-        m_BackButton->SetPosition(kBackButtonPosition, kBackButtonPosition);
+        PlaceBackButton();
     }
     SetInputEnabled(true);
     object.AddEditorButtons(*this);
@@ -215,6 +213,7 @@ void CJPropertyWindow::BuildMenu() {
     AddChild(m_MenuBar, Placement::TopLeft);
     auto* editMenu = new CJContextMenu(this);
     auto* edit = new CJMenuCommandItem(m_MenuBar, "Edit", nullptr, 0);
+    m_MenuBar->AddItem(edit);
     edit->SetSubMenu(editMenu, false);
     std::uint32_t listIndex = 0;
     std::uint32_t itemIndex = 0;
@@ -224,9 +223,10 @@ void CJPropertyWindow::BuildMenu() {
         std::make_unique<CJMethodCommand>([this] { OpenDependencyBrowser(); },
                                           [listed] { return listed; }),
         0);
-    (void)browse;
+    editMenu->AddItem(browse);
     auto* insertMenu = new CJContextMenu(this);
     auto* insert = new CJMenuCommandItem(editMenu, "Insert Property   ", nullptr, 0);
+    editMenu->AddItem(insert);
     insert->SetSubMenu(insertMenu, true);
     DynamicPropertyTable& table = m_Object->GetClass()->GetDynamicProperties();
     for (std::uint32_t i = 0; i < table.GetCount(); ++i) {
@@ -242,7 +242,7 @@ void CJPropertyWindow::BuildMenu() {
                 [this, &descriptor] { InsertDynamicProperty(descriptor); },
                 [enabled] { return enabled; }),
             0);
-        (void)item;
+        insertMenu->AddItem(item);
     }
 }
 
@@ -356,8 +356,9 @@ void CJPropertyWindow::SetTitleFromOwner() {
     if (!GetObjectFileName(*m_Owner, &path) || path.IsEmpty())
         return;
     DString name(GetFileNamePart(path.View()));
-    if (static_cast<std::size_t>(name.GetLength()) >= kExtensionLength)
-        name = DString(name.View().substr(0, name.GetLength() - kExtensionLength));
+    // The name without its extension, whatever its length.
+    if (const auto dot = name.View().rfind('.'); dot != std::string_view::npos)
+        name = DString(name.View().substr(0, dot));
     if (name.CompareNoCase(kTitleFileName) == 0) {
         std::string_view folder = path.View();
         folder.remove_suffix(GetFileNamePart(folder).size());
@@ -547,8 +548,20 @@ bool CJPropertyWindow::OnMouseDown(int button, IntPoint point) {
     return CJDialog::OnMouseDown(button, point);
 }
 
+void CJPropertyWindow::PlaceBackButton() {
+    if (m_BackButton == nullptr || m_MenuBar == nullptr)
+        return;
+    // At the right end of the menu bar's row, so that it covers none of the menus.
+    const IRect* bar = m_MenuBar->GetRect();
+    m_BackButton->SetHeight(std::max(m_BackButton->GetHeight(), bar->bottom - bar->top));
+    m_BackButton->SetPosition(std::max(bar->left, GetClientWidth() - GetBorderMargin() -
+                                                      m_BackButton->GetWidth()),
+                              bar->top);
+}
+
 void CJPropertyWindow::SetRect(const IRect& rect) {
     CJDialog::SetRect(rect);
+    PlaceBackButton();
     if (m_MenuBar == nullptr || m_TabControl == nullptr || m_TabControl->GetParent() != this)
         return;
     const int margin = GetBorderMargin();

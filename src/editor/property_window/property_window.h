@@ -112,6 +112,7 @@ private:
     };
 
     void BuildMenu();
+    void PlaceBackButton();
     void BuildRows();
     void AlignLabels();
     void AddPagesToTabs(std::uint32_t tabIndex, std::uint32_t scrollY);
