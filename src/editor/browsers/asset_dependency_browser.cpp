@@ -167,7 +167,7 @@ CAssetDependencyBrowser::CAssetDependencyBrowser(CJWindow* parent)
     AddChild(m_EditButton, Placement::BelowCentredPrev);
     m_ButtonMarginBottom = GetHeight() - m_EditButton->GetRect()->top;
     m_MarginBelowUses = GetHeight() - m_UsesList->GetRect()->bottom;
-    LayoutRowCentered(m_EditButton, m_EditButton, 0, false, false, kDefaultGap);
+    LayoutRowCentered(m_EditButton, m_EditButton, 0, false, false, kDefaultRowGap);
     ShowChosenList();
     SetFocusWindow(m_ItemList);
     LoadSettings(kTitle, true);
@@ -331,5 +331,5 @@ void CAssetDependencyBrowser::SetRect(const IRect& rect) {
         m_UsesList->SetHeight(height);
     if (width > kNarrowestChooser && width != m_ListChooser->GetWidth())
         m_ListChooser->SetWidth(width);
-    LayoutRowCentered(m_EditButton, m_EditButton, 0, false, false, kDefaultGap);
+    LayoutRowCentered(m_EditButton, m_EditButton, 0, false, false, kDefaultRowGap);
 }

@@ -587,7 +587,7 @@ void CImageBrowserWindow::CreateNewAsset() {
 void CImageBrowserWindow::OnAssetCreated() {
     if (!m_Request || m_List == nullptr)
         return;
-    const int index = m_List->AddNewItem(*m_Request);
+    const int index = AddNewAssetAndSave(*m_List, *m_Request, *this);
     // The dialog's request is replaced here; the dialog only closes after its command.
     auto* dialog = dynamic_cast<CImageBrowserDialog*>(GetParent());
     if (dialog != nullptr && index >= 0)

@@ -45,7 +45,7 @@ CListBrowser::CListBrowser(CJWindow* parent)
     AddChild(m_DuplicateButton, Placement::RightOfPrev);
     m_ButtonMarginBottom = GetHeight() - m_EditButton->GetRect()->top;
     m_MarginBelowItems = GetHeight() - m_ItemList->GetRect()->bottom;
-    LayoutRowCentered(m_EditButton, m_DuplicateButton, 0, false, true, kDefaultGap);
+    LayoutRowCentered(m_EditButton, m_DuplicateButton, 0, false, true, kDefaultRowGap);
     ShowChosenList();
     SetFocusWindow(m_ItemList);
     LoadSettings(kTitle, true);
@@ -115,7 +115,7 @@ void CListBrowser::CreateAsset(const CObject* model) {
 void CListBrowser::OnAssetCreated() {
     if (!m_Request || m_ChosenList == nullptr)
         return;
-    const int index = m_ChosenList->AddNewItem(*m_Request);
+    const int index = AddNewAssetAndSave(*m_ChosenList, *m_Request, *this);
     // The dialog's request is replaced here; the dialog only closes after its command.
     ShowChosenList();
     if (index >= 0)
@@ -171,5 +171,5 @@ void CListBrowser::SetRect(const IRect& rect) {
         m_ItemList->SetHeight(height);
     if (width > kNarrowestChooser && width != m_ListChooser->GetWidth())
         m_ListChooser->SetWidth(width);
-    LayoutRowCentered(m_EditButton, m_DuplicateButton, 0, false, true, kDefaultGap);
+    LayoutRowCentered(m_EditButton, m_DuplicateButton, 0, false, true, kDefaultRowGap);
 }

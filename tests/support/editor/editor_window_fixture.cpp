@@ -1,7 +1,10 @@
 #include "support/editor/editor_window_fixture.h"
 
+#include <filesystem>
+
 #include "app/gui/text_edit.h"
 #include "app/window_manager.h"
+#include "editor/browsers/image_browser_pane.h"
 #include "editor/property_window/property_window.h"
 #include "frames/filtered_frame_library.h"
 #include "frames/frame.h"
@@ -26,6 +29,15 @@ SampleLibrary* g_Samples = nullptr;
 std::string SampleFile(const char* name, float speed) {
     return std::string("CKindsSample\r\n{\r\n\tName=") + name + "\r\n\tSpeed=" +
            std::to_string(static_cast<int>(speed)) + "\r\n}\r\n";
+}
+
+// A sample's thumbnail: its name.
+std::unique_ptr<ItemView> MakeSamplePreview(FolderTree* tree, uint32_t index) {
+    DString name;
+    if (tree != nullptr)
+        tree->GetName(name, index);
+    return std::make_unique<CBrowsableText>(tree ? tree->GetList() : nullptr, index, name,
+                                            GetDefaultGuiFont());
 }
 
 }  // namespace
@@ -58,13 +70,17 @@ void EditorWindowTest::SetUp() {
             (void)EngineFrameLibrary().AddLoadedItem(std::move(frame), name);
         }
     }
+    // Every test starts from the same two samples.
+    std::error_code error;
+    std::filesystem::remove_all(GetGamePath("Samples"), error);
     ASSERT_TRUE(WriteGameFile("Samples/First.sample", SampleFile("First", 3)));
     ASSERT_TRUE(WriteGameFile("Samples/Rooms/Second.sample", SampleFile("Second", 4)));
     m_Samples = std::make_unique<SampleLibrary>();
     m_Samples->SetEditable(true);
     m_Samples->SetPendingFolder(nullptr, "Samples", 0);
     g_Samples = m_Samples.get();
-    GetListRegistry().Register("Test Samples", "Samples", m_Samples.get(), nullptr, false);
+    GetListRegistry().Register("Test Samples", "Samples", m_Samples.get(), &MakeSamplePreview,
+                               false);
     m_Users = std::make_unique<ObjectLibraryOf<CSampleUser>>("user");
     GetListRegistry().Register("Test Users", nullptr, m_Users.get(), nullptr, false);
 }
