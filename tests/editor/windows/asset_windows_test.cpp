@@ -214,6 +214,7 @@ TEST_F(AssetWindowsTest, TheImageBrowserShowsFoldersAndLoadsPlaceholdersLater) {
     Step();
     EXPECT_FALSE(pane->HasUnloadedCells());
     // Cells of one row end at the same bottom.
+    pane->LayOutCells();
     EXPECT_EQ(pane->GetCell(0).rect.bottom, pane->GetCell(1).rect.bottom);
 
     // Activating the folder cell opens the folder, which shows the way back first.
