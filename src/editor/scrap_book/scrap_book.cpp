@@ -9,6 +9,7 @@
 #include "objects/clipboard/object_clipboard.h"
 #include "objects/files/object_file_access.h"
 #include "objects/properties/dynamic_properties.h"
+#include "objects/read_policy.h"
 #include "objects/properties/string_property.h"
 #include "objects/reflection/class_info.h"
 #include "objects/reflection/class_registration.h"
@@ -132,7 +133,15 @@ CScrapBookWindow::~CScrapBookWindow() {
 void CScrapBookWindow::Load() {
     if (!platform::IsFile(m_Path))
         return;
-    if (LoadFromFile(*m_Data, m_Path, kOpenPathAsGiven))
+    // The book is the designer's own file, edited by hand at times: a fault fails the read
+    // instead of ending the program.
+    ReadPolicy lenient(ReadPolicy::OnFault::kFailRead);
+    bool read = false;
+    {
+        ReadPolicyScope scope(lenient);
+        read = LoadFromFile(*m_Data, m_Path, kOpenPathAsGiven) && !lenient.HasFailed();
+    }
+    if (read)
         return;
     // The scraps of a file that does not read are kept aside rather than overwritten empty when
     // the window closes.
