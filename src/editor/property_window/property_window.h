@@ -97,6 +97,8 @@ public:
     PropertyEditField* GetRow(int index) const { return m_Rows[index].field.get(); }
     CJWindow* GetRowWindow(int index) const { return m_Rows[index].window; }
     CJStaticText* GetRowLabel(int index) const { return m_Rows[index].label; }
+    int GetCustomRowCount() const { return static_cast<int>(m_CustomRows.size()); }
+    PreviewRow* GetCustomRow(int index) const { return m_CustomRows[index].get(); }
     const std::vector<std::unique_ptr<PropertyCategory>>& GetCategories() const {
         return m_Categories;
     }

@@ -45,7 +45,7 @@ protected:
         return nullptr;
     }
     std::uint32_t SamplesIndex() const {
-        return static_cast<std::uint32_t>(GetListRegistry().IndexOfList(m_Samples.get()));
+        return static_cast<std::uint32_t>(GetListRegistry().IndexOfList(m_Samples));
     }
     CListBrowser* OpenListBrowserOnSamples() {
         auto* browser = new CListBrowser(m_Screen.get());
@@ -127,7 +127,7 @@ TEST_F(AssetWindowsTest, AMissingFolderIsMadeOnRequestAndTheSaveThenFinishes) {
 
 TEST_F(AssetWindowsTest, AnAssetIsMadeCopiedFoundPickedAndTraced) {
     CListBrowser* browser = OpenListBrowserOnSamples();
-    ASSERT_EQ(browser->GetChosenList(), m_Samples.get());
+    ASSERT_EQ(browser->GetChosenList(), m_Samples);
     EXPECT_TRUE(browser->GetNewButton()->IsInputEnabled());
 
     // "New" with nothing selected puts the asset at the top of the library.
@@ -184,21 +184,21 @@ TEST_F(AssetWindowsTest, AnAssetIsMadeCopiedFoundPickedAndTraced) {
     m_Screen->AddChildOnTop(traced);
     traced->SetTarget(SamplesIndex(), static_cast<std::uint32_t>(copy));
     ASSERT_EQ(traced->GetUsers().found.size(), 1u);
-    EXPECT_EQ(traced->GetUsers().found[0].list, m_Users.get());
+    EXPECT_EQ(traced->GetUsers().found[0].list, m_Users);
     EXPECT_STREQ(traced->GetUsers().rows.GetName(0), "Test Users\tHero\tSample\tHero");
     EXPECT_TRUE(traced->GetUses().found.empty());
     // Activating the row goes to the user, whose uses hold the copy (and the default first
     // sample of its second reference).
     traced->GetUsersList()->SetSelectedRow(0, true);
     traced->OnChildCommand(traced->GetUsersList(), NotifyCode::Activated);
-    EXPECT_EQ(traced->GetChosenList(), m_Users.get());
+    EXPECT_EQ(traced->GetChosenList(), m_Users);
     ASSERT_EQ(traced->GetUses().found.size(), 2u);
     EXPECT_STREQ(traced->GetUses().rows.GetName(0), "Test Samples\tCopy\tSample\tRooms/Copy");
 }
 
 TEST_F(AssetWindowsTest, TheImageBrowserShowsFoldersAndLoadsPlaceholdersLater) {
     auto* browser = new CImageBrowserDialog(m_Screen.get(), DString("Image Browser"), true,
-                                            nullptr, nullptr, m_Samples.get());
+                                            nullptr, nullptr, m_Samples);
     m_Screen->AddChildOnTop(browser);
     Step();
     CImageBrowserWindow* pane = browser->GetPane();

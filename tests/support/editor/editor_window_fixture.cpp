@@ -56,12 +56,7 @@ SampleLibrary& CurrentSamples() {
     return g_Samples ? *g_Samples : *standIn;
 }
 
-void EditorWindowTest::SetUp() {
-    ScreenControlTest::SetUp();
-    m_Screen.reset();
-    m_Target.Create(kScreenWidth, kScreenHeight, 32);
-    m_Screen = std::make_unique<CScreenWindow>(&m_Target, &m_Font);
-    GetClipboard().SetSystemClipboard(&platform::GetBackend().GetClipboard());
+SampleLibraries::SampleLibraries() {
     // The image browser cannot do without its folder pictures.
     for (const char* name : {"Parent Folder", "Large Folder"}) {
         if (EngineFrameLibrary().Find(name) < 0) {
@@ -73,16 +68,33 @@ void EditorWindowTest::SetUp() {
     // Every test starts from the same two samples.
     std::error_code error;
     std::filesystem::remove_all(GetGamePath("Samples"), error);
-    ASSERT_TRUE(WriteGameFile("Samples/First.sample", SampleFile("First", 3)));
-    ASSERT_TRUE(WriteGameFile("Samples/Rooms/Second.sample", SampleFile("Second", 4)));
-    m_Samples = std::make_unique<SampleLibrary>();
-    m_Samples->SetEditable(true);
-    m_Samples->SetPendingFolder(nullptr, "Samples", 0);
-    g_Samples = m_Samples.get();
-    GetListRegistry().Register("Test Samples", "Samples", m_Samples.get(), &MakeSamplePreview,
+    EXPECT_TRUE(WriteGameFile("Samples/First.sample", SampleFile("First", 3)));
+    EXPECT_TRUE(WriteGameFile("Samples/Rooms/Second.sample", SampleFile("Second", 4)));
+    samples = std::make_unique<SampleLibrary>();
+    samples->SetEditable(true);
+    samples->SetPendingFolder(nullptr, "Samples", 0);
+    g_Samples = samples.get();
+    GetListRegistry().Register("Test Samples", "Samples", samples.get(), &MakeSamplePreview,
                                false);
-    m_Users = std::make_unique<ObjectLibraryOf<CSampleUser>>("user");
-    GetListRegistry().Register("Test Users", nullptr, m_Users.get(), nullptr, false);
+    users = std::make_unique<ObjectLibraryOf<CSampleUser>>("user");
+    GetListRegistry().Register("Test Users", nullptr, users.get(), nullptr, false);
+}
+
+SampleLibraries::~SampleLibraries() {
+    GetListRegistry().Forget(users.get());
+    GetListRegistry().Forget(samples.get());
+    g_Samples = nullptr;
+}
+
+void EditorWindowTest::SetUp() {
+    ScreenControlTest::SetUp();
+    m_Screen.reset();
+    m_Target.Create(kScreenWidth, kScreenHeight, 32);
+    m_Screen = std::make_unique<CScreenWindow>(&m_Target, &m_Font);
+    GetClipboard().SetSystemClipboard(&platform::GetBackend().GetClipboard());
+    m_Libraries = std::make_unique<SampleLibraries>();
+    m_Samples = m_Libraries->samples.get();
+    m_Users = m_Libraries->users.get();
 }
 
 void EditorWindowTest::TearDown() {
@@ -91,11 +103,7 @@ void EditorWindowTest::TearDown() {
     GetPropertyWindowHistory().clear();
     m_Screen->CloseChildren();
     Settle();
-    GetListRegistry().Forget(m_Users.get());
-    GetListRegistry().Forget(m_Samples.get());
-    g_Samples = nullptr;
-    m_Users.reset();
-    m_Samples.reset();
+    m_Libraries.reset();
     GetClipboard().SetSystemClipboard(nullptr);
     ScreenControlTest::TearDown();
 }

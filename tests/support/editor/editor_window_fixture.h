@@ -35,6 +35,17 @@ public:
 // The library the users' references name while a fixture runs.
 SampleLibrary& CurrentSamples();
 
+// The two libraries in the list registry while it lives, the samples written afresh, and the
+// frames of the image browser.
+class SampleLibraries {
+public:
+    SampleLibraries();
+    ~SampleLibraries();
+
+    std::unique_ptr<SampleLibrary> samples;
+    std::unique_ptr<ObjectLibraryOf<CSampleUser>> users;
+};
+
 class EditorWindowTest : public ScreenControlTest {
 protected:
     static constexpr int kScreenWidth = 800;
@@ -49,8 +60,9 @@ protected:
     // Steps until nothing waits to be freed.
     void Settle();
 
-    std::unique_ptr<SampleLibrary> m_Samples;
-    std::unique_ptr<ObjectLibraryOf<CSampleUser>> m_Users;
+    std::unique_ptr<SampleLibraries> m_Libraries;
+    SampleLibrary* m_Samples = nullptr;
+    ObjectLibraryOf<CSampleUser>* m_Users = nullptr;
 };
 
 }  // namespace fixtures
