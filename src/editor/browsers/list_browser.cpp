@@ -43,9 +43,14 @@ CListBrowser::CListBrowser(CJWindow* parent)
     AddChild(m_NewButton, Placement::RightOfPrev);
     m_DuplicateButton = new CJButton(this, "Duplicate");
     AddChild(m_DuplicateButton, Placement::RightOfPrev);
+    // The row of equal buttons may be wider than the list: the dialog grows around it first.
+    m_EditButton->MatchWidths(m_DuplicateButton, 0);
+    m_NewButton->SetX(m_EditButton->GetRect()->right + GetChildSpacing());
+    m_DuplicateButton->SetX(m_NewButton->GetRect()->right + GetChildSpacing());
+    GrowToFitChild(m_DuplicateButton, kDefaultGap);
     m_ButtonMarginBottom = GetHeight() - m_EditButton->GetRect()->top;
     m_MarginBelowItems = GetHeight() - m_ItemList->GetRect()->bottom;
-    LayoutRowCentered(m_EditButton, m_DuplicateButton, 0, false, true, kDefaultRowGap);
+    LayoutRowCentered(m_EditButton, m_DuplicateButton, 0, false, false, kDefaultRowGap);
     ShowChosenList();
     SetFocusWindow(m_ItemList);
     LoadSettings(kTitle, true);
@@ -171,5 +176,5 @@ void CListBrowser::SetRect(const IRect& rect) {
         m_ItemList->SetHeight(height);
     if (width > kNarrowestChooser && width != m_ListChooser->GetWidth())
         m_ListChooser->SetWidth(width);
-    LayoutRowCentered(m_EditButton, m_DuplicateButton, 0, false, true, kDefaultRowGap);
+    LayoutRowCentered(m_EditButton, m_DuplicateButton, 0, false, false, kDefaultRowGap);
 }

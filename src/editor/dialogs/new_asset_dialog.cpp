@@ -75,11 +75,14 @@ CFileNameDialog::CFileNameDialog(CJWindow* parent, CNewAssetRequest& request,
     m_ExtensionEdit = MakeEdit(this, request.extension, kShortSample);
     m_ExtensionEdit->SetInputEnabled(false);
     AddChild(m_ExtensionEdit, Placement::RightOfPrev);
+    // The buttons go on a row of their own, below the extension.
     m_SaveButton = new CJButton(this, "Save");
-    AddChild(m_SaveButton, Placement::BelowRef, m_NameEdit);
+    AddChild(m_SaveButton, Placement::BelowRef, m_LastLabel);
     m_CancelButton = new CJButton(this, "Cancel");
     AddChild(m_CancelButton, Placement::RightOfPrev);
     m_SaveButton->MatchWidths(m_CancelButton, 0);
+    m_CancelButton->SetX(m_SaveButton->GetRect()->right + GetChildSpacing());
+    GrowToFitChild(m_CancelButton, kDefaultGap);
     SetFocusWindow(m_NameEdit);
 }
 
