@@ -80,8 +80,7 @@ void AssetUsesVisitor::OnReference(uint32_t itemIndex, const Property& descripto
                                    CObject& object) {
     const auto* reference = dynamic_cast<const ListItemPropertyBase*>(&descriptor);
     VirtualArray* list = reference ? reference->GetList(&object) : nullptr;
-    if (list == nullptr || GetListRegistry().IndexOfList(list) < 0 ||
-        itemIndex >= list->GetCount())
+    if (list == nullptr || GetListRegistry().IndexOfList(list) < 0 || itemIndex >= list->GetCount())
         return;
     // Item 0 of some lists is a placeholder ("!None") that stands for no asset.
     if (itemIndex == 0 && list->GetName(0) != nullptr && list->GetName(0)[0] == '!')
@@ -105,8 +104,7 @@ VirtualArray* SelectRememberedList(CJComboBox& chooser, const char* section) {
     char buffer[kSettingLength] = {};
     const DString first = registry.GetRecord(0).name;
     std::snprintf(buffer, sizeof buffer, "%s", first.CStr());
-    GetIniString(GetWindowSettingsFile().View(), section, kSelectedListKey, buffer,
-                 sizeof buffer);
+    GetIniString(GetWindowSettingsFile().View(), section, kSelectedListKey, buffer, sizeof buffer);
     int index = registry.Find(buffer);
     if (index < 0)
         index = 0;
@@ -130,7 +128,8 @@ void RememberChosenList(const CJComboBox& chooser, const char* section) {
 }
 
 CObject* ObjectOfItem(VirtualArray& list, std::int32_t index) {
-    if (!list.IsObjectLibrary() || index < 0 || static_cast<std::uint32_t>(index) >= list.GetCount())
+    if (!list.IsObjectLibrary() || index < 0 ||
+        static_cast<std::uint32_t>(index) >= list.GetCount())
         return nullptr;
     return list.GetItemObject(static_cast<std::uint32_t>(index));
 }

@@ -4,10 +4,10 @@
 
 #include "app/game_base.h"
 #include "app/game_shell.h"
-#include "app/input_state.h"
 #include "app/gui/command.h"
 #include "app/gui/menu.h"
 #include "app/gui/screen_window.h"
+#include "app/input_state.h"
 #include "editor/browsers/asset_dependency_browser.h"
 #include "editor/browsers/image_browser_dialog.h"
 #include "editor/dialogs/new_asset_dialog.h"
@@ -74,7 +74,6 @@ CFrame* RequiredFrame(const char* name) {
     return dynamic_cast<CFrame*>(frames.GetItemObject(static_cast<std::uint32_t>(index)));
 }
 
-
 }  // namespace
 
 // --- Items ------------------------------------------------------------------------------------
@@ -118,7 +117,10 @@ std::unique_ptr<ItemView> MakeBlankItem(FolderTree* tree, std::uint32_t index) {
 ImageBrowserCell::ImageBrowserCell(CFont* labelFont, std::unique_ptr<CBrowsableImage> made,
                                    FolderTree* ownerTree, ListItem item_, const DString& name,
                                    bool placeholder)
-    : item(std::move(made)), tree(ownerTree), entry(item_), notLoaded(placeholder),
+    : item(std::move(made)),
+      tree(ownerTree),
+      entry(item_),
+      notLoaded(placeholder),
       label(GetFileNamePart(name.View())) {
     IRect bounds{0, 0, 0, 0};
     if (item)
@@ -186,8 +188,8 @@ void CImageBrowserWindow::SetList(VirtualArray* list) {
 void CImageBrowserWindow::ShowFolder(FolderTree& tree, ListItem node) {
     tree.GetPath(m_FolderPath, node);
     if (node != tree.GetRoot()) {
-        auto item = std::make_unique<CBrowsableFrame>(tree.GetList(), 0,
-                                                      RequiredFrame(kParentFolderFrame));
+        auto item =
+            std::make_unique<CBrowsableFrame>(tree.GetList(), 0, RequiredFrame(kParentFolderFrame));
         m_Cells.push_back(std::make_unique<ImageBrowserCell>(
             m_LabelFont, std::move(item), &tree, tree.GetParent(node), DString(".."), false));
     }
@@ -231,9 +233,8 @@ void CImageBrowserWindow::AddEntryCell(FolderTree& tree, std::uint32_t index,
     VirtualArray* list = tree.GetList();
     DString name;
     tree.GetName(name, index);
-    const bool placeholder =
-        list != nullptr && list->IsObjectLibrary() && !list->IsItemLoaded(index) &&
-        m_ItemFactory != &MakeBlankItem;
+    const bool placeholder = list != nullptr && list->IsObjectLibrary() &&
+                             !list->IsItemLoaded(index) && m_ItemFactory != &MakeBlankItem;
     std::unique_ptr<CBrowsableImage> item;
     if (placeholder) {
         item = std::make_unique<CBrowsableText>(list, index, DString(kNotLoaded), NotLoadedFont());
@@ -243,8 +244,8 @@ void CImageBrowserWindow::AddEntryCell(FolderTree& tree, std::uint32_t index,
         if (!item)
             item = std::make_unique<CBrowsableBlank>(list, index);
     }
-    m_Cells.push_back(std::make_unique<ImageBrowserCell>(m_LabelFont, std::move(item), &tree,
-                                                         index, name, placeholder));
+    m_Cells.push_back(std::make_unique<ImageBrowserCell>(m_LabelFont, std::move(item), &tree, index,
+                                                         name, placeholder));
     m_LayoutDirty = true;
 }
 
@@ -531,19 +532,19 @@ bool CImageBrowserWindow::OnKeyDown(std::uint32_t key) {
 // --- Context menu -----------------------------------------------------------------------------
 
 void CImageBrowserWindow::OpenContextMenu() {
-    CJWindow* root = CScreenWindow::Get() ? static_cast<CJWindow*>(CScreenWindow::Get())
-                                          : GetRootWindow();
+    CJWindow* root =
+        CScreenWindow::Get() ? static_cast<CJWindow*>(CScreenWindow::Get()) : GetRootWindow();
     auto* menu = new CJContextMenu(root);
     const auto selected = [this] { return m_Selected >= 0; };
-    (void)new CJMenuCommandItem(
-        menu, "Open",
-        std::make_unique<CJMethodCommand>(
-            [this] {
-                if (GetParent() != nullptr)
-                    GetParent()->OnChildCommand(this, NotifyCode::Activated);
-            },
-            selected),
-        0);
+    (void)new CJMenuCommandItem(menu, "Open",
+                                std::make_unique<CJMethodCommand>(
+                                    [this] {
+                                        if (GetParent() != nullptr)
+                                            GetParent()->OnChildCommand(this,
+                                                                        NotifyCode::Activated);
+                                    },
+                                    selected),
+                                0);
     if (IsFeatureEnabled(kBrowseDependencies))
         (void)new CJMenuCommandItem(
             menu, kBrowseDependencies,
@@ -551,9 +552,8 @@ void CImageBrowserWindow::OpenContextMenu() {
     if (m_Request && IsFeatureEnabled(kCreateNewAsset)) {
         DString label("Create new ");
         label += m_Request->typeName;
-        (void)new CJMenuCommandItem(menu, label.CStr(),
-                                    std::make_unique<CJMethodCommand>([this] { CreateNewAsset(); }),
-                                    0);
+        (void)new CJMenuCommandItem(
+            menu, label.CStr(), std::make_unique<CJMethodCommand>([this] { CreateNewAsset(); }), 0);
     }
     root->OpenModal(menu, Placement::AtMouse);
 }

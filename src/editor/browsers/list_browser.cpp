@@ -9,8 +9,8 @@
 #include "editor/property_window/property_window.h"
 #include "objects/files/folder_tree.h"
 #include "objects/libraries/list_registry.h"
-#include "objects/libraries/object_library.h"
 #include "objects/libraries/new_asset_request.h"
+#include "objects/libraries/object_library.h"
 #include "objects/reflection/object.h"
 
 namespace {

@@ -33,7 +33,6 @@ void RightOf(CJWindow& page, CJWindow* control) {
     page.AddChild(control, Placement::RightOfPrev);
 }
 
-
 }  // namespace
 
 void PreviewRow::AddCaption(CJWindow& page, CJWindow* previous) {

@@ -4,7 +4,6 @@
 
 #include "app/game_base.h"
 #include "app/gui/button.h"
-#include "frames/proxies/proxy_frame.h"
 #include "app/gui/menu.h"
 #include "app/gui/message_box.h"
 #include "app/gui/screen_window.h"
@@ -17,6 +16,7 @@
 #include "editor/dialogs/new_asset_dialog.h"
 #include "editor/previews/preview_row.h"
 #include "foundation/files/path_text.h"
+#include "frames/proxies/proxy_frame.h"
 #include "objects/libraries/list_registry.h"
 #include "objects/libraries/object_file_names.h"
 #include "objects/properties/dynamic_properties.h"
@@ -48,9 +48,7 @@ CJWindow* g_EditorParent = nullptr;
 // to the field first.
 class CPropertyRowWindow : public CJWindow {
 public:
-    explicit CPropertyRowWindow(CJWindow* page) : CJWindow(page, "row") {
-        SetBorderMargin(0);
-    }
+    explicit CPropertyRowWindow(CJWindow* page) : CJWindow(page, "row") { SetBorderMargin(0); }
     void SetField(PropertyEditField* field) { m_Field = field; }
     void OnChildCommand(CJWindow* child, int code) override {
         if (m_Field == nullptr || !m_Field->HandleEvent(child, code))
@@ -218,11 +216,11 @@ void CJPropertyWindow::BuildMenu() {
     std::uint32_t listIndex = 0;
     std::uint32_t itemIndex = 0;
     const bool listed = GetListRegistry().FindObject(*m_Object, listIndex, itemIndex);
-    auto* browse = new CJMenuCommandItem(
-        editMenu, "Brows Asset Dependencies",
-        std::make_unique<CJMethodCommand>([this] { OpenDependencyBrowser(); },
-                                          [listed] { return listed; }),
-        0);
+    auto* browse =
+        new CJMenuCommandItem(editMenu, "Brows Asset Dependencies",
+                              std::make_unique<CJMethodCommand>([this] { OpenDependencyBrowser(); },
+                                                                [listed] { return listed; }),
+                              0);
     editMenu->AddItem(browse);
     auto* insertMenu = new CJContextMenu(this);
     auto* insert = new CJMenuCommandItem(editMenu, "Insert Property   ", nullptr, 0);
@@ -236,12 +234,12 @@ void CJPropertyWindow::BuildMenu() {
             (flags != kListedDynamicFlag && flags != kDisabledDynamicFlag))
             continue;
         const bool enabled = flags == kListedDynamicFlag;
-        auto* item = new CJMenuCommandItem(
-            insertMenu, descriptor.GetName(),
-            std::make_unique<CJMethodCommand>(
-                [this, &descriptor] { InsertDynamicProperty(descriptor); },
-                [enabled] { return enabled; }),
-            0);
+        auto* item =
+            new CJMenuCommandItem(insertMenu, descriptor.GetName(),
+                                  std::make_unique<CJMethodCommand>(
+                                      [this, &descriptor] { InsertDynamicProperty(descriptor); },
+                                      [enabled] { return enabled; }),
+                                  0);
         insertMenu->AddItem(item);
     }
 }
@@ -261,8 +259,8 @@ void CJPropertyWindow::BuildRows() {
             if (m_Rows[r].window->GetParent() != nullptr)
                 continue;
             PropertyCategory& category = FindOrAddCategory(descriptor.GetGroupPath());
-            category.page->AddChild(m_Rows[r].window, category.lastRow ? Placement::BelowPrev
-                                                                       : Placement::TopLeft);
+            category.page->AddChild(m_Rows[r].window,
+                                    category.lastRow ? Placement::BelowPrev : Placement::TopLeft);
             category.lastRow = m_Rows[r].window;
         }
     }
@@ -296,8 +294,8 @@ PropertyEditField* CJPropertyWindow::AddPropertyRow(std::unique_ptr<PropertyEdit
     if (!m_Building) {
         // A row added later (by a preview or a button) goes on the General tab.
         PropertyCategory& category = FindOrAddCategory(DString());
-        category.page->AddChild(window, category.lastRow ? Placement::BelowPrev
-                                                         : Placement::TopLeft);
+        category.page->AddChild(window,
+                                category.lastRow ? Placement::BelowPrev : Placement::TopLeft);
         category.lastRow = window;
     }
     return added;
@@ -421,8 +419,7 @@ void CJPropertyWindow::SaveOwner() {
         return;
     DString path;
     const bool hasFile = GetObjectFileName(*m_Owner, &path) && !path.IsEmpty();
-    if (!SaveObject(*m_Owner) && hasFile)
-        {
+    if (!SaveObject(*m_Owner) && hasFile) {
         DString text("Could not save ");
         text += path;
         ShowError(GetParent(), text);
@@ -554,9 +551,9 @@ void CJPropertyWindow::PlaceBackButton() {
     // At the right end of the menu bar's row, so that it covers none of the menus.
     const IRect* bar = m_MenuBar->GetRect();
     m_BackButton->SetHeight(std::max(m_BackButton->GetHeight(), bar->bottom - bar->top));
-    m_BackButton->SetPosition(std::max(bar->left, GetClientWidth() - GetBorderMargin() -
-                                                      m_BackButton->GetWidth()),
-                              bar->top);
+    m_BackButton->SetPosition(
+        std::max(bar->left, GetClientWidth() - GetBorderMargin() - m_BackButton->GetWidth()),
+        bar->top);
 }
 
 void CJPropertyWindow::SetRect(const IRect& rect) {
@@ -693,8 +690,8 @@ CJWindow* CJPropertyWindow::OpenListBrowser(VirtualArray& list, const DString& t
     FolderTree* tree = list.GetFolderTree();
     if (tree == nullptr)
         return nullptr;
-    auto* browser = new CImageBrowserDialog(&root, title, false, "Select", std::move(onSelect),
-                                            &list);
+    auto* browser =
+        new CImageBrowserDialog(&root, title, false, "Select", std::move(onSelect), &list);
     root.OpenModal(browser, Placement::Centred);
     browser->SelectItem(selected);
     return browser;
@@ -764,9 +761,8 @@ bool CJPropertyPage::OnMouseDown(int button, IntPoint point) {
 
 void CJPropertyPage::Draw(COffsetClippedProxyFrame& frame) {
     if (IsActive()) {
-        const int index = m_Window.RowIndexOfWindow(m_Window.GetCurrentField()
-                                                        ? m_Window.GetCurrentField()->GetGroupWindow()
-                                                        : nullptr);
+        const int index = m_Window.RowIndexOfWindow(
+            m_Window.GetCurrentField() ? m_Window.GetCurrentField()->GetGroupWindow() : nullptr);
         if (index >= 0 && m_Window.GetRowLabel(index) != nullptr &&
             m_Window.GetRowWindow(index)->GetParent() == this) {
             const IRect* row = m_Window.GetRowWindow(index)->GetRect();

@@ -86,12 +86,12 @@ TEST_F(AssetWindowsTest, TheNameDialogRefusesWhatWouldEscapeTheFolderOrOverwrite
     EXPECT_STREQ(dialog->GetLocationEdit()->GetTitleText(), "x/y");
 
     const std::pair<const char*, const char*> refused[] = {
-        {"", "   "},          // a name of blanks is no name
+        {"", "   "},  // a name of blanks is no name
         {"../Elsewhere", "Out"},
         {"Rooms/../..", "Out"},
         {".hidden", "Out"},
         {"/Absolute", "Out"},
-        {"", "FIRST"},        // the file exists, in another case
+        {"", "FIRST"},  // the file exists, in another case
         {"rooms", "second"},
     };
     for (auto [location, name] : refused) {
@@ -197,8 +197,8 @@ TEST_F(AssetWindowsTest, AnAssetIsMadeCopiedFoundPickedAndTraced) {
 }
 
 TEST_F(AssetWindowsTest, TheImageBrowserShowsFoldersAndLoadsPlaceholdersLater) {
-    auto* browser = new CImageBrowserDialog(m_Screen.get(), DString("Image Browser"), true,
-                                            nullptr, nullptr, m_Samples);
+    auto* browser = new CImageBrowserDialog(m_Screen.get(), DString("Image Browser"), true, nullptr,
+                                            nullptr, m_Samples);
     m_Screen->AddChildOnTop(browser);
     Step();
     CImageBrowserWindow* pane = browser->GetPane();

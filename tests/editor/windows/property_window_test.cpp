@@ -102,11 +102,12 @@ TEST_F(PropertyWindowTest, ValuesEditedOnTheScreenAreInTheFileAfterItCloses) {
 
     TypeInto(*Row<TextEditField<StringProperty>>(&sample, sample, "Name").GetEdit(), "Edited");
     TypeInto(*Row<TextEditField<CStringProperty>>(&sample, sample, "Tag").GetEdit(), "tagged");
-    TypeInto(*Row<NumericEditField<FloatProperty>>(&sample, sample, "Speed").GetNumberEdit()->GetEdit(), "7");
-    TypeInto(*Row<PointEditField<FloatPointProperty>>(&sample, sample, "Velocity")
-                  .GetXEdit()
-                  ->GetEdit(),
-             "1.5");
+    TypeInto(
+        *Row<NumericEditField<FloatProperty>>(&sample, sample, "Speed").GetNumberEdit()->GetEdit(),
+        "7");
+    TypeInto(
+        *Row<PointEditField<FloatPointProperty>>(&sample, sample, "Velocity").GetXEdit()->GetEdit(),
+        "1.5");
     TypeInto(*Row<PointEditField<IntPointProperty>>(&sample, sample, "Screen Position")
                   .GetYEdit()
                   ->GetEdit(),

@@ -27,8 +27,8 @@ namespace {
 SampleLibrary* g_Samples = nullptr;
 
 std::string SampleFile(const char* name, float speed) {
-    return std::string("CKindsSample\r\n{\r\n\tName=") + name + "\r\n\tSpeed=" +
-           std::to_string(static_cast<int>(speed)) + "\r\n}\r\n";
+    return std::string("CKindsSample\r\n{\r\n\tName=") + name +
+           "\r\n\tSpeed=" + std::to_string(static_cast<int>(speed)) + "\r\n}\r\n";
 }
 
 // A sample's thumbnail: its name.
@@ -74,8 +74,7 @@ SampleLibraries::SampleLibraries() {
     samples->SetEditable(true);
     samples->SetPendingFolder(nullptr, "Samples", 0);
     g_Samples = samples.get();
-    GetListRegistry().Register("Test Samples", "Samples", samples.get(), &MakeSamplePreview,
-                               false);
+    GetListRegistry().Register("Test Samples", "Samples", samples.get(), &MakeSamplePreview, false);
     users = std::make_unique<ObjectLibraryOf<CSampleUser>>("user");
     GetListRegistry().Register("Test Users", nullptr, users.get(), nullptr, false);
 }
