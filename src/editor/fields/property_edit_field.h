@@ -45,7 +45,8 @@ public:
     // rows are built again; false when the window shows no such row.
     virtual bool FocusRowOf(const void* object, const Property& descriptor) = 0;
 
-    // Opens a property window on the object; forObject is the object whose row asked.
+    // Opens a property window on the object; forObject is the object whose row asked, or null
+    // when the row edits a value that is no object of its own (an element, a dynamic value).
     virtual void OpenPropertyWindow(CObject& object, CObject* forObject) = 0;
     // Opens the browser of a list on the root window, titled, with the index selected and a
     // "Select" button that runs the command; null when the list has no browser.

@@ -25,6 +25,7 @@
 #include "foundation/localization/localization.h"
 #include "objects/clipboard/object_clipboard.h"
 #include "objects/properties/bool_property.h"
+#include "objects/properties/dynamic_properties.h"
 #include "objects/properties/float_property.h"
 #include "objects/properties/numeric_property.h"
 #include "objects/properties/point_property.h"
@@ -79,6 +80,13 @@ const Property& DescriptorOf(const CObject& object, const char* name) {
     return cls->GetProperty(0);
 }
 
+// An object that carries only dynamic values.
+class CFieldCarrier : public CObject {
+    PARVEL_CLASS(CFieldCarrier, CObject);
+};
+
+PARVEL_REGISTER(CFieldCarrier, 1.0f) {}
+
 class EditFieldTest : public fixtures::PropertyRowsTest {
 protected:
     void SetUp() override {
@@ -112,6 +120,8 @@ TEST_F(EditFieldTest, NumbersShowTheirRangeInShownUnitsAndStoreWhatIsTyped) {
     EXPECT_EQ(m_Numbers.m_NextSet, 3u);
 
     auto& distance = Rows<NumericEditField<LongProperty>>(m_Numbers, "Distance");
+    TypeInto(*distance.GetNumberEdit()->GetEdit(), "-30");
+    EXPECT_EQ(m_Numbers.m_Distance, -30);
     ASSERT_NE(distance.GetUnitsText(), nullptr);
     EXPECT_STREQ(distance.GetUnitsText()->GetTitleText(), "pixels");
     EXPECT_GE(distance.GetUnitsText()->GetScreenRect().left,
@@ -418,6 +428,24 @@ TEST_F(EditFieldTest, AReferenceIsShownAndClearedButNeverMadeOrPasted) {
     EXPECT_EQ(link.m_Partner, nullptr);
     EXPECT_STREQ(field.GetTargetText()->GetTitleText(), "(none)");
     EXPECT_EQ(m_Host->changes, 1);
+}
+
+TEST_F(EditFieldTest, DynamicValuesGetTheRowsOfTheirOwnDescriptors) {
+    // Registrations last as long as the process.
+    static const IntProperty& mood = static_cast<const IntProperty&>(RegisterDynamicProperty(
+        std::make_unique<IntProperty>("Mood", nullptr, 0, Property::Visibility::kShown, 4, nullptr,
+                                      0, 9),
+        *CFieldCarrier::SGetClassInfo(), 0));
+    CFieldCarrier carrier;
+    const Property& values = DescriptorOf(carrier, "Dynamic Properties");
+    CreateEditField(*m_Host, &carrier, values, "");
+    EXPECT_TRUE(m_Host->rows.empty()) << "no values, no rows";
+    ASSERT_NE(mood.AddToObjectWithDefault(carrier), nullptr);
+    CreateEditField(*m_Host, &carrier, values, "");
+    auto& field = m_Host->Field<NumericEditField<IntProperty>>("Mood");
+    EXPECT_STREQ(field.GetNumberEdit()->GetTitleText(), "4");
+    TypeInto(*field.GetNumberEdit()->GetEdit(), "7");
+    EXPECT_EQ(mood.GetDynamic(carrier), 7);
 }
 
 // Every concrete class of the program gets the rows of all its shown descriptors, and they go
