@@ -122,6 +122,7 @@ CJPropertyWindow* OpenPropertyWindow(CObject& object, CObject& owner) {
     // once the dispatch is over, after its place in the history is kept for the new one.
     if (CJPropertyWindow* old = g_OpenWindow) {
         g_OpenWindow = nullptr;
+        old->StoreHistoryPosition();
         WindowDispatchScope scope;
         old->Destroy();
     }
@@ -427,6 +428,9 @@ void CJPropertyWindow::SaveOwner() {
 }
 
 void CJPropertyWindow::StoreHistoryPosition() {
+    if (m_HistoryStored)
+        return;
+    m_HistoryStored = true;
     auto& history = GetPropertyWindowHistory();
     if (history.empty() || history.back().object != m_Object || m_TabControl == nullptr ||
         m_TabControl->GetPageCount() == 0)
@@ -445,10 +449,9 @@ void CJPropertyWindow::ForgetObject(CObject& object) {
     if (m_Object != &object && m_Owner != &object)
         return;
     // The rows point into the dying object: the window goes now, without saving a dying owner.
-    m_OwnerDying = m_Owner == &object || m_Owner == m_Object;
-    if (m_Owner == &object)
-        m_OwnerDying = true;
+    m_OwnerDying = m_Owner == &object;
     m_RebuildPending = false;
+    m_HistoryStored = true;
     if (g_OpenWindow == this)
         g_OpenWindow = nullptr;
     m_Object = nullptr;
@@ -464,8 +467,8 @@ void CJPropertyWindow::RequestRebuild() {
 
 void CJPropertyWindow::Rebuild() {
     m_RebuildPending = false;
-    CObject* object = m_Object;
-    CObject* owner = m_Owner;
+    CObject* object = m_NextObject ? m_NextObject : m_Object;
+    CObject* owner = m_NextOwner ? m_NextOwner : m_Owner;
     const void* focusObject = m_FocusObject;
     const Property* focusDescriptor = m_FocusDescriptor;
     CJPropertyWindow* window = ::OpenPropertyWindow(*object, *owner);
@@ -488,8 +491,10 @@ void CJPropertyWindow::GoBack() {
             m_BackButton->SetInputEnabled(false);
         return;
     }
-    m_Object = history.back().object;
-    m_Owner = history.back().owner;
+    // This window's own place went with its entry; the window before it comes back.
+    m_HistoryStored = true;
+    m_NextObject = history.back().object;
+    m_NextOwner = history.back().owner;
     RequestRebuild();
 }
 

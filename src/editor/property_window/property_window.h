@@ -105,6 +105,8 @@ public:
     // The row window that holds the window (a control of a row), or null.
     int RowIndexOfWindow(const CJWindow* window) const;
     bool IsRebuildPending() const { return m_RebuildPending; }
+    // Keeps the shown page and its scroll position in the object's history entry; once only.
+    void StoreHistoryPosition();
 
 private:
     struct Row {
@@ -119,7 +121,6 @@ private:
     void AlignLabels();
     void AddPagesToTabs(std::uint32_t tabIndex, std::uint32_t scrollY);
     void SetTitleFromOwner();
-    void StoreHistoryPosition();
     void SaveOwner();
     void OpenDependencyBrowser();
     void InsertDynamicProperty(const Property& descriptor);
@@ -139,6 +140,10 @@ private:
     bool m_Building = true;
     bool m_RebuildPending = false;
     bool m_OwnerDying = false;
+    bool m_HistoryStored = false;
+    // What a rebuild shows instead of the object, after Back.
+    CObject* m_NextObject = nullptr;
+    CObject* m_NextOwner = nullptr;
     // The value whose row takes the focus after a rebuild.
     const void* m_FocusObject = nullptr;
     const Property* m_FocusDescriptor = nullptr;
