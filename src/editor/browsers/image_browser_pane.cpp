@@ -8,6 +8,7 @@
 #include "app/gui/menu.h"
 #include "app/gui/screen_window.h"
 #include "app/input_state.h"
+#include "app/message_pump.h"
 #include "editor/browsers/asset_dependency_browser.h"
 #include "editor/browsers/image_browser_dialog.h"
 #include "editor/dialogs/new_asset_dialog.h"
@@ -34,12 +35,7 @@ constexpr const char* kParentFolderFrame = "Parent Folder";
 constexpr const char* kLargeFolderFrame = "Large Folder";
 constexpr const char* kBrowseDependencies = "Brows Asset Dependencies";
 constexpr const char* kCreateNewAsset = "Create New Asset";
-constexpr std::uint32_t kUpKey = 6;
-constexpr std::uint32_t kDownKey = 10;
-constexpr std::uint32_t kLeftKey = 11;
-constexpr std::uint32_t kRightKey = 12;
 constexpr std::uint32_t kEnterKey = 13;
-constexpr std::uint32_t kContextMenuKey = 18;
 constexpr int kSelectionColour = 5;
 constexpr std::uint8_t kSelectionRed = 101;
 constexpr std::uint8_t kSelectionGreen = 91;
@@ -496,15 +492,15 @@ bool CImageBrowserWindow::OnMouseDoubleClick(int button, IntPoint point, bool& a
 bool CImageBrowserWindow::OnKeyDown(std::uint32_t key) {
     if (CJWindow::OnKeyDown(key))
         return true;
-    if (key == kContextMenuKey) {
+    if (key == kEngineKeyContextMenu) {
         OpenContextMenu();
         return true;
     }
     const int count = static_cast<int>(m_Cells.size());
     if (count == 0)
         return false;
-    const bool back = key == kUpKey || key == kLeftKey;
-    const bool forward = key == kDownKey || key == kRightKey;
+    const bool back = key == kEngineKeyUp || key == kEngineKeyLeft;
+    const bool forward = key == kEngineKeyDown || key == kEngineKeyRight;
     if (m_Selected < 0) {
         if (back)
             Select(0);

@@ -10,6 +10,7 @@
 #include "app/gui/scroll_bar.h"
 #include "app/gui/static_text.h"
 #include "app/gui/tab_control.h"
+#include "app/message_pump.h"
 #include "app/window_manager.h"
 #include "editor/browsers/asset_dependency_browser.h"
 #include "editor/browsers/image_browser_dialog.h"
@@ -32,7 +33,6 @@ constexpr int kScreenReserve = 40;  // pixels of the root kept free below a page
 constexpr std::uint32_t kLeftShiftScan = 0x2A;
 constexpr std::uint32_t kRightShiftScan = 0x36;
 constexpr std::uint32_t kEscapeKey = 27;
-constexpr std::uint32_t kLeftArrowKey = 11;
 constexpr int kBackMouseButton = 3;
 constexpr int kRightAligned = 2;
 constexpr std::uint32_t kListedDynamicFlag = 0;
@@ -187,7 +187,7 @@ CJPropertyWindow::CJPropertyWindow(CJWindow* parent, CObject& object, CObject& o
         AddChildOnTop(m_BackButton, Placement::None, nullptr, kDefaultGap, kDefaultGap,
                       PlaceFlag::NoGrow);
         m_BackButton->FitToText();
-        m_BackButton->SetShortcutKey(kLeftArrowKey);
+        m_BackButton->SetShortcutKey(kEngineKeyLeft);
         PlaceBackButton();
     }
     SetInputEnabled(true);

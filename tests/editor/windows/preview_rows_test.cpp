@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr std::uint32_t kRightArrowKey = 12;
-
 // Closes the window on the object before the object goes.
 struct ForgetOnExit {
     CObject& object;
