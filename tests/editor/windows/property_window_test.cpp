@@ -25,6 +25,7 @@
 #include "editor/fields/text_edit_field.h"
 #include "editor/property_window/property_window.h"
 #include "objects/files/object_file_access.h"
+#include "objects/libraries/object_file_names.h"
 #include "objects/properties/bool_property.h"
 #include "objects/properties/float_property.h"
 #include "objects/properties/numeric_property.h"
@@ -197,6 +198,30 @@ TEST_F(PropertyWindowTest, GroupsBecomeTabsAndTheHistoryRemembersThePageShown) {
     window = OpenPropertyWindow(sample, sample);
     EXPECT_EQ(GetPropertyWindowHistory().size(), 1u);
     EXPECT_EQ(window->GetBackButton(), nullptr);
+}
+
+// An object kept in the properties file of a source folder, as folder items are.
+const CObject* g_FolderItem = nullptr;
+
+bool NameFolderItem(const CObject& object, DString* path) {
+    if (&object != g_FolderItem)
+        return false;
+    *path = "Levels/-Intro/Properties.txt";
+    return true;
+}
+
+TEST_F(PropertyWindowTest, AFileNamedPropertiesIsTitledByItsFolder) {
+    static const bool added = [] {
+        AddObjectFileNameHandler(&NameFolderItem);
+        return true;
+    }();
+    ASSERT_TRUE(added);
+    CKindsPart intro;
+    g_FolderItem = &intro;
+    CJPropertyWindow* window = OpenPropertyWindow(intro, intro);
+    EXPECT_STREQ(window->GetTitleText(), "Intro : CKindsPart");
+    ForgetObjectInPropertyWindows(intro);
+    g_FolderItem = nullptr;
 }
 
 TEST_F(PropertyWindowTest, TheHistoryKeepsAHundredAndForgetsADyingObject) {
