@@ -7,6 +7,7 @@
 
 #include "foundation/profiling/profile_zone.h"
 #include "foundation/system/fatal_error.h"
+#include "frames/editor_preview.h"
 #include "frames/frame_registration.h"
 #include "frames/frame_warnings.h"
 #include "frames/palette_holder.h"
@@ -358,6 +359,11 @@ void CFrame::BlitUnclipped(const CFrameInterface& source, const IRect& sourceRec
 
 bool CFrame::DrawRenderable(CRenderableObject& renderable) {
     return renderable.Render(*this);
+}
+
+void CFrame::AddEditorPreview(CJPropertyWindow& window) {
+    CObject::AddEditorPreview(window);
+    AddFramePreviewRow(window, *this);
 }
 
 std::uint32_t CFrame::GetMemoryUsage() const {

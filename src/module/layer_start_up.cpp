@@ -4,6 +4,8 @@
 
 #include "app/game_base.h"
 #include "app/game_shell.h"
+#include "editor/previews/preview_row.h"
+#include "editor/property_window/property_window.h"
 #include "frames/frame_registration.h"
 #include "frames/properties/frame_properties.h"
 #include "frames/sequences/sequence_coordinates.h"
@@ -51,6 +53,8 @@ public:
 class GameEditorHooks final : public EditorHooks {
 public:
     bool SaveObject(CObject& object) override { return ::SaveObject(object); }
+    // The property window and its history let go of an object that dies.
+    void ForgetObject(CObject& object) override { ForgetObjectInPropertyWindows(object); }
 };
 
 void ReportToApplication(const DString& text) {
@@ -137,6 +141,7 @@ void RegisterAllLayers() {
     SetLevelPackFileTypeHook(&GetGameLevelPackFileType);
     static GameEditorHooks editorHooks;
     SetEditorHooks(&editorHooks);
+    InstallEditorPreviews();
     static GamePlayerHooks playerHooks;
     SetPlayerGameHooks(&playerHooks);
     InstallLevelSetLibraryServices();
