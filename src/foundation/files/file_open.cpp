@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr char kDefaultDataRoot[] = ".";
+constexpr char kCurrentFolder[] = ".";
+constexpr const char* kDefaultDataRoot = kCurrentFolder;
 constexpr char kCacheFolderName[] = "Cache";
 constexpr char kArchiveEntrySeparator = ';';
 
@@ -165,8 +166,9 @@ void PlaceCacheFolder() {
     SetCacheRoot("");
     const DString cacheFolder = JoinDataRoot(kCacheFolderName);
     const DString checked = platform::Exists(cacheFolder.View()) ? cacheFolder : JoinDataRoot("");
+    // The current folder is the game folder while the game runs, the player's own.
     if (!platform::CanWriteIn(checked.View()))
-        SetCacheRoot(kDefaultDataRoot);
+        SetCacheRoot(kCurrentFolder);
 }
 
 DString JoinDataRoot(std::string_view path, OpenFlags flags) {
