@@ -14,10 +14,13 @@ constexpr char kGameTitle[] = "Parvel";
 // The module's file name within the game folder; the game finds its folder from it.
 constexpr char kModuleName[] = "Parvel";
 
-// The built data, unless PARVEL_DATA_DIR names other data.
+// The data installed beside the launcher, else that of the build tree it was built in, unless
+// PARVEL_DATA_DIR names other data. Both places are relative, so that the game can be moved.
 std::string DataFolder() {
     const char* chosen = std::getenv("PARVEL_DATA_DIR");
-    return chosen && *chosen ? chosen : PARVEL_DATA_DIR;
+    if (chosen && *chosen)
+        return chosen;
+    return platform::FindBesideProgram({PARVEL_INSTALLED_DATA, PARVEL_BUILT_DATA});
 }
 
 }  // namespace
@@ -28,7 +31,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "No game folder: set PARVEL_HOME or HOME.\n");
         return EXIT_FAILURE;
     }
-    if (!platform::PrepareGameFolder(folder, DataFolder()))
+    const std::string data = DataFolder();
+    if (data.empty()) {
+        std::fprintf(stderr, "The game's data is missing: set PARVEL_DATA_DIR.\n");
+        return EXIT_FAILURE;
+    }
+    if (!platform::PrepareGameFolder(folder, data))
         return EXIT_FAILURE;
 
     // The game keeps these for the life of the process.

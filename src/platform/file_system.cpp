@@ -357,6 +357,10 @@ bool IsReadOnly(std::string_view path) {
     return StatResolved(ResolvePath(path), info) && (info.st_mode & kAnyWrite) == 0;
 }
 
+bool CanWriteIn(std::string_view folder) {
+    return access(ResolvePath(folder).c_str(), W_OK) == 0;
+}
+
 bool SetReadOnly(std::string_view path, bool readOnly) {
     const std::string resolved = ResolvePath(path);
     struct stat info;

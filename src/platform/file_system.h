@@ -54,6 +54,8 @@ struct FileTimes {
 // A file is read-only when nobody may write it. Clearing the flag gives the owner write access.
 [[nodiscard]] bool IsReadOnly(std::string_view path);
 [[nodiscard]] bool SetReadOnly(std::string_view path, bool readOnly);
+// Whether this process may write in the folder, by its owner, its rights and its volume.
+[[nodiscard]] bool CanWriteIn(std::string_view folder);
 
 // Bytes that an unprivileged user may still write on the volume that holds path.
 [[nodiscard]] std::optional<std::uint64_t> GetFreeSpace(std::string_view path);

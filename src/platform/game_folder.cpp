@@ -72,4 +72,17 @@ bool PrepareGameFolder(std::string_view folder, std::string_view dataFolder) {
     return RenewLink(link, Absolute(fs::path(dataFolder)));
 }
 
+std::string FindBesideProgram(std::initializer_list<std::string_view> candidates) {
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (error)
+        return "";
+    for (std::string_view candidate : candidates) {
+        const fs::path folder = (program.parent_path() / candidate).lexically_normal();
+        if (fs::is_directory(folder, error))
+            return folder.string();
+    }
+    return "";
+}
+
 }  // namespace platform

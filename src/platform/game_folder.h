@@ -5,6 +5,7 @@
 // rebuild and playing never writes into the sources. The launcher prepares it before the game
 // starts.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,10 @@ namespace platform {
 // that name is the user's and is left alone. False, with the reason on stderr, when the folder
 // cannot be made or the link not set.
 [[nodiscard]] bool PrepareGameFolder(std::string_view folder, std::string_view dataFolder);
+
+// The first of the candidates, each relative to the folder of the running program, that is a
+// folder; empty when none is. An installed game and one in its build tree find their data so,
+// wherever they were put.
+[[nodiscard]] std::string FindBesideProgram(std::initializer_list<std::string_view> candidates);
 
 }  // namespace platform

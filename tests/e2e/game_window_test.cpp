@@ -252,9 +252,11 @@ TEST_F(GameWindow, TypesLatinOneText) {
     Open(1024, 768);
     ASSERT_TRUE(m_Display.Drive({"mousemove", "512", "384"}));
     // E acute and y diaeresis. xdotool maps the keys that the keyboard lacks only while it types
-    // them, so the window must read them meanwhile, and each needs a moment of its own.
+    // them, so the window must read them meanwhile, and each needs a moment of its own. It reads
+    // its text in the locale's encoding, which need not be UTF-8 where the tests run.
     fixtures::ChildProgram typist;
-    ASSERT_TRUE(typist.Start({"xdotool", "type", "--delay", "150", "\xC3\xA9\xC3\xBF"}));
+    ASSERT_TRUE(typist.Start({"xdotool", "type", "--delay", "150", "\xC3\xA9\xC3\xBF"},
+                             {.environment = {{"LC_ALL", "C.UTF-8"}}}));
     const EventKind typed[] = {EventKind::CharacterTyped};
     const std::vector<Event> characters = Collect(2, typed);
     ASSERT_EQ(characters.size(), 2u);

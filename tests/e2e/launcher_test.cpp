@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -19,8 +21,12 @@ namespace {
 
 constexpr std::uint32_t kPlainFrame = 0x1B2A3A;
 
+fs::path ProgramFolder() {
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
 std::string Launcher() {
-    return (fs::read_symlink("/proc/self/exe").parent_path() / "parvel");
+    return ProgramFolder() / "parvel";
 }
 
 // The game starts in a window of its own size.
@@ -33,14 +39,14 @@ fixtures::ChildOptions InGameFolder(const std::string& home) {
 // The game's window once the game has started in the folder and drawn its first screen near both
 // corners of the window (whose place the window manager reports within its title bar's height):
 // neither black nor the plain frame of a game without screens.
-std::optional<fixtures::WindowPlace> StartGame(fixtures::XDisplay& display,
-                                               fixtures::ChildProgram& game,
-                                               const std::string& home) {
+std::optional<fixtures::WindowPlace> StartGame(
+    fixtures::XDisplay& display, fixtures::ChildProgram& game, const std::string& home,
+    const std::vector<std::string>& command = {Launcher()}) {
     constexpr int kInside = 40;
     const auto drawn = [](std::uint32_t colour) { return colour != 0 && colour != kPlainFrame; };
     std::optional<fixtures::WindowPlace> window;
     const bool shown =
-        game.Start({Launcher()}, InGameFolder(home)) &&
+        game.Start(command, InGameFolder(home)) &&
         fixtures::WaitUntil([&] { return (window = display.FindWindow("Parvel")).has_value(); }) &&
         fixtures::WaitUntil([&] {
             const std::optional<fixtures::Picture> shot = fixtures::TakeScreenshot();
@@ -127,6 +133,47 @@ TEST(Launcher, ScreenShotKeysWriteTheirPicturesIntoTheGameFolder) {
     EXPECT_EQ(header[12] | header[13] << 8, 800);
     EXPECT_EQ(header[14] | header[15] << 8, 600);
     EXPECT_EQ(header[16], 32);
+
+    ASSERT_EQ(fixtures::RunProgram({"wmctrl", "-c", "Parvel"}).exitCode, 0);
+    EXPECT_EQ(game.WaitForExit(10s), 0) << game.Output();
+}
+
+// Installed where nobody may write and started by an ordinary user, the game keeps its caches in
+// the player's folder. The superuser writes anywhere, so it plays the part of an unprivileged one.
+TEST(Launcher, RunsInstalledFromAFolderNobodyMayWrite) {
+    const std::string prefix = fixtures::GetGamePath("installed");
+    const fixtures::ProgramResult install = fixtures::RunProgram(
+        {"cmake", "--install", ProgramFolder().parent_path(), "--prefix", prefix}, 60s);
+    ASSERT_EQ(install.exitCode, 0) << install.output;
+    for (const char* file :
+         {"bin/parvel", "lib/libparvel-game.so", "share/parvel/data/-Credits.txt",
+          "share/icons/hicolor/16x16/apps/parvel.png",
+          "share/icons/hicolor/256x256/apps/parvel.png"})
+        EXPECT_TRUE(fs::is_regular_file(prefix + "/" + file)) << file;
+    const std::string entry = prefix + "/share/applications/parvel.desktop";
+    const fixtures::ProgramResult validation =
+        fixtures::RunProgram({"desktop-file-validate", entry});
+    EXPECT_EQ(validation.exitCode, 0) << validation.output;
+    ASSERT_EQ(fixtures::RunProgram({"chmod", "-R", "a-w", prefix}).exitCode, 0);
+
+    const std::string home = fixtures::GetGamePath("home");
+    std::vector<std::string> command = {prefix + "/bin/parvel"};
+    if (geteuid() == 0) {
+        (void)InGameFolder(home);
+        fs::permissions(fixtures::GetGameFolder(), fs::perms::others_read | fs::perms::others_exec,
+                        fs::perm_options::add);
+        ASSERT_EQ(fixtures::RunProgram({"chown", "-R", "nobody:", home}).exitCode, 0);
+        command.insert(command.begin(),
+                       {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+    }
+    fixtures::XDisplay display;
+    ASSERT_TRUE(display.Start(1024, 768, true));
+    fixtures::ChildProgram game;
+    ASSERT_TRUE(StartGame(display, game, home, command).has_value()) << game.Output();
+    EXPECT_EQ(fs::read_symlink(home + "/Data"), prefix + "/share/parvel/data");
+    // The credits are cached while the data loads, after the splash has shown.
+    EXPECT_TRUE(fixtures::WaitUntil([&] { return fs::exists(home + "/Cache/Credits.bin"); }, 60s));
+    EXPECT_FALSE(fs::exists(prefix + "/share/parvel/data/Cache"));
 
     ASSERT_EQ(fixtures::RunProgram({"wmctrl", "-c", "Parvel"}).exitCode, 0);
     EXPECT_EQ(game.WaitForExit(10s), 0) << game.Output();

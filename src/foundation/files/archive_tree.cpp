@@ -327,6 +327,7 @@ void OpenDataArchives(std::string_view rootName, int, bool skipArchiveSearch, bo
     if (!skipArchiveSearch)
         MountRootArchives(rootName);
     SetDataRoot(rootName);
+    PlaceCacheFolder();
     if (!skipFolderZips)
         MountFolderZips();
 }

@@ -10,16 +10,19 @@
 #include "foundation/files/zip_archive.h"
 #include "foundation/files/zlib_codec.h"
 #include "foundation/profiling/profile_zone.h"
+#include "foundation/strings/narrow_text.h"
 #include "platform/file_system.h"
 
 namespace {
 
-constexpr char kDefaultDataRoot[] = ".";
+constexpr char kCurrentFolder[] = ".";
+constexpr const char* kDefaultDataRoot = kCurrentFolder;
 constexpr char kCacheFolderName[] = "Cache";
 constexpr char kArchiveEntrySeparator = ';';
 
 struct OpenState {
     std::string dataRoot = kDefaultDataRoot;
+    std::string cacheRoot;
     bool archivesOn = false;
     FileAccessHook hook = nullptr;
     int hookSuspensions = 0;
@@ -52,6 +55,12 @@ void NotifyFileAccess(std::string_view path, OpenFlags flags) {
     const OpenState& state = GetOpenState();
     if (state.hook != nullptr && state.hookSuspensions == 0)
         state.hook(path, flags);
+}
+
+bool IsInCacheFolder(std::string_view path) {
+    const std::string_view folder(kCacheFolderName);
+    return path.size() > folder.size() && IsSeparator(path[folder.size()]) &&
+           CompareNoCaseTextN(path.data(), folder.data(), folder.size()) == 0;
 }
 
 void SetWideFromMark(CFileBuf& file, bool& wide) {
@@ -143,10 +152,29 @@ const char* GetCacheFolderName() {
     return kCacheFolderName;
 }
 
+void SetCacheRoot(std::string_view root) {
+    GetOpenState().cacheRoot = root;
+}
+
+const char* GetRootOf(std::string_view path) {
+    const OpenState& state = GetOpenState();
+    const bool cached = !state.cacheRoot.empty() && IsInCacheFolder(path);
+    return cached ? state.cacheRoot.c_str() : state.dataRoot.c_str();
+}
+
+void PlaceCacheFolder() {
+    SetCacheRoot("");
+    const DString cacheFolder = JoinDataRoot(kCacheFolderName);
+    const DString checked = platform::Exists(cacheFolder.View()) ? cacheFolder : JoinDataRoot("");
+    // The current folder is the game folder while the game runs, the player's own.
+    if (!platform::CanWriteIn(checked.View()))
+        SetCacheRoot(kCurrentFolder);
+}
+
 DString JoinDataRoot(std::string_view path, OpenFlags flags) {
     if (flags & kOpenPathAsGiven)
         return DString(path);
-    std::string joined = GetOpenState().dataRoot;
+    std::string joined = GetRootOf(path);
     if (!joined.empty() && !IsSeparator(joined.back()))
         joined += '/';
     joined += path;
@@ -291,8 +319,9 @@ void MakeUniqueDataFileName(DString& out, std::string_view pattern, OpenFlags fl
     }
     std::string name(unique.View());
     if (!(flags & kOpenPathAsGiven)) {
-        const std::size_t rootLength = GetOpenState().dataRoot.size();
-        const bool separated = rootLength > 0 && !IsSeparator(GetOpenState().dataRoot.back());
+        const std::string_view root = GetRootOf(pattern);
+        const std::size_t rootLength = root.size();
+        const bool separated = rootLength > 0 && !IsSeparator(root.back());
         name.erase(0, std::min(name.size(), rootLength + (separated ? 1 : 0)));
     }
     out = DString(std::string_view(name));

@@ -34,6 +34,14 @@ void SetDataRoot(std::string_view root);
 void SetArchivesOn(bool on);
 [[nodiscard]] bool AreArchivesOn();
 [[nodiscard]] const char* GetCacheFolderName();
+// The folder that paths in the cache folder resolve against; empty (the default) means the data
+// root. Caches are only rebuilt files, so data that cannot be written keeps them elsewhere.
+void SetCacheRoot(std::string_view root);
+// The folder a relative path resolves against: the cache root for the cache folder's paths
+// when one is set, else the data root.
+[[nodiscard]] const char* GetRootOf(std::string_view path);
+// Sends the cache folder to the current folder when the data root's cannot be written.
+void PlaceCacheFolder();
 
 // The path joined to the data root, unless the flags hold kOpenPathAsGiven.
 [[nodiscard]] DString JoinDataRoot(std::string_view path, OpenFlags flags = 0);

@@ -163,7 +163,7 @@ std::uint32_t EnumerateDiskFiles(FileListSink& sink, const FileSearchSpec& searc
     if (flags & kOpenPathAsGiven) {
         WalkDisk(sink, search, search.GetFolder(), 0);
     } else {
-        const std::string root = GetDataRoot();
+        const std::string root = GetRootOf(search.GetFolder());
         const bool separated = !root.empty() && root.back() != '/' && root.back() != '\\';
         WalkDisk(sink, search, JoinPath(root, search.GetFolder()),
                  root.size() + (separated ? 1 : 0));

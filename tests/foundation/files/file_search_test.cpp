@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/files/file_buf.h"
 #include "foundation/files/file_open.h"
 #include "foundation/files/file_search.h"
+#include "platform/file_system.h"
 #include "support/game_folder.h"
 
 namespace {
@@ -111,4 +113,42 @@ TEST(FixedNameTable, ALongNameIsAFatalDataError) {
     std::vector<char> names(8);
     FixedNameTable table(names, nullptr, 8, 1, 7);
     EXPECT_EXIT(table.Add("much too long", nullptr), testing::ExitedWithCode(255), "");
+}
+
+TEST_F(DataFolder, KeepsTheCachesInTheGameFolderWhenTheDataCannotBeWritten) {
+    PlaceCacheFolder();
+    EXPECT_STREQ(GetRootOf("Cache/x.zip"), "Data") << "writable data keeps its caches";
+
+    SetCacheRoot(".");
+    ASSERT_TRUE(fixtures::WriteGameFile("Cache/Art/Ball.Frame", "cached"));
+    const std::pair<const char*, const char*> joined[] = {
+        {"Cache/Art/Ball.Frame", "./Cache/Art/Ball.Frame"},
+        {"cache\\Art\\x.Frame", "./cache\\Art\\x.Frame"},
+        {"Cached/a.txt", "Data/Cached/a.txt"},
+        {"Cache", "Data/Cache"},
+        {"Resources/a.txt", "Data/Resources/a.txt"},
+    };
+    for (const auto& [path, expected] : joined)
+        EXPECT_EQ(JoinDataRoot(path).View(), expected) << path;
+
+    FileSearchSpec search;
+    search.InitFiles("Cache/Art/", ".Frame");
+    NameSink sink;
+    EnumerateFiles(sink, search, 0);
+    EXPECT_EQ(sink.Sorted(), std::vector<std::string>{"Cache/Art/Ball.Frame"});
+    CFileBuf file;
+    ASSERT_TRUE(CFile_Open(file, "Cache/New/Box.Frame", kOpenCreateWrite | kOpenCreateFolders));
+    EXPECT_TRUE(file.Close());
+    EXPECT_TRUE(fixtures::ReadGameFile("Cache/New/Box.Frame").has_value());
+    EXPECT_FALSE(fixtures::ReadGameFile("Data/Cache/New/Box.Frame").has_value());
+
+    // Only a user whose rights count finds the data read-only; the superuser writes anyway.
+    SetCacheRoot("");
+    ASSERT_TRUE(platform::SetReadOnly(fixtures::GetGamePath("Data"), true));
+    ASSERT_TRUE(platform::SetReadOnly(fixtures::GetGamePath("Data/Cache"), true));
+    PlaceCacheFolder();
+    EXPECT_STREQ(GetRootOf("Cache/x.zip"), platform::CanWriteIn("Data/Cache") ? "Data" : ".");
+    EXPECT_STREQ(GetRootOf("Resources/a.txt"), "Data");
+    (void)platform::SetReadOnly(fixtures::GetGamePath("Data/Cache"), false);
+    (void)platform::SetReadOnly(fixtures::GetGamePath("Data"), false);
 }
