@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "app/game_shell.h"
 #include "foundation/math/random.h"
+#include "game/board/board_records.h"
 #include "game/board/level_set.h"
 #include "game/rules/game_manager.h"
+#include "player/level_in_progress.h"
 #include "player/player_level_stats.h"
 #include "player/player_profile.h"
 #include "player/player_profile_set.h"
@@ -91,4 +94,32 @@ TEST_F(CampaignByMouse, WinsTheWholeCampaignFromANewGameFolder) {
                 << name << " " << level;
         EXPECT_TRUE(profile->GetLevelStats(DString(name), closing).IsNotLocked()) << name;
     }
+}
+
+// A game left in play is kept at shut-down, and the next run continues it from the main menu:
+// the same level, its score and its board. That run reads the player file before it knows any
+// level set by name unless its start-up gives the libraries their folders first.
+TEST_F(CampaignByMouse, AGameLeftInPlayContinuesInTheNextRun) {
+    constexpr std::uint32_t kPieces = 3;
+    m_Events->TypeText("Tester");
+    ClickOn("OK");
+    ClickOn("Play");
+    ASSERT_TRUE(FramesUntilTop("PlayGame", kSecondsForAScreen)) << TopName();
+    fixtures::TestPlayer player(*m_Events, [this] { Frame(); });
+    ASSERT_TRUE(player.PlacePieces(kPieces, kSecondsForALevel)) << player.Failure();
+    const std::string level = CurrentLevelName();
+    const std::int32_t score = GetCurrentLevelScore();
+    const std::uint32_t open = GetTotalOpenPrimitiveCount();
+    ASSERT_GT(score, 0);
+
+    DeleteApplication();
+    // As in a new process, no level set is listed before the start-up lists them.
+    GetLevelSetManager().ClearEntries();
+    StartGame();
+    ASSERT_EQ(TopName(), "MenuMain");
+    ClickOn("Continue");
+    ASSERT_TRUE(FramesUntilTop("PlayGame", kSecondsForAScreen)) << TopName();
+    EXPECT_EQ(CurrentLevelName(), level);
+    EXPECT_EQ(GetCurrentLevelScore(), score);
+    EXPECT_EQ(GetTotalOpenPrimitiveCount(), open);
 }
