@@ -26,6 +26,7 @@
 #include "game/board/shape_style_sheet.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/game_play_mode.h"
+#include "game/rules/mouse_controller.h"
 #include "game/rules/parvel_rank.h"
 #include "game/rules/suspended_games.h"
 #include "pixels/normal_blit_type.h"
@@ -163,6 +164,7 @@ CVantrelGameApp::~CVantrelGameApp() {
     if (!ShutDownPlayerProfileSet())
         ReportMessageA("The players could not be saved.");
     ResetSeveralMice();
+    ResetSystemMouse();
     GetPlayfieldStack().Clear();
     DestroyPrimitiveGrids();
     if (g_VantrelApp == this)
@@ -265,10 +267,12 @@ void CVantrelGameApp::DrawFrame(CDirtyRectFrame& frame) {
     if (playDrawing)
         frame.ClearOwnDirty();
     DrawJWindows();
-    (void)DrawPlayerMouseCursors(frame);
+    // Over everything else: the pointer's cursor, or the piece it holds.
+    DrawMouseCursors(frame);
     ProfileZone zone("Draw_CopyDirtyRectToScreen");
     CopyDirtyRectsToScreen(frame);
-    frame.ClearOwnDirty();
+    // What the windows and the cursor marked stays marked, so that the next frame erases it and
+    // the props below draw there again: a moving pointer leaves no trail.
 }
 
 bool CVantrelGameApp::Draw() {
