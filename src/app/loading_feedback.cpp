@@ -74,10 +74,10 @@ CSequence* CLoadingFeedbackDisplayOptions::GetSequence() const {
     return dynamic_cast<CSequence*>(GetSequenceLibrary().GetByIndex(m_Sequence));
 }
 
+// Asked of the library each time, since the library frees its items when it is disposed.
 CLoadingFeedbackDisplayOptions* GetLoadingFeedbackDisplayOptions() {
-    static CLoadingFeedbackDisplayOptions* options = dynamic_cast<CLoadingFeedbackDisplayOptions*>(
+    return dynamic_cast<CLoadingFeedbackDisplayOptions*>(
         GetGeneralObjectLibrary().GetByName(CLoadingFeedbackDisplayOptions::kObjectName));
-    return options;
 }
 
 void SetExpectedLoadItemCount(std::uint32_t count) {

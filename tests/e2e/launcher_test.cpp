@@ -44,12 +44,17 @@ TEST(Launcher, OpensTheGameWindowAndEndsWellWhenItCloses) {
     })) << game.Output();
     EXPECT_EQ(window->width, 800);
     EXPECT_EQ(window->height, 600);
-    std::optional<fixtures::Picture> shot;
+    // The first screen, drawn near both corners of the window (whose place the window manager
+    // reports within its title bar's height): neither black nor the plain frame of a game
+    // without screens.
+    constexpr int kInside = 40;
+    const auto drawn = [](std::uint32_t colour) { return colour != 0 && colour != kPlainFrame; };
     ASSERT_TRUE(fixtures::WaitUntil([&] {
-        shot = fixtures::TakeScreenshot();
-        return shot && shot->Find(kPlainFrame).width == 800;
+        const std::optional<fixtures::Picture> shot = fixtures::TakeScreenshot();
+        return shot && drawn(shot->At(window->x + kInside, window->y + kInside)) &&
+               drawn(shot->At(window->x + window->width - kInside,
+                              window->y + window->height - kInside));
     }));
-    EXPECT_EQ(shot->Find(kPlainFrame).height, 600);
 
     EXPECT_TRUE(fs::is_symlink(home + "/Data"));
     EXPECT_TRUE(fs::exists(home + "/Data/-Credits.txt"));

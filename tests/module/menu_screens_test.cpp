@@ -9,12 +9,16 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/game_shell.h"
+#include "app/shell_services.h"
 #include "foundation/settings/option_keys.h"
 #include "foundation/settings/settings_section.h"
+#include "frames/frame.h"
 #include "game/board/level_set.h"
 #include "game/rules/game_manager.h"
+#include "platform/keyboard.h"
 #include "player/player_profile.h"
 #include "player/player_profile_set.h"
 #include "props/interface/slider_prop.h"
@@ -62,6 +66,24 @@ protected:
         ClickOn("OK");
     }
 
+    // The pixels of the shown screen inside the rectangle, row by row.
+    static std::vector<std::uint32_t> ScreenPixels(const IRect& rect) {
+        std::vector<std::uint32_t> pixels;
+        CFrame* screen = GetShellScreen().Lock();
+        EXPECT_NE(screen, nullptr);
+        if (screen == nullptr)
+            return pixels;
+        for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+            for (std::int32_t x = rect.left; x < rect.right; ++x) {
+                ColorValue shown;
+                EXPECT_TRUE(screen->GetPixelColor(x, y, shown));
+                pixels.push_back(shown.GetRed() << 16 | shown.GetGreen() << 8 | shown.GetBlue());
+            }
+        }
+        GetShellScreen().Unlock();
+        return pixels;
+    }
+
     static CPlayerProfileSet& Players() { return GetPlayerProfileSet(); }
     static std::string CurrentName() {
         const CPlayerProfile* player = GetCurrentPlayerProfile();
@@ -92,6 +114,26 @@ TEST_F(MenuScreens, ANewGameFolderAsksForANameAndTheMenuUnlocksTheFirstLevels) {
     RestartGame();
     EXPECT_EQ(TopName(), "MenuMain");
     EXPECT_EQ(CurrentName(), "Nefertari");
+}
+
+// The field draws its letters and caret over the screen: a name typed and rubbed out again leaves
+// the field as it was, with nothing of the letters left behind.
+TEST_F(MenuScreens, ANameRubbedOutLeavesNoTraceOnTheField) {
+    const IntPoint field = PlaceOf("Name Field");
+    // Right of where the caret stands in an empty field.
+    const IRect letters{field.x + 8, field.y + 4, field.x + 120, field.y + 30};
+    const std::vector<std::uint32_t> before = ScreenPixels(letters);
+    for (const char* key = "Wadjet"; *key != 0; ++key) {
+        m_Events->TypeText(std::string_view(key, 1));
+        Frame();
+    }
+    EXPECT_NE(ScreenPixels(letters), before);
+    for (int key = 0; key < 6; ++key) {
+        m_Events->TapKey(platform::scan::kBackspace);
+        Frame();
+    }
+    Frames(kFramesToSettle);
+    EXPECT_EQ(ScreenPixels(letters), before);
 }
 
 TEST_F(MenuScreens, PlayStartsTheFirstLevelOfAnubis) {

@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/game_shell.h"
+#include "app/input_state.h"
+#include "app/shell_services.h"
+#include "frames/frame.h"
+#include "frames/sequences/sequence_library.h"
 #include "game/board/conveyor/conveyor_services.h"
 #include "game/board/level_set.h"
 #include "game/board/parvel_level.h"
@@ -63,6 +68,20 @@ protected:
         return set != nullptr ? set->GetCurrentLevelIndex() : -1;
     }
     static std::uint32_t BeltItems() { return GetConveyorServices().GetItemCount(); }
+    // The colours of the screen in a square around the point, summed.
+    static std::uint64_t ScreenSumAround(IntPoint point) {
+        constexpr int kHalf = 12;
+        std::uint64_t sum = 0;
+        CFrame* screen = GetShellScreen().Lock();
+        for (int y = point.y - kHalf; screen != nullptr && y < point.y + kHalf; ++y)
+            for (int x = point.x - kHalf; x < point.x + kHalf; ++x) {
+                ColorValue colour;
+                if (screen->GetPixelColor(x, y, colour))
+                    sum += colour.GetRed() + colour.GetGreen() + colour.GetBlue();
+            }
+        GetShellScreen().Unlock();
+        return sum;
+    }
 };
 
 std::vector<std::string> LayerNames(const CPlayfieldLayout& layout) {
@@ -89,9 +108,28 @@ TEST_F(PlayScreens, TheLevelSelectionLeadsToAPlayingBoard) {
     const IRect board = Manager().GetLevel()->GetBoardRect();
     EXPECT_EQ(board.right - board.left, 540);
     EXPECT_EQ(board.bottom - board.top, 477);
-    // The belt brings pieces down as the level runs.
+    // The belt brings pieces down as the level runs; a click takes one into the hand, which
+    // shows it where the cursor stood.
     Frames(10 * kFramesPerSecond);
-    EXPECT_GT(BeltItems(), 0u);
+    ASSERT_GT(BeltItems(), 0u);
+    const IntPoint overBoard{420, 300};
+    const std::uint64_t bare = ScreenSumAround(overBoard);
+    MoveTo(overBoard);
+    Frames(kFramesToSettle);
+    const std::uint64_t withCursor = ScreenSumAround(overBoard);
+    EXPECT_NE(withCursor, bare);
+    // The cursor moved on leaves the board as it was.
+    MoveTo({overBoard.x + 100, overBoard.y});
+    EXPECT_EQ(ScreenSumAround(overBoard), bare);
+    MoveTo(overBoard);
+    FPoint at;
+    GetConveyorServices().GetItem(0)->GetCurrentPosition(at);
+    Click({static_cast<int>(at.x), static_cast<int>(at.y)});
+    ASSERT_NE(GetLevelInProgress().shapeOnSystemMouse, nullptr);
+    MoveTo(overBoard);
+    Frames(kFramesToSettle);
+    EXPECT_NE(ScreenSumAround(overBoard), withCursor);
+    EXPECT_FALSE(WriteScreenPicture("play screen holding a piece").empty());
 }
 
 TEST_F(PlayScreens, AWonLevelRaisesTheRankAndOpensTheNext) {
@@ -101,6 +139,7 @@ TEST_F(PlayScreens, AWonLevelRaisesTheRankAndOpensTheNext) {
     Run("CStatementCheatForceGlyphComplete\n{\nShould Complete All Glyphs=1\n}\n");
     ASSERT_TRUE(FramesUntilTop("LevelWon", 60));
     Frames(kFramesToSettle);
+    EXPECT_FALSE(WriteScreenPicture("won screen").empty());
     // The board below is not played on while the won screen shows.
     EXPECT_EQ(Player().GetVariable("rank"), rank + 1);
     EXPECT_TRUE(Player().GetLevelStats(DString("Anubis"), 1).IsNotLocked());
@@ -119,6 +158,7 @@ TEST_F(PlayScreens, AnOverflowingBeltFiresTheTrapAndTheLevelIsLost) {
     // Nobody takes a piece: the belt fills, the platform sinks and the trap fires.
     ASSERT_TRUE(FramesUntilTop("LevelLost", 240));
     Frames(kFramesToSettle);
+    EXPECT_FALSE(WriteScreenPicture("lost screen").empty());
     EXPECT_EQ(Manager().GetMode(), GameManagerMode::kIdle);
     ClickOn("Try Again");
     ASSERT_EQ(TopName(), "PlayGame");
@@ -137,6 +177,7 @@ TEST_F(PlayScreens, PauseHoldsTheBoardAndResumeGoesOnWithIt) {
     ClickOn("Pause");
     ASSERT_EQ(TopName(), "PauseGame");
     EXPECT_EQ(Manager().GetMode(), GameManagerMode::kPauseGame);
+    EXPECT_FALSE(WriteScreenPicture("pause screen").empty());
     Frames(20 * kFramesPerSecond);
     EXPECT_EQ(BeltItems(), items);
     ClickOn("Resume");
@@ -173,4 +214,36 @@ TEST_F(PlayScreens, AGameSuspendedAtShutDownContinuesWhereItStood) {
     EXPECT_EQ(CurrentSetName(), "Anubis");
     // Once it plays again it is no longer kept: a new shut-down suspends it anew.
     EXPECT_FALSE(Player().HasSuspendedGame(false));
+}
+
+TEST_F(PlayScreens, LeavingFromPauseKeepsTheGameToContinueFromTheMenu) {
+    Play();
+    Frames(3 * kFramesPerSecond);
+    GetLevelInProgress().currentLevelScore = 777;
+    ClickOn("Pause");
+    ClickOn("Main Menu");
+    ASSERT_EQ(TopName(), "MenuMain");
+    EXPECT_EQ(Manager().GetMode(), GameManagerMode::kIdle);
+    ASSERT_TRUE(Player().HasSuspendedGame(false));
+    GetLevelInProgress().currentLevelScore = 0;
+    ClickOn("Continue");
+    ASSERT_EQ(TopName(), "PlayGame");
+    EXPECT_EQ(Manager().GetMode(), GameManagerMode::kPlayGame);
+    EXPECT_EQ(GetLevelInProgress().currentLevelScore, 777);
+    EXPECT_FALSE(Player().HasSuspendedGame(false));
+}
+
+// A new start in the same program (and the player's next run) finds no cursor of the data the
+// last run freed.
+TEST_F(PlayScreens, AShutDownLeavesNoCursorOfItsFreedData) {
+    Play();
+    CSequence* cursor = GetSequenceLibrary().GetByName("Menu Cursor");
+    ASSERT_NE(cursor, nullptr);
+    (void)CInputState::Get().SetCursorSequence(cursor, true, false, false);
+    DeleteApplication();
+    EXPECT_EQ(CInputState::Get().GetCursorSequence(), nullptr);
+    StartGame();
+    Play();
+    Frames(kFramesPerSecond);
+    EXPECT_EQ(TopName(), "PlayGame");
 }

@@ -69,6 +69,7 @@ BUTTON_POINT_SIZE = 20
 TITLE_FONT = "Heading"
 DIALOG_TEXT_FONT = "Text Dark"
 DIALOG_MARGIN = 34
+WRAPPED_LINE_GAP = 6  # pixels between wrapped lines
 DISABLED_FONT = "Button Text Disabled"
 DISABLED_TINT = "150,138,120,255"  # the normal look, dimmed
 ENTER_SOUND = "UI/Button Over"
@@ -208,7 +209,9 @@ def text_prop(font, at, text, justify, width, where):
     else:
         lines.append("Display Text=" + text)
     if width:
-        lines += ["Max Text Width=%d" % int(width), "Allow Text Wrapping=1"]
+        # Wrapped lines get room for the descenders of the line above.
+        lines += ["Max Text Width=%d" % int(width), "Allow Text Wrapping=1",
+                  "Extra Line Height=%d" % WRAPPED_LINE_GAP]
     return prop("CPropText", "", at, lines)
 
 

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "app/game_shell.h"
+#include "app/gui/screen_window.h"
+#include "app/gui/window.h"
+#include "app/input_state.h"
 #include "app/screen_frame.h"
 #include "app/shell_services.h"
 #include "app/start_info.h"
@@ -164,9 +167,11 @@ CVantrelGameApp::~CVantrelGameApp() {
     if (!ShutDownPlayerProfileSet())
         ReportMessageA("The players could not be saved.");
     ResetSeveralMice();
-    ResetSystemMouse();
     GetPlayfieldStack().Clear();
     DestroyPrimitiveGrids();
+    // The cursors are sequences of the data, which the engine's shut-down frees next.
+    ResetSystemMouse();
+    (void)CInputState::Get().SetCursorSequence(nullptr, false, false, false);
     if (g_VantrelApp == this)
         g_VantrelApp = nullptr;
 }
@@ -238,6 +243,24 @@ void CVantrelGameApp::Update(float dt) {
     GetMusicMixer().Update(realStep);
 }
 
+namespace {
+
+// The windows are drawn over the playfield every frame. What they draw translucently (a text
+// field's letters, its caret) would pile up on what they drew before, so the next draw erases
+// under them first.
+void MarkWindowsForErasing(CDirtyRectFrame& frame) {
+    CScreenWindow* root = CScreenWindow::Get();
+    if (root == nullptr)
+        return;
+    for (CJWindow* window = root->GetFirstChild(); window != nullptr;
+         window = window->GetNextSibling()) {
+        if (window->IsShown())
+            frame.MarkDirty(CDirtyRectFrame::kOwnGrid, window->GetScreenRect());
+    }
+}
+
+}  // namespace
+
 void CVantrelGameApp::DrawFrame(CDirtyRectFrame& frame) {
     const float fade = CScreenFrame::Get().GetFadeLevel();
     if (fade != 1.0f || fade != m_LastFadeLevel)
@@ -267,12 +290,13 @@ void CVantrelGameApp::DrawFrame(CDirtyRectFrame& frame) {
     if (playDrawing)
         frame.ClearOwnDirty();
     DrawJWindows();
-    // Over everything else: the pointer's cursor, or the piece it holds.
+    // The game hides the system's pointer: its cursor, or the piece in hand, is drawn here.
     DrawMouseCursors(frame);
+    // What the windows and the cursor drew stays marked, the windows' whole rectangles with it,
+    // so that the next frame erases under them.
     ProfileZone zone("Draw_CopyDirtyRectToScreen");
     CopyDirtyRectsToScreen(frame);
-    // What the windows and the cursor marked stays marked, so that the next frame erases it and
-    // the props below draw there again: a moving pointer leaves no trail.
+    MarkWindowsForErasing(frame);
 }
 
 bool CVantrelGameApp::Draw() {

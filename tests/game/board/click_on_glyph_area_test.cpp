@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "foundation/messages/message.h"
 #include "game/board/click_on_glyph_area.h"
@@ -8,6 +10,7 @@
 #include "game/board/parvel_shape.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
+#include "support/app/gui/control_fixture.h"
 #include "support/game/board_content.h"
 
 namespace {
@@ -120,20 +123,23 @@ TEST_F(GlyphAreaTest, AClickInsideDropsTheHeldPieceWhileTheTrapIsArmed) {
     EXPECT_EQ(board.mice[kMouse].held, nullptr);
     EXPECT_EQ(board.mice[kMouse].powerBuild, &piece);
 
-    // Not where it does not fit, not outside the area, not without an armed trap; the piece
-    // stays on the mouse and, but for a missing trap, the click goes no further.
+    // Not where it does not fit, which sounds refused, not outside the area, not without an
+    // armed trap; the piece stays on the mouse and, but for a missing trap, the click goes no
+    // further.
     struct Case {
         IntPoint at;
         bool fits;
         TrapState trap;
         int placements;
         bool pressed;
+        bool refused;
     };
-    const Case cases[] = {{{150, 150}, false, TrapState::kArmed, 1, false},
-                          {{50, 50}, true, TrapState::kArmed, 0, false},
-                          {{150, 150}, true, TrapState::kFired, 0, true},
-                          {{150, 150}, true, TrapState::kNoTrap, 0, true}};
+    const Case cases[] = {{{150, 150}, false, TrapState::kArmed, 1, false, true},
+                          {{50, 50}, true, TrapState::kArmed, 0, false, false},
+                          {{150, 150}, true, TrapState::kFired, 0, true, false},
+                          {{150, 150}, true, TrapState::kNoTrap, 0, true, false}};
     for (const Case& c : cases) {
+        fixtures::SoundRecorder listener;
         board.mice[kMouse] = {};
         board.mice[kMouse].held = &piece;
         board.placements = 0;
@@ -144,6 +150,9 @@ TEST_F(GlyphAreaTest, AClickInsideDropsTheHeldPieceWhileTheTrapIsArmed) {
         EXPECT_EQ(board.mice[kMouse].held, &piece);
         EXPECT_EQ(board.mice[kMouse].powerBuild, nullptr);
         EXPECT_EQ(board.mice[kMouse].pressed, c.pressed) << static_cast<int>(c.trap);
+        EXPECT_EQ(listener.sounds, c.refused ? std::vector<std::string>{"Player Error.wav"}
+                                             : std::vector<std::string>{})
+            << c.at.x;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 
 #include "app/engine_sound.h"
@@ -11,6 +12,7 @@
 #include "app/screen_installation.h"
 #include "app/shell_services.h"
 #include "foundation/files/file_open.h"
+#include "frames/frame.h"
 #include "game/rules/vantrel_game_app.h"
 #include "module/layer_start_up.h"
 #include "props/playfield_layout.h"
@@ -19,6 +21,7 @@
 #include "shapes/fonts/font_face.h"
 #include "sound/sound_list.h"
 #include "support/game_folder.h"
+#include "support/shapes/picture_files.h"
 
 namespace fixtures {
 namespace {
@@ -29,6 +32,7 @@ constexpr int kFramesToStart = 120;  // the splash and its fade
 constexpr int kFramesPerMove = 3;
 constexpr int kFramesPerPress = 3;
 const IntPoint kNowhere{-100, -100};
+constexpr const char* kOptionsExtension = ".CFG";
 
 // Runs the step with the data root at the folder, as the game sees its data.
 template <typename Step>
@@ -44,6 +48,17 @@ void ListFontFamiliesBelow(const char* root) {
         FontFamilyList().Clear();
         ListFontFamilies(FontFamilyList());
     });
+}
+
+// The options file is named for the game's title, in the folder's own spelling.
+void RemoveOptionsFiles() {
+    for (const auto& entry : std::filesystem::directory_iterator(GetGameFolder())) {
+        std::string extension = entry.path().extension().string();
+        for (char& c : extension)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (extension == kOptionsExtension)
+            std::filesystem::remove(entry.path());
+    }
 }
 
 }  // namespace
@@ -72,9 +87,10 @@ void ShippedGameTest::SetUp() {
     m_PreviousGui = SetShellGui(nullptr);
     InstallWindowToolkit();
     RegisterAllLayers();
-    // Every test starts from a game folder without players.
+    // Every test starts from a game folder without players or options.
     for (const char* file : {"Player.dat", "Data/Player.dat"})
         std::filesystem::remove(GetGamePath(file));
+    RemoveOptionsFiles();
     StartGame();
 }
 
@@ -151,6 +167,15 @@ void ShippedGameTest::Click(IntPoint point) {
 void ShippedGameTest::ClickOn(const char* name) {
     ASSERT_NE(Find(name), nullptr) << name << " on " << TopName();
     Click(PlaceOf(name));
+}
+
+std::string ShippedGameTest::WriteScreenPicture(const std::string& name) {
+    CFrame* screen = GetShellScreen().Lock();
+    if (screen == nullptr)
+        return {};
+    std::string written = WritePicture(*screen, name);
+    GetShellScreen().Unlock();
+    return written;
 }
 
 }  // namespace fixtures

@@ -49,6 +49,10 @@ protected:
     void Click(IntPoint point);
     void ClickOn(const char* name);
 
+    // The screen as the player sees it, as a picture for a person to look at; empty when none
+    // could be written.
+    static std::string WriteScreenPicture(const std::string& name);
+
 private:
     std::unique_ptr<ShellScreen> m_PreviousScreen;
     std::unique_ptr<ShellSound> m_PreviousSound;
