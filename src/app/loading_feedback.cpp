@@ -74,10 +74,15 @@ CSequence* CLoadingFeedbackDisplayOptions::GetSequence() const {
     return dynamic_cast<CSequence*>(GetSequenceLibrary().GetByIndex(m_Sequence));
 }
 
-// Asked of the library each time, since the library frees its items when it is disposed.
 CLoadingFeedbackDisplayOptions* GetLoadingFeedbackDisplayOptions() {
+    // Asked of the library every time: it lets its objects go when it unloads them and when the
+    // game ends, and a pointer kept from before would then lead nowhere.
+    CObjectLibrary& library = GetGeneralObjectLibrary();
+    const int entry = library.Find(CLoadingFeedbackDisplayOptions::kObjectName);
+    if (entry < 0)
+        return nullptr;
     return dynamic_cast<CLoadingFeedbackDisplayOptions*>(
-        GetGeneralObjectLibrary().GetByName(CLoadingFeedbackDisplayOptions::kObjectName));
+        library.GetByIndex(static_cast<std::uint32_t>(entry)));
 }
 
 void SetExpectedLoadItemCount(std::uint32_t count) {
