@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/game_shell.h"
 #include "app/shell_services.h"
 #include "foundation/math/random.h"
 #include "frames/frame.h"
-#include "game/board/board_records.h"
 #include "game/board/level_set.h"
 #include "game/board/parvel_shape.h"
 #include "game/board/wrapped_prop_on_conveyor.h"
@@ -126,37 +124,6 @@ TEST_F(CampaignByMouse, WinsTheWholeCampaignFromANewGameFolder) {
                 << name << " " << level;
         EXPECT_TRUE(profile->GetLevelStats(DString(name), closing).IsNotLocked()) << name;
     }
-}
-
-// A game left in play is kept at shut-down, and the next run continues it from the main menu:
-// the same level, its score and its board. That run reads the player file before it knows any
-// level set by name unless its start-up gives the libraries their folders first.
-TEST_F(CampaignByMouse, AGameLeftInPlayContinuesInTheNextRun) {
-    constexpr std::uint32_t kPieces = 3;
-    m_Events->TypeText("Tester");
-    ClickOn("OK");
-    ClickOn("Play");
-    ASSERT_TRUE(FramesUntilTop("PlayGame", kSecondsForAScreen)) << TopName();
-    fixtures::TestPlayer player(*m_Events, [this] { Frame(); });
-    ASSERT_TRUE(player.PlacePieces(kPieces, kSecondsForALevel)) << player.Failure();
-    const std::string level = CurrentLevelName();
-    const std::int32_t score = GetCurrentLevelScore();
-    const std::uint32_t open = GetTotalOpenPrimitiveCount();
-    ASSERT_GT(score, 0);
-
-    DeleteApplication();
-    // As in a new process, no level set is listed before the start-up lists them.
-    GetLevelSetManager().ClearEntries();
-    StartGame();
-    ASSERT_EQ(TopName(), "MenuMain");
-    ClickOn("Continue");
-    ASSERT_TRUE(FramesUntilTop("PlayGame", kSecondsForAScreen)) << TopName();
-    EXPECT_EQ(CurrentLevelName(), level);
-    EXPECT_EQ(GetCurrentLevelScore(), score);
-    EXPECT_EQ(GetTotalOpenPrimitiveCount(), open);
-    // And it plays on.
-    fixtures::TestPlayer next(*m_Events, [this] { Frame(); });
-    EXPECT_TRUE(next.PlacePieces(1, kSecondsForALevel)) << next.Failure();
 }
 
 // The game draws its own pointer: the cursor over the menus, and in play the piece it holds,

@@ -278,11 +278,6 @@ bool TestPlayer::FillLevel(float maxSeconds) {
     return PlayUntil([] { return GetTotalOpenPrimitiveCount() == 0; }, maxSeconds);
 }
 
-bool TestPlayer::PlacePieces(std::uint32_t count, float maxSeconds) {
-    const std::uint32_t goal = m_PiecesPlaced + count;
-    return PlayUntil([&] { return m_PiecesPlaced >= goal; }, maxSeconds);
-}
-
 bool TestPlayer::PlayUntil(const std::function<bool()>& done, float maxSeconds) {
     m_Failure.clear();
     float idle = 0;

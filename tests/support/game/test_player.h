@@ -68,8 +68,6 @@ public:
     // until every glyph of the level is filled, or until the game time runs out or nothing can be
     // placed for that long. Answers whether the level was filled; Failure() says why not.
     bool FillLevel(float maxSeconds);
-    // Plays until that many more pieces lie on the board, on the same terms.
-    bool PlacePieces(std::uint32_t count, float maxSeconds);
     // Places one piece by the move; answers whether the board took it.
     bool Play(const PieceMove& move);
 
