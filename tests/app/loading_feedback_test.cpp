@@ -69,3 +69,15 @@ TEST_F(LoadingFeedback, DrawsTheOutlineAndABarOnlyForExpectedItems) {
     EXPECT_EQ(PresentedAt(350, 570), kFill);
     EXPECT_NE(PresentedAt(450, 570), kFill);
 }
+
+// A library disposed and filled again (the next start of the game) holds new options.
+TEST_F(LoadingFeedback, TakesTheOptionsTheLibraryHoldsNow) {
+    ASSERT_NE(GetLoadingFeedbackDisplayOptions(), nullptr);
+    // Made while the old ones still live, so that the two never share an address.
+    auto options = std::make_unique<CLoadingFeedbackDisplayOptions>();
+    const CLoadingFeedbackDisplayOptions* added = options.get();
+    CObjectLibrary& objects = GetGeneralObjectLibrary();
+    objects.ClearEntries();
+    (void)objects.AddLoadedItem(std::move(options), CLoadingFeedbackDisplayOptions::kObjectName);
+    EXPECT_EQ(GetLoadingFeedbackDisplayOptions(), added);
+}

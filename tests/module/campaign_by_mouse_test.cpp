@@ -10,9 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "app/shell_services.h"
 #include "foundation/math/random.h"
+#include "frames/frame.h"
 #include "game/board/level_set.h"
+#include "game/board/parvel_shape.h"
+#include "game/board/wrapped_prop_on_conveyor.h"
 #include "game/rules/game_manager.h"
+#include "pixels/color_value.h"
+#include "player/level_in_progress.h"
 #include "player/player_level_stats.h"
 #include "player/player_profile.h"
 #include "player/player_profile_set.h"
@@ -35,6 +41,33 @@ constexpr const char* kCampaign[] = {"Anubis 0", "Anubis 1",      "Anubis 2", "I
                                      "Isis 1",   "Isis 2",        "Ra 0",     "Ra 1",
                                      "Ra 2",     "Tutankhamun 0", "Bonus1 0", "Bonus2 0"};
 constexpr const char* kSets[] = {"Anubis", "Isis", "Ra", "Tutankhamun", "Bonus1", "Bonus2"};
+
+// The screen's pixels in the square around the point.
+std::vector<std::uint32_t> PixelsAround(const IntPoint& point) {
+    constexpr int kReach = 30;
+    std::vector<std::uint32_t> pixels;
+    CFrame* screen = GetShellScreen().Lock();
+    EXPECT_NE(screen, nullptr);
+    if (screen == nullptr)
+        return pixels;
+    ColorValue colour;
+    for (int y = point.y - kReach; y < point.y + kReach; ++y)
+        for (int x = point.x - kReach; x < point.x + kReach; ++x)
+            pixels.push_back(screen->GetPixelColor(x, y, colour)
+                                 ? (std::uint32_t{colour.GetRed()} << 16) |
+                                       (std::uint32_t{colour.GetGreen()} << 8) | colour.GetBlue()
+                                 : 0);
+    GetShellScreen().Unlock();
+    return pixels;
+}
+
+std::size_t CountDifferences(const std::vector<std::uint32_t>& a,
+                             const std::vector<std::uint32_t>& b) {
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        differ += a[i] != b[i] ? 1 : 0;
+    return differ;
+}
 
 class CampaignByMouse : public fixtures::ShippedGameTest {
 protected:
@@ -91,4 +124,54 @@ TEST_F(CampaignByMouse, WinsTheWholeCampaignFromANewGameFolder) {
                 << name << " " << level;
         EXPECT_TRUE(profile->GetLevelStats(DString(name), closing).IsNotLocked()) << name;
     }
+}
+
+// The game draws its own pointer: the cursor over the menus, and in play the piece it holds,
+// which leaves nothing behind where it was.
+TEST_F(CampaignByMouse, ThePointerShowsTheCursorAndThenTheHeldPiece) {
+    constexpr std::size_t kCursorPixels = 20;
+    constexpr std::size_t kPiecePixels = 200;
+    // A plain stretch of sand on the first screen, and of the board beside the first glyph.
+    const IntPoint sand{120, 540};
+    const IntPoint board{200, 480};
+    const IntPoint elsewhere{620, 480};
+    // The belt's foot, where no piece has come down yet.
+    const IntPoint beltFoot{55, 460};
+    MoveTo({700, 540});
+    Frames(kFramesToSettle);
+    const std::vector<std::uint32_t> bare = PixelsAround(sand);
+    MoveTo(sand);
+    Frames(kFramesToSettle);
+    EXPECT_GT(CountDifferences(bare, PixelsAround(sand)), kCursorPixels);
+
+    m_Events->TypeText("Tester");
+    ClickOn("OK");
+    ClickOn("Play");
+    ASSERT_TRUE(FramesUntilTop("PlayGame", kSecondsForAScreen)) << TopName();
+    MoveTo(elsewhere);
+    Frames(kFramesToSettle);
+    const std::vector<std::uint32_t> emptyBelt = PixelsAround(beltFoot);
+    MoveTo(board);
+    Frames(kFramesToSettle);
+    const std::vector<std::uint32_t> cursor = PixelsAround(board);
+    CLevelInProgress& live = GetLevelInProgress();
+    for (int frame = 0; frame < kSecondsForAScreen * kFramesPerSecond && live.conveyor.Count() == 0;
+         ++frame)
+        Frame();
+    ASSERT_GT(live.conveyor.Count(), 0u);
+    Frames(kFramesPerSecond);
+    FPoint at;
+    live.conveyor[0]->GetShape()->GetCurrentPosition(at);
+    Click({static_cast<std::int32_t>(at.x), static_cast<std::int32_t>(at.y)});
+    ASSERT_NE(live.shapeOnSystemMouse, nullptr);
+    MoveTo(board);
+    Frames(kFramesToSettle);
+    EXPECT_GT(CountDifferences(cursor, PixelsAround(board)), kPiecePixels);
+    // Where the piece was, the belt shows again.
+    MoveTo(beltFoot);
+    Frames(kFramesToSettle);
+    EXPECT_GT(CountDifferences(emptyBelt, PixelsAround(beltFoot)), kPiecePixels);
+    MoveTo(elsewhere);
+    Frames(kFramesToSettle);
+    EXPECT_EQ(CountDifferences(emptyBelt, PixelsAround(beltFoot)), 0u);
 }

@@ -347,7 +347,8 @@ char16_t DString::GetAt(int index) const {
     return IsEmpty() ? 0 : GetAtUnchecked(index);
 }
 char16_t DString::GetAtOrZero(int index) const {
-    return GetAt(index);
+    // Callers look ahead past a mark that may end the text.
+    return GetAtChecked(index);
 }
 char16_t DString::GetAtChecked(int index) const {
     return index < 0 || index >= GetLength() ? 0 : GetAtUnchecked(index);

@@ -584,4 +584,7 @@ void ResetSystemMouse() {
     s.falconAttached = s.buildUpSoundPlayed = s.dragActive = s.pressedInArea = false;
     for (int& index : s.cursorIndex)
         index = -1;
+    // The cursors belong to the sequence library, which may go before the mouse does.
+    s.cursor = nullptr;
+    (void)CInputState::Get().SetCursorSequence(nullptr, true, false, false);
 }

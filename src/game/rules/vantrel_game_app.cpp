@@ -97,8 +97,6 @@ void RegisterContentLibraries() {
                       CShapePrimitiveStyleSheetLibrary::kFolder);
     GiveLibraryFolder(GetShapeStyleSheetLibrary(), CShapeStyleSheetLibrary::kListName,
                       CShapeStyleSheetLibrary::kFolder);
-    // Asking for one grid builds all of them from the primitive sheets.
-    (void)GetPrimitiveGrid(0);
     GiveLibraryFolder(GetShapePlaySetManager(), ShapePlaySetManager::kListName,
                       ShapePlaySetManager::kFolder);
     // Levels name worm kinds, so the worms come first.
@@ -120,8 +118,13 @@ void RegisterContentLibraries() {
                       GamePlayModeLibrary::kFolder);
     GiveLibraryFolder(GetTutorialMovieLibrary(), TutorialMovieLibrary::kTypeName,
                       TutorialMovieLibrary::kFolder);
-    // Made first and loaded by this call, which asks for the set again while it reads.
+    // Made first and loaded by this call, which asks for the set again while it reads. The
+    // player file names level sets, play modes and pieces, so it is read once every library
+    // has its folder; the grids below would read it too early, as their cells ask for the
+    // current player's play mode.
     (void)GetPlayerProfileSet();
+    // Asking for one grid builds all of them from the primitive sheets.
+    (void)GetPrimitiveGrid(0);
     GiveLibraryFolder(GetQualityLevelLibrary(), QualityLevelLibrary::kTypeName,
                       QualityLevelLibrary::kFolder);
 }

@@ -166,6 +166,10 @@ TEST(DStringAccess, CharactersReadAsUnsignedCodes) {
     EXPECT_EQ(s.GetAtChecked(2), 0);
     EXPECT_EQ(s.GetAtChecked(-1), 0);
     EXPECT_EQ(DString().GetAt(5), 0);
+    // Looking ahead past the last character reads nothing beyond the text.
+    EXPECT_EQ(s.GetAtOrZero(1), 0xFF);
+    for (int past : {2, 3, 40})
+        EXPECT_EQ(s.GetAtOrZero(past), 0) << past;
     EXPECT_EQ(s.View(), "a\xFF");
 }
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "foundation/messages/message.h"
-#include "foundation/messages/message_listener.h"
 #include "game/board/click_on_glyph_area.h"
 #include "game/board/parvel_primitive.h"
 #include "game/board/parvel_shape.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
+#include "support/app/gui/control_fixture.h"
 #include "support/game/board_content.h"
 
 namespace {
@@ -78,17 +78,6 @@ public:
     std::int32_t scrolled = 0;
 };
 
-// The interface sounds asked for.
-class SoundListener : public CMessageListener {
-public:
-    bool OnMessage(CMessage& message) override {
-        if (message.GetTypeId() == CPlaySoundMessage::TypeId())
-            sounds.emplace_back(static_cast<CPlaySoundMessage&>(message).GetName().View());
-        return false;
-    }
-    std::vector<std::string> sounds;
-};
-
 class GlyphAreaTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -150,7 +139,7 @@ TEST_F(GlyphAreaTest, AClickInsideDropsTheHeldPieceWhileTheTrapIsArmed) {
                           {{150, 150}, true, TrapState::kFired, 0, true, false},
                           {{150, 150}, true, TrapState::kNoTrap, 0, true, false}};
     for (const Case& c : cases) {
-        SoundListener listener;
+        fixtures::SoundRecorder listener;
         board.mice[kMouse] = {};
         board.mice[kMouse].held = &piece;
         board.placements = 0;

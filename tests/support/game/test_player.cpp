@@ -275,6 +275,10 @@ bool TestPlayer::Play(const PieceMove& move) {
 }
 
 bool TestPlayer::FillLevel(float maxSeconds) {
+    return PlayUntil([] { return GetTotalOpenPrimitiveCount() == 0; }, maxSeconds);
+}
+
+bool TestPlayer::PlayUntil(const std::function<bool()>& done, float maxSeconds) {
     m_Failure.clear();
     float idle = 0;
     for (float start = m_Time; m_Time - start < maxSeconds;) {
@@ -282,7 +286,7 @@ bool TestPlayer::FillLevel(float maxSeconds) {
             m_Failure = "no level is being played";
             return false;
         }
-        if (GetTotalOpenPrimitiveCount() == 0)
+        if (done())
             return true;
         const std::optional<std::uint32_t> glyph = FindGlyphToFill();
         std::optional<PieceMove> move;

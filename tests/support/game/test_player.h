@@ -76,6 +76,7 @@ public:
     const std::string& Failure() const { return m_Failure; }
 
 private:
+    bool PlayUntil(const std::function<bool()>& done, float maxSeconds);
     // Takes the belt item with a click at its centre; answers the piece now on the mouse.
     CPropParvelShape* TakeFromBelt(std::int32_t beltItem);
     // Turns the held piece to the angle index, the shorter way round, and waits until it stands
