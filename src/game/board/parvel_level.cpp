@@ -538,10 +538,6 @@ void CPropParvelLevel::TidyBoardPowerUps() {
 
 // --- Input ---------------------------------------------------------------------------------------
 
-void CPropParvelLevel::HandleInput(const CMessage& message) {
-    CProp::HandleInput(message);
-}
-
 // --- The level prop of the playfield
 // ---------------------------------------------------------------
 

@@ -87,6 +87,8 @@ CParvelGameManager::~CParvelGameManager() = default;
 
 void CParvelGameManager::Update(float dt) {
     ReloadEditorSettings();
+    if (m_Mode == GameManagerMode::kLevelEditGlyphs)
+        AdoptEditedGlyph();
     m_TimeSincePress += dt;
     if (GetGameManagerHooks().HasCurrentPlayer())
         if (CPlayerProfile* player = GetCurrentPlayerProfile())
@@ -167,7 +169,10 @@ void SetGameManagerHooks(GameManagerHooks* hooks) {
 
 void CParvelGameManager::Draw() {}
 
-void CParvelGameManager::HandleMessage(const CMessage& /*message*/) {}
+void CParvelGameManager::HandleMessage(const CMessage& message) {
+    if (m_Mode == GameManagerMode::kLevelEditGlyphs)
+        HandleGlyphEditMessage(message);
+}
 
 void CParvelGameManager::SetMode(GameManagerMode mode) {
     const GameManagerMode previous = m_Mode;
@@ -343,27 +348,6 @@ void CParvelGameManager::AddObeliskSuccess(float amount) {
         GetGameManagerHooks().AddObeliskSuccess(*obelisk, amount);
 }
 
-bool CParvelGameManager::GlyphEditMouseDown(std::uint32_t /*buttons*/, const IntPoint& /*point*/) {
-    return false;
-}
-
-bool CParvelGameManager::GlyphEditMouseUp(std::uint32_t /*buttons*/, const IntPoint& /*point*/) {
-    return false;
-}
-
-bool CParvelGameManager::GlyphEditMouseMove(const IntPoint& /*point*/, std::uint32_t /*buttons*/) {
-    return false;
-}
-
-bool CParvelGameManager::GlyphEditDoubleClick(std::uint32_t /*buttons*/,
-                                              const IntPoint& /*point*/) {
-    return false;
-}
-
-bool CParvelGameManager::GlyphEditWheel(std::int32_t /*amount*/, const IntPoint& /*point*/) {
-    return false;
-}
-
 void CParvelGameManager::SetPendingDecal(std::unique_ptr<CProp> decal) {
     m_PendingDecal = std::move(decal);
 }
@@ -393,6 +377,23 @@ CProp* CParvelGameManager::GetGroupSelected(std::uint32_t index) {
 
 void CParvelGameManager::ClearGroupSelection() {
     GroupSelection().clear();
+}
+
+bool CParvelGameManager::RemoveFromGroupSelection(const CProp* prop) {
+    auto& selection = GroupSelection();
+    for (auto entry = selection.begin(); entry != selection.end(); ++entry)
+        if ((*entry)->Get() == prop) {
+            selection.erase(entry);
+            return true;
+        }
+    return false;
+}
+
+bool CParvelGameManager::IsInGroupSelection(const CProp* prop) {
+    for (const auto& entry : GroupSelection())
+        if (entry->Get() == prop)
+            return true;
+    return false;
 }
 
 // --- Script classes ------------------------------------------------------------------------------

@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "foundation/math/points.h"
+#include "game/rules/glyph_undo_history.h"
+#include "objects/properties/array_property.h"
 #include "objects/properties/list_item_property.h"
 #include "pixels/color_value.h"
 #include "props/pointer_to_be_nulled.h"
@@ -19,6 +21,7 @@
 
 class CMessage;
 class CProp;
+class CPropParvelGlyphStyleSheet;
 class CPropParvelLevel;
 class PrimitiveGrid;
 
@@ -119,6 +122,34 @@ public:
     static std::uint32_t GetGroupSelectionCount();
     static CProp* GetGroupSelected(std::uint32_t index);
     static void ClearGroupSelection();
+    // True when the prop was selected (and is not any more).
+    static bool RemoveFromGroupSelection(const CProp* prop);
+    static bool IsInGroupSelection(const CProp* prop);
+
+    // --- Glyph editing of the current glyph; each does nothing without a level set, level or
+    // glyph ------------------------------------------------------------------------------------
+    // The glyph being edited, and the props of the current prop layer (null for the layer that
+    // shows no props).
+    CPropParvelGlyphStyleSheet* GetEditedGlyph() const;
+    PropertyArray<std::unique_ptr<CProp>>* GetCurrentPropList() const;
+    void PushUndoSnapshot(GlyphUndoKind kind);
+    bool CanUndo();
+    void Undo();
+    bool CanRedo();
+    void Redo();
+    const GlyphUndoHistory& GetUndoHistory() const { return m_UndoHistory; }
+    // The prop (or, with particles shown on the revealed layer, the marker) under the screen
+    // point; null when none is close enough.
+    CProp* PropUnderPoint(const IntPoint& point);
+    void SelectAll();
+    void ClearSelection();
+    void DeleteProp(CProp* prop);
+    void DeleteSelection();
+    void MoveSelection(float dx, float dy);
+    // A primitive under the point takes the primitive depth; otherwise the grid cell there
+    // becomes a new primitive of the glyph with that depth.
+    void PaintPrimitiveAt(const IntPoint& point);
+    void EraseGlyphPrimitiveAt(const IntPoint& point);
 
 protected:
     CParvelGameManager();
@@ -126,6 +157,13 @@ protected:
 private:
     // While the ghost recorder records play or glyph editing, the mouse of this step.
     void RecordMouseForGhost() const;
+    // Typed keys of glyph editing: undo, redo and the selection.
+    void HandleGlyphEditMessage(const CMessage& message);
+    // Forgets the history and the selection when another glyph is edited.
+    void AdoptEditedGlyph();
+    // The board of the level shows the glyph's primitives again.
+    void RefreshEditedBoard();
+    bool SaveLevelSet();
 
     std::uint32_t m_LastUndoKind = 0;
     GameManagerMode m_Mode = GameManagerMode::kUndefined;
@@ -158,6 +196,9 @@ private:
     bool m_ResumeFlag = false;
     std::unique_ptr<CProp> m_PendingDecal;
     std::unique_ptr<CProp> m_PendingMarker;
+    GlyphUndoHistory m_UndoHistory;
+    IntPoint m_DragStart;
+    IntPoint m_LastMousePoint;
 };
 
 // Sets the manager's mode.
