@@ -297,7 +297,7 @@ void CParvelGameManager::PaintPrimitiveAt(const IntPoint& point) {
     if (grid == nullptr)
         return;
     // The grid's cells stand at its own origin, the board's primitives at the board.
-    const IntPoint board = GetLevelPropPosition();
+    const IntPoint board = *level->GetPositionInt();
     const FloatPoint inGrid{at.x - static_cast<float>(board.x) + grid->GetOrigin().x,
                             at.y - static_cast<float>(board.y) + grid->GetOrigin().y};
     const CParvelPrimitive* cell = grid->FindPrimitiveAtPoint(inGrid);
