@@ -101,13 +101,14 @@ void Shape2DEditCore::Send(bool startsEdit) {
 
 std::int32_t Shape2DEditCore::FindPointNear(FloatPoint point, float radius,
                                             std::int32_t excluded) const {
+    // The first of equally near points, so that a closed path's start wins over its twin.
     std::int32_t best = -1;
     float bestDistance = radius * radius;
     for (std::uint32_t i = 0; i < m_Path.GetPointCount(); ++i) {
         if (static_cast<std::int32_t>(i) == excluded)
             continue;
         const float d = SquaredDistance(m_Path.GetPoint(i), point);
-        if (d <= bestDistance) {
+        if (d <= bestDistance && (best < 0 || d < bestDistance)) {
             bestDistance = d;
             best = static_cast<std::int32_t>(i);
         }
