@@ -11,6 +11,7 @@
 #include "game/rules/falcons/falcon_generator.h"
 #include "game/rules/gadgets/trash_can.h"
 #include "game/rules/game_manager_hooks.h"
+#include "game/rules/glyph_shape_editor_host.h"
 #include "game/rules/parvel_rank.h"
 #include "game/rules/parvel_trap.h"
 #include "objects/reflection/class_registration.h"
@@ -167,7 +168,10 @@ void SetGameManagerHooks(GameManagerHooks* hooks) {
     g_Hooks = hooks != nullptr ? hooks : &g_DefaultHooks;
 }
 
-void CParvelGameManager::Draw() {}
+void CParvelGameManager::Draw() {
+    if (m_Mode == GameManagerMode::kLevelEditGlyphs)
+        DrawGlyphEditing();
+}
 
 void CParvelGameManager::HandleMessage(const CMessage& message) {
     if (m_Mode == GameManagerMode::kLevelEditGlyphs)

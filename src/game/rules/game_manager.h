@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/math/points.h"
 #include "game/rules/glyph_undo_history.h"
@@ -19,10 +20,13 @@
 #include "script/expression.h"
 #include "script/statement.h"
 
+class CGlyphShapeEditorHost;
 class CMessage;
 class CProp;
 class CPropParvelGlyphStyleSheet;
 class CPropParvelLevel;
+class CPropPositionMarker;
+class CPropShape;
 class PrimitiveGrid;
 
 // The manager's modes, as stored by the mode statement.
@@ -150,6 +154,29 @@ public:
     // becomes a new primitive of the glyph with that depth.
     void PaintPrimitiveAt(const IntPoint& point);
     void EraseGlyphPrimitiveAt(const IntPoint& point);
+    // Adds markers and props whose place lies in the rectangle (glyph coordinates).
+    void SelectInRect(const IRect& rect);
+    // The shape alone is selected, and the outline host edits it (the host made if needed).
+    void SelectShapeForEditing(CPropShape* shape);
+    CGlyphShapeEditorHost* GetShapeEditorHost() const { return m_ShapeHost.get(); }
+    // A new, empty vector shape at the screen point in the new-shape colours, appended to the
+    // current prop list; null without one.
+    CPropShape* CreateShapeAt(const IntPoint& point);
+    void RotateSelection(float degrees);
+    void ScaleSelection(float factor);
+    void MoveSelectedUp();
+    void MoveSelectedDown();
+    void MoveSelectedToTop();
+    void MoveSelectedToBottom();
+    void CopySelection();
+    void CutSelection();
+    void PasteClipboard(const IntPoint& point);
+    std::uint32_t GetClipboardCount() const {
+        return static_cast<std::uint32_t>(m_Clipboard.size());
+    }
+    // The prop's screen position becomes a glyph position; the glyph owns it then.
+    void AddPropToGlyph(std::unique_ptr<CProp> prop);
+    void AddParticleMarker(std::unique_ptr<CPropPositionMarker> marker);
 
 protected:
     CParvelGameManager();
@@ -164,6 +191,14 @@ private:
     // The board of the level shows the glyph's primitives again.
     void RefreshEditedBoard();
     bool SaveLevelSet();
+    // The selected props, in the order of their glyph list.
+    std::vector<CProp*> SortedSelection() const;
+    void DrawGlyphEditing();
+    bool HasShapeTarget() const;
+    void PressShapeTool(const IntPoint& point);
+    // The paint tool over props: recolours them, or (right button) picks up their colours.
+    void RecolourPropAt(const IntPoint& point);
+    void PickColoursAt(const IntPoint& point);
 
     std::uint32_t m_LastUndoKind = 0;
     GameManagerMode m_Mode = GameManagerMode::kUndefined;
@@ -197,6 +232,8 @@ private:
     std::unique_ptr<CProp> m_PendingDecal;
     std::unique_ptr<CProp> m_PendingMarker;
     GlyphUndoHistory m_UndoHistory;
+    std::unique_ptr<CGlyphShapeEditorHost> m_ShapeHost;
+    std::vector<std::unique_ptr<CProp>> m_Clipboard;
     IntPoint m_DragStart;
     IntPoint m_LastMousePoint;
 };

@@ -2,12 +2,17 @@
 // select and move its props, the undo history of the glyph, and its editing keys. The board prop
 // hands over the mouse over the board; the manager's prop hands over the typed keys.
 
+#include <algorithm>
 #include <cmath>
 
+#include "app/input_state.h"
 #include "app/message_pump.h"
 #include "app/window_manager.h"
+#include "foundation/math/fast_trig.h"
 #include "foundation/messages/message.h"
 #include "foundation/messages/message_listener.h"
+#include "frames/frame.h"
+#include "frames/sequences/sequence_library.h"
 #include "game/board/glyph_style_sheet.h"
 #include "game/board/level_set.h"
 #include "game/board/level_style_sheet.h"
@@ -15,10 +20,13 @@
 #include "game/board/parvel_primitive.h"
 #include "game/board/primitive_grid.h"
 #include "game/rules/game_manager.h"
+#include "game/rules/glyph_shape_editor_host.h"
 #include "objects/libraries/object_file_names.h"
 #include "platform/keyboard.h"
 #include "props/decorations/decal.h"
+#include "props/interface/shape_prop.h"
 #include "props/paths/move_path.h"
+#include "props/playfield_hooks.h"
 
 namespace {
 
@@ -43,6 +51,10 @@ constexpr float kPickDistanceSquared = 256.0f;
 constexpr const char* kErrorSound = "Player Error.wav";
 constexpr std::uint32_t kFirstControlCode = 1;
 constexpr std::uint32_t kLastControlCode = 26;
+constexpr float kRadiansPerDegree = 0.017453292f;
+constexpr float kSmallestDecalScale = 0.01f;
+constexpr float kLargestDecalScale = 1.0f;
+constexpr const char* kTilingTexture = "tiling texture";
 
 bool IsEitherDown(platform::ScanCode left, platform::ScanCode right) {
     const WindowManager& keys = WindowManager::Get();
@@ -342,6 +354,8 @@ bool CParvelGameManager::GlyphEditMouseDown(std::uint32_t buttons, const IntPoin
                 PushUndoSnapshot(GlyphUndoKind::kStructural);
                 PaintPrimitiveAt(point);
                 m_LeftDown = true;
+            } else {
+                RecolourPropAt(point);
             }
             break;
         case EditTool::kErase:
@@ -373,6 +387,9 @@ bool CParvelGameManager::GlyphEditMouseDown(std::uint32_t buttons, const IntPoin
             }
             break;
         }
+        case EditTool::kShape:
+            PressShapeTool(point);
+            break;
         case EditTool::kHand:
             m_LeftDown = true;
             break;
@@ -380,18 +397,75 @@ bool CParvelGameManager::GlyphEditMouseDown(std::uint32_t buttons, const IntPoin
             break;
         }
     }
-    if ((buttons & kRightButton) != 0 && tool == EditTool::kPaint && editsPrimitives) {
-        PushUndoSnapshot(GlyphUndoKind::kStructural);
-        EraseGlyphPrimitiveAt(point);
-        m_RightDown = true;
+    if ((buttons & kRightButton) != 0) {
+        if (tool == EditTool::kPaint && editsPrimitives) {
+            PushUndoSnapshot(GlyphUndoKind::kStructural);
+            EraseGlyphPrimitiveAt(point);
+            m_RightDown = true;
+        } else if (tool == EditTool::kPaint) {
+            PickColoursAt(point);
+        } else if (tool == EditTool::kShape && HasShapeTarget()) {
+            (void)m_ShapeHost->OnMouseDown(Shape2DEditCore::kRightButton, point);
+        }
     }
     return true;
+}
+
+bool CParvelGameManager::HasShapeTarget() const {
+    return m_ShapeHost != nullptr && m_ShapeHost->GetTarget() != nullptr;
+}
+
+void CParvelGameManager::PressShapeTool(const IntPoint& point) {
+    if (HasShapeTarget()) {
+        if (m_ShapeHost->OnMouseDown(Shape2DEditCore::kLeftButton, point))
+            return;
+        if (auto* other = dynamic_cast<CPropShape*>(PropUnderPoint(point))) {
+            SelectShapeForEditing(other);
+        } else {
+            m_ShapeHost->SetTarget(nullptr);
+            ClearSelection();
+        }
+        return;
+    }
+    if (auto* shape = dynamic_cast<CPropShape*>(PropUnderPoint(point))) {
+        SelectShapeForEditing(shape);
+        return;
+    }
+    PushUndoSnapshot(GlyphUndoKind::kStructural);
+    if (CPropShape* created = CreateShapeAt(point)) {
+        SelectShapeForEditing(created);
+        (void)m_ShapeHost->OnMouseDown(Shape2DEditCore::kLeftButton, point);
+    }
+}
+
+void CParvelGameManager::RecolourPropAt(const IntPoint& point) {
+    CProp* prop = PropUnderPoint(point);
+    if (auto* shape = dynamic_cast<CPropShape*>(prop)) {
+        PushUndoSnapshot(GlyphUndoKind::kStructural);
+        shape->SetFill(m_NewShapeFillColor, shape->GetFillTexture());
+        shape->SetOutline(m_NewShapeOutlineColor, m_NewShapeOutlineWidth,
+                          shape->GetOutlineTexture());
+    } else if (prop != nullptr && IsDecal(*prop)) {
+        PushUndoSnapshot(GlyphUndoKind::kStructural);
+        static_cast<CPropDecal*>(prop)->SetColor(m_NewShapeFillColor);
+    }
+}
+
+void CParvelGameManager::PickColoursAt(const IntPoint& point) {
+    CProp* prop = PropUnderPoint(point);
+    if (auto* shape = dynamic_cast<CPropShape*>(prop)) {
+        m_NewShapeFillColor = shape->GetFillColor();
+        m_NewShapeOutlineColor = shape->GetOutlineColor();
+        m_NewShapeOutlineWidth = shape->GetOutlineWidth();
+    } else if (prop != nullptr && IsDecal(*prop)) {
+        m_NewShapeFillColor = static_cast<CPropDecal*>(prop)->GetColor();
+    }
 }
 
 bool CParvelGameManager::GlyphEditMouseMove(const IntPoint& point, std::uint32_t /*buttons*/) {
     if (m_Mode != GameManagerMode::kLevelEditGlyphs)
         return false;
-    const IntPoint& last = m_LastMousePoint;
+    const IntPoint last = m_LastMousePoint;
     const FloatPoint movement{static_cast<float>(point.x - last.x),
                               static_cast<float>(point.y - last.y)};
     m_LastMousePoint = point;
@@ -417,6 +491,10 @@ bool CParvelGameManager::GlyphEditMouseMove(const IntPoint& point, std::uint32_t
             }
         }
         break;
+    case EditTool::kShape:
+        if (HasShapeTarget())
+            (void)m_ShapeHost->OnMouseMove(point, {point.x - last.x, point.y - last.y});
+        break;
     case EditTool::kHand:
         if (m_LeftDown) {
             m_DragRemainder = {m_DragRemainder.x + movement.x, m_DragRemainder.y + movement.y};
@@ -430,7 +508,7 @@ bool CParvelGameManager::GlyphEditMouseMove(const IntPoint& point, std::uint32_t
     return true;
 }
 
-bool CParvelGameManager::GlyphEditMouseUp(std::uint32_t buttons, const IntPoint& /*point*/) {
+bool CParvelGameManager::GlyphEditMouseUp(std::uint32_t buttons, const IntPoint& point) {
     if ((buttons & kLeftButton) != 0) {
         if (m_Mode == GameManagerMode::kLevelEditGlyphs) {
             switch (static_cast<EditTool>(m_EditTool)) {
@@ -440,8 +518,28 @@ bool CParvelGameManager::GlyphEditMouseUp(std::uint32_t buttons, const IntPoint&
                 (void)SaveLevelSet();
                 break;
             case EditTool::kSelect:
-                if (m_DraggingSelection)
+                if (m_DraggingSelection) {
                     (void)SaveLevelSet();
+                } else if (m_LeftDown) {
+                    if (!IsCtrlDown())
+                        ClearSelection();
+                    const IPoint from = ToGlyph(m_DragStart);
+                    const IPoint to = ToGlyph(point);
+                    SelectInRect({from.x, from.y, to.x, to.y});
+                }
+                break;
+            case EditTool::kShape:
+                if (HasShapeTarget())
+                    (void)m_ShapeHost->OnMouseUp(Shape2DEditCore::kLeftButton, point);
+                break;
+            case EditTool::kDecal:
+                if (m_PendingDecal != nullptr)
+                    AddPropToGlyph(std::move(m_PendingDecal));
+                [[fallthrough]];
+            case EditTool::kMarker:
+                if (m_PendingMarker != nullptr && IsMarker(*m_PendingMarker))
+                    AddParticleMarker(std::unique_ptr<CPropPositionMarker>(
+                        static_cast<CPropPositionMarker*>(m_PendingMarker.release())));
                 break;
             default:
                 break;
@@ -450,8 +548,12 @@ bool CParvelGameManager::GlyphEditMouseUp(std::uint32_t buttons, const IntPoint&
         m_LeftDown = false;
         m_DraggingSelection = false;
     }
-    if ((buttons & kRightButton) != 0)
+    if ((buttons & kRightButton) != 0) {
+        if (m_Mode == GameManagerMode::kLevelEditGlyphs &&
+            static_cast<EditTool>(m_EditTool) == EditTool::kShape && HasShapeTarget())
+            (void)m_ShapeHost->OnMouseUp(Shape2DEditCore::kRightButton, point);
         m_RightDown = false;
+    }
     return true;
 }
 
@@ -460,8 +562,38 @@ bool CParvelGameManager::GlyphEditDoubleClick(std::uint32_t /*buttons*/,
     return m_Mode == GameManagerMode::kLevelEditGlyphs;
 }
 
-bool CParvelGameManager::GlyphEditWheel(std::int32_t /*amount*/, const IntPoint& /*point*/) {
-    return m_Mode == GameManagerMode::kLevelEditGlyphs;
+bool CParvelGameManager::GlyphEditWheel(std::int32_t amount, const IntPoint& point) {
+    if (m_Mode != GameManagerMode::kLevelEditGlyphs)
+        return false;
+    constexpr float kWheelSteps = 64.0f;
+    constexpr float kDecalScaleStep = 0.05f;
+    constexpr float kSmallestNewDecalScale = 0.1f;
+    constexpr float kDecalTurnStep = 5.0f;  // degrees
+    const float turns = static_cast<float>(amount);
+    switch (static_cast<EditTool>(m_EditTool)) {
+    case EditTool::kSelect: {
+        const float step = IsShiftDown() ? 10.0f : 1.0f;
+        if (IsCtrlDown())
+            ScaleSelection(std::pow(2.0f, step * turns / kWheelSteps));
+        else
+            RotateSelection(-turns * step);
+        break;
+    }
+    case EditTool::kShape:
+        if (HasShapeTarget())
+            (void)m_ShapeHost->OnMouseWheel(amount, point);
+        break;
+    case EditTool::kDecal:
+        if (IsCtrlDown())
+            m_NewDecalScale = std::clamp(m_NewDecalScale + kDecalScaleStep * turns,
+                                         kSmallestNewDecalScale, kLargestDecalScale);
+        else
+            m_NewDecalAngle -= kDecalTurnStep * turns;
+        break;
+    default:
+        break;
+    }
+    return true;
 }
 
 // --- Keys ----------------------------------------------------------------------------------------
@@ -471,9 +603,30 @@ void CParvelGameManager::HandleGlyphEditMessage(const CMessage& message) {
         return;
     const std::uint32_t code = static_cast<const CCharacterTypedMessage&>(message).GetCode();
     const auto taken = [&message] { const_cast<CMessage&>(message).SetHandled(1); };
+    if (static_cast<EditTool>(m_EditTool) == EditTool::kShape && HasShapeTarget() &&
+        m_ShapeHost->OnKeyDown(code)) {
+        taken();
+        return;
+    }
     if (static_cast<EditTool>(m_EditTool) == EditTool::kSelect && !IsCtrlDown()) {
         const float step = IsShiftDown() ? 10.0f : 1.0f;
         switch (code) {
+        case kEngineKeyHome:
+            MoveSelectedToTop();
+            taken();
+            return;
+        case kEngineKeyEnd:
+            MoveSelectedToBottom();
+            taken();
+            return;
+        case kEngineKeyPageUp:
+            MoveSelectedUp();
+            taken();
+            return;
+        case kEngineKeyPageDown:
+            MoveSelectedDown();
+            taken();
+            return;
         case kEngineKeyUp:
             MoveSelection(0, -step);
             taken();
@@ -503,8 +656,20 @@ void CParvelGameManager::HandleGlyphEditMessage(const CMessage& message) {
     case 'a':
         SelectAll();
         break;
+    case 'c':
+        if (GetGroupSelectionCount() > 0)
+            CopySelection();
+        break;
     case 'd':
         ClearSelection();
+        break;
+    case 'v':
+        if (!m_Clipboard.empty())
+            PasteClipboard(CInputState::Get().GetMousePosition());
+        break;
+    case 'x':
+        if (GetGroupSelectionCount() > 0)
+            CutSelection();
         break;
     case 'y':
         if (CanRedo())
@@ -521,4 +686,315 @@ void CParvelGameManager::HandleGlyphEditMessage(const CMessage& message) {
     default:
         break;
     }
+}
+
+// --- Arranging the selection ---------------------------------------------------------------------
+
+namespace {
+
+const ColorValue kRubberBandColour(0, 128, 0, 255);
+
+// The middle of the box around the props' positions.
+FPoint PositionCentre(const std::vector<CProp*>& props) {
+    if (props.empty())
+        return {};
+    FPoint at;
+    props.front()->GetCurrentPosition(at);
+    FPoint low = at;
+    FPoint high = at;
+    for (CProp* prop : props) {
+        prop->GetCurrentPosition(at);
+        low = {std::min(low.x, at.x), std::min(low.y, at.y)};
+        high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+    }
+    return {(low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f};
+}
+
+void PlaceAt(CProp& prop, const FPoint& at) {
+    prop.SetPosition(at);
+    prop.SetCurrentPosition(at);
+}
+
+std::vector<CProp*> LiveSelection() {
+    std::vector<CProp*> props;
+    for (std::uint32_t i = 0; i < CParvelGameManager::GetGroupSelectionCount(); ++i)
+        if (CProp* prop = CParvelGameManager::GetGroupSelected(i))
+            props.push_back(prop);
+    return props;
+}
+
+}  // namespace
+
+void CParvelGameManager::SelectInRect(const IRect& rect) {
+    CPropParvelGlyphStyleSheet* glyph = GetEditedGlyph();
+    if (glyph == nullptr)
+        return;
+    const auto addOnce = [](CProp* prop) {
+        if (prop != nullptr && !IsInGroupSelection(prop))
+            AddToGroupSelection(prop);
+    };
+    const IRect box{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom),
+                    std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)};
+    if (m_ShowParticles && m_PropLayer == kRevealedPropLayer)
+        for (std::uint32_t i = 0; i < glyph->GetParticleMarkerCount(); ++i) {
+            CPropPositionMarker* marker = glyph->GetParticleMarker(i);
+            const IPoint& p = *marker->GetPositionInt();
+            if (p.x >= box.left && p.x < box.right && p.y >= box.top && p.y < box.bottom)
+                addOnce(marker);
+        }
+    if (PropertyArray<std::unique_ptr<CProp>>* list = GetCurrentPropList())
+        for (const auto& prop : *list)
+            if (prop != nullptr && (m_ShowDecals || !IsDecal(*prop)) &&
+                prop->IntersectsEditorRect(box))
+                addOnce(prop.get());
+}
+
+void CParvelGameManager::SelectShapeForEditing(CPropShape* shape) {
+    if (m_ShapeHost == nullptr)
+        m_ShapeHost = std::make_unique<CGlyphShapeEditorHost>();
+    ClearGroupSelection();
+    AddToGroupSelection(shape);
+    m_ShapeHost->SetTarget(shape);
+}
+
+CPropShape* CParvelGameManager::CreateShapeAt(const IntPoint& point) {
+    PropertyArray<std::unique_ptr<CProp>>* list = GetCurrentPropList();
+    CPropParvelGlyphStyleSheet* glyph = GetEditedGlyph();
+    if (list == nullptr || glyph == nullptr)
+        return nullptr;
+    auto shape = std::make_unique<CPropShape>();
+    shape->ResetToDefaults();
+    const IPoint at = ToGlyph(point);
+    PlaceAt(*shape, {static_cast<float>(at.x), static_cast<float>(at.y)});
+    shape->SetShapePath(Shape2DPath());
+    CSequenceLibrary& sequences = GetSequenceLibrary();
+    const int texture = sequences.Find(kTilingTexture);
+    const ListIndex textureIndex = texture >= 0 ? static_cast<ListIndex>(texture) : 0;
+    shape->SetFill(m_NewShapeFillColor, textureIndex);
+    shape->SetOutline(m_NewShapeOutlineColor, m_NewShapeOutlineWidth, textureIndex);
+    CPropShape* added = shape.get();
+    const std::uint32_t which = m_PropLayer == kRevealedPropLayer
+                                    ? CPropParvelGlyphStyleSheet::kRevealedProps
+                                    : CPropParvelGlyphStyleSheet::kGameBoardProps;
+    return glyph->AddProp(which, std::move(shape)) >= 0 ? added : nullptr;
+}
+
+void CParvelGameManager::RotateSelection(float degrees) {
+    const std::vector<CProp*> props = LiveSelection();
+    if (GetEditedGlyph() == nullptr || props.empty())
+        return;
+    PushUndoSnapshot(GlyphUndoKind::kRotate);
+    const FPoint centre = PositionCentre(props);
+    float sine = 0;
+    float cosine = 1;
+    FastSinCos(degrees * kRadiansPerDegree, &sine, &cosine);
+    for (CProp* prop : props) {
+        if (IsDecal(*prop))
+            prop->Rotate(degrees);
+        else if (auto* shape = dynamic_cast<CPropShape*>(prop))
+            shape->RotatePoints(degrees * kRadiansPerDegree);
+        FPoint at;
+        prop->GetCurrentPosition(at);
+        const float dx = at.x - centre.x;
+        const float dy = at.y - centre.y;
+        PlaceAt(*prop, {centre.x + cosine * dx - sine * dy, centre.y + sine * dx + cosine * dy});
+    }
+    // Turning moves the box around the positions; its centre goes back where it was.
+    const FPoint turned = PositionCentre(props);
+    for (CProp* prop : props) {
+        FPoint at;
+        prop->GetCurrentPosition(at);
+        PlaceAt(*prop, {at.x + centre.x - turned.x, at.y + centre.y - turned.y});
+    }
+}
+
+void CParvelGameManager::ScaleSelection(float factor) {
+    const std::vector<CProp*> props = LiveSelection();
+    if (GetEditedGlyph() == nullptr || props.empty())
+        return;
+    PushUndoSnapshot(GlyphUndoKind::kScale);
+    const FPoint centre = PositionCentre(props);
+    for (CProp* prop : props) {
+        if (IsDecal(*prop)) {
+            const float scale =
+                std::clamp(prop->GetScale() * factor, kSmallestDecalScale, kLargestDecalScale);
+            prop->AddScale(scale - prop->GetScale());
+        } else if (auto* shape = dynamic_cast<CPropShape*>(prop)) {
+            shape->ScalePoints(factor);
+        }
+        FPoint at;
+        prop->GetCurrentPosition(at);
+        PlaceAt(*prop,
+                {centre.x + (at.x - centre.x) * factor, centre.y + (at.y - centre.y) * factor});
+    }
+}
+
+std::vector<CProp*> CParvelGameManager::SortedSelection() const {
+    std::vector<CProp*> props = LiveSelection();
+    CPropParvelGlyphStyleSheet* glyph = GetEditedGlyph();
+    if (glyph == nullptr)
+        return {};
+    std::stable_sort(props.begin(), props.end(), [glyph](const CProp* a, const CProp* b) {
+        return glyph->FindPropIndex(*a) < glyph->FindPropIndex(*b);
+    });
+    return props;
+}
+
+void CParvelGameManager::MoveSelectedUp() {
+    CPropParvelGlyphStyleSheet* glyph = GetEditedGlyph();
+    if (glyph == nullptr)
+        return;
+    PushUndoSnapshot(GlyphUndoKind::kReorder);
+    const std::vector<CProp*> props = SortedSelection();
+    for (auto prop = props.rbegin(); prop != props.rend(); ++prop) {
+        const std::int32_t before = glyph->FindPropIndex(**prop);
+        if (!glyph->MovePropForward(**prop) || glyph->FindPropIndex(**prop) == before)
+            break;
+    }
+}
+
+void CParvelGameManager::MoveSelectedDown() {
+    CPropParvelGlyphStyleSheet* glyph = GetEditedGlyph();
+    if (glyph == nullptr)
+        return;
+    PushUndoSnapshot(GlyphUndoKind::kReorder);
+    for (CProp* prop : SortedSelection()) {
+        const std::int32_t before = glyph->FindPropIndex(*prop);
+        if (!glyph->MovePropBackward(*prop) || glyph->FindPropIndex(*prop) == before)
+            break;
+    }
+}
+
+void CParvelGameManager::MoveSelectedToTop() {
+    CPropParvelGlyphStyleSheet* glyph = GetEditedGlyph();
+    if (glyph == nullptr)
+        return;
+    PushUndoSnapshot(GlyphUndoKind::kReorder);
+    for (CProp* prop : SortedSelection())
+        (void)glyph->MovePropToEnd(*prop);
+}
+
+void CParvelGameManager::MoveSelectedToBottom() {
+    CPropParvelGlyphStyleSheet* glyph = GetEditedGlyph();
+    if (glyph == nullptr)
+        return;
+    PushUndoSnapshot(GlyphUndoKind::kReorder);
+    const std::vector<CProp*> props = SortedSelection();
+    for (auto prop = props.rbegin(); prop != props.rend(); ++prop)
+        (void)glyph->MovePropToStart(**prop);
+}
+
+// --- Clipboard -----------------------------------------------------------------------------------
+
+void CParvelGameManager::CopySelection() {
+    m_Clipboard.clear();
+    for (CProp* prop : LiveSelection()) {
+        std::unique_ptr<CObject> copy = prop->Clone();
+        if (dynamic_cast<CProp*>(copy.get()) != nullptr)
+            m_Clipboard.emplace_back(static_cast<CProp*>(copy.release()));
+    }
+}
+
+void CParvelGameManager::CutSelection() {
+    CopySelection();
+    DeleteSelection();
+}
+
+void CParvelGameManager::PasteClipboard(const IntPoint& point) {
+    CPropParvelGlyphStyleSheet* glyph = GetEditedGlyph();
+    if (glyph == nullptr)
+        return;
+    PushUndoSnapshot(GlyphUndoKind::kStructural);
+    ClearSelection();
+    const bool alone = m_Clipboard.size() == 1;
+    const IPoint at = ToGlyph(point);
+    const IntPoint size = GetLevel() != nullptr ? GetLevel()->GetBoardSize() : IntPoint{0, 0};
+    const FPoint placed{static_cast<float>(std::clamp(at.x, 0, std::max(size.x - 1, 0))),
+                        static_cast<float>(std::clamp(at.y, 0, std::max(size.y - 1, 0)))};
+    const std::uint32_t list = m_PropLayer == kRevealedPropLayer
+                                   ? CPropParvelGlyphStyleSheet::kRevealedProps
+                                   : CPropParvelGlyphStyleSheet::kGameBoardProps;
+    for (const auto& source : m_Clipboard) {
+        const bool marker = IsMarker(*source);
+        // Markers belong to the revealed layer, and the layer without props takes nothing.
+        if ((marker && m_PropLayer != kRevealedPropLayer) || GetCurrentPropList() == nullptr)
+            continue;
+        std::unique_ptr<CObject> copy = source->Clone();
+        if (dynamic_cast<CProp*>(copy.get()) == nullptr)
+            continue;
+        std::unique_ptr<CProp> prop(static_cast<CProp*>(copy.release()));
+        if (auto* shape = dynamic_cast<CPropShape*>(prop.get()))
+            shape->SetShapePath(Shape2DPath(shape->GetShapePath()));
+        if (alone)
+            PlaceAt(*prop, placed);
+        CProp* added = prop.get();
+        if (marker) {
+            glyph->AddParticleMarker(std::unique_ptr<CPropPositionMarker>(
+                static_cast<CPropPositionMarker*>(prop.release())));
+            SetShowParticles(true);
+        } else if (glyph->AddProp(list, std::move(prop)) < 0) {
+            continue;
+        }
+        AddToGroupSelection(added);
+    }
+}
+
+void CParvelGameManager::AddPropToGlyph(std::unique_ptr<CProp> prop) {
+    CPropParvelGlyphStyleSheet* glyph = GetEditedGlyph();
+    if (prop == nullptr || glyph == nullptr || GetCurrentPropList() == nullptr)
+        return;
+    PushUndoSnapshot(GlyphUndoKind::kStructural);
+    FPoint at;
+    prop->GetCurrentPosition(at);
+    const IntPoint board = GetLevelPropPosition();
+    PlaceAt(*prop, {at.x - static_cast<float>(board.x), at.y - static_cast<float>(board.y)});
+    (void)glyph->AddProp(m_PropLayer == kRevealedPropLayer
+                             ? CPropParvelGlyphStyleSheet::kRevealedProps
+                             : CPropParvelGlyphStyleSheet::kGameBoardProps,
+                         std::move(prop));
+}
+
+void CParvelGameManager::AddParticleMarker(std::unique_ptr<CPropPositionMarker> marker) {
+    CPropParvelGlyphStyleSheet* glyph = GetEditedGlyph();
+    if (marker == nullptr || glyph == nullptr)
+        return;
+    PushUndoSnapshot(GlyphUndoKind::kStructural);
+    FPoint at;
+    marker->GetCurrentPosition(at);
+    const IntPoint board = GetLevelPropPosition();
+    PlaceAt(*marker, {at.x - static_cast<float>(board.x), at.y - static_cast<float>(board.y)});
+    glyph->AddParticleMarker(std::move(marker));
+    SetShowParticles(true);
+}
+
+// --- Drawing -------------------------------------------------------------------------------------
+
+void CParvelGameManager::DrawGlyphEditing() {
+    if (m_ShowGrid)
+        if (const PrimitiveGrid* grid = GetCurrentPrimitiveGrid())
+            grid->DrawInsideEditLevel();
+    CFrame* screen = GetPlayfieldHooks().GetScreenDrawFrame();
+    const auto tool = static_cast<EditTool>(m_EditTool);
+    if (tool == EditTool::kSelect) {
+        if (m_LeftDown && !m_DraggingSelection && screen != nullptr) {
+            const IntPoint mouse = CInputState::Get().GetMousePosition();
+            screen->DrawRectOutlineLTRB(std::min(m_DragStart.x, mouse.x),
+                                        std::min(m_DragStart.y, mouse.y),
+                                        std::max(m_DragStart.x, mouse.x),
+                                        std::max(m_DragStart.y, mouse.y), kRubberBandColour);
+        }
+        const IntPoint board = GetLevelPropPosition();
+        for (CProp* prop : LiveSelection()) {
+            FPoint kept;
+            prop->GetCurrentPosition(kept);
+            prop->SetCurrentPosition(
+                {kept.x + static_cast<float>(board.x), kept.y + static_cast<float>(board.y)});
+            prop->MarkSelected();
+            prop->DrawEditor();
+            prop->SetCurrentPosition(kept);
+        }
+    }
+    if (tool == EditTool::kShape && m_ShapeHost != nullptr && m_ShapeHost->GetTarget() != nullptr &&
+        screen != nullptr)
+        m_ShapeHost->Draw(*screen);
 }

@@ -2,11 +2,11 @@
 
 #include "app/game_base.h"
 #include "app/game_shell.h"
-#include "app/shell_services.h"
 #include "app/gui/menu.h"
 #include "app/gui/window.h"
 #include "app/input_state.h"
 #include "app/message_pump.h"
+#include "app/shell_services.h"
 #include "game/board/parvel_level.h"
 #include "game/rules/game_manager.h"
 #include "props/interface/shape_prop.h"
