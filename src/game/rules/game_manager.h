@@ -194,6 +194,8 @@ private:
     // The selected props, in the order of their glyph list.
     std::vector<CProp*> SortedSelection() const;
     void DrawGlyphEditing();
+    // Where glyph props are placed from: the level prop's position.
+    IntPoint GetBoardPosition() const;
     bool HasShapeTarget() const;
     void PressShapeTool(const IntPoint& point);
     // The paint tool over props: recolours them, or (right button) picks up their colours.

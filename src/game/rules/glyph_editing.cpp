@@ -96,12 +96,17 @@ FPoint ToFloat(const IntPoint& point) {
 }
 
 // Glyph props stand relative to the board.
-IPoint ToGlyph(const IntPoint& point) {
-    const IntPoint board = GetLevelPropPosition();
+IPoint ToGlyph(const IntPoint& point, const IntPoint& board) {
     return {point.x - board.x, point.y - board.y};
 }
 
 }  // namespace
+
+IntPoint CParvelGameManager::GetBoardPosition() const {
+    if (const CPropParvelLevel* level = GetLevel())
+        return *level->GetPositionInt();
+    return GetLevelPropPosition();
+}
 
 // --- The glyph and its history -------------------------------------------------------------------
 
@@ -196,7 +201,7 @@ CProp* CParvelGameManager::PropUnderPoint(const IntPoint& point) {
     CPropParvelGlyphStyleSheet* glyph = GetEditedGlyph();
     if (glyph == nullptr)
         return nullptr;
-    const IPoint at = ToGlyph(point);
+    const IPoint at = ToGlyph(point, GetBoardPosition());
     CProp* found = nullptr;
     float best = kPickDistanceSquared;
     if (m_ShowParticles && m_PropLayer == kRevealedPropLayer) {
@@ -309,7 +314,7 @@ void CParvelGameManager::PaintPrimitiveAt(const IntPoint& point) {
     if (grid == nullptr)
         return;
     // The grid's cells stand at its own origin, the board's primitives at the board.
-    const IntPoint board = *level->GetPositionInt();
+    const IntPoint board = GetBoardPosition();
     const FloatPoint inGrid{at.x - static_cast<float>(board.x) + grid->GetOrigin().x,
                             at.y - static_cast<float>(board.y) + grid->GetOrigin().y};
     const CParvelPrimitive* cell = grid->FindPrimitiveAtPoint(inGrid);
@@ -338,6 +343,8 @@ void CParvelGameManager::EraseGlyphPrimitiveAt(const IntPoint& point) {
 // --- Mouse ---------------------------------------------------------------------------------------
 
 bool CParvelGameManager::GlyphEditMouseDown(std::uint32_t buttons, const IntPoint& point) {
+    // Movements are measured from the press.
+    m_LastMousePoint = point;
     if (m_Mode == GameManagerMode::kPlayGame) {
         if ((buttons & kLeftButton) != 0)
             m_LeftDown = true;
@@ -523,8 +530,8 @@ bool CParvelGameManager::GlyphEditMouseUp(std::uint32_t buttons, const IntPoint&
                 } else if (m_LeftDown) {
                     if (!IsCtrlDown())
                         ClearSelection();
-                    const IPoint from = ToGlyph(m_DragStart);
-                    const IPoint to = ToGlyph(point);
+                    const IPoint from = ToGlyph(m_DragStart, GetBoardPosition());
+                    const IPoint to = ToGlyph(point, GetBoardPosition());
                     SelectInRect({from.x, from.y, to.x, to.y});
                 }
                 break;
@@ -764,7 +771,7 @@ CPropShape* CParvelGameManager::CreateShapeAt(const IntPoint& point) {
         return nullptr;
     auto shape = std::make_unique<CPropShape>();
     shape->ResetToDefaults();
-    const IPoint at = ToGlyph(point);
+    const IPoint at = ToGlyph(point, GetBoardPosition());
     PlaceAt(*shape, {static_cast<float>(at.x), static_cast<float>(at.y)});
     shape->SetShapePath(Shape2DPath());
     CSequenceLibrary& sequences = GetSequenceLibrary();
@@ -907,7 +914,7 @@ void CParvelGameManager::PasteClipboard(const IntPoint& point) {
     PushUndoSnapshot(GlyphUndoKind::kStructural);
     ClearSelection();
     const bool alone = m_Clipboard.size() == 1;
-    const IPoint at = ToGlyph(point);
+    const IPoint at = ToGlyph(point, GetBoardPosition());
     const IntPoint size = GetLevel() != nullptr ? GetLevel()->GetBoardSize() : IntPoint{0, 0};
     const FPoint placed{static_cast<float>(std::clamp(at.x, 0, std::max(size.x - 1, 0))),
                         static_cast<float>(std::clamp(at.y, 0, std::max(size.y - 1, 0)))};
@@ -946,7 +953,7 @@ void CParvelGameManager::AddPropToGlyph(std::unique_ptr<CProp> prop) {
     PushUndoSnapshot(GlyphUndoKind::kStructural);
     FPoint at;
     prop->GetCurrentPosition(at);
-    const IntPoint board = GetLevelPropPosition();
+    const IntPoint board = GetBoardPosition();
     PlaceAt(*prop, {at.x - static_cast<float>(board.x), at.y - static_cast<float>(board.y)});
     (void)glyph->AddProp(m_PropLayer == kRevealedPropLayer
                              ? CPropParvelGlyphStyleSheet::kRevealedProps
@@ -961,7 +968,7 @@ void CParvelGameManager::AddParticleMarker(std::unique_ptr<CPropPositionMarker> 
     PushUndoSnapshot(GlyphUndoKind::kStructural);
     FPoint at;
     marker->GetCurrentPosition(at);
-    const IntPoint board = GetLevelPropPosition();
+    const IntPoint board = GetBoardPosition();
     PlaceAt(*marker, {at.x - static_cast<float>(board.x), at.y - static_cast<float>(board.y)});
     glyph->AddParticleMarker(std::move(marker));
     SetShowParticles(true);
@@ -983,7 +990,7 @@ void CParvelGameManager::DrawGlyphEditing() {
                                         std::max(m_DragStart.x, mouse.x),
                                         std::max(m_DragStart.y, mouse.y), kRubberBandColour);
         }
-        const IntPoint board = GetLevelPropPosition();
+        const IntPoint board = GetBoardPosition();
         for (CProp* prop : LiveSelection()) {
             FPoint kept;
             prop->GetCurrentPosition(kept);

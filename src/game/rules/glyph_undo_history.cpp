@@ -21,10 +21,11 @@ GlyphUndoHistory::~GlyphUndoHistory() = default;
 bool GlyphUndoHistory::Adopt(const GlyphEditIdentity& identity) {
     if (identity == m_Identity)
         return false;
+    const bool hadGlyph = !(m_Identity == GlyphEditIdentity{});
     m_Snapshots.clear();
     m_Position = 0;
     m_Identity = identity;
-    return true;
+    return hadGlyph;
 }
 
 void GlyphUndoHistory::Push(const CPropParvelGlyphStyleSheet& glyph) {

@@ -35,7 +35,8 @@ public:
     GlyphUndoHistory();
     ~GlyphUndoHistory();
 
-    // Forgets every snapshot when the identity is another glyph's; true when it did.
+    // Forgets every snapshot when the identity is another glyph's; true when a glyph was edited
+    // before.
     bool Adopt(const GlyphEditIdentity& identity);
     // A copy of the glyph as it is before an edit. The redo states go.
     void Push(const CPropParvelGlyphStyleSheet& glyph);

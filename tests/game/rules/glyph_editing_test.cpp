@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/message_pump.h"
 #include "app/window_manager.h"
 #include "foundation/messages/message.h"
 #include "foundation/messages/message_listener.h"
@@ -20,9 +21,11 @@
 #include "game/board/primitive_grid.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/game_manager_hooks.h"
+#include "game/rules/glyph_shape_editor_host.h"
 #include "platform/keyboard.h"
 #include "player/level_in_progress.h"
 #include "props/decorations/decal.h"
+#include "props/interface/shape_prop.h"
 #include "props/playfield_stack.h"
 #include "support/game/board_content.h"
 #include "support/props/prop_fixtures.h"
@@ -36,6 +39,7 @@ constexpr std::uint32_t kLeft = 1;
 constexpr std::uint32_t kPaintTool = 1;
 constexpr std::uint32_t kEraseTool = 2;
 constexpr std::uint32_t kSelectTool = 3;
+constexpr std::uint32_t kShapeTool = 4;
 constexpr std::uint32_t kGameBoardLayer = 1;
 constexpr std::uint32_t kNoPropLayer = 2;
 constexpr std::uint32_t kCtrlZ = 26;
@@ -339,6 +343,159 @@ TEST_F(GlyphEditingTest, PaintingKeepsTheStyleSheetColourWhenItIsAlreadyThat) {
     EXPECT_EQ(stored->GetColor().GetRed(), 255);
     EXPECT_EQ(stored->GetColor().GetAlpha(), 160);
     EXPECT_FALSE(m_Board.PaintPrimitiveAt(0xFF0000, {0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// Vector shapes on the game-board layer of the edited glyph.
+class GlyphPropEditingTest : public GlyphEditingTest {
+protected:
+    void SetUp() override {
+        GlyphEditingTest::SetUp();
+        m_Hooks.variables["show decals"] = 1;
+        Use(kSelectTool, kGameBoardLayer);
+    }
+    CPropShape* AddSquare(IntPoint at, int side = 30) {
+        auto shape = std::make_unique<CPropShape>();
+        shape->ResetToDefaults();
+        shape->SetPositionInt(at);
+        shape->StoreCurrentPosition();
+        Shape2DPath square;
+        square.MoveToPoint({0, 0});
+        square.LineToPoint({static_cast<float>(side), 0});
+        square.LineToPoint({static_cast<float>(side), static_cast<float>(side)});
+        square.LineToPoint({0, static_cast<float>(side)});
+        square.ClosePolygon();
+        shape->SetShapePath(square);
+        shape->SetFill(ColorValue(200, 100, 0, 255), 0);
+        CPropShape* added = shape.get();
+        EditedGlyph().AddProp(CPropParvelGlyphStyleSheet::kGameBoardProps, std::move(shape));
+        return added;
+    }
+    // A screen point inside a glyph prop (glyph props stand relative to the board).
+    IntPoint Screen(IntPoint glyphPoint) const {
+        const IntPoint board = *m_Board.GetPositionInt();
+        return {glyphPoint.x + board.x, glyphPoint.y + board.y};
+    }
+    void MoveTo(IntPoint to) {
+        m_Board.HandleInput(CMouseMovedMessage(CMouseMessage::kSystemMouseIndex, to, {0, 0}));
+    }
+    static IntPoint PositionOf(const CProp& prop) { return *prop.GetPositionInt(); }
+};
+
+TEST_F(GlyphPropEditingTest, ADragMovesTheSelectionAsOneUndoStep) {
+    CPropShape* square = AddSquare({20, 20});
+    const IntPoint start = Screen({30, 30});
+    ASSERT_EQ(Manager().PropUnderPoint(start), square);
+    Press(start);
+    for (int step = 1; step <= 5; ++step)
+        Manager().GlyphEditMouseMove({start.x + 4 * step, start.y + 2 * step}, kLeft);
+    Release({start.x + 20, start.y + 10});
+    EXPECT_EQ(PositionOf(*square), (IntPoint{40, 30}));
+    EXPECT_EQ(Manager().GetUndoHistory().GetCount(), 1u);
+    // A second drag is a step of its own.
+    Press({start.x + 20, start.y + 10});
+    Manager().GlyphEditMouseMove({start.x + 25, start.y + 10}, kLeft);
+    Release({start.x + 25, start.y + 10});
+    EXPECT_EQ(Manager().GetUndoHistory().GetCount(), 2u);
+    Manager().Undo();
+    Manager().Undo();
+    const CProp* restored = EditedGlyph().GetProp(CPropParvelGlyphStyleSheet::kGameBoardProps, 0);
+    EXPECT_EQ(PositionOf(*restored), (IntPoint{20, 20}));
+}
+
+TEST_F(GlyphPropEditingTest, PastingOnePropPutsItAtTheMouseClampedIntoTheGlyph) {
+    AddSquare({20, 20});
+    AddSquare({100, 20});
+    Manager().SelectAll();
+    Manager().CopySelection();
+    ASSERT_EQ(Manager().GetClipboardCount(), 2u);
+    Manager().PasteClipboard(Screen({300, 300}));
+    // Two props keep their copied places.
+    auto* list = EditedGlyph().GetPropList(CPropParvelGlyphStyleSheet::kGameBoardProps);
+    ASSERT_EQ(list->Count(), 4u);
+    EXPECT_EQ(PositionOf(*(*list)[2]), (IntPoint{20, 20}));
+    EXPECT_EQ(PositionOf(*(*list)[3]), (IntPoint{100, 20}));
+    EXPECT_EQ(CParvelGameManager::GetGroupSelectionCount(), 2u);
+    CParvelGameManager::ClearGroupSelection();
+    CParvelGameManager::AddToGroupSelection((*list)[0].get());
+    Manager().CopySelection();
+    Manager().PasteClipboard(Screen({5000, -40}));
+    const IntPoint size = m_Board.GetBoardSize();
+    EXPECT_EQ(PositionOf(*(*list)[4]), (IntPoint{size.x - 1, 0}));
+}
+
+TEST_F(GlyphPropEditingTest, TheEndKeyAndTheMenuCommandGiveTheSameOrder) {
+    CPropShape* a = AddSquare({0, 0});
+    CPropShape* b = AddSquare({40, 0});
+    CPropShape* c = AddSquare({80, 0});
+    const auto order = [this] {
+        std::vector<const CProp*> props;
+        for (const auto& prop :
+             *EditedGlyph().GetPropList(CPropParvelGlyphStyleSheet::kGameBoardProps))
+            props.push_back(prop.get());
+        return props;
+    };
+    CParvelGameManager::AddToGroupSelection(c);
+    CParvelGameManager::AddToGroupSelection(b);
+    Manager().HandleMessage(CCharacterTypedMessage(kEngineKeyEnd));
+    const std::vector<const CProp*> byKey = order();
+    EXPECT_EQ(byKey, (std::vector<const CProp*>{b, c, a}));
+    // The undone glyph is a copy: its props are picked again.
+    Manager().Undo();
+    auto* list = EditedGlyph().GetPropList(CPropParvelGlyphStyleSheet::kGameBoardProps);
+    CParvelGameManager::AddToGroupSelection(EditedGlyph().GetProp(1, 2));
+    CParvelGameManager::AddToGroupSelection(EditedGlyph().GetProp(1, 1));
+    Manager().MoveSelectedToBottom();
+    std::vector<std::uint32_t> byMenu;
+    for (const auto& prop : *list)
+        byMenu.push_back(static_cast<std::uint32_t>(PositionOf(*prop).x));
+    EXPECT_EQ(byMenu, (std::vector<std::uint32_t>{40, 80, 0}));
+}
+
+TEST_F(GlyphPropEditingTest, TheOutlineToolDrawsANewShapeClickByClick) {
+    Use(kShapeTool, kGameBoardLayer);
+    const IntPoint first = Screen({50, 50});
+    Press(first);
+    Release(first);
+    CGlyphShapeEditorHost* host = Manager().GetShapeEditorHost();
+    ASSERT_NE(host, nullptr);
+    auto* created = dynamic_cast<CPropShape*>(host->GetTarget());
+    ASSERT_NE(created, nullptr);
+    for (IntPoint p : {IntPoint{90, 50}, IntPoint{90, 90}, IntPoint{52, 51}}) {
+        Press(Screen(p));
+        Release(Screen(p));
+    }
+    EXPECT_TRUE(created->GetShapePath().IsClosed());
+    EXPECT_EQ(created->GetShapePath().GetPointCount(), 4u);
+    EXPECT_EQ(PositionOf(*created), (IntPoint{50, 50}));
+    m_Board.Draw();
+    Manager().Draw();
+    EXPECT_FALSE(fixtures::WritePicture(m_Screen.Screen(), "glyph_outline_tool").empty());
+    // Undo takes the shape away again.
+    while (Manager().CanUndo())
+        Manager().Undo();
+    EXPECT_EQ(EditedGlyph().GetPropCount(CPropParvelGlyphStyleSheet::kGameBoardProps), 0u);
+}
+
+TEST_F(GlyphPropEditingTest, TheWheelTurnsAndScalesTheSelectionAndDecalsStayWithinTheirScale) {
+    auto decal = std::make_unique<CPropDecal>();
+    decal->ResetToDefaults();
+    decal->AddScale(-0.5f);
+    CPropDecal* added = decal.get();
+    EditedGlyph().AddProp(CPropParvelGlyphStyleSheet::kGameBoardProps, std::move(decal));
+    CParvelGameManager::AddToGroupSelection(added);
+    WindowManager::Get().KeyDown(platform::scan::kLeftCtrl);
+    for (int i = 0; i < 10; ++i)
+        Manager().GlyphEditWheel(64, {0, 0});
+    WindowManager::Get().KeyUp(platform::scan::kLeftCtrl);
+    EXPECT_FLOAT_EQ(added->GetScale(), 1.0f);
+    Manager().GlyphEditWheel(3, {0, 0});
+    EXPECT_FLOAT_EQ(added->GetInitialAngle(), -3.0f);
+    // A run of wheel turns is one undo step per kind.
+    EXPECT_EQ(Manager().GetUndoHistory().GetCount(), 2u);
 }
 
 }  // namespace
