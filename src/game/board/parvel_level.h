@@ -17,6 +17,7 @@
 #include "pixels/frame_pixels.h"
 #include "props/prop.h"
 
+class CABTransition;
 class CDirtyRectFrame;
 class CFrame;
 class CFrameInterface;
@@ -144,6 +145,9 @@ public:
     // level set; false when either failed.
     bool AddPropToCurrentGlyph(std::unique_ptr<CProp> prop, std::uint32_t list);
     bool AddParticleMarkerToCurrentGlyph(std::unique_ptr<CPropPositionMarker> marker);
+    // Plays the edited glyph's reveal, or its change to the next glyph, over the board until a
+    // click ends it; nothing for the change from the last glyph.
+    void StartEditorTransitionPreview(bool nextGlyph);
     bool IsPreviewRunning() const { return m_PreviewRunning; }
     bool IsPreviewFinished() const { return m_PreviewFinished; }
     std::uint32_t GetHeldButtons() const { return m_HeldButtons; }
@@ -183,6 +187,12 @@ private:
 
     void DrawPlay();
     void DrawEditorView();
+    void UpdateEditor(float dt);
+    void UpdateEditorPreview(float dt);
+    void DrawEditorPreview();
+    CABTransition* GetPreviewTransition() const;
+    // The glyph as it is played: background, game-board props and open primitives.
+    void DrawGlyphAsPlayed(CDirtyRectFrame& frame, std::uint32_t glyph);
 
     ListIndex m_BoardSequence = 0;
     std::unique_ptr<CStatement> m_WhenGlyphCompleted;

@@ -499,3 +499,43 @@ TEST_F(GlyphPropEditingTest, TheWheelTurnsAndScalesTheSelectionAndDecalsStayWith
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GlyphEditingTest, TheTransitionPreviewRunsUntilAClickEndsIt) {
+    // The last glyph has no next one to change to.
+    m_Level.SetRecentlyEditedGlyph(1);
+    m_Board.StartEditorTransitionPreview(true);
+    EXPECT_FALSE(m_Board.IsPreviewRunning());
+    m_Level.SetRecentlyEditedGlyph(0);
+    Manager().Update(0);
+    m_Board.StartEditorTransitionPreview(false);
+    ASSERT_TRUE(m_Board.IsPreviewRunning());
+    for (int i = 0; i < 20; ++i) {
+        m_Board.Update(1.0f / 60);
+        m_Board.Draw();
+    }
+    EXPECT_FALSE(m_Board.IsPreviewFinished());
+    EXPECT_FALSE(fixtures::WritePicture(m_Screen.Screen(), "glyph_reveal_preview").empty());
+    // A press on the board is swallowed; the release ends the preview and goes no further.
+    Use(kEraseTool, kGameBoardLayer);
+    CMouseDownMessage press(CMouseMessage::kSystemMouseIndex, kLeft, On(kSquares[0]));
+    m_Board.HandleInput(press);
+    EXPECT_EQ(press.GetHandled(), 1u);
+    EXPECT_EQ(GlyphCells().size(), 2u);
+    CMouseUpMessage release(CMouseMessage::kSystemMouseIndex, kLeft, On(kSquares[0]));
+    m_Board.HandleInput(release);
+    EXPECT_EQ(release.GetHandled(), 1u);
+    EXPECT_FALSE(m_Board.IsPreviewRunning());
+    EXPECT_TRUE(m_Board.IsPreviewFinished());
+    EXPECT_EQ(GlyphCells().size(), 2u);
+    // A preview left alone finishes by itself.
+    m_Board.StartEditorTransitionPreview(true);
+        for (int i = 0; i < 60 * 20 && !m_Board.IsPreviewFinished(); ++i) {
+        m_Board.Update(1.0f / 60);
+        m_Board.Draw();
+    }
+    EXPECT_TRUE(m_Board.IsPreviewFinished());
+}
+
+}  // namespace
