@@ -88,8 +88,10 @@ CParvelGameManager::~CParvelGameManager() = default;
 
 void CParvelGameManager::Update(float dt) {
     ReloadEditorSettings();
-    if (m_Mode == GameManagerMode::kLevelEditGlyphs)
+    if (m_Mode == GameManagerMode::kLevelEditGlyphs) {
         AdoptEditedGlyph();
+        UpdateGlyphEditing(dt);
+    }
     m_TimeSincePress += dt;
     if (GetGameManagerHooks().HasCurrentPlayer())
         if (CPlayerProfile* player = GetCurrentPlayerProfile())

@@ -21,7 +21,10 @@
 #include "script/statement.h"
 
 class CGlyphShapeEditorHost;
+class CJPopupMenu;
+class CJWindow;
 class CMessage;
+class CSequence;
 class CProp;
 class CPropParvelGlyphStyleSheet;
 class CPropParvelLevel;
@@ -177,6 +180,14 @@ public:
     // The prop's screen position becomes a glyph position; the glyph owns it then.
     void AddPropToGlyph(std::unique_ptr<CProp> prop);
     void AddParticleMarker(std::unique_ptr<CPropPositionMarker> marker);
+    // Opens the property window of the prop under the screen point.
+    void EditPropertiesAt(const IntPoint& point);
+    // The cursor of the edit tool at the mouse; null for the toolkit's own.
+    CSequence* GetGlyphEditCursor();
+    // The selection tool's menu at the screen point, opened on the window (by default the
+    // application's screen window).
+    void OpenSelectionMenu(const IntPoint& point, CJWindow* window = nullptr);
+    void FillSelectionMenu(CJPopupMenu& menu, const IntPoint& point);
 
 protected:
     CParvelGameManager();
@@ -194,6 +205,9 @@ private:
     // The selected props, in the order of their glyph list.
     std::vector<CProp*> SortedSelection() const;
     void DrawGlyphEditing();
+    // Every step in "Level Edit Glyphs": the level prop after a change of level set, the shape
+    // host's target and the decal or marker that follows the mouse.
+    void UpdateGlyphEditing(float dt);
     // Where glyph props are placed from: the level prop's position.
     IntPoint GetBoardPosition() const;
     bool HasShapeTarget() const;

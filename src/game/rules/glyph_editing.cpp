@@ -4,9 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
+#include "app/game_base.h"
+#include "app/game_shell.h"
+#include "app/gui/command.h"
+#include "app/gui/menu.h"
+#include "app/gui/window.h"
 #include "app/input_state.h"
 #include "app/message_pump.h"
+#include "app/shell_services.h"
 #include "app/window_manager.h"
 #include "foundation/math/fast_trig.h"
 #include "foundation/messages/message.h"
@@ -21,12 +29,17 @@
 #include "game/board/primitive_grid.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/glyph_shape_editor_host.h"
+#include "objects/editor_hooks.h"
 #include "objects/libraries/object_file_names.h"
 #include "platform/keyboard.h"
 #include "props/decorations/decal.h"
+#include "props/interface/button_prop.h"
 #include "props/interface/shape_prop.h"
+#include "props/particles/particle_plugin.h"
+#include "props/particles/particle_system.h"
 #include "props/paths/move_path.h"
 #include "props/playfield_hooks.h"
+#include "props/playfield_stack.h"
 
 namespace {
 
@@ -413,6 +426,8 @@ bool CParvelGameManager::GlyphEditMouseDown(std::uint32_t buttons, const IntPoin
             PickColoursAt(point);
         } else if (tool == EditTool::kShape && HasShapeTarget()) {
             (void)m_ShapeHost->OnMouseDown(Shape2DEditCore::kRightButton, point);
+        } else if (tool == EditTool::kSelect) {
+            OpenSelectionMenu(point);
         }
     }
     return true;
@@ -564,9 +579,12 @@ bool CParvelGameManager::GlyphEditMouseUp(std::uint32_t buttons, const IntPoint&
     return true;
 }
 
-bool CParvelGameManager::GlyphEditDoubleClick(std::uint32_t /*buttons*/,
-                                              const IntPoint& /*point*/) {
-    return m_Mode == GameManagerMode::kLevelEditGlyphs;
+bool CParvelGameManager::GlyphEditDoubleClick(std::uint32_t buttons, const IntPoint& point) {
+    if (m_Mode != GameManagerMode::kLevelEditGlyphs)
+        return false;
+    if ((buttons & kLeftButton) != 0 && static_cast<EditTool>(m_EditTool) == EditTool::kSelect)
+        EditPropertiesAt(point);
+    return true;
 }
 
 bool CParvelGameManager::GlyphEditWheel(std::int32_t amount, const IntPoint& point) {
@@ -1004,4 +1022,150 @@ void CParvelGameManager::DrawGlyphEditing() {
     if (tool == EditTool::kShape && m_ShapeHost != nullptr && m_ShapeHost->GetTarget() != nullptr &&
         screen != nullptr)
         m_ShapeHost->Draw(*screen);
+}
+
+// --- Each step, cursors and the selection menu ---------------------------------------------------
+
+namespace {
+
+constexpr const char* kDecalButtonPrefix = "decal button ";
+
+CSequence* FindNamedSequence(const char* name) {
+    CSequenceLibrary& library = GetSequenceLibrary();
+    const int index = library.Find(name);
+    return index >= 0 ? library.GetByIndex(static_cast<std::uint32_t>(index)) : nullptr;
+}
+
+// The sequence of the palette's button for the decal number, 0 when there is none.
+ListIndex DecalSequence(std::uint32_t decal) {
+    const std::string name = kDecalButtonPrefix + std::to_string(decal);
+    const auto* button =
+        dynamic_cast<const CPropButton*>(GetPlayfieldStack().FindPropByName(name.c_str()));
+    return button != nullptr ? button->GetNormalSequence() : 0;
+}
+
+void AddMenuItem(CJPopupMenu& menu, const char* label, std::function<void()> run,
+                 std::function<bool()> enabled) {
+    menu.AddItem(new CJMenuCommandItem(
+        &menu, label, std::make_unique<CJMethodCommand>(std::move(run), std::move(enabled)), 0));
+}
+
+}  // namespace
+
+void CParvelGameManager::UpdateGlyphEditing(float dt) {
+    if (m_CurrentLevelSetIndex != m_PreviousLevelSetIndex) {
+        FindSpecialProps();
+        if (GetLevel() != nullptr)
+            ResetPlay();
+    }
+    const auto tool = static_cast<EditTool>(m_EditTool);
+    if (tool == EditTool::kShape && !HasShapeTarget())
+        for (CProp* prop : LiveSelection())
+            if (auto* shape = dynamic_cast<CPropShape*>(prop)) {
+                SelectShapeForEditing(shape);
+                break;
+            }
+    FPoint mouse;
+    CInputState::Get().GetMousePositionF(mouse);
+    if (tool == EditTool::kMarker && m_ParticleSystemForMarkers != 0) {
+        if (m_PendingMarker == nullptr) {
+            auto marker = std::make_unique<CPropPositionMarker>();
+            marker->ResetToDefaults();
+            (void)AttachParticleSystem(marker.get(), m_ParticleSystemForMarkers);
+            m_PendingMarker = std::move(marker);
+        }
+        PlaceAt(*m_PendingMarker, mouse);
+        m_PendingMarker->Update(dt);
+        if (CParticleSystem* particles = GetPropParticleSystem(m_PendingMarker.get())) {
+            particles->SetEmitterPosition(mouse.x, mouse.y);
+            particles->UpdateParticles(dt);
+        }
+    }
+    if (tool == EditTool::kDecal) {
+        if (m_PendingDecal == nullptr) {
+            auto decal = std::make_unique<CPropDecal>();
+            decal->ResetToDefaults();
+            decal->SetFrameSequence(DecalSequence(m_Decal));
+            m_PendingDecal = std::move(decal);
+        }
+        auto& decal = static_cast<CPropDecal&>(*m_PendingDecal);
+        PlaceAt(decal, mouse);
+        decal.SetColor(m_NewShapeFillColor);
+        decal.Rotate(m_NewDecalAngle - decal.GetInitialAngle());
+        decal.AddScale(m_NewDecalScale - decal.GetScale());
+        decal.Update(dt);
+    }
+    if (tool != EditTool::kDecal)
+        m_PendingDecal.reset();
+    if (tool != EditTool::kMarker)
+        m_PendingMarker.reset();
+}
+
+CSequence* CParvelGameManager::GetGlyphEditCursor() {
+    const IntPoint mouse = CInputState::Get().GetMousePosition();
+    switch (static_cast<EditTool>(m_EditTool)) {
+    case EditTool::kPaint:
+        return FindNamedSequence("cursor paint");
+    case EditTool::kErase:
+        return FindNamedSequence("cursor erase");
+    case EditTool::kSelect:
+        return FindNamedSequence(PropUnderPoint(mouse) != nullptr ? "cursor selection action"
+                                                                  : "cursor selection");
+    case EditTool::kShape:
+        return HasShapeTarget() ? m_ShapeHost->GetCursor(mouse) : nullptr;
+    case EditTool::kMarker:
+    case EditTool::kDecal:
+        return FindNamedSequence("cursor something selected");
+    case EditTool::kHand:
+        return FindNamedSequence("cursor hand move");
+    default:
+        return nullptr;
+    }
+}
+
+void CParvelGameManager::EditPropertiesAt(const IntPoint& point) {
+    if (CProp* prop = PropUnderPoint(point))
+        (void)GetEditorHooks().EditProperties(*prop);
+}
+
+void CParvelGameManager::FillSelectionMenu(CJPopupMenu& menu, const IntPoint& point) {
+    const auto selected = [] { return GetGroupSelectionCount() > 0; };
+    AddMenuItem(menu, "Select All (Ctrl-A)", [this] { SelectAll(); }, {});
+    AddMenuItem(
+        menu, "Deselect All (Ctrl-D)", [this] { ClearSelection(); }, selected);
+    menu.AddSeparator();
+    AddMenuItem(
+        menu, "Copy Selected (Ctrl-C)", [this] { CopySelection(); }, selected);
+    AddMenuItem(
+        menu, "Cut Selected (Ctrl-X)", [this] { CutSelection(); }, selected);
+    AddMenuItem(
+        menu, "Paste (Ctrl-V)", [this, point] { PasteClipboard(point); },
+        [this] { return !m_Clipboard.empty(); });
+    menu.AddSeparator();
+    AddMenuItem(
+        menu, "Move Selected Up (PgUp)", [this] { MoveSelectedUp(); }, selected);
+    AddMenuItem(
+        menu, "Move Selected Down (PgDn)", [this] { MoveSelectedDown(); }, selected);
+    AddMenuItem(
+        menu, "Move Selected Top (Home)", [this] { MoveSelectedToTop(); }, selected);
+    AddMenuItem(
+        menu, "Move Selected Bottom (End)", [this] { MoveSelectedToBottom(); }, selected);
+    menu.AddSeparator();
+    const bool overProp = PropUnderPoint(point) != nullptr;
+    AddMenuItem(
+        menu, "Edit Properties", [this, point] { EditPropertiesAt(point); },
+        [overProp] { return overProp; });
+}
+
+void CParvelGameManager::OpenSelectionMenu(const IntPoint& point, CJWindow* window) {
+    CGameBase* application = GetApplication();
+    if (window == nullptr && application != nullptr)
+        window = dynamic_cast<CJWindow*>(application->GetScreenWindow());
+    if (window == nullptr)
+        return;
+    auto* menu = new CJContextMenu(window);
+    FillSelectionMenu(*menu, point);
+    menu->SetModal(true);
+    window->OpenPopup(menu, Placement::None);
+    menu->SetPosition(point.x, point.y);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/gui/menu.h"
+#include "app/input_state.h"
 #include "app/message_pump.h"
 #include "app/window_manager.h"
 #include "foundation/messages/message.h"
@@ -531,11 +533,55 @@ TEST_F(GlyphEditingTest, TheTransitionPreviewRunsUntilAClickEndsIt) {
     EXPECT_EQ(GlyphCells().size(), 2u);
     // A preview left alone finishes by itself.
     m_Board.StartEditorTransitionPreview(true);
-        for (int i = 0; i < 60 * 20 && !m_Board.IsPreviewFinished(); ++i) {
+    for (int i = 0; i < 60 * 20 && !m_Board.IsPreviewFinished(); ++i) {
         m_Board.Update(1.0f / 60);
         m_Board.Draw();
     }
     EXPECT_TRUE(m_Board.IsPreviewFinished());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GlyphPropEditingTest, TheSelectionMenuOffersWhatTheSelectionAllows) {
+    CPropShape* square = AddSquare({20, 20});
+    CJContextMenu menu(nullptr);
+    Manager().FillSelectionMenu(menu, Screen({25, 25}));
+    std::vector<std::string> enabled;
+    for (CJWindow* item = menu.GetFirstChild(); item != nullptr; item = item->GetNextSibling()) {
+        item->RefreshState();
+        if (item->GetTitleText()[0] != '\0' && item->IsEnabled())
+            enabled.emplace_back(item->GetTitleText());
+    }
+    EXPECT_EQ(enabled, (std::vector<std::string>{"Select All (Ctrl-A)", "Edit Properties"}));
+    CParvelGameManager::AddToGroupSelection(square);
+    menu.RefreshItems();
+    std::uint32_t count = 0;
+    for (CJWindow* item = menu.GetFirstChild(); item != nullptr; item = item->GetNextSibling())
+        count += item->GetTitleText()[0] != '\0' && item->IsEnabled() ? 1 : 0;
+    // All but the paste, with nothing copied yet.
+    EXPECT_EQ(count, 9u);
+}
+
+TEST_F(GlyphPropEditingTest, ThePlacedDecalFollowsTheMouseAndIsAddedOnRelease) {
+    constexpr std::uint32_t kDecalTool = 6;
+    Use(kDecalTool, kGameBoardLayer);
+    CInputState::Get().SetMousePosition(Screen({70, 60}).x, Screen({70, 60}).y);
+    Manager().Update(0);
+    ASSERT_NE(Manager().GetPendingDecal(), nullptr);
+    Press(Screen({70, 60}));
+    Release(Screen({70, 60}));
+    EXPECT_EQ(Manager().GetPendingDecal(), nullptr);
+    ASSERT_EQ(EditedGlyph().GetPropCount(CPropParvelGlyphStyleSheet::kGameBoardProps), 1u);
+    EXPECT_EQ(PositionOf(*EditedGlyph().GetProp(CPropParvelGlyphStyleSheet::kGameBoardProps, 0)),
+              (IntPoint{70, 60}));
+    // Another tool drops a decal that is still being placed.
+    Manager().Update(0);
+    ASSERT_NE(Manager().GetPendingDecal(), nullptr);
+    Use(kSelectTool, kGameBoardLayer);
+    Manager().Update(0);
+    EXPECT_EQ(Manager().GetPendingDecal(), nullptr);
 }
 
 }  // namespace
