@@ -32,13 +32,12 @@ public:
     // The keys that count as a click over the button.
     enum Key : std::uint32_t { kEnterKey, kEscapeKey, kSpaceKey, kCustomKey, kKeyCount };
 
-        CPropButton();
+    CPropButton();
     ~CPropButton() override;
 
     // The sequence shown while nothing happens to the button (the glyph editor's decals use
     // those of their palette buttons).
     ListIndex GetNormalSequence() const { return m_NormalSequence; }
-
 
     void Activate() override;
     // Mouse messages are taken whether another prop handled them or not; typed keys only when
