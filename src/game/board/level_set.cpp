@@ -7,6 +7,7 @@
 #include "foundation/files/file_open.h"
 #include "foundation/files/file_search.h"
 #include "foundation/system/system_queries.h"
+#include "game/board/level_set_info_cache.h"
 #include "game/board/level_style_sheet.h"
 #include "game/board/play_hooks.h"
 #include "objects/files/object_file_access.h"
@@ -411,6 +412,7 @@ CPropParvelLevelSetInfoCache& GetUserLevelSetInfoCache() {
 }
 
 bool SaveUserLevelSetInfoCache() {
+    AllowCacheOverwrite(CPropParvelLevelSetInfoCache::kFileName);
     return SaveToFile(GetUserLevelSetInfoCache(), CPropParvelLevelSetInfoCache::kFileName,
-                      kOpenPathAsGiven | kOpenClearReadOnly);
+                      kOpenPathAsGiven);
 }

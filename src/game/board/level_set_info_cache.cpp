@@ -117,8 +117,11 @@ CLevelSetInfoCache& GetLevelSetInfoCache() {
 }
 
 bool SaveLevelSetInfoCache() {
-    // The save checks that the file may be written before it opens it, so the flag goes first.
-    if (IsFileReadOnly(CLevelSetInfoCache::kFileName))
-        (void)SetFileReadOnly(CLevelSetInfoCache::kFileName, false);
+    AllowCacheOverwrite(CLevelSetInfoCache::kFileName);
     return SaveToFile(GetLevelSetInfoCache(), CLevelSetInfoCache::kFileName, kCacheWriteFlags);
+}
+
+void AllowCacheOverwrite(const char* fileName) {
+    if (IsFileReadOnly(fileName))
+        (void)SetFileReadOnly(fileName, false);
 }

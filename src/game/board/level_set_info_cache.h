@@ -66,3 +66,6 @@ CLevelSetInfoCache& GetLevelSetInfoCache();
 // The explicit shut-down: writes the cache to kFileName, clearing a read-only flag first. False
 // when the file could not be written (the old one then stays whole).
 [[nodiscard]] bool SaveLevelSetInfoCache();
+// A cache is rewritten over an older copy that was made read-only: the save checks that the file
+// may be written before it opens it, so the flag is cleared first.
+void AllowCacheOverwrite(const char* fileName);

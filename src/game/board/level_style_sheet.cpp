@@ -7,6 +7,7 @@
 #include "game/board/level_set.h"
 #include "game/board/play_hooks.h"
 #include "game/board/power_ups.h"
+#include "game/rules/worms/worm_spawner.h"
 #include "objects/lists/static_table_array.h"
 #include "objects/reflection/class_registration.h"
 #include "props/owned_object_array.h"
@@ -91,6 +92,10 @@ PARVEL_REGISTER(CPropParvelLevelStyleSheet, 1.0f) {
 
 CPropParvelLevelStyleSheet::CPropParvelLevelStyleSheet() = default;
 CPropParvelLevelStyleSheet::~CPropParvelLevelStyleSheet() = default;
+
+void CPropParvelLevelStyleSheet::SetWormSpawner(std::unique_ptr<CWormSpawner> spawner) {
+    m_WormSpawner = std::move(spawner);
+}
 
 void CPropParvelLevelStyleSheet::AfterRead(PointerVisitor* fixUp) {
     CObject::AfterRead(fixUp);

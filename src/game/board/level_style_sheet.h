@@ -14,6 +14,7 @@
 
 class CPropParvelGlyphStyleSheet;
 class CPowerUpPowerUpSpawner;
+class CWormSpawner;
 
 // One row of a level's power-up table: a kind and its relative weight.
 class CPowerUpProbability : public CObject {
@@ -71,7 +72,8 @@ public:
     std::int32_t GetAccelerateWhenPlayableIsLess() const { return m_AccelerateWhenPlayableIsLess; }
     float GetForcedShapeHintLevel() const { return m_ForcedShapeHintLevel; }
     // The level's worm spawner, or null.
-    CObject* GetWormSpawner() const { return m_WormSpawner.get(); }
+    CWormSpawner* GetWormSpawner() const { return m_WormSpawner.get(); }
+    void SetWormSpawner(std::unique_ptr<CWormSpawner> spawner);
     // The level's power-up spawner, or null (the play mode's default then serves).
     CPowerUpPowerUpSpawner* GetPowerUpSpawner() const { return m_PowerUpSpawner.get(); }
     void SetPowerUpSpawner(std::unique_ptr<CPowerUpPowerUpSpawner> spawner);
@@ -112,7 +114,7 @@ private:
     std::int32_t m_RecentlyEditedGlyph = 0;
     PropertyArray<std::uint32_t> m_MetaShapeIndexSet;
     PropertyArray<std::unique_ptr<CPropParvelGlyphStyleSheet>> m_Glyphs;
-    std::unique_ptr<CObject> m_WormSpawner;
+    std::unique_ptr<CWormSpawner> m_WormSpawner;
     std::int32_t m_ChainLightningChance = 25;
     std::int32_t m_FoldOutChance = 100;
     std::unique_ptr<CPowerUpPowerUpSpawner> m_PowerUpSpawner;

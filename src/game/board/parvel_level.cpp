@@ -11,6 +11,7 @@
 #include "game/rules/game_manager.h"
 #include "game/rules/game_play_mode.h"
 #include "game/rules/worms/parvel_worm.h"
+#include "game/rules/worms/worm_spawner.h"
 #include "objects/reflection/class_registration.h"
 #include "player/level_in_progress.h"
 #include "player/player_level_stats.h"
@@ -214,8 +215,11 @@ void CPropParvelLevel::ResetForNewAttempt() {
     m_LevelWonRecorded = false;
     BuildBoardState();
     DeleteBoardFrames();
-    if (GetCurrentLevelStyleSheet() != nullptr)
+    if (CPropParvelLevelStyleSheet* level = GetCurrentLevelStyleSheet()) {
         RestartGlyphScripts();
+        if (CWormSpawner* spawner = level->GetWormSpawner())
+            spawner->Start();
+    }
 }
 
 void CPropParvelLevel::Resume() {
@@ -364,15 +368,25 @@ void CPropParvelLevel::Update(float dt) {
     TidyBoardPowerUps();
 }
 
+void CPropParvelLevel::UpdateWorms(float dt) {
+    if (CPropParvelLevelStyleSheet* level = GetCurrentLevelStyleSheet())
+        if (CWormSpawner* spawner = level->GetWormSpawner())
+            spawner->Update(dt);
+    // Worms that split off during the pass start moving in the next one.
+    CLevelInProgress& live = Live();
+    const std::uint32_t moving = live.worms.Count();
+    for (std::uint32_t i = 0; i < moving; ++i)
+        live.worms[i]->Update(dt);
+    for (std::uint32_t i = moving; i-- > 0;)
+        if (live.worms[i]->IsMarkedForDeletion())
+            live.RemoveWormAt(i);
+}
+
 void CPropParvelLevel::UpdatePlay(float dt) {
     if (GetCurrentLevelStyleSheet() == nullptr)
         return;
     CLevelInProgress& live = Live();
-    for (std::uint32_t i = 0; i < live.worms.Count(); ++i)
-        live.worms[i]->Update(dt);
-    for (std::uint32_t i = live.worms.Count(); i-- > 0;)
-        if (live.worms[i]->IsMarkedForDeletion())
-            live.RemoveWormAt(i);
+    UpdateWorms(dt);
     UpdateCurrentPowerUpSpawner(dt);
     for (std::uint32_t i = 0; i < live.boardPowerUps.size(); ++i) {
         live.boardPowerUps[i]->Update(dt);

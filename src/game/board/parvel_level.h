@@ -158,6 +158,8 @@ private:
     // While a transition preview runs: true when the message is used up by it.
     bool EndPreviewFor(const CMessage& message, bool inside, bool& handled);
     void UpdatePlay(float dt);
+    // The level's worm spawner, then the worms in the list when the pass begins.
+    void UpdateWorms(float dt);
     void UpdateGlyph(std::uint32_t glyph, float dt, bool& allComplete);
     void UpdateGlyphInPlay(std::uint32_t glyph, float dt);
     // The particles of the glyph's markers follow the markers on the board while its words show.

@@ -12,6 +12,7 @@
 #include "game/rules/gadgets/trash_can.h"
 #include "game/rules/game_manager_hooks.h"
 #include "game/rules/glyph_shape_editor_host.h"
+#include "game/rules/obelisk/obelisk.h"
 #include "game/rules/parvel_rank.h"
 #include "game/rules/parvel_trap.h"
 #include "objects/reflection/class_registration.h"
@@ -219,7 +220,8 @@ void CParvelGameManager::ResetPlay() {
         m_ResumeFlag = false;
         if (CPropParvelLevel* level = GetLevel())
             level->Resume();
-        resume(SpecialProp::kObelisk);
+        if (CPropParvelObelisk* obelisk = GetGameObelisk())
+            obelisk->ResumePlay();
         resume(SpecialProp::kConveyor);
         if (CPropParvelTrashCan* can = GetGameTrashCan())
             can->ResetMallets();
@@ -239,7 +241,8 @@ void CParvelGameManager::ResetPlay() {
         falcons->Reset();
     if (CPropParvelTrashCan* can = GetGameTrashCan())
         can->Reset();
-    reset(SpecialProp::kObelisk);
+    if (CPropParvelObelisk* obelisk = GetGameObelisk())
+        obelisk->ResetForNewAttempt();
     if (CPropParvelLevel* level = GetLevel())
         level->ResetForNewAttempt();
     hooks.ResetMetaShapeDisplay();
@@ -350,8 +353,8 @@ bool CParvelGameManager::HasObelisk() const {
 }
 
 void CParvelGameManager::AddObeliskSuccess(float amount) {
-    if (CProp* obelisk = GetSpecialProp(SpecialProp::kObelisk))
-        GetGameManagerHooks().AddObeliskSuccess(*obelisk, amount);
+    if (CPropParvelObelisk* obelisk = GetGameObelisk())
+        obelisk->AddSuccess(amount);
 }
 
 void CParvelGameManager::SetPendingDecal(std::unique_ptr<CProp> decal) {

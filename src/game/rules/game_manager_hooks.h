@@ -36,11 +36,10 @@ public:
     // The first meta-shape display of the visible layouts starts a new attempt.
     virtual void ResetMetaShapeDisplay() {}
 
-    // What the level asks of the level text and the obelisk while they are on screen. By default
-    // the level-text prop answers; a prop of another class has nothing to show.
+    // What the level asks of the level text while it is on screen. By default the level-text
+    // prop answers; a prop of another class has nothing to show.
     virtual bool IsGlyphTextDone(CProp& levelText, std::uint32_t glyph);
     virtual bool IsLevelTextDone(CProp& levelText);
-    virtual void AddObeliskSuccess(CProp& /*obelisk*/, float /*amount*/) {}
 };
 
 GameManagerHooks& GetGameManagerHooks();

@@ -20,6 +20,7 @@
 #include "frames/filters/frame_filter.h"
 #include "frames/sequences/sequence_library.h"
 #include "frames/stand_alone_frame.h"
+#include "game/rules/developer_displays.h"
 #include "objects/libraries/list_registry.h"
 #include "objects/libraries/object_library.h"
 #include "player/ghost_recording.h"
@@ -92,6 +93,7 @@ void ToggleFpsLine() {
 }
 void ToggleFpsGraph() {
     GetGameDebugToggles().graphFps = !GetGameDebugToggles().graphFps;
+    ResetTransformedBlitCounter();
 }
 void ToggleVSync() {
     CScreenFrame& screen = CScreenFrame::Get();

@@ -31,7 +31,9 @@
 #include "props/playfield_stack.h"
 #include "support/game/analysis_board.h"
 #include "support/game/board_content.h"
+#include "support/game/play_board.h"
 #include "support/game/play_content.h"
+#include "support/game/test_belt.h"
 #include "support/props/prop_fixtures.h"
 #include "support/props/transition_fixtures.h"
 
@@ -41,80 +43,34 @@ constexpr float kFrame = 1.0f / 60;
 // A row of squares of the "Miniamonds" grid.
 const GridPosition kSquares[] = {{1, 3, 3, 2}, {1, 4, 3, 2}, {1, 5, 3, 2}, {1, 6, 3, 2}};
 
-// The board's picture, which gives the board its area.
-ListIndex BoardSequence() {
-    constexpr const char* kName = "conveyor test board";
-    CSequenceLibrary& library = GetSequenceLibrary();
-    int index = library.Find(kName);
-    if (index < 0) {
-        auto sequence = std::make_unique<CSequence>();
-        auto frame = std::make_unique<CFrame>();
-        fixtures::MakeSolidFrame(*frame, 540, 477, 0xFF203040);
-        sequence->AppendFrame(std::move(frame));
-        index = library.AddLoadedItem(std::move(sequence), kName);
-    }
-    return static_cast<ListIndex>(index);
-}
-
 class LevelConveyorTest : public testing::Test {
 protected:
     void SetUp() override {
         fixtures::WriteBoardContent();
         fixtures::UsePropPlugins();
         fixtures::RegisterPropsForTests();
-        m_PreviousBoard = InstallLevelBoardServices();
         m_PreviousConveyor = InstallLevelConveyorServices();
         square = static_cast<ListIndex>(
             GetShapeStyleSheetLibrary().Find(fixtures::SinglePieceName("Square").c_str()));
         const ListIndex set = fixtures::AddPlaySet("Squares", 1, {{"Single Square"}});
-        m_Level.ResetToDefaults();
-        CPropParvelLevelStyleSheet::SGetClassInfo()
-            ->FindProperty("Shape Set To Play")
-            ->SetValueFromText(&m_Level, std::to_string(set).c_str(), nullptr);
-        auto glyph = std::make_unique<CPropParvelGlyphStyleSheet>();
-        glyph->ResetToDefaults();
-        for (const GridPosition& cell : kSquares)
-            glyph->AddPrimitive(CreateGridPrimitive(
-                cell.gridType, static_cast<std::int32_t>(cell.u), static_cast<std::int32_t>(cell.v),
-                static_cast<std::int32_t>(cell.w), PrimitiveKind::kNothing));
-        m_Level.AddGlyph(std::move(glyph));
-        SetCurrentLevelStyleSheet(&m_Level);
-        SetCurrentPlayerLevelStats(&m_Stats);
-        m_Board.ResetToDefaults();
-        m_Board.SetPlayMode(true);
-        m_Board.SetBoardSequence(BoardSequence());
-        m_Board.SetPositionInt({static_cast<std::int32_t>(fixtures::kGridOrigin.x),
-                                static_cast<std::int32_t>(fixtures::kGridOrigin.y)});
-        m_Board.StoreCurrentPosition();
-        CParvelGameManager::Get().SetLevel(&m_Board);
-        m_Board.ResetForNewAttempt();
-
-        m_Conveyor.ResetToDefaults();
-        Polygon2D path;
-        path.InsertPoint(55, -100);
-        path.InsertPoint(55, 530);
-        m_Conveyor.SetPolygon(path);
-        m_Conveyor.SetPosition(FPoint{0, 0});
-        m_Conveyor.SetCurrentPosition(FPoint{0, 0});
+        m_Play = std::make_unique<fixtures::PlayBoard>(
+            set, std::vector<GridPosition>(std::begin(kSquares), std::end(kSquares)));
+        fixtures::LayBeltDownTheLeft(m_Conveyor);
     }
 
     void TearDown() override {
+        m_Play.reset();
         CParvelGameManager::Destroy();
-        DestroyLevelInProgress();
-        SetCurrentLevelStyleSheet(nullptr);
-        SetCurrentPlayerLevelStats(nullptr);
         (void)SetConveyorServices(std::move(m_PreviousConveyor));
-        (void)SetBoardServices(std::move(m_PreviousBoard));
     }
+    CPropParvelLevel& Board() { return m_Play->Level(); }
+    CPropParvelLevelStyleSheet& Level() { return m_Play->Sheet(); }
 
-    CPropParvelLevelStyleSheet m_Level;
-    CPropParvelLevel m_Board;
-    CPlayerLevelStats m_Stats;
+    std::unique_ptr<fixtures::PlayBoard> m_Play;
     CPropParvelShapeConveyor m_Conveyor;
     ListIndex square = 0;
 
 private:
-    std::unique_ptr<BoardServices> m_PreviousBoard;
     std::unique_ptr<ConveyorServices> m_PreviousConveyor;
 };
 
@@ -171,7 +127,7 @@ TEST_F(LevelConveyorTest, TheHintAsksTheScreensConveyorAndTheClickAreaBoundsTheB
         "Set Piece=CPropParvelClickOnGlyphArea\n{\nName=Area\nInitial Position=100,0\n"
         "Polygon=0,0,700,0,700,600,0,600,0,0\n}\n");
     CParvelGameManager::Get().FindSpecialProps();
-    CParvelGameManager::Get().SetLevel(&m_Board);
+    CParvelGameManager::Get().SetLevel(&Board());
     ASSERT_NE(CParvelGameManager::Get().GetSpecialProp(CParvelGameManager::SpecialProp::kConveyor),
               nullptr);
     ASSERT_TRUE(board.FindClosestPlacement(*held, 0.1f, 200, position, angle, cost));
@@ -191,8 +147,8 @@ TEST_F(LevelConveyorTest, TheBeltFollowsTheLevelAndCarriesThePowerUpsOfTheGame) 
     ASSERT_GT(hint, 0);
     CPropParvelLevelStyleSheet::SGetClassInfo()
         ->FindProperty("Conveyor Belt Speed Modifier")
-        ->SetValueFromText(&m_Level, "150", nullptr);
-    m_Level.AddPowerUpProbability(static_cast<ListIndex>(hint), 30);
+        ->SetValueFromText(&Level(), "150", nullptr);
+    Level().AddPowerUpProbability(static_cast<ListIndex>(hint), 30);
     ConveyorServices& belt = GetConveyorServices();
     const ConveyorSettings& settings = belt.GetSettings();
     EXPECT_EQ(settings.speedModifier, 150.0f);
@@ -207,7 +163,7 @@ TEST_F(LevelConveyorTest, TheBeltFollowsTheLevelAndCarriesThePowerUpsOfTheGame) 
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(belt.IsPowerUp(*made));
     EXPECT_EQ(belt.GetPowerUpKind(*made), hint);
-    EXPECT_FALSE(belt.IsPowerUp(m_Board));
+    EXPECT_FALSE(belt.IsPowerUp(Board()));
     EXPECT_EQ(belt.CreatePowerUp(-1), nullptr);
     EXPECT_EQ(belt.CreatePowerUp(1000), nullptr);
 
@@ -216,7 +172,7 @@ TEST_F(LevelConveyorTest, TheBeltFollowsTheLevelAndCarriesThePowerUpsOfTheGame) 
         "Set Piece=CPropParvelShapeConveyor\n{\nName=Belt\nInitial Position=0,0\n"
         "Polygon=55,-100,55,530\n}\n");
     CParvelGameManager::Get().FindSpecialProps();
-    CParvelGameManager::Get().SetLevel(&m_Board);
+    CParvelGameManager::Get().SetLevel(&Board());
     GamePlayHooks hooks;
     ASSERT_TRUE(hooks.HasConveyor());
     EXPECT_EQ(hooks.CountPowerUpsOnConveyor(), 0u);

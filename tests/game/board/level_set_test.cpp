@@ -9,6 +9,7 @@
 #include "game/board/level_style_sheet.h"
 #include "objects/files/object_file_access.h"
 #include "objects/reflection/class_registration.h"
+#include "platform/file_system.h"
 #include "player/player_level_stats.h"
 #include "player/player_profile.h"
 #include "player/player_profile_set.h"
@@ -251,6 +252,9 @@ TEST_F(LevelSetTest, TheCacheAnswersEachFileOnceAndSurvivesItsFile) {
         static_cast<std::uint32_t>(GetLevelSetManager().Find("./Levels/Cached"))));
     EXPECT_EQ(cache.GetItemCount(), before + 1);
 
+    ASSERT_TRUE(SaveUserLevelSetInfoCache());
+    // Written at shut-down over an older, read-only file too.
+    ASSERT_TRUE(platform::SetReadOnly(CPropParvelLevelSetInfoCache::kFileName, true));
     ASSERT_TRUE(SaveUserLevelSetInfoCache());
     CPropParvelLevelSetInfoCache reread;
     ASSERT_TRUE(ReadLevelSetInfoCache(reread, CPropParvelLevelSetInfoCache::kFileName));

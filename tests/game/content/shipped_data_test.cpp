@@ -17,12 +17,15 @@
 #include <vector>
 
 #include "app/overlays/frame_overlay_options.h"
+#include "foundation/messages/message.h"
+#include "frames/dirty/dirty_rect_frame.h"
 #include "frames/filtered_frame_library.h"
 #include "frames/frame.h"
 #include "frames/images/tga_file_io.h"
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
 #include "frames/stand_alone_frame.h"
+#include "game/board/board_services.h"
 #include "game/board/glyph_style_sheet.h"
 #include "game/board/level_set.h"
 #include "game/board/level_style_sheet.h"
@@ -33,16 +36,28 @@
 #include "game/board/primitive_style_sheet.h"
 #include "game/board/shape_play_set.h"
 #include "game/board/shape_style_sheet.h"
+#include "game/rules/game_manager.h"
 #include "game/rules/game_play_mode.h"
+#include "game/rules/obelisk/obelisk.h"
+#include "game/rules/obelisk/obelisk_pulley.h"
+#include "game/rules/obelisk/obelisk_statements.h"
 #include "game/rules/parvel_data.h"
 #include "game/rules/parvel_rank.h"
+#include "game/rules/worms/parvel_worm.h"
+#include "game/rules/worms/worm_style_sheet.h"
 #include "objects/libraries/object_library.h"
+#include "objects/reflection/clone_as.h"
+#include "pixels/color_value.h"
 #include "props/particles/particle_system.h"
+#include "props/playfield_layer.h"
 #include "props/playfield_layout.h"
+#include "props/playfield_stack.h"
 #include "props/quality/quality_level.h"
 #include "props/transitions/burn_transition.h"
 #include "props/transitions/glow_transition.h"
 #include "props/tutorials/tutorial_movie.h"
+#include "script/script_context.h"
+#include "shapes/blits/transformed_blit.h"
 #include "shapes/fonts/font.h"
 #include "shapes/fonts/font_face.h"
 #include "shapes/fonts/font_library.h"
@@ -50,8 +65,11 @@
 #include "sound/audio_library.h"
 #include "sound/sound_file_reader.h"
 #include "sound/sound_list.h"
+#include "support/game/board_content.h"
+#include "support/game/play_board.h"
 #include "support/game_folder.h"
 #include "support/props/prop_fixtures.h"
+#include "support/props/transition_fixtures.h"
 #include "support/shapes/picture_files.h"
 
 namespace {
@@ -83,6 +101,8 @@ class ShippedData : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         namespace fs = std::filesystem;
+        // The pictures are loaded for the game's depth, as the game draws them.
+        SetDefaultBitDepth(kTrueColourBits);
         // The test families that every program starts with give way to the shipped ones.
         // That includes the short silent sounds that the registry walk writes for its lists.
         for (const char* folder : {"Resources", "Sounds", "Music"})
@@ -120,6 +140,7 @@ protected:
                                                        0);
         GetGamePlayModeLibrary().SetPendingFolder(nullptr, GamePlayModeLibrary::kFolder, 0);
         GetRankStyleSheetLibrary().SetPendingFolder(nullptr, RankStyleSheetLibrary::kFolder, 0);
+        GetWormStyleSheetLibrary().SetPendingFolder(nullptr, WormStyleSheetLibrary::kFolder, 0);
         GetLevelSetManager().ClearEntries();
         GetLevelSetManager().SetPendingFolder(nullptr, LevelSetManager::kFolder, 0);
     }
@@ -165,7 +186,10 @@ protected:
               "ShowMouse",
               "ShowClickLeft",
               "ShowClickRight",
-              "ShowClickBoth"},
+              "ShowClickBoth",
+              "Default Snake Body",
+              "Default Snake Head",
+              "Default Snake Tail"},
              true},
             {"frames", &EngineFrameLibrary(), {"Splash"}, false},
             {"interface textures", &Textures(), {"Window Texture", "Window Title Tile"}, false},
@@ -175,7 +199,7 @@ protected:
              &GetAudioLibrary(),
              {"AB Burn Start", "AB Burn New", "AB Flip Start", "AB Flip Stop", "AB Scroll Start",
               "AB Scroll Stop", "UI/Button Action", "UI/Button Switch", "Player Error",
-              "Piece Place Varied"},
+              "ScreenShot", "Piece Place Varied"},
              true},
             {"particle systems", &GetParticleSystemLibrary(), {}, true},
             {"quality levels", &GetQualityLevelLibrary(), {"Default", "Reduced"}, false},
@@ -183,7 +207,8 @@ protected:
             {"glow style sheets", &GetGlowTransitionStyleSheetLibrary(), {}, false},
             {"general objects",
              &GetGeneralObjectLibrary(),
-             {"Help Text Display", "Loading Feedback Display Options", "CommonParvelData"},
+             {"Help Text Display", "Loading Feedback Display Options", "CommonParvelData",
+              "Obelisk", "Obelisk Pulley"},
              false},
             {"playfield layouts", &GetPlayfieldLayoutLibrary(), {}, true},
             {"tutorials", &GetTutorialMovieLibrary(), {}, true},
@@ -194,10 +219,11 @@ protected:
             {"power-up kinds", &GetPowerUpStyleSheetLibrary(), {}, true},
             {"play modes", &GetGamePlayModeLibrary(), {}, false},
             {"ranks", &GetRankStyleSheetLibrary(), {}, false},
+            {"worm kinds", &GetWormStyleSheetLibrary(), {}, false},
             {"level sets",
              &GetLevelSetManager(),
              {"Template", "Anubis", "Isis", "Ra", "Tutankhamun", "Bonus1", "Bonus2"},
-             false},
+             true},
         };
     }
 };
@@ -468,7 +494,7 @@ TEST_F(ShippedData, EveryLevelsGlyphsLieOnTheirGridsCells) {
                 glyph->GetTextToReveal(text);
                 lastWords = WordCount(text.CStr());
                 words += lastWords;
-                CFrame& frame = screen.Screen();
+                CDirtyRectFrame& frame = screen.Screen();
                 frame.FillRect(IRect{0, 0, 800, 600}, ColorValue(236, 211, 164));
                 const PrimitiveGrid& grid = *GetPrimitiveGrid(playSet->GetGridType());
                 for (std::uint32_t e = 0; e < grid.GetEntryCount(); ++e)
@@ -570,6 +596,212 @@ TEST_F(ShippedData, TheCommonDataRanksAndPlayModesAreComplete) {
             rank->GetTitle(static_cast<std::int32_t>(RankGender::kMale)).GetText().IsEmpty())
             << ranks.GetName(i);
     }
+}
+
+// Board cells in a line that bends, for worms to lie on.
+class BendingRow final : public BoardServices {
+public:
+    explicit BendingRow(std::uint32_t cells) {
+        for (std::uint32_t i = 0; i < cells; ++i) {
+            auto cell = std::make_unique<CParvelPrimitive>();
+            cell->SetGridPosition(0, i, 0, 0);
+            m_Cells.push_back(std::move(cell));
+        }
+        PlaceRow(0);
+    }
+    CParvelPrimitive* FindOpenBoardPrimitive(std::uint32_t, std::uint32_t u, std::uint32_t,
+                                             std::uint32_t) override {
+        return u < m_Cells.size() ? m_Cells[u].get() : nullptr;
+    }
+    CParvelPrimitive& Cell(std::uint32_t i) { return *m_Cells[i]; }
+    // The row's cells, a cell apart, on a wave a little lower for each row.
+    void PlaceRow(std::uint32_t row) {
+        for (std::uint32_t i = 0; i < m_Cells.size(); ++i) {
+            const float t = static_cast<float>(i);
+            m_Cells[i]->SetPosition(120 + 28 * t,
+                                    100 + 130 * static_cast<float>(row) + 40 * std::sin(t * 0.7f));
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<CParvelPrimitive>> m_Cells;
+};
+
+// The sequence's pictures as the build made them, as plain frames with their hot spots where the
+// sequence puts them, in place of the frames the library holds (which only the game's display
+// conversion draws).
+void UsePlainFrames(const char* name, const char* folder, bool centred) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> pictures;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(fixtures::GetGamePath(std::string(folder) + "-" + name)))
+        if (entry.path().extension() == ".TGA")
+            pictures.push_back(entry.path());
+    std::sort(pictures.begin(), pictures.end());
+    CSequence plain;
+    for (const fs::path& picture : pictures) {
+        auto frame = std::make_unique<CFrame>();
+        ASSERT_TRUE(
+            ReadTGA(ReadBytes(picture), picture.string(), nullptr, kTrueColourBits, *frame));
+        if (centred)
+            frame->SetOrigin(-static_cast<std::int32_t>(frame->GetWidth() / 2),
+                             -static_cast<std::int32_t>(frame->GetHeight() / 2));
+        plain.AppendFrame(std::move(frame));
+    }
+    CSequence* shipped = GetSequenceLibrary().GetByName(name);
+    ASSERT_NE(shipped, nullptr) << name;
+    ASSERT_EQ(plain.GetFrameCount(), shipped->GetFrameCount()) << name;
+    shipped->TakeFramesFrom(plain);
+}
+
+TEST_F(ShippedData, EveryWormKindDrawsItsBandAndSprites) {
+    constexpr const char* kSequences = "Resources/Worms/Sequences/";
+    for (const char* name : {"Default Snake Head", "Default Snake Tail", "Worm Stomper",
+                             "Worm Stomper Squish", "Worm Stomper Splinter"})
+        UsePlainFrames(name, kSequences, true);
+    UsePlainFrames("Default Snake Body", kSequences, false);
+
+    fixtures::PropTestScreen screen;
+    CDirtyRectFrame& frame = screen.Screen();
+    constexpr std::uint32_t kGround = 0xFF4A3622;
+    fixtures::MakeSolidFrame(frame, 800, 600, kGround);
+    frame.MarkDirtyEverywhere(nullptr);
+    auto previous = SetBoardServices(std::make_unique<BendingRow>(16));
+    auto& row = static_cast<BendingRow&>(GetBoardServices());
+    WormStyleSheetLibrary& kinds = GetWormStyleSheetLibrary();
+    ASSERT_GE(kinds.GetCount(), 2u);
+    for (std::uint32_t k = 0; k < kinds.GetCount(); ++k) {
+        row.PlaceRow(k);
+        CParvelWorm worm;
+        worm.SetStyleSheetIndex(k);
+        const std::uint32_t length = 4 + 3 * k;
+        for (std::uint32_t i = length + 1; i-- > 0;)
+            worm.AppendWaypoint(CParvelWormWaypoint::MakeOn(row.Cell(i), 0));
+        worm.SetOffset(0.4f);
+        worm.SetLength(static_cast<float>(length) - 0.6f);
+        for (int step = 0; step < 60; ++step)
+            worm.TurnBody(1.0f / 60);
+        worm.Draw();
+        const FloatPoint middle = worm.GetPointAtDistance(worm.GetCurrentLength() / 2);
+        EXPECT_NE(fixtures::PixelWord(frame, static_cast<std::int32_t>(middle.x),
+                                      static_cast<std::int32_t>(middle.y)),
+                  kGround)
+            << kinds.GetName(k);
+    }
+    // The stomper over the board, and its effects' frames below it.
+    auto stomper =
+        fixtures::ReadPropObjectText("CWormStomper\n{\nStomper Sequence=Worm Stomper\n}\n");
+    ASSERT_NE(stomper, nullptr);
+    auto* seal = static_cast<CProp*>(stomper.get());
+    seal->SetCurrentPosition(FPoint{680, 470});
+    seal->Draw();
+    FPoint at;
+    seal->GetCurrentPosition(at);
+    EXPECT_NE(fixtures::PixelWord(frame, static_cast<std::int32_t>(at.x),
+                                  static_cast<std::int32_t>(at.y)),
+              kGround);
+    float x = 60;
+    for (const char* name : {"Worm Stomper Squish", "Worm Stomper Splinter"}) {
+        const CSequence* effect = GetSequenceLibrary().GetByName(name);
+        for (std::uint32_t i = 0; i < effect->GetFrameCount(); ++i, x += 64) {
+            CBlitXParams blit(effect->GetFrame(i), x, 555, 0, 1.0f, 1.0f,
+                              ColorValue(255, 255, 255, 255), 0, 0, 0);
+            frame.DrawRenderable(blit);
+        }
+    }
+    EXPECT_FALSE(fixtures::WritePicture(frame, "shipped_worms").empty());
+    (void)SetBoardServices(std::move(previous));
+}
+
+// The shipped obelisk and pulley beside the first level of the campaign: the tower rising on a
+// pulley's success, then raised with the level's pieces set into it, one of them thrown.
+TEST_F(ShippedData, TheObeliskAndItsPulleyDrawnBesideALevel) {
+    StartShapeDrawing();
+    fixtures::UsePropPlugins();
+    fixtures::PropTestScreen screen;
+    CPropParvelLevelStyleSheet* level =
+        GetLevelSetManager()
+            .GetByIndex(static_cast<ListIndex>(GetLevelSetManager().Find("Anubis")))
+            ->GetLevel(0);
+    ASSERT_NE(level, nullptr);
+    std::vector<GridPosition> cells;
+    const CPropParvelGlyphStyleSheet* glyph = level->GetGlyph(0);
+    for (std::uint32_t i = 0; i < glyph->GetPrimitiveCount(); ++i) {
+        const CParvelPrimitive& primitive = *glyph->GetPrimitive(i);
+        cells.push_back({primitive.GetGridType(), static_cast<std::uint32_t>(primitive.GetU()),
+                         static_cast<std::uint32_t>(primitive.GetV()),
+                         static_cast<std::uint32_t>(primitive.GetW())});
+    }
+    fixtures::PlayBoard board(static_cast<ListIndex>(level->GetShapeSetToPlay()), cells);
+    CPlayfieldLayout& layout = fixtures::PushPlayScreen();
+    const CObject* shipped = GetGeneralObjectLibrary().GetByIndex(
+        static_cast<ListIndex>(GetGeneralObjectLibrary().Find("Obelisk")));
+    ASSERT_NE(shipped, nullptr);
+    layout.AddPropToLayer(CloneAs<CPropParvelObelisk>(*shipped), "Game");
+    CParvelGameManager::Get().FindSpecialProps();
+    board.MakeCurrent();
+    CPropParvelObelisk* obelisk = GetGameObelisk();
+    ASSERT_NE(obelisk, nullptr);
+    obelisk->ResetForNewAttempt();
+    obelisk->SetFallPause(true);
+    constexpr float kStep = 1.0f / 60;
+    const auto run = [](float seconds) {
+        for (float t = 0; t < seconds; t += kStep) {
+            GetPlayfieldStack().Update(kStep);
+            GetPlayfieldStack().DeleteMarkedProps();
+        }
+    };
+    const auto draw = [&](const char* name) {
+        CFrame& frame = screen.Screen();
+        frame.FillRect(IRect{0, 0, 800, 600}, ColorValue(60, 40, 24));
+        board.Level().UpdateCachedFrame(0);
+        board.Level().Draw();
+        GetPlayfieldStack().Draw();
+        EXPECT_FALSE(fixtures::WritePicture(frame, name).empty());
+    };
+
+    // A success handed over by the shipped pulley, from the middle of the board.
+    const CObject* pulley = GetGeneralObjectLibrary().GetByIndex(
+        static_cast<ListIndex>(GetGeneralObjectLibrary().Find("Obelisk Pulley")));
+    ASSERT_NE(pulley, nullptr);
+    CStatementObeliskSuccess success;
+    success.ResetToDefaults();
+    CStatementObeliskSuccess::SGetClassInfo()
+        ->FindProperty("Success Amount")
+        ->SetValueFromText(&success, "60", nullptr);
+    success.SetPulleyToClone(CloneAs<CPropParvelObeliskPulley>(*pulley));
+    CProp owner;
+    owner.SetCurrentPosition(FPoint{400, 300});
+    ScriptContext context;
+    context.owner = &owner;
+    success.Execute(context);
+    run(5.5f);
+    EXPECT_EQ(obelisk->GetLevel(), 60.0f);
+    draw("shipped_obelisk_rising_on_its_pulley");
+
+    obelisk->ApplySuccess(100, 0);
+    for (float t = 0; t < 15 && obelisk->GetState() != CPropParvelObelisk::State::kAtMaximum;
+         t += kStep)
+        run(kStep);
+    ASSERT_EQ(obelisk->GetState(), CPropParvelObelisk::State::kAtMaximum);
+    ASSERT_GT(obelisk->GetMagicShapeCount(), 1u);
+    run(static_cast<float>(obelisk->GetMagicShapeCount() + 1) * kStep);
+    obelisk->HandleInput(CMouseUpMessage(0, kMouseLeft, IntPoint{0, 0}));
+    const auto iconPoint = [&](std::uint32_t index) {
+        const FPoint tower = obelisk->GetTowerPosition();
+        const FloatPoint at = obelisk->GetMagicShape(index).at;
+        return IntPoint{static_cast<std::int32_t>(tower.x + at.x),
+                        static_cast<std::int32_t>(tower.y + at.y)};
+    };
+    obelisk->HandleInput(CMouseDownMessage(0, kMouseLeft, iconPoint(0)));
+    obelisk->HandleInput(CMouseUpMessage(0, kMouseLeft, iconPoint(0)));
+    EXPECT_TRUE(obelisk->GetMagicShape(0).thrown);
+    run(0.5f);
+    obelisk->HandleInput(CMouseMovedMessage(0, iconPoint(1), IntPoint{0, 0}));
+    run(kStep);
+    draw("shipped_obelisk_raised_with_its_magic_shapes");
+    GetPlayfieldStack().Clear();
+    CParvelGameManager::Destroy();
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "frames/frame.h"
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
-#include "game/board/conveyor/conveyor_services.h"
 #include "game/board/conveyor/shape_conveyor.h"
 #include "game/board/parvel_shape.h"
 #include "game/board/shape_style_sheet.h"
@@ -18,13 +17,13 @@
 #include "props/playfield_stack.h"
 #include "support/game/analysis_board.h"
 #include "support/game/board_content.h"
+#include "support/game/test_belt.h"
 #include "support/props/prop_fixtures.h"
 #include "support/script/script_fixtures.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-constexpr float kForever = 1e9f;
 
 // A trap under a belt that runs straight down the left of the screen; its events log themselves.
 class TrapTest : public testing::Test {
@@ -37,16 +36,6 @@ protected:
             GetShapeStyleSheetLibrary().Find(fixtures::SinglePieceName("Rhombus").c_str()));
         board.playSet = fixtures::AddPlaySet("Rhombuses", 6, {{"Single Rhombus"}});
         board.OpenGridArea(6, {150, 50, 690, 527});
-        conveyor.ResetToDefaults();
-        Polygon2D path;
-        path.InsertPoint(55, -100);
-        path.InsertPoint(55, 530);
-        conveyor.SetPolygon(path);
-        conveyor.SetPosition(FPoint{0, 0});
-        conveyor.SetCurrentPosition(FPoint{0, 0});
-        m_Previous = SetConveyorServices(std::make_unique<ConveyorServices>());
-        conveyor.SetPauseTime(kForever);
-        SetGameConveyor(&conveyor);
 
         // The end of the fire under its older name.
         auto read = fixtures::ReadAs<CPropParvelTrap>(
@@ -59,24 +48,6 @@ protected:
         trap = std::move(read);
         trap->SetConveyor(&conveyor);
         trap->OnPlayfieldShown();
-    }
-    void TearDown() override {
-        SetGameConveyor(nullptr);
-        (void)SetConveyorServices(std::move(m_Previous));
-    }
-
-    void FillBelt() {
-        for (int i = 0; i < 40; ++i) {
-            auto piece = std::make_unique<CPropParvelShape>();
-            piece->ResetToDefaults();
-            piece->SetStyleSheetIndex(single);
-            piece->SetAngleAndPosition(0, {0, 0});
-            conveyor.AddToConveyor(std::move(piece));
-        }
-        // The belt alone, until its items have come down and packed.
-        for (float t = 0; t < 120 && conveyor.GetFullness() < 1.0f; t += kFrame)
-            conveyor.Update(kFrame);
-        ASSERT_GE(conveyor.GetFullness(), 1.0f);
     }
     void Run(float seconds) {
         for (float t = 0; t < seconds; t += kFrame) {
@@ -94,16 +65,14 @@ protected:
     }
 
     fixtures::AnalysisBoard board;
-    CPropParvelShapeConveyor conveyor;
+    fixtures::TestBelt belt;
+    CPropParvelShapeConveyor& conveyor = belt.Conveyor();
     std::unique_ptr<CPropParvelTrap> trap;
     ListIndex single = 0;
-
-private:
-    std::unique_ptr<ConveyorServices> m_Previous;
 };
 
 TEST_F(TrapTest, AnUntouchedBeltFillsTheTrapAndItFires) {
-    FillBelt();
+    ASSERT_TRUE(belt.Fill(single));
     Run(60);
     ASSERT_GE(conveyor.GetFullness(), 1.0f);
     EXPECT_EQ(trap->GetPlatformFraction(), 1.0f);
@@ -118,7 +87,7 @@ TEST_F(TrapTest, AnUntouchedBeltFillsTheTrapAndItFires) {
 }
 
 TEST_F(TrapTest, ThePlatformSinksAtItsRateAndAReliefInTimeDisarmsIt) {
-    FillBelt();
+    ASSERT_TRUE(belt.Fill(single));
     // 20 percent per second: halfway after 2.5 s, whatever the belt does.
     Run(2.5f);
     EXPECT_NEAR(trap->GetPlatformFraction(), 0.5f, 0.02f);
@@ -128,8 +97,7 @@ TEST_F(TrapTest, ThePlatformSinksAtItsRateAndAReliefInTimeDisarmsIt) {
     EXPECT_FALSE(Ran().empty());
 
     // Taking pieces off before the fire begins lifts the platform and clears the timeline.
-    while (conveyor.DestroyLastShape()) {
-    }
+    belt.Empty();
     Run(1);
     EXPECT_LT(trap->GetPlatformFraction(), 1.0f);
     EXPECT_EQ(trap->GetClock(), 0.0f);
@@ -138,7 +106,7 @@ TEST_F(TrapTest, ThePlatformSinksAtItsRateAndAReliefInTimeDisarmsIt) {
 }
 
 TEST_F(TrapTest, ADisabledTrapKeepsItsTimelineCleared) {
-    FillBelt();
+    ASSERT_TRUE(belt.Fill(single));
     trap->SetEnabled(false);
     Run(20);
     EXPECT_EQ(trap->GetPlatformFraction(), 1.0f);
@@ -209,7 +177,7 @@ TEST_F(TrapOnScreen, TheEyesOpenWithThePlatformAndBlinkWhileItIsDown) {
     EXPECT_EQ(onScreen->GetConveyor(), nullptr);
     onScreen->SetConveyor(&conveyor);
     EXPECT_EQ(eyes->GetShownFrame(), -1);
-    FillBelt();
+    ASSERT_TRUE(belt.Fill(single));
     RunScreen(2.5f);
     EXPECT_EQ(eyes->GetShownFrame(), 4);  // half way down, half open
     RunScreen(2.6f);
@@ -229,8 +197,7 @@ TEST_F(TrapOnScreen, TheEyesOpenWithThePlatformAndBlinkWhileItIsDown) {
     CParvelGameManager::Get().SetMode(GameManagerMode::kIdle);
     CParvelGameManager::Get().SetMode(GameManagerMode::kPlayGame);
     EXPECT_EQ(onScreen->GetPlatformFraction(), 0.0f);
-    while (conveyor.DestroyLastShape()) {
-    }
+    belt.Empty();
     RunScreen(kFrame);
     EXPECT_EQ(eyes->GetShownFrame(), -1);
 }

@@ -1,7 +1,7 @@
 // The walk over every class gives each list-item property a value other than its default, which
 // needs two items in the list: before each test of that walk the board's style-sheet libraries,
 // the power-up kinds, the play modes and the level sets get their content, the meta-shape library
-// two figures, and the game manager's hooks name two level sets.
+// two figures, the worm library two kinds, and the game manager's hooks name two level sets.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "game/board/meta_shapes.h"
 #include "game/rules/game_manager_hooks.h"
+#include "game/rules/worms/worm_style_sheet.h"
 #include "objects/lists/static_table_array.h"
 #include "support/game/board_content.h"
 #include "support/game/play_content.h"
@@ -39,6 +40,13 @@ class ClassWalkLists final : public testing::EmptyTestEventListener {
                 auto figure = std::make_unique<CParvelMetaShapeStyleSheet>();
                 figure->ResetToDefaults();
                 EXPECT_GE(figures.AddLoadedItem(std::move(figure), name), 0);
+            }
+        WormStyleSheetLibrary& worms = GetWormStyleSheetLibrary();
+        for (const char* name : {"Walk Worm", "Other Walk Worm"})
+            if (worms.Find(name) < 0) {
+                auto kind = std::make_unique<CParvelWormStyleSheet>();
+                kind->ResetToDefaults();
+                EXPECT_GE(worms.AddLoadedItem(std::move(kind), name), 0);
             }
         SetGameManagerHooks(&m_LevelSets);
     }

@@ -24,6 +24,7 @@ class TestPlayfieldHooks : public PlayfieldHooks {
 public:
     bool IsPlayMode() override { return playMode; }
     bool IsLevelEditorOpen() override { return editorOpen; }
+    bool IsEditorOverlayHeld() override { return overlayHeld; }
     bool IsGhostPlayingInPlaceOfGameplay() override { return ghostPlaying; }
     bool IsGhostRecording() override { return ghostRecording; }
     void RecordSequenceBlit(const RecordedSequenceBlit& blit) override { recorded.push_back(blit); }
@@ -36,6 +37,7 @@ public:
 
     bool playMode = true;
     bool editorOpen = false;
+    bool overlayHeld = false;
     bool ghostPlaying = false;
     bool ghostRecording = false;
     std::vector<RecordedSequenceBlit> recorded;

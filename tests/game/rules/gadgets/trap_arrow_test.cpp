@@ -11,7 +11,6 @@
 #include "frames/frame.h"
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
-#include "game/board/conveyor/conveyor_services.h"
 #include "game/board/conveyor/shape_conveyor.h"
 #include "game/board/parvel_shape.h"
 #include "game/board/shape_style_sheet.h"
@@ -19,10 +18,10 @@
 #include "game/rules/parvel_trap.h"
 #include "pixels/color_value.h"
 #include "props/playfield_stack.h"
-#include "shapes/polygons/polygon2d.h"
 #include "support/game/analysis_board.h"
 #include "support/game/board_content.h"
 #include "support/game/play_content.h"
+#include "support/game/test_belt.h"
 #include "support/props/prop_fixtures.h"
 #include "support/props/transition_fixtures.h"
 #include "support/shapes/picture_files.h"
@@ -30,7 +29,6 @@
 namespace {
 
 constexpr float kStep = 1.0f / 60;
-constexpr float kForever = 1e9f;
 constexpr float kFlightStep = 800.0f * kStep;
 
 // An arrow picture: a shaft with a head pointing toward +x, its tip at the prop's position.
@@ -73,16 +71,6 @@ protected:
             GetShapeStyleSheetLibrary().Find(fixtures::SinglePieceName("Rhombus").c_str()));
         board.playSet = fixtures::AddPlaySet("Rhombuses", 6, {{"Single Rhombus"}});
         board.OpenGridArea(6, {150, 50, 690, 527});
-        conveyor.ResetToDefaults();
-        Polygon2D path;
-        path.InsertPoint(55, -100);
-        path.InsertPoint(55, 530);
-        conveyor.SetPolygon(path);
-        conveyor.SetPosition(FPoint{0, 0});
-        conveyor.SetCurrentPosition(FPoint{0, 0});
-        m_Previous = SetConveyorServices(std::make_unique<ConveyorServices>());
-        conveyor.SetPauseTime(kForever);
-        SetGameConveyor(&conveyor);
         fixtures::PushPlayScreen("Set Piece=CPropParvelTrap\n{\nName=Trap\n}\n" +
                                  ArrowText("Left", "20,300", "From Left Side Of Screen") +
                                  ArrowText("Right", "780,200", "From Right Side Of Screen"));
@@ -96,28 +84,8 @@ protected:
         trap->SetConveyor(&conveyor);
         trap->SetEnabled(true);
     }
-    void TearDown() override {
-        GetPlayfieldStack().Clear();
-        SetGameConveyor(nullptr);
-        (void)SetConveyorServices(std::move(m_Previous));
-    }
+    void TearDown() override { GetPlayfieldStack().Clear(); }
 
-    void FillBelt() {
-        for (int i = 0; i < 40; ++i) {
-            auto piece = std::make_unique<CPropParvelShape>();
-            piece->ResetToDefaults();
-            piece->SetStyleSheetIndex(single);
-            piece->SetAngleAndPosition(0, {0, 0});
-            conveyor.AddToConveyor(std::move(piece));
-        }
-        for (float t = 0; t < 120 && conveyor.GetFullness() < 1.0f; t += kStep)
-            conveyor.Update(kStep);
-        ASSERT_GE(conveyor.GetFullness(), 1.0f);
-    }
-    void EmptyBelt() {
-        while (conveyor.DestroyLastShape()) {
-        }
-    }
     void Step() {
         conveyor.Update(kStep);
         GetPlayfieldStack().Update(kStep);
@@ -138,15 +106,13 @@ protected:
     }
 
     fixtures::AnalysisBoard board;
-    CPropParvelShapeConveyor conveyor;
+    fixtures::TestBelt belt;
+    CPropParvelShapeConveyor& conveyor = belt.Conveyor();
     fixtures::PropTestScreen screen;
     CPropParvelTrap* trap = nullptr;
     CPropParvelArrow* left = nullptr;
     CPropParvelArrow* right = nullptr;
     ListIndex single = 0;
-
-private:
-    std::unique_ptr<ConveyorServices> m_Previous;
 };
 
 using State = CPropParvelArrow::State;
@@ -157,7 +123,7 @@ TEST_F(TrapArrowTest, EngagesJigglesFliesAndSticksAndASecondShotFliesAgain) {
     EXPECT_EQ(X(*left), 20.0f);
 
     // It comes in a quarter of a second after the platform reaches the bottom.
-    FillBelt();
+    ASSERT_TRUE(belt.Fill(single));
     (void)RunUntil([&] { return trap->GetPlatformFraction() >= 1.0f; }, 10);
     EXPECT_NEAR(RunUntil([&] { return left->GetState() == State::kDrawn; }, 2), 0.25f, 2 * kStep);
     // It peeks 15 pixels in over a second, then jiggles a pixel either way on alternate steps.
@@ -195,7 +161,7 @@ TEST_F(TrapArrowTest, EngagesJigglesFliesAndSticksAndASecondShotFliesAgain) {
 
     // Once the platform is back at the top the arrow hides; the trap, still firing, draws it
     // again, and the next shot flies a distance of its own instead of sticking at once.
-    EmptyBelt();
+    belt.Empty();
     (void)RunUntil([&] { return left->GetState() == State::kIdle; }, 10);
     EXPECT_EQ(left->GetDistanceFlown(), 0.0f);
     (void)RunUntil([&] { return left->GetState() == State::kShot; }, 5);
@@ -223,7 +189,7 @@ TEST_F(TrapArrowTest, APlayModeWithoutTrapArrowsNeitherMovesNorDraws) {
     player.hasPlayer = true;
     player.variables["Current Play Mode"] = GetGamePlayModeLibrary().Find("Relaxed");
     ASSERT_FALSE(GetCurrentGamePlayMode()->GetShowTrapArrows());
-    FillBelt();
+    ASSERT_TRUE(belt.Fill(single));
     (void)RunUntil([] { return false; }, 8);
     EXPECT_EQ(left->GetState(), State::kIdle);
     EXPECT_EQ(X(*left), 20.0f);
@@ -234,7 +200,7 @@ TEST_F(TrapArrowTest, APlayModeWithoutTrapArrowsNeitherMovesNorDraws) {
 }
 
 TEST_F(TrapArrowTest, DrawsTheArrowInFlight) {
-    FillBelt();
+    ASSERT_TRUE(belt.Fill(single));
     (void)RunUntil([&] { return left->GetState() == State::kShot; }, 15);
     (void)RunUntil([&] { return left->GetDistanceFlown() >= 100.0f; }, 1);
     CFrame& frame = screen.Screen();

@@ -1,0 +1,76 @@
+#include "support/game/play_board.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frames/frame.h"
+#include "frames/sequences/sequence.h"
+#include "frames/sequences/sequence_library.h"
+#include "game/board/glyph_style_sheet.h"
+#include "game/board/level_board_services.h"
+#include "game/board/primitive_grid.h"
+#include "game/rules/game_manager.h"
+#include "player/level_in_progress.h"
+#include "support/game/board_content.h"
+#include "support/props/transition_fixtures.h"
+
+namespace fixtures {
+
+namespace {
+
+// The board's picture, which gives the board its area.
+ListIndex BoardPicture() {
+    constexpr const char* kName = "play board picture";
+    CSequenceLibrary& library = GetSequenceLibrary();
+    int index = library.Find(kName);
+    if (index < 0) {
+        auto sequence = std::make_unique<CSequence>();
+        auto frame = std::make_unique<CFrame>();
+        MakeSolidFrame(*frame, 540, 477, 0xFF203040);
+        sequence->AppendFrame(std::move(frame));
+        index = library.AddLoadedItem(std::move(sequence), kName);
+    }
+    return static_cast<ListIndex>(index);
+}
+
+}  // namespace
+
+PlayBoard::PlayBoard(ListIndex playSet, const std::vector<GridPosition>& cells) {
+    m_Previous = InstallLevelBoardServices();
+    m_Level.ResetToDefaults();
+    CPropParvelLevelStyleSheet::SGetClassInfo()
+        ->FindProperty("Shape Set To Play")
+        ->SetValueFromText(&m_Level, std::to_string(playSet).c_str(), nullptr);
+    auto glyph = std::make_unique<CPropParvelGlyphStyleSheet>();
+    glyph->ResetToDefaults();
+    for (const GridPosition& cell : cells)
+        glyph->AddPrimitive(CreateGridPrimitive(
+            cell.gridType, static_cast<std::int32_t>(cell.u), static_cast<std::int32_t>(cell.v),
+            static_cast<std::int32_t>(cell.w), PrimitiveKind::kNothing));
+    m_Level.AddGlyph(std::move(glyph));
+    SetCurrentLevelStyleSheet(&m_Level);
+    SetCurrentPlayerLevelStats(&m_Stats);
+    m_Board.ResetToDefaults();
+    m_Board.SetPlayMode(true);
+    m_Board.SetBoardSequence(BoardPicture());
+    m_Board.SetPositionInt(
+        {static_cast<std::int32_t>(kGridOrigin.x), static_cast<std::int32_t>(kGridOrigin.y)});
+    m_Board.StoreCurrentPosition();
+    MakeCurrent();
+    m_Board.ResetForNewAttempt();
+}
+
+PlayBoard::~PlayBoard() {
+    CParvelGameManager::Get().SetLevel(nullptr);
+    DestroyLevelInProgress();
+    SetCurrentLevelStyleSheet(nullptr);
+    SetCurrentPlayerLevelStats(nullptr);
+    (void)SetBoardServices(std::move(m_Previous));
+}
+
+void PlayBoard::MakeCurrent() {
+    CParvelGameManager::Get().SetLevel(&m_Board);
+}
+
+}  // namespace fixtures
