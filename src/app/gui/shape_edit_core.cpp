@@ -7,13 +7,13 @@
 
 #include "app/gui/command.h"
 #include "app/gui/menu.h"
+#include "app/gui/point_editing.h"
 #include "app/message_pump.h"
 #include "app/window_manager.h"
 #include "foundation/math/fast_trig.h"
 #include "frames/frame_interface.h"
 #include "frames/sequences/sequence_library.h"
 #include "objects/clipboard/object_clipboard.h"
-#include "platform/keyboard.h"
 #include "shapes/paths/shape2d_container.h"
 #include "shapes/rendering/shape2d_outline_renderer.h"
 
@@ -40,17 +40,12 @@ const ColorValue kPointColour(255, 255, 255, 255);
 const ColorValue kHoveredColour(255, 96, 96, 255);
 const ColorValue kOverAnotherColour(255, 0, 0, 255);
 
-bool IsEitherDown(platform::ScanCode left, platform::ScanCode right) {
-    const WindowManager& keys = WindowManager::Get();
-    return keys.IsKeyDown(left) || keys.IsKeyDown(right);
-}
-
 bool IsCtrlDown() {
-    return IsEitherDown(platform::scan::kLeftCtrl, platform::scan::kRightCtrl);
+    return WindowManager::Get().IsCtrlDown();
 }
 
 bool IsShiftDown() {
-    return IsEitherDown(platform::scan::kLeftShift, platform::scan::kRightShift);
+    return WindowManager::Get().IsShiftDown();
 }
 
 float SquaredDistance(FloatPoint a, FloatPoint b) {
@@ -504,31 +499,9 @@ void Shape2DEditCore::Rotate(float radians) {
 void Shape2DEditCore::SmartAlign() {
     if (m_Selection.size() < 2)
         SelectAll();
-    const auto alignAxis = [this](std::uint32_t reference, float FloatPoint::*axis) {
-        const float r = m_Path.GetPoint(reference).*axis;
-        float sum = r;
-        std::uint32_t found = 0;
-        for (std::uint32_t other : m_Selection)
-            if (other != reference &&
-                std::fabs(m_Path.GetPoint(other).*axis - r) <= kAlignDistance) {
-                sum += m_Path.GetPoint(other).*axis;
-                ++found;
-            }
-        if (found == 0)
-            return;
-        const float mean = sum / static_cast<float>(found + 1);
-        for (std::uint32_t index : m_Selection) {
-            FloatPoint p = m_Path.GetPoint(index);
-            if (std::fabs(p.*axis - r) <= kAlignDistance) {
-                p.*axis = mean;
-                m_Path.SetPoint(index, p);
-            }
-        }
-    };
-    for (std::uint32_t reference : std::vector<std::uint32_t>(m_Selection)) {
-        alignAxis(reference, &FloatPoint::x);
-        alignAxis(reference, &FloatPoint::y);
-    }
+    AlignSelectedPoints(
+        m_Selection, kAlignDistance, [this](std::uint32_t i) { return m_Path.GetPoint(i); },
+        [this](std::uint32_t i, FloatPoint p) { m_Path.SetPoint(i, p); });
     Send(true);
 }
 
@@ -809,18 +782,8 @@ void Shape2DEditCore::Draw(CFrameInterface& frame, FloatPoint offset) {
         const FloatPoint p = Add(m_Path.GetPoint(i), offset);
         const ColorValue colour =
             static_cast<std::int32_t>(i) == m_HoveredPoint ? kHoveredColour : kPointColour;
-        if (IsSelected(i)) {
-            frame.DrawRectOutlineLTRB(
-                static_cast<std::int32_t>(p.x - 2), static_cast<std::int32_t>(p.y - 2),
-                static_cast<std::int32_t>(p.x + 4), static_cast<std::int32_t>(p.y + 4),
-                m_OverAnother ? kOverAnotherColour : colour);
-            continue;
-        }
-        const auto x = static_cast<std::int32_t>(p.x);
-        const auto y = static_cast<std::int32_t>(p.y);
-        frame.SetPixel(x, y, colour);
-        frame.SetPixel(x + 1, y, colour);
-        frame.SetPixel(x, y + 1, colour);
-        frame.SetPixel(x + 1, y + 1, colour);
+        const bool selected = IsSelected(i);
+        DrawEditedPoint(frame, p, selected && m_OverAnother ? kOverAnotherColour : colour,
+                        selected);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "app/gui/command.h"
 #include "app/gui/menu.h"
+#include "app/gui/point_editing.h"
 #include "app/message_pump.h"
 #include "app/window_manager.h"
 #include "editor/tools/polygon_points.h"
@@ -14,7 +15,6 @@
 #include "frames/proxies/proxy_frame.h"
 #include "frames/sequences/sequence_library.h"
 #include "objects/clipboard/object_clipboard.h"
-#include "platform/keyboard.h"
 
 namespace {
 
@@ -32,21 +32,16 @@ const ColorValue kRubberLineColour(200, 200, 200, 255);
 const ColorValue kPointColour(255, 255, 255, 255);
 const ColorValue kMergeColour(255, 0, 0, 255);
 
-bool IsEitherDown(platform::ScanCode left, platform::ScanCode right) {
-    const WindowManager& keys = WindowManager::Get();
-    return keys.IsKeyDown(left) || keys.IsKeyDown(right);
-}
-
 bool IsCtrlDown() {
-    return IsEitherDown(platform::scan::kLeftCtrl, platform::scan::kRightCtrl);
+    return WindowManager::Get().IsCtrlDown();
 }
 
 bool IsShiftDown() {
-    return IsEitherDown(platform::scan::kLeftShift, platform::scan::kRightShift);
+    return WindowManager::Get().IsShiftDown();
 }
 
 bool IsAltDown() {
-    return IsEitherDown(platform::scan::kLeftAlt, platform::scan::kRightAlt);
+    return WindowManager::Get().IsAltDown();
 }
 
 // Alt turns the other way.
@@ -428,31 +423,9 @@ void CPolygonEditor::Rotate(float radians) {
 void CPolygonEditor::SmartAlign() {
     if (m_Selection.size() < 2)
         SelectAll();
-    const auto alignAxis = [this](std::uint32_t reference, float FloatPoint::*axis) {
-        const float r = m_Polygon.GetPoint(reference).*axis;
-        float sum = r;
-        std::uint32_t found = 0;
-        for (std::uint32_t other : m_Selection)
-            if (other != reference &&
-                std::fabs(m_Polygon.GetPoint(other).*axis - r) <= kAlignDistance) {
-                sum += m_Polygon.GetPoint(other).*axis;
-                ++found;
-            }
-        if (found == 0)
-            return;
-        const float mean = sum / static_cast<float>(found + 1);
-        for (std::uint32_t index : m_Selection) {
-            FloatPoint p = m_Polygon.GetPoint(index);
-            if (std::fabs(p.*axis - r) <= kAlignDistance) {
-                p.*axis = mean;
-                SetPointPosition(index, p);
-            }
-        }
-    };
-    for (std::uint32_t reference : std::vector<std::uint32_t>(m_Selection)) {
-        alignAxis(reference, &FloatPoint::x);
-        alignAxis(reference, &FloatPoint::y);
-    }
+    AlignSelectedPoints(
+        m_Selection, kAlignDistance, [this](std::uint32_t i) { return m_Polygon.GetPoint(i); },
+        [this](std::uint32_t i, FloatPoint p) { SetPointPosition(i, p); });
     Apply();
     m_Selection.clear();
 }
@@ -618,20 +591,8 @@ void CPolygonEditor::DrawInto(CFrameInterface& frame) {
                              m_LastPlacedPoint.y + m_MouseOffset.y + o.y, kRubberLineColour, 1.0f);
     for (std::uint32_t i = 0; i < m_Polygon.GetCount(); ++i) {
         const FloatPoint& p = m_Polygon.GetPoint(i);
-        const float x = p.x + o.x;
-        const float y = p.y + o.y;
-        if (IsSelected(i)) {
-            frame.DrawRectOutlineLTRB(
-                static_cast<std::int32_t>(x - 2), static_cast<std::int32_t>(y - 2),
-                static_cast<std::int32_t>(x + 4), static_cast<std::int32_t>(y + 4),
-                m_Merge ? kMergeColour : kPointColour);
-            continue;
-        }
-        const auto px = static_cast<std::int32_t>(x);
-        const auto py = static_cast<std::int32_t>(y);
-        frame.SetPixel(px, py, kPointColour);
-        frame.SetPixel(px + 1, py, kPointColour);
-        frame.SetPixel(px, py + 1, kPointColour);
-        frame.SetPixel(px + 1, py + 1, kPointColour);
+        const bool selected = IsSelected(i);
+        DrawEditedPoint(frame, {p.x + o.x, p.y + o.y},
+                        selected && m_Merge ? kMergeColour : kPointColour, selected);
     }
 }

@@ -202,18 +202,28 @@ bool CPropParvelLevel::ErasePrimitiveAt(const FPoint& point) {
     return true;
 }
 
-bool CPropParvelLevel::PaintPrimitiveAt(std::uint32_t packedColour, const FPoint& point) {
+CParvelPrimitive* CPropParvelLevel::FindEditedPrimitivePair(const FPoint& point,
+                                                            CParvelPrimitive*& stored) {
     std::int32_t glyph = -1;
     std::int32_t index = -1;
     CParvelPrimitive* found = FindEditedGlyphPrimitiveAt(point, glyph, index);
     CPropParvelGlyphStyleSheet* sheet = EditedGlyph();
-    if (found == nullptr || sheet == nullptr)
+    stored = found != nullptr && sheet != nullptr
+                 ? FindSheetPrimitive(*sheet, index, *found, nullptr)
+                 : nullptr;
+    return sheet != nullptr ? found : nullptr;
+}
+
+bool CPropParvelLevel::PaintPrimitiveAt(std::uint32_t packedColour, const FPoint& point) {
+    CParvelPrimitive* stored = nullptr;
+    CParvelPrimitive* found = FindEditedPrimitivePair(point, stored);
+    if (found == nullptr)
         return false;
     const ColorValue colour(static_cast<int>((packedColour >> 16) & 0xFF),
                             static_cast<int>((packedColour >> 8) & 0xFF),
                             static_cast<int>(packedColour & 0xFF), kPaintedAlpha);
     found->SetColor(colour);
-    if (CParvelPrimitive* stored = FindSheetPrimitive(*sheet, index, *found, nullptr)) {
+    if (stored != nullptr) {
         const ColorValue& old = stored->GetColor();
         if (old.GetRed() != colour.GetRed() || old.GetGreen() != colour.GetGreen() ||
             old.GetBlue() != colour.GetBlue())
@@ -223,14 +233,11 @@ bool CPropParvelLevel::PaintPrimitiveAt(std::uint32_t packedColour, const FPoint
 }
 
 bool CPropParvelLevel::SetPrimitiveDepthAt(std::int32_t depth, const FPoint& point) {
-    std::int32_t glyph = -1;
-    std::int32_t index = -1;
-    CParvelPrimitive* found = FindEditedGlyphPrimitiveAt(point, glyph, index);
-    CPropParvelGlyphStyleSheet* sheet = EditedGlyph();
-    if (found == nullptr || sheet == nullptr)
+    CParvelPrimitive* stored = nullptr;
+    CParvelPrimitive* found = FindEditedPrimitivePair(point, stored);
+    if (found == nullptr)
         return false;
     found->SetPlayableDepth(depth);
-    CParvelPrimitive* stored = FindSheetPrimitive(*sheet, index, *found, nullptr);
     if (stored == nullptr)
         return false;
     stored->SetPlayableDepth(depth);

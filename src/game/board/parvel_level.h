@@ -155,6 +155,9 @@ public:
 private:
     struct PrimitiveMatch;
     static bool IsMouseMessage(const CMessage& message);
+    // The edited glyph's open primitive under the point and, in stored, its counterpart in the
+    // glyph (null when it has none).
+    CParvelPrimitive* FindEditedPrimitivePair(const FPoint& point, CParvelPrimitive*& stored);
     // While a transition preview runs: true when the message is used up by it.
     bool EndPreviewFor(const CMessage& message, bool inside, bool& handled);
     void UpdatePlay(float dt);

@@ -31,7 +31,6 @@
 #include "game/rules/glyph_shape_editor_host.h"
 #include "objects/editor_hooks.h"
 #include "objects/libraries/object_file_names.h"
-#include "platform/keyboard.h"
 #include "props/decorations/decal.h"
 #include "props/interface/button_prop.h"
 #include "props/interface/shape_prop.h"
@@ -69,17 +68,12 @@ constexpr float kSmallestDecalScale = 0.01f;
 constexpr float kLargestDecalScale = 1.0f;
 constexpr const char* kTilingTexture = "tiling texture";
 
-bool IsEitherDown(platform::ScanCode left, platform::ScanCode right) {
-    const WindowManager& keys = WindowManager::Get();
-    return keys.IsKeyDown(left) || keys.IsKeyDown(right);
-}
-
 bool IsCtrlDown() {
-    return IsEitherDown(platform::scan::kLeftCtrl, platform::scan::kRightCtrl);
+    return WindowManager::Get().IsCtrlDown();
 }
 
 bool IsShiftDown() {
-    return IsEitherDown(platform::scan::kLeftShift, platform::scan::kRightShift);
+    return WindowManager::Get().IsShiftDown();
 }
 
 bool IsDecal(const CProp& prop) {
