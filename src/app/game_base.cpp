@@ -1,11 +1,13 @@
 #include "app/game_base.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "app/game_shell.h"
 #include "app/input_state.h"
 #include "app/message_pump.h"
 #include "app/overlays/frame_overlay_options.h"
+#include "app/polygon_label_painter.h"
 #include "app/shell_services.h"
 #include "app/shell_zones.h"
 #include "app/window_manager.h"
@@ -250,6 +252,8 @@ void CGameBase::SetUpGui(CFrame* target, ObjectLibraryBase* icons, ObjectLibrary
     gui.SetDefaultFont(defaultFont);
     gui.SetFrameLibraries(icons, textures);
     m_FpsFont = fpsFont ? fpsFont : defaultFont;
+    // Outlines drawn with their edge numbers write them in the same font.
+    (void)SetPolygonLabelPainter(std::make_unique<FontPolygonLabelPainter>(m_FpsFont));
     if (target)
         m_ScreenWindow = CreateScreenWindow(target, defaultFont);
 }

@@ -73,6 +73,18 @@ bool WindowManager::IsModifierDown() const {
     return false;
 }
 
+bool WindowManager::IsCtrlDown() const {
+    return IsKeyDown(platform::scan::kLeftCtrl) || IsKeyDown(platform::scan::kRightCtrl);
+}
+
+bool WindowManager::IsShiftDown() const {
+    return IsKeyDown(platform::scan::kLeftShift) || IsKeyDown(platform::scan::kRightShift);
+}
+
+bool WindowManager::IsAltDown() const {
+    return IsKeyDown(platform::scan::kLeftAlt) || IsKeyDown(platform::scan::kRightAlt);
+}
+
 std::uint32_t WindowManager::GetKeyState(std::uint32_t scan) const {
     return scan < kKeyCount ? m_Keys[scan] : 0;
 }

@@ -29,6 +29,10 @@ public:
     bool IsKeyDown(std::uint32_t scan) const;
     // Either Shift, Ctrl or Alt.
     bool IsModifierDown() const;
+    // Either key of the pair.
+    bool IsCtrlDown() const;
+    bool IsShiftDown() const;
+    bool IsAltDown() const;
     bool ConsumeKeyPress(std::uint32_t scan);
     // Each non-zero modifier must be down.
     bool ConsumeKeyCombo(std::uint32_t scan, std::uint32_t modifier1, std::uint32_t modifier2,

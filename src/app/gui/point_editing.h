@@ -1,0 +1,48 @@
+#pragma once
+// What the point editors (the path-edit core and the polygon editor) share: how an edited point
+// is drawn, and the alignment that snaps nearly equal coordinates of the selected points together.
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/math/points.h"
+
+class CFrameInterface;
+class ColorValue;
+
+// A selected point as a small square outline, any other as a 2 x 2 block of pixels.
+void DrawEditedPoint(CFrameInterface& frame, FloatPoint at, const ColorValue& colour,
+                     bool selected);
+
+// For each selected point in selection order, the x of the others within the distance is averaged
+// with its own and given to all of them (it included), and likewise y; later points see the moved
+// positions. Get(index) answers a point, Set(index, point) moves it.
+template <typename Get, typename Set>
+void AlignSelectedPoints(const std::vector<std::uint32_t>& selection, float distance, Get&& get,
+                         Set&& set) {
+    const auto alignAxis = [&](std::uint32_t reference, float FloatPoint::*axis) {
+        const float r = get(reference).*axis;
+        float sum = r;
+        std::uint32_t found = 0;
+        for (std::uint32_t other : selection)
+            if (other != reference && std::fabs(get(other).*axis - r) <= distance) {
+                sum += get(other).*axis;
+                ++found;
+            }
+        if (found == 0)
+            return;
+        const float mean = sum / static_cast<float>(found + 1);
+        for (std::uint32_t index : selection) {
+            FloatPoint p = get(index);
+            if (std::fabs(p.*axis - r) <= distance) {
+                p.*axis = mean;
+                set(index, p);
+            }
+        }
+    };
+    for (std::uint32_t reference : std::vector<std::uint32_t>(selection)) {
+        alignAxis(reference, &FloatPoint::x);
+        alignAxis(reference, &FloatPoint::y);
+    }
+}
