@@ -18,6 +18,7 @@
 #include "objects/reflection/class_registration.h"
 #include "pixels/blit_type.h"
 #include "pixels/normal_blit_type.h"
+#include "frames/editor_preview.h"
 
 PARVEL_REGISTER(CFrame, 2.0f) {}
 
@@ -358,6 +359,11 @@ void CFrame::BlitUnclipped(const CFrameInterface& source, const IRect& sourceRec
 
 bool CFrame::DrawRenderable(CRenderableObject& renderable) {
     return renderable.Render(*this);
+}
+
+void CFrame::AddEditorPreview(CJPropertyWindow& window) {
+    CObject::AddEditorPreview(window);
+    AddFramePreviewRow(window, *this);
 }
 
 std::uint32_t CFrame::GetMemoryUsage() const {

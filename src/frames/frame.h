@@ -125,6 +125,8 @@ public:
     void ApplyRemapTable(const IRect& rect, const Palette& table) override;
 
     std::uint32_t GetMemoryUsage() const override;
+    // Adds the editor's preview row below the properties.
+    void AddEditorPreview(CJPropertyWindow& window) override;
 
     // --- Added operations -------------------------------------------------------------------
     // Both rectangles in pixel coordinates, already clipped: hands the work to the blit type's

@@ -9,6 +9,7 @@
 #include "frames/frame.h"
 #include "objects/reflection/class_registration.h"
 #include "pixels/blit_type_list.h"
+#include "frames/editor_preview.h"
 
 namespace {
 
@@ -283,6 +284,11 @@ void CSequence::ResetToDefaults() {
     // The frame count is a property whose default is no frames: the frames go with it, so that
     // the count always tells the slots.
     Clear();
+}
+
+void CSequence::AddEditorPreview(CJPropertyWindow& window) {
+    CObject::AddEditorPreview(window);
+    AddSequencePreviewRow(window, *this);
 }
 
 std::uint32_t CSequence::GetMemoryUsage() const {

@@ -73,6 +73,8 @@ public:
     [[nodiscard]] bool ReadCustomPropBin(CFileBuf& file) override;
     void ResetToDefaults() override;
     std::uint32_t GetMemoryUsage() const override;
+    // Adds the editor's preview row below the properties.
+    void AddEditorPreview(CJPropertyWindow& window) override;
 
     // --- Building and caches (sequence_cache.cpp) --------------------------------------------
     // Builds the frames from the images of "<folder>/-<name>/" through the chain (the default

@@ -1,5 +1,7 @@
 #include "frames/sequences/sequence_browsable_image.h"
 
+#include <cmath>
+
 #include "frames/frame.h"
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_coordinates.h"
@@ -60,9 +62,11 @@ void CSequenceBrowsableImage::Update(float seconds) {
     if (!m_Playing || m_Sequence == nullptr || m_Sequence->GetFrameCount() == 0)
         return;
     const auto count = static_cast<float>(m_Sequence->GetFrameCount());
-    m_Position += m_Sequence->GetFramesPerSecond() * seconds;
-    while (m_Position >= count)
-        m_Position -= count;
+    // A remainder, not a loop of subtractions: a huge rate would step for ever, and a
+    // position that is not finite starts again at the first frame.
+    m_Position = std::fmod(m_Position + m_Sequence->GetFramesPerSecond() * seconds, count);
+    if (!std::isfinite(m_Position) || m_Position < 0 || m_Position >= count)
+        m_Position = 0;
 }
 
 bool CSequenceBrowsableImage::Click(int button, IntPoint point) {

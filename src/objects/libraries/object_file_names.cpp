@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/files/file_open.h"
 #include "objects/files/object_file_access.h"
 
 namespace {
@@ -46,4 +47,30 @@ bool SaveObject(CObject& object) {
     if (!GetObjectFileName(object, &path) || path.IsEmpty())
         return false;
     return SaveToFile(object, path.View(), 0);
+}
+
+namespace {
+
+std::vector<ObjectWritableCheck>& WritableChecks() {
+    static std::vector<ObjectWritableCheck> checks;
+    return checks;
+}
+
+}  // namespace
+
+void AddObjectWritableCheck(ObjectWritableCheck check) {
+    if (check)
+        WritableChecks().push_back(check);
+}
+
+bool CanSaveObject(const CObject& object) {
+    for (ObjectWritableCheck check : WritableChecks()) {
+        bool writable = false;
+        if (check(object, writable))
+            return writable;
+    }
+    DString path;
+    if (!GetObjectFileName(object, &path) || path.IsEmpty())
+        return true;
+    return IsDataPathWritable(path.View(), 0);
 }

@@ -23,3 +23,11 @@ void AddObjectSaveHandler(ObjectSaveHandler handler);
 // its file atomically. False when nothing was written: no file is known for the object, or the
 // write failed (the old file then stays whole).
 [[nodiscard]] bool SaveObject(CObject& object);
+
+// Answers true when it knows the object, with whether it may be saved in writable.
+using ObjectWritableCheck = bool (*)(const CObject& object, bool& writable);
+
+void AddObjectWritableCheck(ObjectWritableCheck check);
+// The first check that knows the object decides; otherwise an object without a file may be
+// saved (nothing is written), and one with a file when that path may be written.
+[[nodiscard]] bool CanSaveObject(const CObject& object);
