@@ -4,14 +4,17 @@
 
 #include "app/game_base.h"
 #include "app/game_shell.h"
+#include "editor/level_editor/level_editor_window.h"
 #include "frames/frame_registration.h"
 #include "frames/properties/frame_properties.h"
 #include "frames/sequences/sequence_coordinates.h"
+#include "frames/stand_alone_frame.h"
 #include "game/board/level_board_services.h"
 #include "game/board/level_set_library_services.h"
 #include "game/board/parvel_level.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/game_play_hooks.h"
+#include "game/rules/level_editor_hooks.h"
 #include "game/rules/mouse_controller.h"
 #include "game/rules/parvel_game_app.h"
 #include "game/rules/suspended_games.h"
@@ -21,6 +24,7 @@
 #include "objects/libraries/object_file_names.h"
 #include "pixels/blit_type_list.h"
 #include "player/ghost_playfield_hooks.h"
+#include "player/ghost_recorder.h"
 #include "player/player_game_hooks.h"
 #include "props/interface/button_prop.h"
 #include "props/interface/help_text_display.h"
@@ -42,6 +46,7 @@ namespace {
 class GamePlayfieldHooks final : public GhostRecorderPlayfieldHooks {
 public:
     CFrame* GetScreenDrawFrame() override { return ::GetScreenDrawFrame(); }
+    bool IsLevelEditorOpen() override { return ::IsLevelEditorOpen(); }
 };
 
 // Content objects that the game makes (new level sets, quality levels) go to their files through
@@ -50,6 +55,15 @@ public:
 class GameEditorHooks final : public EditorHooks {
 public:
     bool SaveObject(CObject& object) override { return ::SaveObject(object); }
+};
+
+// The game's keys and screens reach the level editor.
+class GameLevelEditorHooks final : public LevelEditorHooks {
+public:
+    bool IsEnabled() override { return IsLevelEditorEnabled(); }
+    bool IsOpen() override { return IsLevelEditorOpen(); }
+    void Open(bool editLayoutFiles) override { OpenLevelEditor(editLayoutFiles); }
+    void Close() override { (void)CloseLevelEditor(); }
 };
 
 void ReportToApplication(const DString& text) {
@@ -136,6 +150,9 @@ void RegisterAllLayers() {
     SetLevelPackFileTypeHook(&GetGameLevelPackFileType);
     static GameEditorHooks editorHooks;
     SetEditorHooks(&editorHooks);
+    (void)SetLevelEditorHooks(std::make_unique<GameLevelEditorHooks>());
+    CGhostRecorder::SetEditorEnabledQuery(&IsLevelEditorEnabled);
+    SetEditorActiveQuery(&IsLevelEditorOpen);
     static GamePlayerHooks playerHooks;
     SetPlayerGameHooks(&playerHooks);
     InstallLevelSetLibraryServices();
