@@ -50,8 +50,7 @@ CSelectedProp::~CSelectedProp() {
 }
 
 PARVEL_REGISTER(CSelectedProps, 1.0f) {
-    ArrayProperty& entries =
-        r.Array<&Self::m_SelectedProps>("Selected Props", "Selected Prop");
+    ArrayProperty& entries = r.Array<&Self::m_SelectedProps>("Selected Props", "Selected Prop");
     entries.SetMemberName("m_pSelectedPropArray");
     EntryArrayDescriptor = &entries;
 }

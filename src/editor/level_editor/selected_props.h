@@ -40,9 +40,9 @@ class CSelectedProps : public CObject {
 
 public:
     enum class SelectMode : std::uint32_t {
-        kReplace = 0,      // the prop (and its group) alone
-        kAdd = 1,          // the prop and its group as well
-        kToggle = 2,       // a selected prop leaves, another comes in with its group
+        kReplace = 0,  // the prop (and its group) alone
+        kAdd = 1,      // the prop and its group as well
+        kToggle = 2,   // a selected prop leaves, another comes in with its group
         kAddWithoutGroup = 3,
     };
 
