@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "app/gui/menu.h"
 #include "app/gui/message_box.h"
 #include "app/gui/screen_window.h"
 #include "app/input_state.h"
 #include "app/window_manager.h"
 #include "editor/level_editor/editor_prop_operations.h"
+#include "editor/level_editor/editor_tool_palette.h"
+#include "editor/level_editor/insert_prop_dialog.h"
 #include "editor/property_window/property_window.h"
 #include "frames/proxies/proxy_frame.h"
 #include "objects/clipboard/object_clipboard.h"
@@ -87,10 +91,7 @@ CJWindow* RootWindow() {
     return CScreenWindow::Get();
 }
 
-void ShowSaveFailure() {
-    if (CJWindow* root = RootWindow())
-        (void)new CJMessageBox(root, "Error", kSaveFailedText);
-}
+std::int32_t g_LayerUnderMouse = -1;
 
 // The designer's file is replaced only once the new text is whole; answers whether it was.
 bool SaveEditedLayout(CPlayfieldLayout& layout) {
@@ -122,6 +123,15 @@ bool IsLevelEditorEnabled() {
 
 void ForgetLevelEditorEnabled() {
     g_Marker = {};
+}
+
+void ShowEditorSaveFailure() {
+    if (CJWindow* root = RootWindow())
+        (void)new CJMessageBox(root, "Error", kSaveFailedText);
+}
+
+std::int32_t GetLayerUnderMouse() {
+    return g_LayerUnderMouse;
 }
 
 bool IsLevelEditorOpen() {
@@ -168,7 +178,7 @@ bool CloseLevelEditor() {
         if (CPlayfieldLayout* layout = GetEditedLayout()) {
             const std::int32_t index = GetPlayfieldLayoutLibrary().IndexOf(layout);
             if (!SaveEditedLayout(*layout)) {
-                ShowSaveFailure();
+                ShowEditorSaveFailure();
                 return false;
             }
             ReplayLayout(index);
@@ -195,6 +205,9 @@ CLevelEditorWindow::CLevelEditorWindow(CJWindow* root) : CJWindow(root, kTitle) 
     g_Editor = this;
     SetRect(IRect{0, 0, kWindowSize, kWindowSize});
     SetEditorWindowParent(this);
+    m_Palette = new CEditorToolPalette(this);
+    AddChild(m_Palette);
+    SetFocusWindow(m_Palette);
 }
 
 CLevelEditorWindow::~CLevelEditorWindow() {
@@ -248,8 +261,10 @@ void CLevelEditorWindow::ResetRubberBand() {
 
 bool CLevelEditorWindow::OnMouseDrag(IntPoint point, IntPoint movement, std::uint32_t buttons,
                                      CSequence*& /*cursor*/) {
-    if (buttons == kRightMouse)
+    if (buttons == kRightMouse) {
+        OpenContextMenu(point);
         return false;
+    }
     if (buttons != kLeftMouse)
         return false;
     if ((GetCapturedButtons() & kLeftMouse) == 0)
@@ -365,7 +380,7 @@ bool CLevelEditorWindow::OnMouseDoubleClick(int button, IntPoint point, bool& al
 
 bool CLevelEditorWindow::OnMouseMove(IntPoint point, IntPoint movement, CSequence*& cursor) {
     m_SelectionLine = DString(("Selected: " + std::to_string(m_Selection.GetCount())).c_str());
-    const CProp* prop = PropUnderPoint(point, true, nullptr);
+    const CProp* prop = PropUnderPoint(point, true, &g_LayerUnderMouse);
     if (prop == nullptr) {
         m_PropLine = DString("* No Prop Under Mouse *");
     } else if (prop->GetName().IsEmpty()) {
@@ -413,6 +428,21 @@ bool CLevelEditorWindow::OnKeyDown(std::uint32_t key) {
         if (key == spread.key)
             SpreadSelectedProps(spread.distance);
     return false;
+}
+
+void CLevelEditorWindow::OpenContextMenu(IntPoint point) {
+    auto* menu = new CJContextMenu(this);
+    const auto add = [menu](const char* label, std::function<void()> run) {
+        (void)new CJMenuCommandItem(menu, label, std::make_unique<CJMethodCommand>(std::move(run)),
+                                    0);
+    };
+    add("Insert New Prop", [this] { (void)OpenInsertPropDialog(*this); });
+    add("Group Selected Props", [] { GroupSelectedProps(); });
+    add("Ungroup Selected Props", [] { UngroupSelectedProps(); });
+    add("Move Selected Props To Current Layer", [] { MoveSelectedPropsToCurrentLayer(); });
+    menu->SetPosition(point.x, point.y);
+    if (CJWindow* root = RootWindow())
+        root->OpenPopup(menu, Placement::None);
 }
 
 void CLevelEditorWindow::EditSelectedPropProperties() {

@@ -13,6 +13,7 @@
 
 class CObject;
 class CPlayfieldLayout;
+class CEditorToolPalette;
 class CProp;
 
 class CLevelEditorWindow : public CJWindow {
@@ -43,6 +44,9 @@ public:
     CProp* PropUnderPoint(IntPoint point, bool allLayers, std::int32_t* layerIndex) const;
     // The first selected prop alone, in the property window.
     void EditSelectedPropProperties();
+    // Insert, group, ungroup and move to the current layer, at the point.
+    void OpenContextMenu(IntPoint point);
+    CEditorToolPalette* GetToolPalette() const { return m_Palette; }
     // The status texts that the palette shows.
     const DString& GetPropLineText() const { return m_PropLine; }
     const DString& GetSelectionLineText() const { return m_SelectionLine; }
@@ -57,6 +61,7 @@ private:
     void SelectInsideBand(bool toggle);
 
     CSelectedProps m_Selection;
+    CEditorToolPalette* m_Palette = nullptr;
     IntPoint m_BandStart{kNoBand, kNoBand};
     IntPoint m_BandEnd{kNoBand, kNoBand};
     DString m_PropLine;
@@ -82,5 +87,9 @@ void OpenLevelEditor(bool editLayoutFiles);
 // that fails the designer is told and the editor stays open with the edits. Answers whether
 // the editor closed.
 bool CloseLevelEditor();
+// The layer holding the prop under the mouse, -1 for none; the palette marks its row.
+std::int32_t GetLayerUnderMouse();
+// Tells the designer that the edited layout could not be saved.
+void ShowEditorSaveFailure();
 void OpenPropertyWindowFromEditor(CObject& object, CObject& owner);
 void SelectEditorProp(CProp* prop, CSelectedProps::SelectMode mode);

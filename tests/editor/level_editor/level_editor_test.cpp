@@ -20,7 +20,7 @@
 #include "props/playfield_stack.h"
 #include "props/plugins/prop_plugins.h"
 #include "props/prop.h"
-#include "support/app/gui/control_fixture.h"
+#include "support/editor/level_editor_fixture.h"
 #include "support/game_folder.h"
 #include "support/props/prop_fixtures.h"
 #include "support/props/script_text.h"
@@ -35,93 +35,10 @@ constexpr std::uint32_t kLeftCtrlScan = 0x1D;
 constexpr std::uint32_t kScaleScan = 0x1F;
 
 using SelectMode = CSelectedProps::SelectMode;
-
-std::string TestLayout() {
-    using fixtures::LayerText;
-    using fixtures::PropText;
-    return fixtures::LayoutOfLayers(
-        "Edited",
-        {LayerText("Background", {}),
-         LayerText("Game", {PropText("CProp", "Object ID=1\nName=A\nInitial Position=100, 100\n"),
-                            PropText("CProp", "Object ID=2\nName=B\nInitial Position=200, 100\n"),
-                            PropText("CProp", "Object ID=3\nName=C\nInitial Position=300, 100\n"),
-                            PropText("CProp", "Object ID=4\nName=D\nInitial Position=400, 100\n")}),
-         LayerText("Other", {})});
-}
-
-// The designer's file: the hooks write the layout there, or refuse when told to.
-class FileSavingHooks : public EditorHooks {
-public:
-    bool SaveObject(CObject& object) override {
-        ++saves;
-        return !failing && SaveToFile(object, path, 0);
-    }
-    std::string path;
-    bool failing = false;
-    int saves = 0;
-};
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-IntPoint PositionOf(const CProp& prop) {
-    return *prop.GetPositionInt();
-}
+using fixtures::LevelEditorTest;
+using fixtures::PositionOf;
 
 }  // namespace
-
-class LevelEditorTest : public fixtures::ScreenControlTest {
-protected:
-    void SetUp() override {
-        ScreenControlTest::SetUp();
-        fixtures::RegisterPropsForTests();
-        RegisterPropPlugins();
-        GetClipboard().SetSystemClipboard(&m_Backend->GetClipboard());
-        m_Hooks.path = fixtures::GetGamePath("Edited.PlayfieldLayout");
-        SetEditorHooks(&m_Hooks);
-        auto layout = fixtures::ReadAsLayout(TestLayout());
-        ASSERT_NE(layout, nullptr);
-        m_Index = GetPlayfieldLayoutLibrary().AddLoadedItem(std::move(layout), "Edited");
-        ASSERT_GE(m_Index, 0);
-        ASSERT_TRUE(GetPlayfieldStack().Push(static_cast<std::uint32_t>(m_Index)));
-    }
-    void TearDown() override {
-        if (IsLevelEditorOpen()) {
-            m_Hooks.failing = true;
-            GetLevelEditorWindow()->Close();
-        }
-        Step();
-        GetPlayfieldStack().Clear();
-        SetEditorHooks(nullptr);
-        GetClipboard().SetSystemClipboard(nullptr);
-        for (std::uint32_t scan : {kLeftShiftScan, kLeftCtrlScan, kScaleScan})
-            HoldKey(scan, false);
-        ScreenControlTest::TearDown();
-    }
-
-    CPlayfieldLayout& Layout() { return *GetEditedLayout(); }
-    CPlayfieldLayer& Layer(const char* name) { return *Layout().FindLayer(name); }
-    CProp& Prop(const char* name) { return *Layout().FindPropByName(name); }
-    CSelectedProps& Selection() { return GetLevelEditorWindow()->GetSelection(); }
-
-    // Opens the editor with the "Game" layer picked for editing.
-    void OpenEditor(bool onFiles) {
-        OpenLevelEditor(onFiles);
-        ASSERT_TRUE(IsLevelEditorOpen());
-        Layout().SelectLayer(1, CPlayfieldLayout::SelectMode::kOnly);
-    }
-    void TypeKey(std::uint32_t code) {
-        WindowManager::Get().QueueTypedKey(code);
-        Step();
-    }
-
-    FileSavingHooks m_Hooks;
-    int m_Index = -1;
-};
 
 TEST_F(LevelEditorTest, ShiftRightThenEscapeMovesThePropTenPixelsInTheLayoutsFile) {
     OpenEditor(true);
@@ -135,7 +52,7 @@ TEST_F(LevelEditorTest, ShiftRightThenEscapeMovesThePropTenPixelsInTheLayoutsFil
     EXPECT_EQ(PositionOf(Prop("A")).x, 110);
     TypeKey(kKeyEscape);
     EXPECT_FALSE(IsLevelEditorOpen());
-    auto saved = fixtures::ReadAsLayout(ReadWhole(m_Hooks.path));
+    auto saved = fixtures::ReadAsLayout(fixtures::ReadWholeFile(m_Hooks.path));
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(PositionOf(*saved->FindPropByName("A")), (IntPoint{110, 100}));
     // Play goes on with a fresh copy of the saved layout, not the edited object.
