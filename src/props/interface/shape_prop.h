@@ -51,6 +51,15 @@ public:
 
     void SetFill(const ColorValue& colour, ListIndex texture);
     void SetOutline(const ColorValue& colour, float width, ListIndex texture);
+    // The colours and the width alone, the textures kept.
+    void SetFillColor(const ColorValue& colour) { SetFill(colour, m_FillTexture); }
+    void SetOutlineColor(const ColorValue& colour) {
+        SetOutline(colour, m_OutlineWidth, m_OutlineTexture);
+    }
+    void SetOutlineWidth(float width) { SetOutline(m_OutlineColor, width, m_OutlineTexture); }
+    const ColorValue& GetFillColor() const { return m_FillColor; }
+    const ColorValue& GetOutlineColor() const { return m_OutlineColor; }
+    float GetOutlineWidth() const { return m_OutlineWidth; }
     const IPoint& GetTextureOffset() const { return m_TextureOffset; }
 
 private:
