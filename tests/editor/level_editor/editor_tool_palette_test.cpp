@@ -13,6 +13,7 @@
 #include "props/playfield_layout.h"
 #include "props/prop.h"
 #include "support/editor/level_editor_fixture.h"
+#include "support/shapes/picture_files.h"
 
 namespace {
 
@@ -130,4 +131,17 @@ TEST_F(EditorToolPaletteTest, TheInsertDialogPutsANamedPropOfTheChosenClassAtThe
     dialog->Insert();
     Step();
     EXPECT_EQ(Layer("Game").GetPropCount(), 5u);
+}
+
+TEST_F(EditorToolPaletteTest, APictureOfThePaletteAndARubberBand) {
+    OpenEditor(true);
+    Palette().AddLayer();
+    MoveTo({150, 60});
+    Press();
+    MoveTo({330, 140});
+    Step();
+    m_Screen->DrawTree();
+    EXPECT_FALSE(fixtures::WritePicture(m_Target, "level_editor_palette").empty());
+    Release();
+    Step();
 }
