@@ -7,9 +7,13 @@
 #include "app/gui/screen_window.h"
 #include "app/gui/static_text.h"
 #include "app/window_manager.h"
+#include "editor/browsers/asset_dependency_browser.h"
+#include "editor/browsers/image_browser_dialog.h"
+#include "editor/browsers/list_browser.h"
 #include "editor/level_editor/editor_prop_operations.h"
 #include "editor/level_editor/insert_prop_dialog.h"
 #include "editor/level_editor/level_editor_window.h"
+#include "editor/scrap_book/scrap_book.h"
 #include "frames/frame.h"
 #include "frames/proxies/proxy_frame.h"
 #include "frames/sequences/sequence.h"
@@ -54,6 +58,14 @@ void AddItem(CJPopupMenu* menu, const char* label, std::function<void()> run, bo
     (void)new CJMenuCommandItem(
         menu, label, std::make_unique<CJMethodCommand>(std::move(run), std::move(enabled)),
         shortcut);
+}
+
+// The browsers open on top of the editor.
+void OpenOnTopOfEditor(CJWindow* window) {
+    if (CLevelEditorWindow* editor = GetLevelEditorWindow())
+        editor->AddChildOnTop(window);
+    else
+        delete window;
 }
 
 // The root window's clipboard operation, which reaches the editor through the window tree.
@@ -222,12 +234,29 @@ void CEditorToolPalette::BuildMenuBar() {
         menu, "Delete &Del&", [] { RootOperation(&CJWindow::Delete); }, false, 0);
     menu->AddSeparator();
     AddItem(
-        menu, "Edit Level Properties",
+        menu, "Edit Level Properties", [] { OpenLevelPropertiesWindow(); }, false, 'M');
+    menu->AddSeparator();
+    AddItem(
+        menu, "Asset Dependency Browser",
+        [] { OpenOnTopOfEditor(new CAssetDependencyBrowser(GetLevelEditorWindow())); }, false, 'A');
+    AddItem(
+        menu, "List Browser", [] { OpenOnTopOfEditor(new CListBrowser(GetLevelEditorWindow())); },
+        false, 'L');
+    AddItem(
+        menu, "Image Browser",
         [] {
-            if (CPlayfieldLayout* layout = GetEditedLayout())
-                OpenPropertyWindowFromEditor(*layout, *layout);
+            OpenOnTopOfEditor(new CImageBrowserDialog(GetLevelEditorWindow(),
+                                                      DString("Image Browser"), true, nullptr,
+                                                      nullptr, &GetSequenceLibrary()));
         },
-        false, 'M');
+        false, 'B');
+    AddItem(
+        menu, "Scrapbook",
+        [] {
+            if (CLevelEditorWindow* editor = GetLevelEditorWindow())
+                (void)CScrapBookWindow::Open(editor);
+        },
+        false, 'S');
 
     AddMenu(m_MenuBar, this, "Select", menu);
     // Selecting everything needs no selection to start from.

@@ -190,6 +190,11 @@ bool CloseLevelEditor() {
     return true;
 }
 
+void OpenLevelPropertiesWindow() {
+    if (CPlayfieldLayout* layout = GetEditedLayout())
+        OpenPropertyWindowFromEditor(*layout, *layout);
+}
+
 void OpenPropertyWindowFromEditor(CObject& object, CObject& owner) {
     (void)OpenPropertyWindow(object, owner);
 }
@@ -225,7 +230,41 @@ void CLevelEditorWindow::Update(float seconds) {
     });
 }
 
+void CLevelEditorWindow::SetActiveToolWindow(CJWindow* tool) {
+    if (m_ActiveTool == tool)
+        return;
+    if (m_ActiveTool != nullptr)
+        m_ActiveTool->SetActive(false);
+    m_ActiveTool = tool;
+    if (m_ActiveTool != nullptr)
+        m_ActiveTool->SetActive(true);
+}
+
+void CLevelEditorWindow::CloseToolWindow() {
+    SetActiveToolWindow(nullptr);
+}
+
+bool CLevelEditorWindow::OnMouseDown(int button, IntPoint point) {
+    if (CJWindow::OnMouseDown(button, point))
+        return true;
+    return m_ActiveTool != nullptr && m_ActiveTool->OnMouseDown(button, point);
+}
+
+bool CLevelEditorWindow::OnMouseUp(int button, IntPoint point) {
+    if (CJWindow::OnMouseUp(button, point))
+        return true;
+    return m_ActiveTool != nullptr && m_ActiveTool->OnMouseUp(button, point);
+}
+
+bool CLevelEditorWindow::OnMouseWheel(int steps, IntPoint point) {
+    if (m_ActiveTool != nullptr && m_ActiveTool->OnMouseWheel(steps, point))
+        return true;
+    return CJWindow::OnMouseWheel(steps, point);
+}
+
 void CLevelEditorWindow::Draw(COffsetClippedProxyFrame& frame) {
+    if (m_ActiveTool != nullptr)
+        m_ActiveTool->Draw(frame);
     CJWindow::Draw(frame);
     if (IsRubberBandActive())
         frame.DrawRectOutlineLTRB(m_BandStart.x, m_BandStart.y, m_BandEnd.x, m_BandEnd.y,
@@ -260,7 +299,9 @@ void CLevelEditorWindow::ResetRubberBand() {
 }
 
 bool CLevelEditorWindow::OnMouseDrag(IntPoint point, IntPoint movement, std::uint32_t buttons,
-                                     CSequence*& /*cursor*/) {
+                                     CSequence*& cursor) {
+    if (m_ActiveTool != nullptr)
+        return m_ActiveTool->OnMouseDrag(point, movement, buttons, cursor);
     if (buttons == kRightMouse) {
         OpenContextMenu(point);
         return false;
@@ -366,6 +407,8 @@ void CLevelEditorWindow::OnMouseCaptureLost(std::uint32_t /*buttons*/) {
 bool CLevelEditorWindow::OnMouseDoubleClick(int button, IntPoint point, bool& alsoPress) {
     if (CJWindow::OnMouseDoubleClick(button, point, alsoPress))
         return true;
+    if (m_ActiveTool != nullptr && m_ActiveTool->OnMouseDoubleClick(button, point, alsoPress))
+        return true;
     constexpr int kLeftButton = 0;
     if (button != kLeftButton)
         return false;
@@ -391,10 +434,14 @@ bool CLevelEditorWindow::OnMouseMove(IntPoint point, IntPoint movement, CSequenc
         if (name.size() > kPropNameShown)
             m_PropLine.AppendCStr("...");
     }
-    return CJWindow::OnMouseMove(point, movement, cursor);
+    if (CJWindow::OnMouseMove(point, movement, cursor))
+        return true;
+    return m_ActiveTool != nullptr && m_ActiveTool->OnMouseMove(point, movement, cursor);
 }
 
 bool CLevelEditorWindow::OnKeyDown(std::uint32_t key) {
+    if (m_ActiveTool != nullptr && m_ActiveTool->OnKeyDown(key))
+        return true;
     if (CJWindow::OnKeyDown(key))
         return true;
     const std::int32_t step = IsShiftHeld() ? kCoarseStep : kFineStep;

@@ -27,6 +27,9 @@ public:
     void Update(float seconds) override;
     void Draw(COffsetClippedProxyFrame& frame) override;
     bool OnMouseDoubleClick(int button, IntPoint point, bool& alsoPress) override;
+    bool OnMouseDown(int button, IntPoint point) override;
+    bool OnMouseUp(int button, IntPoint point) override;
+    bool OnMouseWheel(int steps, IntPoint point) override;
     bool OnMouseDrag(IntPoint point, IntPoint movement, std::uint32_t buttons,
                      CSequence*& cursor) override;
     void OnMouseDragEnd(IntPoint point, std::uint32_t buttons) override;
@@ -47,6 +50,11 @@ public:
     // Insert, group, ungroup and move to the current layer, at the point.
     void OpenContextMenu(IntPoint point);
     CEditorToolPalette* GetToolPalette() const { return m_Palette; }
+    // The outline tool that gets input and drawing before everything else, or null; the old
+    // one is switched off and the new one on. The editor does not own the tools.
+    void SetActiveToolWindow(CJWindow* tool);
+    void CloseToolWindow();
+    CJWindow* GetActiveToolWindow() const { return m_ActiveTool; }
     // The status texts that the palette shows.
     const DString& GetPropLineText() const { return m_PropLine; }
     const DString& GetSelectionLineText() const { return m_SelectionLine; }
@@ -62,6 +70,7 @@ private:
 
     CSelectedProps m_Selection;
     CEditorToolPalette* m_Palette = nullptr;
+    CJWindow* m_ActiveTool = nullptr;
     IntPoint m_BandStart{kNoBand, kNoBand};
     IntPoint m_BandEnd{kNoBand, kNoBand};
     DString m_PropLine;
@@ -91,5 +100,7 @@ bool CloseLevelEditor();
 std::int32_t GetLayerUnderMouse();
 // Tells the designer that the edited layout could not be saved.
 void ShowEditorSaveFailure();
+// The property window on the edited layout itself.
+void OpenLevelPropertiesWindow();
 void OpenPropertyWindowFromEditor(CObject& object, CObject& owner);
 void SelectEditorProp(CProp* prop, CSelectedProps::SelectMode mode);

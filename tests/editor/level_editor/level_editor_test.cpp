@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/input_state.h"
 #include "app/window_manager.h"
@@ -20,6 +21,7 @@
 #include "props/playfield_stack.h"
 #include "props/plugins/prop_plugins.h"
 #include "props/prop.h"
+#include "support/app/gui_fixture.h"
 #include "support/editor/level_editor_fixture.h"
 #include "support/game_folder.h"
 #include "support/props/prop_fixtures.h"
@@ -210,4 +212,22 @@ TEST_F(LevelEditorTest, DeletedAndMovedPropsLeaveNoStaleEntries) {
     EXPECT_EQ(Layout().FindPropByName("A"), nullptr);
     EXPECT_EQ(Selection().GetCount(), 0u);
     EXPECT_FALSE(GetLevelEditorWindow()->Delete(false));
+}
+
+TEST_F(LevelEditorTest, TheActiveToolGetsKeysAndPressesFirst) {
+    OpenEditor(true);
+    std::vector<std::string> log;
+    fixtures::LoggingWindow tool(GetLevelEditorWindow(), "tool", &log);
+    tool.takesKeys = true;
+    tool.takesPresses = true;
+    SelectEditorProp(&Prop("A"), SelectMode::kAdd);
+    GetLevelEditorWindow()->SetActiveToolWindow(&tool);
+    TypeKey(kKeyRight);
+    Click(PositionOf(Prop("B")));
+    EXPECT_EQ(PositionOf(Prop("A")).x, 100);
+    EXPECT_EQ(Selection().GetFirstProp(), &Prop("A"));
+    EXPECT_FALSE(log.empty());
+    GetLevelEditorWindow()->CloseToolWindow();
+    TypeKey(kKeyRight);
+    EXPECT_EQ(PositionOf(Prop("A")).x, 101);
 }
