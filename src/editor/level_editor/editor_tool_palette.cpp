@@ -55,9 +55,9 @@ void AddItem(CJPopupMenu* menu, const char* label, std::function<void()> run, bo
     std::function<bool()> enabled;
     if (needsSelection)
         enabled = [] { return HasSelection(); };
-    (void)new CJMenuCommandItem(
+    menu->AddItem(new CJMenuCommandItem(
         menu, label, std::make_unique<CJMethodCommand>(std::move(run), std::move(enabled)),
-        shortcut);
+        shortcut));
 }
 
 // The browsers open on top of the editor.
@@ -79,6 +79,7 @@ CJMenuCommandItem* AddMenu(CEditorMenuBar* bar, CJWindow* owner, const char* lab
     menu = new CJContextMenu(owner);
     auto* item = new CJMenuCommandItem(bar, label, nullptr, 0);
     item->SetSubMenu(menu, false);
+    bar->AddItem(item);
     return item;
 }
 
@@ -206,7 +207,6 @@ CEditorToolPalette::CEditorToolPalette(CJWindow* editor) : CJDialog(editor, "Too
 
 void CEditorToolPalette::BuildMenuBar() {
     m_MenuBar = new CEditorMenuBar(this);
-    AddChild(m_MenuBar, Placement::TopLeft);
     CJContextMenu* menu = nullptr;
     AddMenu(m_MenuBar, this, "File", menu);
     AddItem(
@@ -276,7 +276,9 @@ void CEditorToolPalette::BuildMenuBar() {
 
 void CEditorToolPalette::Build() {
     if (m_LayoutChooser == nullptr) {
+        // Filled before it is placed, so that the palette grows around the whole bar.
         BuildMenuBar();
+        AddChild(m_MenuBar, Placement::TopLeft);
         m_Title = new CJStaticText(this, IsLevelEditorLive() ? kLiveTitle : kFilesTitle);
         AddChild(m_Title, Placement::BelowPrev);
         m_LayoutChooser =
@@ -304,7 +306,7 @@ void CEditorToolPalette::Build() {
         AddChild(m_AddButton, Placement::BelowPrev);
         m_RemoveButton = new CJButton(this, "Remove");
         m_RemoveButton->SetToolTip("Delete the selected layer", 0);
-        AddChild(m_RemoveButton, Placement::TopRight, m_AddButton);
+        AddChild(m_RemoveButton, Placement::RightOfPrev);
         m_LayerList = new CLayerListWindow(this);
         AddChild(m_LayerList, Placement::BelowRef, m_AddButton);
         m_LayerList->SetPosition(kLineIndent, m_LayerList->GetRect()->top);

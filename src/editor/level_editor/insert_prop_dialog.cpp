@@ -48,11 +48,11 @@ CInsertPropDialog::CInsertPropDialog(CJWindow* editor, IntPoint at) : CJDialog(e
     AddChild(new CJStaticText(this, "Name:"), Placement::BelowPrev);
     m_NameEdit = new CJTextEdit(this, DString(kDefaultName));
     m_NameEdit->SetSize(kNameWidth, m_NameEdit->GetHeight());
-    AddChild(m_NameEdit, Placement::TopRight);
+    AddChild(m_NameEdit, Placement::RightOfPrev);
     m_CancelButton = new CJButton(this, "Cancel");
     AddChild(m_CancelButton, Placement::BelowRightAlignedPrev);
     m_OkButton = new CJButton(this, "OK");
-    AddChild(m_OkButton, Placement::BelowRightAlignedPrev);
+    AddChild(m_OkButton, Placement::LeftOfPrev);
 }
 
 void CInsertPropDialog::FillClassList() {
@@ -114,6 +114,6 @@ void CInsertPropDialog::Insert() {
 
 CInsertPropDialog* OpenInsertPropDialog(CLevelEditorWindow& editor) {
     auto* dialog = new CInsertPropDialog(&editor, CInputState::Get().GetMousePosition());
-    editor.AddChildOnTop(dialog, Placement::Centred);
+    editor.AddChildOnTop(dialog, Placement::AtMouse);
     return dialog;
 }

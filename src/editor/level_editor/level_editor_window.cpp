@@ -480,16 +480,16 @@ bool CLevelEditorWindow::OnKeyDown(std::uint32_t key) {
 void CLevelEditorWindow::OpenContextMenu(IntPoint point) {
     auto* menu = new CJContextMenu(this);
     const auto add = [menu](const char* label, std::function<void()> run) {
-        (void)new CJMenuCommandItem(menu, label, std::make_unique<CJMethodCommand>(std::move(run)),
-                                    0);
+        menu->AddItem(new CJMenuCommandItem(menu, label,
+                                            std::make_unique<CJMethodCommand>(std::move(run)), 0));
     };
     add("Insert New Prop", [this] { (void)OpenInsertPropDialog(*this); });
     add("Group Selected Props", [] { GroupSelectedProps(); });
     add("Ungroup Selected Props", [] { UngroupSelectedProps(); });
     add("Move Selected Props To Current Layer", [] { MoveSelectedPropsToCurrentLayer(); });
-    menu->SetPosition(point.x, point.y);
+    (void)point;  // the menu opens under the pointer
     if (CJWindow* root = RootWindow())
-        root->OpenPopup(menu, Placement::None);
+        root->OpenPopup(menu, Placement::AtMouse);
 }
 
 void CLevelEditorWindow::EditSelectedPropProperties() {

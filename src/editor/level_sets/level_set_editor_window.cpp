@@ -93,8 +93,8 @@ void CLevelSetEditorWindow::AddButton(CJButton*& button, const char* label,
                                       void (CLevelSetEditorWindow::*run)(), bool first) {
     button = new CJButton(this, label);
     m_ButtonActions.push_back({button, run});
-    AddChild(button, first ? Placement::TopRight : Placement::BelowPrev,
-             first ? m_Header : nullptr);
+    // The first beside the list, the others in a column below it.
+    AddChild(button, first ? Placement::RightOfPrev : Placement::BelowPrev);
 }
 
 std::int32_t CLevelSetEditorWindow::GetSelectedRow() const {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/gui/combo_box.h"
+#include "app/gui/menu.h"
 #include "app/gui/text_edit.h"
 #include "editor/level_editor/editor_prop_operations.h"
 #include "editor/level_editor/insert_prop_dialog.h"
@@ -144,4 +145,31 @@ TEST_F(EditorToolPaletteTest, APictureOfThePaletteAndARubberBand) {
     EXPECT_FALSE(fixtures::WritePicture(m_Target, "level_editor_palette").empty());
     Release();
     Step();
+}
+
+namespace {
+
+CJMenuItem* ItemTitled(CJWindow& menu, const char* title) {
+    for (CJWindow* child = menu.GetFirstChild(); child; child = child->GetNextSibling())
+        if (std::string(child->GetTitleText()).starts_with(title))
+            return static_cast<CJMenuItem*>(child);
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(EditorToolPaletteTest, TheMenuBarHoldsItsMenusAndSelectAllNeedsNoSelection) {
+    OpenEditor(true);
+    CEditorMenuBar& bar = *Palette().GetMenuBar();
+    for (const char* title : {"File", "Edit", "Select", "Align"})
+        ASSERT_NE(ItemTitled(bar, title), nullptr) << title;
+    CJMenuItem* selectAll = ItemTitled(*ItemTitled(bar, "Select")->GetHeldSubMenu(), "Select All");
+    CJMenuItem* forward = ItemTitled(*ItemTitled(bar, "Align")->GetHeldSubMenu(), "Bring Forward");
+    ASSERT_NE(selectAll, nullptr);
+    ASSERT_NE(forward, nullptr);
+    EXPECT_TRUE(selectAll->GetCommand()->IsEnabled());
+    EXPECT_FALSE(forward->GetCommand()->IsEnabled());
+    selectAll->GetCommand()->Run();
+    EXPECT_EQ(Selection().GetCount(), 4u);
+    EXPECT_TRUE(forward->GetCommand()->IsEnabled());
 }
