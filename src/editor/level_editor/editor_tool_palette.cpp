@@ -288,7 +288,6 @@ void CEditorToolPalette::Build() {
         if (base >= 0)
             m_LayoutChooser->SelectItemByData(base, true);
         m_LayoutChooser->SetInputEnabled(!IsLevelEditorLive());
-        SetFocusWindow(m_MenuBar);
         const auto addLine = [this](CJWindow* line) {
             AddChild(line, Placement::BelowPrev, nullptr, kDefaultGap, kLineGap);
             line->SetPosition(kLineIndent, line->GetRect()->top);
@@ -306,10 +305,12 @@ void CEditorToolPalette::Build() {
         AddChild(m_AddButton, Placement::BelowPrev);
         m_RemoveButton = new CJButton(this, "Remove");
         m_RemoveButton->SetToolTip("Delete the selected layer", 0);
-        AddChild(m_RemoveButton, Placement::RightOfPrev);
+        AddChild(m_RemoveButton, Placement::RightOfRef, m_AddButton);
         m_LayerList = new CLayerListWindow(this);
         AddChild(m_LayerList, Placement::BelowRef, m_AddButton);
         m_LayerList->SetPosition(kLineIndent, m_LayerList->GetRect()->top);
+        // Last: the focus turns the ring of children, which the placements above go by.
+        SetFocusWindow(m_MenuBar);
     }
     m_LayerList->Build();
     m_LayerList->GrowToFitChild(nullptr, 0);
