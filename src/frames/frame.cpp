@@ -7,6 +7,7 @@
 
 #include "foundation/profiling/profile_zone.h"
 #include "foundation/system/fatal_error.h"
+#include "frames/editor_preview.h"
 #include "frames/frame_registration.h"
 #include "frames/frame_warnings.h"
 #include "frames/palette_holder.h"
@@ -18,7 +19,6 @@
 #include "objects/reflection/class_registration.h"
 #include "pixels/blit_type.h"
 #include "pixels/normal_blit_type.h"
-#include "frames/editor_preview.h"
 
 PARVEL_REGISTER(CFrame, 2.0f) {}
 

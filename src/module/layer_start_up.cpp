@@ -5,6 +5,8 @@
 #include "app/game_base.h"
 #include "app/game_shell.h"
 #include "editor/level_editor/level_editor_window.h"
+#include "editor/previews/preview_row.h"
+#include "editor/property_window/property_window.h"
 #include "frames/frame_registration.h"
 #include "frames/properties/frame_properties.h"
 #include "frames/sequences/sequence_coordinates.h"
@@ -55,6 +57,8 @@ public:
 class GameEditorHooks final : public EditorHooks {
 public:
     bool SaveObject(CObject& object) override { return ::SaveObject(object); }
+    // The property window and its history let go of an object that dies.
+    void ForgetObject(CObject& object) override { ForgetObjectInPropertyWindows(object); }
 };
 
 // The game's keys and screens reach the level editor.
@@ -153,6 +157,7 @@ void RegisterAllLayers() {
     (void)SetLevelEditorHooks(std::make_unique<GameLevelEditorHooks>());
     CGhostRecorder::SetEditorEnabledQuery(&IsLevelEditorEnabled);
     SetEditorActiveQuery(&IsLevelEditorOpen);
+    InstallEditorPreviews();
     static GamePlayerHooks playerHooks;
     SetPlayerGameHooks(&playerHooks);
     InstallLevelSetLibraryServices();

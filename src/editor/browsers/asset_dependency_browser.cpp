@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr const char* kSelectedListKey = "Selected List";
 constexpr int kHeaderWidth = 500;
 constexpr int kTypeWidth = 120;
 constexpr int kNameWidth = 120;
@@ -26,13 +25,8 @@ constexpr int kPathColumn = 3;
 constexpr int kReferenceRows = 9;
 constexpr int kItemRows = 7;
 constexpr int kListHeight = 100;
-constexpr std::uint32_t kChooserWidth = 30;  // font units
-constexpr int kNarrowestList = 11;
-constexpr int kNarrowestChooser = 30;
 constexpr int kLowestUses = 30;
-constexpr std::uint32_t kEnterKey = 13;
-constexpr std::uint32_t kEscapeKey = 27;
-constexpr std::size_t kSettingLength = 256;
+constexpr int kNarrowestList = 11;
 
 DString RegisteredName(const VirtualArray& list) {
     const int index = GetListRegistry().IndexOfList(&list);
@@ -80,8 +74,7 @@ void AssetUsesVisitor::OnReference(uint32_t itemIndex, const Property& descripto
                                    CObject& object) {
     const auto* reference = dynamic_cast<const ListItemPropertyBase*>(&descriptor);
     VirtualArray* list = reference ? reference->GetList(&object) : nullptr;
-    if (list == nullptr || GetListRegistry().IndexOfList(list) < 0 ||
-        itemIndex >= list->GetCount())
+    if (list == nullptr || GetListRegistry().IndexOfList(list) < 0 || itemIndex >= list->GetCount())
         return;
     // Item 0 of some lists is a placeholder ("!None") that stands for no asset.
     if (itemIndex == 0 && list->GetName(0) != nullptr && list->GetName(0)[0] == '!')
@@ -89,56 +82,10 @@ void AssetUsesVisitor::OnReference(uint32_t itemIndex, const Property& descripto
     AddRow(*list, static_cast<std::int32_t>(itemIndex), descriptor);
 }
 
-// --- Shared with the list browser --------------------------------------------------------------
-
-ListItemSource* ItemSourceOf(VirtualArray& list, FlatListItemSource& flat) {
-    if (FolderTree* tree = list.GetFolderTree())
-        return tree;
-    flat.SetList(&list);
-    return &flat;
-}
-
-VirtualArray* SelectRememberedList(CJComboBox& chooser, const char* section) {
-    ListRegistry& registry = GetListRegistry();
-    if (registry.GetCount() == 0)
-        return nullptr;
-    char buffer[kSettingLength] = {};
-    const DString first = registry.GetRecord(0).name;
-    std::snprintf(buffer, sizeof buffer, "%s", first.CStr());
-    GetIniString(GetWindowSettingsFile().View(), section, kSelectedListKey, buffer,
-                 sizeof buffer);
-    int index = registry.Find(buffer);
-    if (index < 0)
-        index = 0;
-    chooser.SelectItemByData(index, true);
-    chooser.SetTitle(registry.GetRecord(static_cast<std::uint32_t>(index)).name);
-    return ChosenRegisteredList(chooser);
-}
-
-VirtualArray* ChosenRegisteredList(const CJComboBox& chooser) {
-    const ListItemHandle item = chooser.GetSelectedItem();
-    ListRegistry& registry = GetListRegistry();
-    if (item < 0 || static_cast<std::uint32_t>(item) >= registry.GetCount())
-        return nullptr;
-    return registry.GetRecord(static_cast<std::uint32_t>(item)).list;
-}
-
-void RememberChosenList(const CJComboBox& chooser, const char* section) {
-    DString text;
-    chooser.GetSelectedText(text);
-    WriteIniString(GetWindowSettingsFile().View(), section, kSelectedListKey, text.View());
-}
-
-CObject* ObjectOfItem(VirtualArray& list, std::int32_t index) {
-    if (!list.IsObjectLibrary() || index < 0 || static_cast<std::uint32_t>(index) >= list.GetCount())
-        return nullptr;
-    return list.GetItemObject(static_cast<std::uint32_t>(index));
-}
-
 // --- The browser -------------------------------------------------------------------------------
 
 CAssetDependencyBrowser::CAssetDependencyBrowser(CJWindow* parent)
-    : CJDialog(parent, kTitle), m_FlatSource(std::make_unique<FlatListItemSource>()) {
+    : CListChooserDialog(parent, kTitle) {
     AddCloseBox();
     AddTransparencyToggle();
     AddResizeControl();
@@ -149,13 +96,8 @@ CAssetDependencyBrowser::CAssetDependencyBrowser(CJWindow* parent)
     m_UsersList->SetSize(kHeaderWidth, kListHeight);
     m_UsersList->SetVisibleRowCount(kReferenceRows);
     AddChild(m_UsersList, Placement::BelowPrev);
-    m_ListChooser = new CJComboBox(this, &GetListRegistry(), kChooserWidth, nullptr);
-    AddChild(m_ListChooser, Placement::BelowPrev);
-    SelectRememberedList(*m_ListChooser, kTitle);
-    m_ItemList = new CJListBox(this, static_cast<ItemSource*>(nullptr), nullptr, kChooserWidth, 0);
-    m_ItemList->SetVisibleRowCount(kItemRows);
-    m_ItemList->SetWidth(m_ListChooser->GetWidth());
-    AddChild(m_ItemList, Placement::BelowPrev);
+    AddListChooser();
+    AddItemList(kItemRows);
     m_UsesHeader = MakeHeader();
     AddChild(m_UsesHeader, Placement::BelowPrev);
     m_UsesList = new CJListBox(this, static_cast<ItemSource*>(nullptr), nullptr, 0, 0);
@@ -167,9 +109,9 @@ CAssetDependencyBrowser::CAssetDependencyBrowser(CJWindow* parent)
     AddChild(m_EditButton, Placement::BelowCentredPrev);
     m_ButtonMarginBottom = GetHeight() - m_EditButton->GetRect()->top;
     m_MarginBelowUses = GetHeight() - m_UsesList->GetRect()->bottom;
-    LayoutRowCentered(m_EditButton, m_EditButton, 0, false, false, kDefaultGap);
+    LayoutRowCentered(m_EditButton, m_EditButton, 0, false, false, kDefaultRowGap);
     ShowChosenList();
-    SetFocusWindow(m_ItemList);
+    SetFocusWindow(GetItemList());
     LoadSettings(kTitle, true);
     m_UsersHeader->LoadColumnWidths();
     m_UsesHeader->LoadColumnWidths();
@@ -194,35 +136,22 @@ CJHeader* CAssetDependencyBrowser::MakeHeader() {
 }
 
 void CAssetDependencyBrowser::SetTarget(std::uint32_t listIndex, std::uint32_t itemIndex) {
-    m_ListChooser->SelectItemByData(static_cast<ListItemHandle>(listIndex), false);
-    m_ItemList->SelectItemByData(static_cast<ListItemHandle>(itemIndex), false);
+    GetListChooser()->SelectItemByData(static_cast<ListItemHandle>(listIndex), false);
+    GetItemList()->SelectItemByData(static_cast<ListItemHandle>(itemIndex), false);
 }
 
 void CAssetDependencyBrowser::ShowChosenList() {
-    m_ChosenList = ChosenRegisteredList(*m_ListChooser);
-    if (m_ChosenList != nullptr) {
-        ListItemSource* source = ItemSourceOf(*m_ChosenList, *m_FlatSource);
-        m_ItemList->RebuildRows(source, nullptr, source != m_FlatSource.get());
-    } else {
-        m_ItemList->RebuildRows(nullptr, nullptr, false);
-    }
-    m_EditButton->SetInputEnabled(m_ChosenList != nullptr && m_ChosenList->IsObjectLibrary());
+    ShowListItems();
+    VirtualArray* list = GetChosenList();
+    m_EditButton->SetInputEnabled(list != nullptr && list->IsObjectLibrary());
     m_UsersScan.Clear();
     m_UsesScan.Clear();
     m_UsersList->RebuildRows(nullptr, nullptr, false);
     m_UsesList->RebuildRows(nullptr, nullptr, false);
 }
 
-std::int32_t CAssetDependencyBrowser::SelectedItem() const {
-    const ListItemHandle item = m_ItemList->GetRows().GetSelectedItem();
-    if (m_ChosenList == nullptr || item < 0 ||
-        static_cast<std::uint64_t>(item) >= m_ChosenList->GetCount())
-        return -1;
-    return static_cast<std::int32_t>(item);
-}
-
 void CAssetDependencyBrowser::ScanChosenItem() {
-    const std::int32_t index = SelectedItem();
+    const std::int32_t index = SelectedEntry();
     m_UsersScan.Clear();
     m_UsesScan.Clear();
     if (index >= 0 && !m_Scanning) {
@@ -231,7 +160,7 @@ void CAssetDependencyBrowser::ScanChosenItem() {
         // windows see them at the next update, after the scan.
         m_Scanning = true;
         m_UsersScan.targetIndex = index;
-        m_UsersScan.targetList = m_ChosenList;
+        m_UsersScan.targetList = GetChosenList();
         ListRegistry& registry = GetListRegistry();
         for (std::uint32_t r = 0; r < registry.GetCount(); ++r) {
             ProcessSystemEvents();
@@ -247,7 +176,7 @@ void CAssetDependencyBrowser::ScanChosenItem() {
         }
         m_UsersScan.currentList = nullptr;
         m_UsersScan.currentIndex = -1;
-        if (CObject* object = ObjectOfItem(*m_ChosenList, index))
+        if (CObject* object = ObjectOfItem(*GetChosenList(), index))
             object->Visit(m_UsesScan);
         m_Scanning = false;
     }
@@ -255,32 +184,24 @@ void CAssetDependencyBrowser::ScanChosenItem() {
     m_UsesList->SetDataSource(&m_UsesScan.rows, nullptr);
 }
 
-void CAssetDependencyBrowser::EditChosenItem() {
-    if (m_ChosenList == nullptr)
-        return;
-    if (CObject* object = ObjectOfItem(*m_ChosenList, SelectedItem()))
-        (void)OpenPropertyWindow(*object, *object);
-}
-
 void CAssetDependencyBrowser::GoTo(const AssetReference& record) {
     const int listIndex = GetListRegistry().IndexOfList(record.list);
     if (listIndex < 0)
         return;
-    m_ListChooser->SelectItemByData(listIndex, false);
-    m_ItemList->SelectItemByData(record.itemIndex, false);
+    GetListChooser()->SelectItemByData(listIndex, false);
+    GetItemList()->SelectItemByData(record.itemIndex, false);
 }
 
 void CAssetDependencyBrowser::OnChildCommand(CJWindow* child, int code) {
-    if (child == m_ListChooser && code == NotifyCode::Changed) {
-        RememberChosenList(*m_ListChooser, kTitle);
+    if (IsListChange(child, code)) {
         ShowChosenList();
         return;
     }
-    if (child == m_ItemList && code == NotifyCode::Changed) {
+    if (child == GetItemList() && code == NotifyCode::Changed) {
         ScanChosenItem();
         return;
     }
-    if ((child == m_EditButton || child == m_ItemList) && code == NotifyCode::Activated) {
+    if ((child == m_EditButton || child == GetItemList()) && code == NotifyCode::Activated) {
         EditChosenItem();
         return;
     }
@@ -297,27 +218,12 @@ void CAssetDependencyBrowser::OnChildCommand(CJWindow* child, int code) {
     CJDialog::OnChildCommand(child, code);
 }
 
-bool CAssetDependencyBrowser::OnKeyDown(std::uint32_t key) {
-    if (CJDialog::OnKeyDown(key))
-        return true;
-    if (key == kEnterKey) {
-        EditChosenItem();
-        return true;
-    }
-    if (key == kEscapeKey) {
-        RequestClose();
-        return true;
-    }
-    return false;
-}
-
 void CAssetDependencyBrowser::SetRect(const IRect& rect) {
     CJDialog::SetRect(rect);
     if (m_ButtonMarginBottom == 0)
         return;
-    const int width = GetWidth() - GetBorderMargin() - m_ItemList->GetRect()->left;
-    if (width >= kNarrowestList && width != m_ItemList->GetWidth()) {
-        m_ItemList->SetWidth(width);
+    const int width = FitListsToWidth();
+    if (width >= kNarrowestList && width != m_UsersList->GetWidth()) {
         for (CJHeader* header : {m_UsersHeader, m_UsesHeader}) {
             header->SetWidth(width);
             header->SetTotalWidth(width);
@@ -329,7 +235,5 @@ void CAssetDependencyBrowser::SetRect(const IRect& rect) {
     const int height = GetHeight() - m_UsesList->GetRect()->top - m_MarginBelowUses;
     if (height >= kLowestUses && height != m_UsesList->GetHeight())
         m_UsesList->SetHeight(height);
-    if (width > kNarrowestChooser && width != m_ListChooser->GetWidth())
-        m_ListChooser->SetWidth(width);
-    LayoutRowCentered(m_EditButton, m_EditButton, 0, false, false, kDefaultGap);
+    LayoutRowCentered(m_EditButton, m_EditButton, 0, false, false, kDefaultRowGap);
 }

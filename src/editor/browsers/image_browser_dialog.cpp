@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/gui/button.h"
-#include "frames/proxies/proxy_frame.h"
 #include "app/gui/combo_box.h"
 #include "app/gui/command.h"
 #include "app/gui/list_box.h"
@@ -12,6 +11,7 @@
 #include "editor/property_window/property_window.h"
 #include "foundation/files/path_text.h"
 #include "foundation/settings/ini_file.h"
+#include "frames/proxies/proxy_frame.h"
 #include "objects/libraries/list_registry.h"
 #include "objects/libraries/object_library.h"
 #include "objects/lists/virtual_array.h"
@@ -115,7 +115,8 @@ CImageBrowserDialog::CImageBrowserDialog(CJWindow* parent, const DString& title,
                                          bool showListChooser, const char* actionLabel,
                                          std::unique_ptr<CJCommand> actionCommand,
                                          VirtualArray* initialList)
-    : CJDialog(parent, title), m_ActionCommand(std::move(actionCommand)),
+    : CJDialog(parent, title),
+      m_ActionCommand(std::move(actionCommand)),
       m_ShowListChooser(showListChooser) {
     AddCloseBox();
     AddTransparencyToggle();
@@ -143,15 +144,13 @@ CImageBrowserDialog::CImageBrowserDialog(CJWindow* parent, const DString& title,
     AddChild(m_LoadNowButton, Placement::None, nullptr, kDefaultGap, kDefaultGap,
              PlaceFlag::NoGrow);
     m_SplitBar = new CSplitBar(this);
-    AddChild(m_SplitBar, Placement::RightOfRef, first, kDefaultGap, kDefaultGap,
-             PlaceFlag::NoGrow);
+    AddChild(m_SplitBar, Placement::RightOfRef, first, kDefaultGap, kDefaultGap, PlaceFlag::NoGrow);
     m_TreeToggle = new CJButton(this, DString(u"\u25C4"));
     AddChild(m_TreeToggle, Placement::RightOfRef, m_FolderList, kDefaultGap, kDefaultGap,
              PlaceFlag::NoGrow);
     m_TreeToggle->SetWidth(kToggleWidth);
     m_Pane = new CImageBrowserWindow(this);
-    AddChild(m_Pane, Placement::RightOfPrev, nullptr, kDefaultGap, kDefaultGap,
-             PlaceFlag::NoGrow);
+    AddChild(m_Pane, Placement::RightOfPrev, nullptr, kDefaultGap, kDefaultGap, PlaceFlag::NoGrow);
     m_Pane->EnableScrollBars(true);
     m_Pane->SetScrollExtent(m_Pane->GetContentWidth(), kPaneExtentHeight);
     if (actionLabel != nullptr) {
@@ -240,8 +239,7 @@ void CImageBrowserDialog::Layout() {
     const int usable = GetClientHeight() - 2 * margin;
     const int actionRow = m_ActionText ? margin + m_ActionText->GetHeight() : 0;
     if (m_PopupTree) {
-        const int left =
-            m_ListChooser ? m_ListChooser->GetRect()->right + margin : m_FirstLeft;
+        const int left = m_ListChooser ? m_ListChooser->GetRect()->right + margin : m_FirstLeft;
         m_FolderList->SetBounds(left, m_FirstTop, m_FolderList->GetWidth(),
                                 m_TreeToggle->GetHeight());
         m_TreeToggle->SetBounds(m_FolderList->GetRect()->right + margin, m_FirstTop,
@@ -265,8 +263,7 @@ void CImageBrowserDialog::Layout() {
                                 m_TreeToggle->GetHeight());
         m_SplitBar->Show(true, false);
         m_SplitBar->SetBounds(m_SplitBar->GetRect()->left, m_TreeToggle->GetRect()->bottom,
-                              CSplitBar::kSize,
-                              std::max(1, usable - m_TreeToggle->GetHeight()));
+                              CSplitBar::kSize, std::max(1, usable - m_TreeToggle->GetHeight()));
         const int paneLeft = m_SplitBar->GetRect()->right;
         m_Pane->SetBounds(paneLeft, m_FirstTop, std::max(1, GetWidth() - margin - paneLeft),
                           std::max(1, usable - actionRow));
@@ -275,10 +272,10 @@ void CImageBrowserDialog::Layout() {
     m_Pane->LayOutCells();
     if (m_ActionText != nullptr) {
         const IRect* pane = m_Pane->GetRect();
-        m_ActionText->SetBounds(pane->left, pane->bottom + margin,
-                                std::max(1, m_Pane->GetWidth() - m_ActionButton->GetWidth() -
-                                                margin),
-                                m_ActionText->GetHeight());
+        m_ActionText->SetBounds(
+            pane->left, pane->bottom + margin,
+            std::max(1, m_Pane->GetWidth() - m_ActionButton->GetWidth() - margin),
+            m_ActionText->GetHeight());
         m_ActionButton->SetPosition(m_ActionText->GetRect()->right + margin, pane->bottom + margin);
     }
     m_SplitBar->SetLimits(kSplitLimit, GetWidth() - kSplitLimit);
@@ -330,8 +327,8 @@ void CImageBrowserDialog::OnChildCommand(CJWindow* child, int code) {
         Layout();
     } else if (child == m_Pane && code == NotifyCode::Changed) {
         const std::intptr_t entry = m_Pane->GetSelectedEntry();
-        const bool isFile = entry >= 0 && m_Tree != nullptr &&
-                            m_Tree->IsEntry(static_cast<ListItem>(entry));
+        const bool isFile =
+            entry >= 0 && m_Tree != nullptr && m_Tree->IsEntry(static_cast<ListItem>(entry));
         if (m_ActionText != nullptr) {
             DString name;
             m_Pane->GetSelectedName(name);
@@ -372,8 +369,7 @@ bool CImageBrowserDialog::OnKeyDown(std::uint32_t key) {
         if (m_Tree != nullptr && item != kNoListItem &&
             static_cast<ListItem>(item) != m_Tree->GetRoot())
             m_FolderList->SelectItemByData(
-                static_cast<ListItemHandle>(m_Tree->GetParent(static_cast<ListItem>(item))),
-                false);
+                static_cast<ListItemHandle>(m_Tree->GetParent(static_cast<ListItem>(item))), false);
         return true;
     }
     return false;

@@ -4,10 +4,11 @@
 
 #include "app/game_base.h"
 #include "app/game_shell.h"
-#include "app/input_state.h"
 #include "app/gui/command.h"
 #include "app/gui/menu.h"
 #include "app/gui/screen_window.h"
+#include "app/input_state.h"
+#include "app/message_pump.h"
 #include "editor/browsers/asset_dependency_browser.h"
 #include "editor/browsers/image_browser_dialog.h"
 #include "editor/dialogs/new_asset_dialog.h"
@@ -34,12 +35,7 @@ constexpr const char* kParentFolderFrame = "Parent Folder";
 constexpr const char* kLargeFolderFrame = "Large Folder";
 constexpr const char* kBrowseDependencies = "Brows Asset Dependencies";
 constexpr const char* kCreateNewAsset = "Create New Asset";
-constexpr std::uint32_t kUpKey = 6;
-constexpr std::uint32_t kDownKey = 10;
-constexpr std::uint32_t kLeftKey = 11;
-constexpr std::uint32_t kRightKey = 12;
 constexpr std::uint32_t kEnterKey = 13;
-constexpr std::uint32_t kContextMenuKey = 18;
 constexpr int kSelectionColour = 5;
 constexpr std::uint8_t kSelectionRed = 101;
 constexpr std::uint8_t kSelectionGreen = 91;
@@ -73,7 +69,6 @@ CFrame* RequiredFrame(const char* name) {
         return nullptr;
     return dynamic_cast<CFrame*>(frames.GetItemObject(static_cast<std::uint32_t>(index)));
 }
-
 
 }  // namespace
 
@@ -118,7 +113,10 @@ std::unique_ptr<ItemView> MakeBlankItem(FolderTree* tree, std::uint32_t index) {
 ImageBrowserCell::ImageBrowserCell(CFont* labelFont, std::unique_ptr<CBrowsableImage> made,
                                    FolderTree* ownerTree, ListItem item_, const DString& name,
                                    bool placeholder)
-    : item(std::move(made)), tree(ownerTree), entry(item_), notLoaded(placeholder),
+    : item(std::move(made)),
+      tree(ownerTree),
+      entry(item_),
+      notLoaded(placeholder),
       label(GetFileNamePart(name.View())) {
     IRect bounds{0, 0, 0, 0};
     if (item)
@@ -186,8 +184,8 @@ void CImageBrowserWindow::SetList(VirtualArray* list) {
 void CImageBrowserWindow::ShowFolder(FolderTree& tree, ListItem node) {
     tree.GetPath(m_FolderPath, node);
     if (node != tree.GetRoot()) {
-        auto item = std::make_unique<CBrowsableFrame>(tree.GetList(), 0,
-                                                      RequiredFrame(kParentFolderFrame));
+        auto item =
+            std::make_unique<CBrowsableFrame>(tree.GetList(), 0, RequiredFrame(kParentFolderFrame));
         m_Cells.push_back(std::make_unique<ImageBrowserCell>(
             m_LabelFont, std::move(item), &tree, tree.GetParent(node), DString(".."), false));
     }
@@ -231,9 +229,8 @@ void CImageBrowserWindow::AddEntryCell(FolderTree& tree, std::uint32_t index,
     VirtualArray* list = tree.GetList();
     DString name;
     tree.GetName(name, index);
-    const bool placeholder =
-        list != nullptr && list->IsObjectLibrary() && !list->IsItemLoaded(index) &&
-        m_ItemFactory != &MakeBlankItem;
+    const bool placeholder = list != nullptr && list->IsObjectLibrary() &&
+                             !list->IsItemLoaded(index) && m_ItemFactory != &MakeBlankItem;
     std::unique_ptr<CBrowsableImage> item;
     if (placeholder) {
         item = std::make_unique<CBrowsableText>(list, index, DString(kNotLoaded), NotLoadedFont());
@@ -243,8 +240,8 @@ void CImageBrowserWindow::AddEntryCell(FolderTree& tree, std::uint32_t index,
         if (!item)
             item = std::make_unique<CBrowsableBlank>(list, index);
     }
-    m_Cells.push_back(std::make_unique<ImageBrowserCell>(m_LabelFont, std::move(item), &tree,
-                                                         index, name, placeholder));
+    m_Cells.push_back(std::make_unique<ImageBrowserCell>(m_LabelFont, std::move(item), &tree, index,
+                                                         name, placeholder));
     m_LayoutDirty = true;
 }
 
@@ -495,15 +492,15 @@ bool CImageBrowserWindow::OnMouseDoubleClick(int button, IntPoint point, bool& a
 bool CImageBrowserWindow::OnKeyDown(std::uint32_t key) {
     if (CJWindow::OnKeyDown(key))
         return true;
-    if (key == kContextMenuKey) {
+    if (key == kEngineKeyContextMenu) {
         OpenContextMenu();
         return true;
     }
     const int count = static_cast<int>(m_Cells.size());
     if (count == 0)
         return false;
-    const bool back = key == kUpKey || key == kLeftKey;
-    const bool forward = key == kDownKey || key == kRightKey;
+    const bool back = key == kEngineKeyUp || key == kEngineKeyLeft;
+    const bool forward = key == kEngineKeyDown || key == kEngineKeyRight;
     if (m_Selected < 0) {
         if (back)
             Select(0);
@@ -531,19 +528,19 @@ bool CImageBrowserWindow::OnKeyDown(std::uint32_t key) {
 // --- Context menu -----------------------------------------------------------------------------
 
 void CImageBrowserWindow::OpenContextMenu() {
-    CJWindow* root = CScreenWindow::Get() ? static_cast<CJWindow*>(CScreenWindow::Get())
-                                          : GetRootWindow();
+    CJWindow* root =
+        CScreenWindow::Get() ? static_cast<CJWindow*>(CScreenWindow::Get()) : GetRootWindow();
     auto* menu = new CJContextMenu(root);
     const auto selected = [this] { return m_Selected >= 0; };
-    (void)new CJMenuCommandItem(
-        menu, "Open",
-        std::make_unique<CJMethodCommand>(
-            [this] {
-                if (GetParent() != nullptr)
-                    GetParent()->OnChildCommand(this, NotifyCode::Activated);
-            },
-            selected),
-        0);
+    (void)new CJMenuCommandItem(menu, "Open",
+                                std::make_unique<CJMethodCommand>(
+                                    [this] {
+                                        if (GetParent() != nullptr)
+                                            GetParent()->OnChildCommand(this,
+                                                                        NotifyCode::Activated);
+                                    },
+                                    selected),
+                                0);
     if (IsFeatureEnabled(kBrowseDependencies))
         (void)new CJMenuCommandItem(
             menu, kBrowseDependencies,
@@ -551,9 +548,8 @@ void CImageBrowserWindow::OpenContextMenu() {
     if (m_Request && IsFeatureEnabled(kCreateNewAsset)) {
         DString label("Create new ");
         label += m_Request->typeName;
-        (void)new CJMenuCommandItem(menu, label.CStr(),
-                                    std::make_unique<CJMethodCommand>([this] { CreateNewAsset(); }),
-                                    0);
+        (void)new CJMenuCommandItem(
+            menu, label.CStr(), std::make_unique<CJMethodCommand>([this] { CreateNewAsset(); }), 0);
     }
     root->OpenModal(menu, Placement::AtMouse);
 }
@@ -587,7 +583,7 @@ void CImageBrowserWindow::CreateNewAsset() {
 void CImageBrowserWindow::OnAssetCreated() {
     if (!m_Request || m_List == nullptr)
         return;
-    const int index = m_List->AddNewItem(*m_Request);
+    const int index = AddNewAssetAndSave(*m_List, *m_Request, *this);
     // The dialog's request is replaced here; the dialog only closes after its command.
     auto* dialog = dynamic_cast<CImageBrowserDialog*>(GetParent());
     if (dialog != nullptr && index >= 0)

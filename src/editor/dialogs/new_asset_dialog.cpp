@@ -10,6 +10,8 @@
 #include "app/gui/text_edit.h"
 #include "foundation/files/file_open.h"
 #include "objects/libraries/new_asset_request.h"
+#include "objects/libraries/object_file_names.h"
+#include "objects/lists/virtual_array.h"
 #include "objects/reflection/class_info.h"
 #include "objects/reflection/class_registry.h"
 
@@ -73,11 +75,14 @@ CFileNameDialog::CFileNameDialog(CJWindow* parent, CNewAssetRequest& request,
     m_ExtensionEdit = MakeEdit(this, request.extension, kShortSample);
     m_ExtensionEdit->SetInputEnabled(false);
     AddChild(m_ExtensionEdit, Placement::RightOfPrev);
+    // The buttons go on a row of their own, below the extension.
     m_SaveButton = new CJButton(this, "Save");
-    AddChild(m_SaveButton, Placement::BelowRef, m_NameEdit);
+    AddChild(m_SaveButton, Placement::BelowRef, m_LastLabel);
     m_CancelButton = new CJButton(this, "Cancel");
     AddChild(m_CancelButton, Placement::RightOfPrev);
     m_SaveButton->MatchWidths(m_CancelButton, 0);
+    m_CancelButton->SetX(m_SaveButton->GetRect()->right + GetChildSpacing());
+    GrowToFitChild(m_CancelButton, kDefaultGap);
     SetFocusWindow(m_NameEdit);
 }
 
@@ -222,6 +227,22 @@ void CClassChooserDialog::OnChildCommand(CJWindow* child, int code) {
         return;
     }
     CFileNameDialog::OnChildCommand(child, code);
+}
+
+int AddNewAssetAndSave(VirtualArray& list, CNewAssetRequest& request, CJWindow& near) {
+    const int index = list.AddNewItem(request);
+    if (index < 0) {
+        (void)new CJMessageBox(&near, kError, "Can not create file.");
+        return index;
+    }
+    // The library saved it as well, but without telling anyone when that failed.
+    CObject* object = list.GetItemObject(static_cast<std::uint32_t>(index));
+    if (object != nullptr && !SaveObject(*object)) {
+        DString text("Could not save ");
+        text += request.itemName;
+        (void)new CJMessageBox(&near, kError, text.CStr());
+    }
+    return index;
 }
 
 CFileNameDialog* CreateNewAssetDialog(CJWindow* parent, CNewAssetRequest& request,

@@ -16,6 +16,7 @@ class CJStaticText;
 class CJTextEdit;
 class CNewAssetOfClassRequest;
 class CNewAssetRequest;
+class VirtualArray;
 
 class CFileNameDialog : public CJDialog {
 public:
@@ -77,6 +78,9 @@ private:
 // The dialog of the request, not yet attached: a class chooser for a request of a class.
 CFileNameDialog* CreateNewAssetDialog(CJWindow* parent, CNewAssetRequest& request,
                                       std::unique_ptr<CJCommand> done);
+// Makes the request's asset in the list and writes its file; a file that could not be written
+// is reported in a message box over the window. Answers the new item's index, or -1.
+int AddNewAssetAndSave(VirtualArray& list, CNewAssetRequest& request, CJWindow& near);
 // Whether a location typed by the designer stays inside the library's folder: no "..", and no
 // leading "." or "/".
 [[nodiscard]] bool IsSafeAssetLocation(const DString& location);

@@ -3,6 +3,7 @@
 #include "app/gui/button.h"
 #include "app/gui/static_text.h"
 #include "app/gui/windowed_browsable_image.h"
+#include "app/message_pump.h"
 #include "editor/property_window/property_window.h"
 #include "frames/editor_preview.h"
 #include "frames/filtered_frame_library.h"
@@ -16,8 +17,6 @@
 namespace {
 
 constexpr const char* kCaption = "Preview:";
-constexpr std::uint32_t kLeftArrowKey = 11;
-constexpr std::uint32_t kRightArrowKey = 12;
 
 // Each control goes below the previous one (the first at the top) or right of it.
 void Below(CJWindow& page, CJWindow* control, CJWindow* reference) {
@@ -32,7 +31,6 @@ void Below(CJWindow& page, CJWindow* control, CJWindow* reference) {
 void RightOf(CJWindow& page, CJWindow* control) {
     page.AddChild(control, Placement::RightOfPrev);
 }
-
 
 }  // namespace
 
@@ -67,11 +65,11 @@ void SequencePreviewRow::LayOut(CJWindow& page, CJWindow* previous, CObject& obj
     RightOf(page, m_Pause);
     m_Previous = new CJButton(&page, "|<");
     m_Previous->SetToolTip("Previous", 0);
-    m_Previous->SetShortcutKey(kLeftArrowKey);
+    m_Previous->SetShortcutKey(kEngineKeyLeft);
     RightOf(page, m_Previous);
     m_Next = new CJButton(&page, ">|");
     m_Next->SetToolTip("Next", 0);
-    m_Next->SetShortcutKey(kRightArrowKey);
+    m_Next->SetShortcutKey(kEngineKeyRight);
     RightOf(page, m_Next);
     m_Viewer = new CWindowedBrowsableImage(&page);
     auto image = std::make_unique<CSequenceBrowsableImage>(sequence);

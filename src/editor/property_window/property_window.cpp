@@ -4,19 +4,20 @@
 
 #include "app/game_base.h"
 #include "app/gui/button.h"
-#include "frames/proxies/proxy_frame.h"
 #include "app/gui/menu.h"
 #include "app/gui/message_box.h"
 #include "app/gui/screen_window.h"
 #include "app/gui/scroll_bar.h"
 #include "app/gui/static_text.h"
 #include "app/gui/tab_control.h"
+#include "app/message_pump.h"
 #include "app/window_manager.h"
 #include "editor/browsers/asset_dependency_browser.h"
 #include "editor/browsers/image_browser_dialog.h"
 #include "editor/dialogs/new_asset_dialog.h"
 #include "editor/previews/preview_row.h"
 #include "foundation/files/path_text.h"
+#include "frames/proxies/proxy_frame.h"
 #include "objects/libraries/list_registry.h"
 #include "objects/libraries/object_file_names.h"
 #include "objects/properties/dynamic_properties.h"
@@ -32,16 +33,13 @@ constexpr int kScreenReserve = 40;  // pixels of the root kept free below a page
 constexpr std::uint32_t kLeftShiftScan = 0x2A;
 constexpr std::uint32_t kRightShiftScan = 0x36;
 constexpr std::uint32_t kEscapeKey = 27;
-constexpr std::uint32_t kLeftArrowKey = 11;
 constexpr int kBackMouseButton = 3;
-constexpr int kBackButtonPosition = 2;
 constexpr int kRightAligned = 2;
 constexpr std::uint32_t kListedDynamicFlag = 0;
 constexpr std::uint32_t kDisabledDynamicFlag = 1;
 constexpr int kBandInset = 2;
 constexpr int kHighlightColour = 4;  // the selection colour of the controls
 constexpr const char* kTitleFileName = "Properties";
-constexpr std::size_t kExtensionLength = 4;  // ".txt" of the shown name
 
 CJPropertyWindow* g_OpenWindow = nullptr;
 CJWindow* g_EditorParent = nullptr;
@@ -50,9 +48,7 @@ CJWindow* g_EditorParent = nullptr;
 // to the field first.
 class CPropertyRowWindow : public CJWindow {
 public:
-    explicit CPropertyRowWindow(CJWindow* page) : CJWindow(page, "row") {
-        SetBorderMargin(0);
-    }
+    explicit CPropertyRowWindow(CJWindow* page) : CJWindow(page, "row") { SetBorderMargin(0); }
     void SetField(PropertyEditField* field) { m_Field = field; }
     void OnChildCommand(CJWindow* child, int code) override {
         if (m_Field == nullptr || !m_Field->HandleEvent(child, code))
@@ -126,6 +122,7 @@ CJPropertyWindow* OpenPropertyWindow(CObject& object, CObject& owner) {
     // once the dispatch is over, after its place in the history is kept for the new one.
     if (CJPropertyWindow* old = g_OpenWindow) {
         g_OpenWindow = nullptr;
+        old->StoreHistoryPosition();
         WindowDispatchScope scope;
         old->Destroy();
     }
@@ -187,11 +184,11 @@ CJPropertyWindow::CJPropertyWindow(CJWindow* parent, CObject& object, CObject& o
     AddChild(m_TabControl, Placement::BelowPrev);
     if (history.size() > 1) {
         m_BackButton = new CJButton(this, DString(u"&\u25C4 Back"));
-        AddChild(m_BackButton, Placement::None, nullptr, kDefaultGap, kDefaultGap,
-                 PlaceFlag::NoGrow);
+        AddChildOnTop(m_BackButton, Placement::None, nullptr, kDefaultGap, kDefaultGap,
+                      PlaceFlag::NoGrow);
         m_BackButton->FitToText();
-        m_BackButton->SetShortcutKey(kLeftArrowKey);
-        m_BackButton->SetPosition(kBackButtonPosition, kBackButtonPosition);
+        m_BackButton->SetShortcutKey(kEngineKeyLeft);
+        PlaceBackButton();
     }
     SetInputEnabled(true);
     object.AddEditorButtons(*this);
@@ -215,18 +212,20 @@ void CJPropertyWindow::BuildMenu() {
     AddChild(m_MenuBar, Placement::TopLeft);
     auto* editMenu = new CJContextMenu(this);
     auto* edit = new CJMenuCommandItem(m_MenuBar, "Edit", nullptr, 0);
+    m_MenuBar->AddItem(edit);
     edit->SetSubMenu(editMenu, false);
     std::uint32_t listIndex = 0;
     std::uint32_t itemIndex = 0;
     const bool listed = GetListRegistry().FindObject(*m_Object, listIndex, itemIndex);
-    auto* browse = new CJMenuCommandItem(
-        editMenu, "Brows Asset Dependencies",
-        std::make_unique<CJMethodCommand>([this] { OpenDependencyBrowser(); },
-                                          [listed] { return listed; }),
-        0);
-    (void)browse;
+    auto* browse =
+        new CJMenuCommandItem(editMenu, "Brows Asset Dependencies",
+                              std::make_unique<CJMethodCommand>([this] { OpenDependencyBrowser(); },
+                                                                [listed] { return listed; }),
+                              0);
+    editMenu->AddItem(browse);
     auto* insertMenu = new CJContextMenu(this);
     auto* insert = new CJMenuCommandItem(editMenu, "Insert Property   ", nullptr, 0);
+    editMenu->AddItem(insert);
     insert->SetSubMenu(insertMenu, true);
     DynamicPropertyTable& table = m_Object->GetClass()->GetDynamicProperties();
     for (std::uint32_t i = 0; i < table.GetCount(); ++i) {
@@ -236,13 +235,13 @@ void CJPropertyWindow::BuildMenu() {
             (flags != kListedDynamicFlag && flags != kDisabledDynamicFlag))
             continue;
         const bool enabled = flags == kListedDynamicFlag;
-        auto* item = new CJMenuCommandItem(
-            insertMenu, descriptor.GetName(),
-            std::make_unique<CJMethodCommand>(
-                [this, &descriptor] { InsertDynamicProperty(descriptor); },
-                [enabled] { return enabled; }),
-            0);
-        (void)item;
+        auto* item =
+            new CJMenuCommandItem(insertMenu, descriptor.GetName(),
+                                  std::make_unique<CJMethodCommand>(
+                                      [this, &descriptor] { InsertDynamicProperty(descriptor); },
+                                      [enabled] { return enabled; }),
+                                  0);
+        insertMenu->AddItem(item);
     }
 }
 
@@ -261,8 +260,8 @@ void CJPropertyWindow::BuildRows() {
             if (m_Rows[r].window->GetParent() != nullptr)
                 continue;
             PropertyCategory& category = FindOrAddCategory(descriptor.GetGroupPath());
-            category.page->AddChild(m_Rows[r].window, category.lastRow ? Placement::BelowPrev
-                                                                       : Placement::TopLeft);
+            category.page->AddChild(m_Rows[r].window,
+                                    category.lastRow ? Placement::BelowPrev : Placement::TopLeft);
             category.lastRow = m_Rows[r].window;
         }
     }
@@ -296,8 +295,8 @@ PropertyEditField* CJPropertyWindow::AddPropertyRow(std::unique_ptr<PropertyEdit
     if (!m_Building) {
         // A row added later (by a preview or a button) goes on the General tab.
         PropertyCategory& category = FindOrAddCategory(DString());
-        category.page->AddChild(window, category.lastRow ? Placement::BelowPrev
-                                                         : Placement::TopLeft);
+        category.page->AddChild(window,
+                                category.lastRow ? Placement::BelowPrev : Placement::TopLeft);
         category.lastRow = window;
     }
     return added;
@@ -356,8 +355,9 @@ void CJPropertyWindow::SetTitleFromOwner() {
     if (!GetObjectFileName(*m_Owner, &path) || path.IsEmpty())
         return;
     DString name(GetFileNamePart(path.View()));
-    if (static_cast<std::size_t>(name.GetLength()) >= kExtensionLength)
-        name = DString(name.View().substr(0, name.GetLength() - kExtensionLength));
+    // The name without its extension, whatever its length.
+    if (const auto dot = name.View().rfind('.'); dot != std::string_view::npos)
+        name = DString(name.View().substr(0, dot));
     if (name.CompareNoCase(kTitleFileName) == 0) {
         std::string_view folder = path.View();
         folder.remove_suffix(GetFileNamePart(folder).size());
@@ -420,8 +420,7 @@ void CJPropertyWindow::SaveOwner() {
         return;
     DString path;
     const bool hasFile = GetObjectFileName(*m_Owner, &path) && !path.IsEmpty();
-    if (!SaveObject(*m_Owner) && hasFile)
-        {
+    if (!SaveObject(*m_Owner) && hasFile) {
         DString text("Could not save ");
         text += path;
         ShowError(GetParent(), text);
@@ -429,6 +428,9 @@ void CJPropertyWindow::SaveOwner() {
 }
 
 void CJPropertyWindow::StoreHistoryPosition() {
+    if (m_HistoryStored)
+        return;
+    m_HistoryStored = true;
     auto& history = GetPropertyWindowHistory();
     if (history.empty() || history.back().object != m_Object || m_TabControl == nullptr ||
         m_TabControl->GetPageCount() == 0)
@@ -447,10 +449,9 @@ void CJPropertyWindow::ForgetObject(CObject& object) {
     if (m_Object != &object && m_Owner != &object)
         return;
     // The rows point into the dying object: the window goes now, without saving a dying owner.
-    m_OwnerDying = m_Owner == &object || m_Owner == m_Object;
-    if (m_Owner == &object)
-        m_OwnerDying = true;
+    m_OwnerDying = m_Owner == &object;
     m_RebuildPending = false;
+    m_HistoryStored = true;
     if (g_OpenWindow == this)
         g_OpenWindow = nullptr;
     m_Object = nullptr;
@@ -466,8 +467,8 @@ void CJPropertyWindow::RequestRebuild() {
 
 void CJPropertyWindow::Rebuild() {
     m_RebuildPending = false;
-    CObject* object = m_Object;
-    CObject* owner = m_Owner;
+    CObject* object = m_NextObject ? m_NextObject : m_Object;
+    CObject* owner = m_NextOwner ? m_NextOwner : m_Owner;
     const void* focusObject = m_FocusObject;
     const Property* focusDescriptor = m_FocusDescriptor;
     CJPropertyWindow* window = ::OpenPropertyWindow(*object, *owner);
@@ -490,8 +491,10 @@ void CJPropertyWindow::GoBack() {
             m_BackButton->SetInputEnabled(false);
         return;
     }
-    m_Object = history.back().object;
-    m_Owner = history.back().owner;
+    // This window's own place went with its entry; the window before it comes back.
+    m_HistoryStored = true;
+    m_NextObject = history.back().object;
+    m_NextOwner = history.back().owner;
     RequestRebuild();
 }
 
@@ -547,8 +550,20 @@ bool CJPropertyWindow::OnMouseDown(int button, IntPoint point) {
     return CJDialog::OnMouseDown(button, point);
 }
 
+void CJPropertyWindow::PlaceBackButton() {
+    if (m_BackButton == nullptr || m_MenuBar == nullptr)
+        return;
+    // At the right end of the menu bar's row, so that it covers none of the menus.
+    const IRect* bar = m_MenuBar->GetRect();
+    m_BackButton->SetHeight(std::max(m_BackButton->GetHeight(), bar->bottom - bar->top));
+    m_BackButton->SetPosition(
+        std::max(bar->left, GetClientWidth() - GetBorderMargin() - m_BackButton->GetWidth()),
+        bar->top);
+}
+
 void CJPropertyWindow::SetRect(const IRect& rect) {
     CJDialog::SetRect(rect);
+    PlaceBackButton();
     if (m_MenuBar == nullptr || m_TabControl == nullptr || m_TabControl->GetParent() != this)
         return;
     const int margin = GetBorderMargin();
@@ -680,8 +695,8 @@ CJWindow* CJPropertyWindow::OpenListBrowser(VirtualArray& list, const DString& t
     FolderTree* tree = list.GetFolderTree();
     if (tree == nullptr)
         return nullptr;
-    auto* browser = new CImageBrowserDialog(&root, title, false, "Select", std::move(onSelect),
-                                            &list);
+    auto* browser =
+        new CImageBrowserDialog(&root, title, false, "Select", std::move(onSelect), &list);
     root.OpenModal(browser, Placement::Centred);
     browser->SelectItem(selected);
     return browser;
@@ -751,9 +766,8 @@ bool CJPropertyPage::OnMouseDown(int button, IntPoint point) {
 
 void CJPropertyPage::Draw(COffsetClippedProxyFrame& frame) {
     if (IsActive()) {
-        const int index = m_Window.RowIndexOfWindow(m_Window.GetCurrentField()
-                                                        ? m_Window.GetCurrentField()->GetGroupWindow()
-                                                        : nullptr);
+        const int index = m_Window.RowIndexOfWindow(
+            m_Window.GetCurrentField() ? m_Window.GetCurrentField()->GetGroupWindow() : nullptr);
         if (index >= 0 && m_Window.GetRowLabel(index) != nullptr &&
             m_Window.GetRowWindow(index)->GetParent() == this) {
             const IRect* row = m_Window.GetRowWindow(index)->GetRect();

@@ -97,12 +97,16 @@ public:
     PropertyEditField* GetRow(int index) const { return m_Rows[index].field.get(); }
     CJWindow* GetRowWindow(int index) const { return m_Rows[index].window; }
     CJStaticText* GetRowLabel(int index) const { return m_Rows[index].label; }
+    int GetCustomRowCount() const { return static_cast<int>(m_CustomRows.size()); }
+    PreviewRow* GetCustomRow(int index) const { return m_CustomRows[index].get(); }
     const std::vector<std::unique_ptr<PropertyCategory>>& GetCategories() const {
         return m_Categories;
     }
     // The row window that holds the window (a control of a row), or null.
     int RowIndexOfWindow(const CJWindow* window) const;
     bool IsRebuildPending() const { return m_RebuildPending; }
+    // Keeps the shown page and its scroll position in the object's history entry; once only.
+    void StoreHistoryPosition();
 
 private:
     struct Row {
@@ -112,11 +116,11 @@ private:
     };
 
     void BuildMenu();
+    void PlaceBackButton();
     void BuildRows();
     void AlignLabels();
     void AddPagesToTabs(std::uint32_t tabIndex, std::uint32_t scrollY);
     void SetTitleFromOwner();
-    void StoreHistoryPosition();
     void SaveOwner();
     void OpenDependencyBrowser();
     void InsertDynamicProperty(const Property& descriptor);
@@ -136,6 +140,10 @@ private:
     bool m_Building = true;
     bool m_RebuildPending = false;
     bool m_OwnerDying = false;
+    bool m_HistoryStored = false;
+    // What a rebuild shows instead of the object, after Back.
+    CObject* m_NextObject = nullptr;
+    CObject* m_NextOwner = nullptr;
     // The value whose row takes the focus after a rebuild.
     const void* m_FocusObject = nullptr;
     const Property* m_FocusDescriptor = nullptr;

@@ -1,20 +1,21 @@
 #include "editor/scrap_book/scrap_book.h"
 
 #include "app/gui/button.h"
-#include "frames/proxies/proxy_frame.h"
 #include "app/gui/column_header.h"
 #include "app/gui/list_box.h"
 #include "app/gui/message_box.h"
 #include "app/gui/screen_window.h"
+#include "frames/proxies/proxy_frame.h"
 #include "objects/clipboard/object_clipboard.h"
 #include "objects/files/object_file_access.h"
 #include "objects/properties/dynamic_properties.h"
 #include "objects/properties/string_property.h"
+#include "objects/read_policy.h"
 #include "objects/reflection/class_info.h"
 #include "objects/reflection/class_registration.h"
-#include "shapes/fonts/font.h"
 #include "platform/clipboard.h"
 #include "platform/file_system.h"
+#include "shapes/fonts/font.h"
 
 PARVEL_REGISTER(CScrapBookData, 1.0f) {
     r.Array<&Self::m_Scraps>("Scraps", "Scrap").SetMemberName("m_pScrapObjects");
@@ -79,7 +80,8 @@ CScrapBookWindow* CScrapBookWindow::Open(CJWindow* parent, std::string path) {
 }
 
 CScrapBookWindow::CScrapBookWindow(CJWindow* parent, std::string path)
-    : CJDialog(parent, "Scrap Book"), m_Path(std::move(path)),
+    : CJDialog(parent, "Scrap Book"),
+      m_Path(std::move(path)),
       m_Data(std::make_unique<CScrapBookData>()) {
     g_Open = this;
     Load();
@@ -132,7 +134,15 @@ CScrapBookWindow::~CScrapBookWindow() {
 void CScrapBookWindow::Load() {
     if (!platform::IsFile(m_Path))
         return;
-    if (LoadFromFile(*m_Data, m_Path, kOpenPathAsGiven))
+    // The book is the designer's own file, edited by hand at times: a fault fails the read
+    // instead of ending the program.
+    ReadPolicy lenient(ReadPolicy::OnFault::kFailRead);
+    bool read = false;
+    {
+        ReadPolicyScope scope(lenient);
+        read = LoadFromFile(*m_Data, m_Path, kOpenPathAsGiven) && !lenient.HasFailed();
+    }
+    if (read)
         return;
     // The scraps of a file that does not read are kept aside rather than overwritten empty when
     // the window closes.
@@ -147,8 +157,7 @@ void CScrapBookWindow::Load() {
 }
 
 void CScrapBookWindow::Save() {
-    if (!SaveToFile(*m_Data, m_Path, kOpenPathAsGiven))
-    {
+    if (!SaveToFile(*m_Data, m_Path, kOpenPathAsGiven)) {
         DString text("Could not save the scrap book to ");
         text += std::string_view(m_Path);
         ReportError(GetParent(), text);
@@ -188,8 +197,7 @@ void CScrapBookWindow::AddFromClipboard() {
         return;
     const ArrayProperty& scraps = ScrapsDescriptor();
     scraps.SetCount(m_Data.get(), scraps.GetCount(m_Data.get()) + 1, 0);
-    *static_cast<std::unique_ptr<CObject>*>(scraps.GetElement(m_Data.get(), 0)) =
-        std::move(object);
+    *static_cast<std::unique_ptr<CObject>*>(scraps.GetElement(m_Data.get(), 0)) = std::move(object);
     FillRows();
     m_List->SetSelectedRow(0, true);
     m_PreviewValid = false;

@@ -6,10 +6,10 @@
 #include "foundation/profiling/profile_zone.h"
 #include "foundation/strings/narrow_text.h"
 #include "foundation/system/tick_count.h"
+#include "frames/editor_preview.h"
 #include "frames/frame.h"
 #include "objects/reflection/class_registration.h"
 #include "pixels/blit_type_list.h"
-#include "frames/editor_preview.h"
 
 namespace {
 
