@@ -137,8 +137,8 @@ def write_credits(source, target, font_recipes):
     packages = sorted({read_font_recipe(recipe)["package"] for recipe in font_recipes})
     for package in packages:
         with open(package_file(package, "copyright"), encoding="utf-8") as licence:
-            text += "\n\n==== Fonts from the Debian package %s ====\n\n%s" % (package,
-                                                                             licence.read())
+            # "&" sets the heading in the credits' second font.
+            text += "\n\n&Fonts from the Debian package %s\n\n%s" % (package, licence.read())
     write_atomically(target, text.replace("\r\n", "\n").replace("\n", "\r\n").encode("utf-8"))
 
 

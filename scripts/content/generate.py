@@ -26,6 +26,7 @@ class Record(dict):
         super().__init__()
         self.where = where
         self.repeated = {}
+        self.lines = []  # (key, value, where) in the order of the table, for ordered templates
 
     def every(self, key):
         """Every value of a key that may repeat, in the order of the lines."""
@@ -80,6 +81,7 @@ def read_table(path):
             record = Record("%s:%d" % (path, number))
         record[key.strip()] = value.strip()
         record.repeated.setdefault(key.strip(), []).append(value.strip())
+        record.lines.append((key.strip(), value.strip(), "%s:%d" % (path, number)))
     return groups
 
 

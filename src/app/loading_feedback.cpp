@@ -75,9 +75,14 @@ CSequence* CLoadingFeedbackDisplayOptions::GetSequence() const {
 }
 
 CLoadingFeedbackDisplayOptions* GetLoadingFeedbackDisplayOptions() {
-    static CLoadingFeedbackDisplayOptions* options = dynamic_cast<CLoadingFeedbackDisplayOptions*>(
-        GetGeneralObjectLibrary().GetByName(CLoadingFeedbackDisplayOptions::kObjectName));
-    return options;
+    // Asked of the library every time: it lets its objects go when it unloads them and when the
+    // game ends, and a pointer kept from before would then lead nowhere.
+    CObjectLibrary& library = GetGeneralObjectLibrary();
+    const int entry = library.Find(CLoadingFeedbackDisplayOptions::kObjectName);
+    if (entry < 0)
+        return nullptr;
+    return dynamic_cast<CLoadingFeedbackDisplayOptions*>(
+        library.GetByIndex(static_cast<std::uint32_t>(entry)));
 }
 
 void SetExpectedLoadItemCount(std::uint32_t count) {

@@ -35,7 +35,7 @@ private:
     std::int32_t m_YOffset = 0;
 };
 
-// Looked up by name the first time; null when the library has none.
+// The general object library's entry of that name, loaded on demand; null when it has none.
 CLoadingFeedbackDisplayOptions* GetLoadingFeedbackDisplayOptions();
 
 // The items the start-up expects to load (at least 1: nothing known).

@@ -11,6 +11,7 @@
 #include "frames/properties/frame_properties.h"
 #include "frames/sequences/sequence_coordinates.h"
 #include "frames/stand_alone_frame.h"
+#include "game/board/conveyor/level_conveyor_services.h"
 #include "game/board/level_board_services.h"
 #include "game/board/level_set_library_services.h"
 #include "game/board/parvel_level.h"
@@ -164,6 +165,7 @@ void RegisterAllLayers() {
     InstallGamePlayHooks();
     InstallGameMouseController();
     (void)InstallLevelBoardServices();
+    (void)InstallLevelConveyorServices();
     SetProgrammingErrorReport(&ReportToApplication);
     (void)SetPlayfieldHooks(std::make_unique<GamePlayfieldHooks>());
     SetDisabledToolTipQuery(&IsButtonDisabled);

@@ -17,6 +17,10 @@ bool EditorHooks::RequestNewAsset(CNewAssetRequest&) {
     return false;
 }
 
+bool EditorHooks::EditProperties(CObject&) {
+    return false;
+}
+
 EditorHooks& GetEditorHooks() {
     static EditorHooks none;
     EditorHooks* installed = InstalledHooks();

@@ -16,6 +16,8 @@ public:
     // Asks the user for the name, class and model of a new library item; false when cancelled
     // or when there is no editor.
     virtual bool RequestNewAsset(CNewAssetRequest& request);
+    // Opens the property window of the object; false without an editor.
+    virtual bool EditProperties(CObject& object);
 };
 
 EditorHooks& GetEditorHooks();

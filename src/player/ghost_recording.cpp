@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "foundation/files/open_flags.h"
 #include "objects/editor_hooks.h"
 #include "objects/reflection/class_registration.h"
 #include "props/playfield_layout.h"
@@ -13,6 +14,10 @@ PARVEL_REGISTER(CGhostRecording, 0.0f) {
     r.ListItem<&Self::m_Playfield>("Playfield", GetPlayfieldLayoutLibrary).FallBackToDefault();
     r.Float<&Self::m_RecordingTime>("Recording Time");
     r.Bool<&Self::m_IsSolution>("Is a Solution");
+}
+
+uint32_t CGhostRecording::GetSaveFlags() const {
+    return CObject::GetSaveFlags() | kOpenCreateFolders;
 }
 
 void CGhostRecording::AfterRead(PointerVisitor* fixUp) {

@@ -20,6 +20,8 @@ public:
     static constexpr const char* kDefaultOwnerName = "Solution Pack";
 
     void AfterRead(PointerVisitor* fixUp) override;
+    // The recordings' folder is made with the first recording: the game ships none.
+    uint32_t GetSaveFlags() const override;
 
     // Copies the bytes (none for null or a count of 0) and saves the recording's file; false
     // when the file could not be written.

@@ -19,6 +19,7 @@ ICONS = {
     "down": "M{l},{t} L{c},{b} L{r},{t} Z",
     "close": "M{l},{t} L{r},{b} M{r},{t} L{l},{b}",
     "tick": "M{l},{m} L{c},{b} L{r},{t}",
+    "pause": "M{pl},{t} L{pl},{b} M{pr},{t} L{pr},{b}",
 }
 
 
@@ -27,7 +28,8 @@ def icon(kind, width, height):
     cx, cy = width / 2, height / 2
     d = ICONS[kind].format(l=art.number(cx - size / 2), r=art.number(cx + size / 2),
                            t=art.number(cy - size / 2), b=art.number(cy + size / 2),
-                           m=art.number(cy), c=art.number(cx))
+                           m=art.number(cy), c=art.number(cx),
+                           pl=art.number(cx - size * 0.22), pr=art.number(cx + size * 0.22))
     filled = kind in ("left", "right", "up", "down")
     return ('<path d="%s" fill="%s" stroke="%s" stroke-width="%g" stroke-linejoin="round" '
             'stroke-linecap="round"/>' % (d, "url(#gold)" if filled else "none",

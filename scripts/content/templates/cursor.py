@@ -28,6 +28,20 @@ FALCON = ("M16,9 C14.5,9 13.6,10.2 13.4,11.6 L10.5,12.6 L13.3,13.4 C13.1,15 12.2
           "C27.4,13.4 24.4,15.8 21.4,17 C19.6,16 18.6,14.2 18.6,12 C18.6,10.2 17.6,9 16,9 Z")
 
 
+PLUS = "M13,4 H19 V13 H28 V19 H19 V28 H13 V19 H4 V13 H13 Z"
+CROSS = "M8,4 L16,12 L24,4 L28,8 L20,16 L28,24 L24,28 L16,20 L8,28 L4,24 L12,16 L4,8 Z"
+PENTAGON = "M16,3 L29,12.5 L24,28 H8 L3,12.5 Z"
+BRUSH = "M24,2 L30,8 L16,20 L12,16 Z M11,17 L15,21 C14,26 9,29 3,29 C4,24 6,18 11,17 Z"
+ERASER = "M18,4 L28,14 L16,26 H8 L4,22 Z M4,22 L10,16 L18,24"
+HAND = ("M10,30 C7,26 4,21 4,17 C4,15 6,14 8,16 L10,19 V7 C10,5 13,5 13,7 V15 V5 "
+        "C13,3 16,3 16,5 V15 V6 C16,4 19,4 19,6 V15 V8 C19,6 22,6 22,8 V20 C22,25 20,28 18,30 Z")
+
+
+def with_corner(path_body, corner_body):
+    """A small sign at the lower right of a shape: what a press will do."""
+    return path_body + '<g transform="translate(15 15) scale(0.5)">%s</g>' % corner_body
+
+
 def rotated(path_body, degrees):
     return '<g transform="rotate(%g 16 16)">%s</g>' % (degrees, path_body)
 
@@ -152,6 +166,16 @@ SHAPES = {
     "thumb": lambda: ('<path d="M9,4 H23 L26,10 V24 L16,30 L6,24 V10 Z" fill="url(#gold)" %s/>'
                       '<circle cx="16" cy="16" r="5" fill="url(#lapis)" stroke="%s" '
                       'stroke-width="1"/>' % (OUTLINE, art.GOLD[3])),
+        "add point": lambda: with_corner(gold_path(ARROW), gold_path(PLUS)),
+    "delete point": lambda: with_corner(gold_path(ARROW), gold_path(CROSS, "url(#lapis)")),
+    "new polygon": lambda: with_corner(gold_path(ARROW), gold_path(PENTAGON)),
+    "paint": lambda: gold_path(BRUSH),
+    "erase": lambda: gold_path(ERASER, "url(#lapis)"),
+    "selection": lambda: with_corner(gold_path(ARROW, "url(#lapis)"), gold_path(ARROW)),
+    "selection action": lambda: with_corner(gold_path(ARROW, "url(#lapis)"), four_way(False)),
+    "something selected": lambda: with_corner(gold_path(ARROW), gold_path(PENTAGON,
+                                                                          "url(#lapis)")),
+    "hand move": lambda: gold_path(HAND),
     "prop": lambda: ('<rect x="6" y="6" width="20" height="20" rx="3" fill="url(#sand)" %s/>'
                      '<path d="M11,21 L16,9 L21,21 Z" fill="url(#gold)" %s/>' % (OUTLINE,
                                                                                   OUTLINE)),

@@ -16,6 +16,10 @@ A level record:
               the grid (or "top:" rows lower); odd rows lie half a cell to the right.
     top:      the grid row of the first "row" (0 by default)
     left:     the grid column of the first character (0 by default)
+    rate:     how fast the belt brings pieces: "Slowest", "Slower", "Normal" (default),
+              "Faster" or "Fastest"
+
+A set "!None" without levels is always made: entry 0 of the sets stands for none.
 
 A set record gives a set its place in lists and its closing entry, the unplayed level that its
 last playable level unlocks:
@@ -32,6 +36,7 @@ from generate import TableError
 from templates.objects import object_text
 
 MOST_WORDS = 32
+RATES = ("Slowest", "Slower", "Normal", "Faster", "Fastest")
 BOARD_WIDTH = 540.0
 BOARD_HEIGHT = 477.0
 NONE = "!None"
@@ -111,11 +116,12 @@ def level_object(record, play_sets):
         primitives.append(("Primitive", "CParvelPrimitive", lines))
     glyph = ("Glyph", "CPropParvelGlyphStyleSheet", [
         "Name=" + name, "Text To Reveal=" + text, ("Primitives", "Array", primitives)])
-    return ("Level", "CPropParvelLevelStyleSheet", [
-        "Name=" + name,
-        "Shape Set To Play=%d" % play_set_index(play_set, play_sets),
-        ("Glyphs", "Array", [glyph]),
-    ])
+    lines = ["Name=" + name, "Shape Set To Play=%d" % play_set_index(play_set, play_sets)]
+    if "rate" in record:
+        if record["rate"] not in RATES:
+            raise TableError("%s: no rate '%s'" % (record.where, record["rate"]))
+        lines.append("Conveyor Generate Rate=" + record["rate"])
+    return ("Level", "CPropParvelLevelStyleSheet", lines + [("Glyphs", "Array", [glyph])])
 
 
 def play_set_index(name, play_sets):
@@ -132,6 +138,9 @@ def finish(records):
     play_sets = {r["play set"]: r.need("grid") for r in records
                  if "play set" in r and "level" not in r}
     yield PLAY_SET_FOLDER % NONE, object_text("CPropParvelShapePlaySet", [])
+    # Entry 0 of the level sets is where a set that has gone reads, so it must be none: a game
+    # suspended in the first real set would otherwise never resume.
+    yield LEVEL_SET_FOLDER % NONE, object_text("CPropParvelLevelSet", ["Name=" + NONE])
     sets = {}
     order = []
     for record in records:

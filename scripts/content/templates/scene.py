@@ -8,10 +8,13 @@ sandstone, for the splash, the menus and the play screen.
     subtitle: smaller text below it
     board:    for a wall, the board's recess as x y width height
     belt:     for a wall, the belt's channel as x y width height
+    sequence: the name of a sequence to hold the picture as its one frame, so that a screen can
+              show it; "name" is then the folder that holds the sequence
 """
 
 import art
 from templates.cursor import FALCON
+from templates.objects import sequence_properties
 
 TITLE_FONT = "Averia Serif GWF"
 TEXT_FONT = "Gentium Basic"
@@ -164,5 +167,9 @@ def expand(record):
     kind = record.need("kind")
     body = desert(record, width, height) if kind == "desert" else wall(record, width, height)
     defs = art.stone_defs(frequency=0.02, seed=3, relief=3) + art.carve_defs(2.5, 1.5)
-    yield (record.need("name") + ".svg",
-           art.document(width, height, "\n".join(body), defs))
+    name = record.need("name")
+    if "sequence" in record:
+        folder = "%s/-%s/" % (name, record["sequence"])
+        yield folder + "Properties.txt", sequence_properties()
+        name = folder + "Frame"
+    yield name + ".svg", art.document(width, height, "\n".join(body), defs)

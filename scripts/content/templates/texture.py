@@ -4,9 +4,11 @@ stone, or a tablet framed in gold.
     name:  the frame's path below the data folder, without extension; with a sequence, the
            folder that holds the sequence
     size:  width and height
-    kind:  "stone", "band", "groove" or "tablet"
+    kind:  "stone", "band", "groove", "tablet" or "shade" (a veil over the screen)
     shade: how much darker than plain sandstone, from 0 (default) to 1
     sequence: the name of a sequence to hold the picture as its one frame, when it is one
+    hot spot: "corner" puts a sequence's hot spot at the top left, where a slider's groove is
+              placed; by default it is the middle
 """
 
 import art
@@ -52,7 +54,13 @@ def tablet(width, height, shade):
                width - 16, height - 16, art.GOLD[3], width - 28, height - 28, art.LAPIS[2]))
 
 
-KINDS = {"stone": stone, "band": band, "groove": groove, "tablet": tablet}
+def shade(width, height, darkness):
+    """A veil of the night over what lies below an overlay; darkness 0 gives the usual veil."""
+    return ('<rect width="%d" height="%d" fill="#0b0704" opacity="%g"/>'
+            % (width, height, 0.55 + 0.4 * darkness))
+
+
+KINDS = {"stone": stone, "band": band, "groove": groove, "tablet": tablet, "shade": shade}
 
 
 def expand(record):
@@ -62,7 +70,9 @@ def expand(record):
     name = record.need("name")
     if "sequence" in record:
         folder = "%s/-%s/" % (name, record["sequence"])
-        yield folder + "Properties.txt", sequence_properties()
+        corner = record.get("hot spot") == "corner"
+        yield folder + "Properties.txt", sequence_properties(*(["Center Hot Spot=0"] if corner
+                                                                else []))
         name = folder + "Frame"
     yield (name + ".svg",
            art.document(width, height, body, art.stone_defs(frequency=0.05, seed=5, relief=2)))

@@ -56,7 +56,8 @@ bool HasComment(const char* comment) {
 // a bracketed token without its ']'.
 int TokenLength(const DString& text, int at, bool* unclosed) {
     *unclosed = false;
-    if (text.GetAtOrZero(at + 2) == '[') {
+    // A '%' at the very end has nothing after it: the checked reads answer 0 past the end.
+    if (text.GetAtChecked(at + 2) == '[') {
         const int close = text.FindChar(']', at + 3);
         if (close < 0) {
             *unclosed = true;
@@ -64,7 +65,7 @@ int TokenLength(const DString& text, int at, bool* unclosed) {
         }
         return close - at + 1;
     }
-    const char16_t next = text.GetAtOrZero(at + 1);
+    const char16_t next = text.GetAtChecked(at + 1);
     if (next == ' ' || next == ',' || next == '.')
         return 0;
     return std::min(2, text.GetLength() - at);

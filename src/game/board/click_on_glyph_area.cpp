@@ -1,6 +1,7 @@
 #include "game/board/click_on_glyph_area.h"
 
 #include "foundation/messages/message.h"
+#include "foundation/messages/message_listener.h"
 #include "game/board/board_services.h"
 #include "game/board/parvel_shape.h"
 #include "objects/reflection/class_registration.h"
@@ -9,6 +10,8 @@
 namespace {
 
 constexpr std::uint32_t kLeftButton = 1;
+// The interface's sound of refused input, which a piece dropped where it does not fit is too.
+constexpr const char* kRefusedPlacementSound = "Player Error.wav";
 
 std::int32_t MouseOf(const CMouseMessage& message) {
     const std::uint32_t index = message.GetMouseIndex();
@@ -81,8 +84,14 @@ void CPropParvelClickOnGlyphArea::OnLeftButtonDown(const FPoint& point, std::int
     // Pieces are dropped only while a trap stands armed.
     if (CPropParvelShape* held = board.GetShapeOnMouse(mouse);
         held != nullptr && board.GetTrapState() == TrapState::kArmed) {
-        if (ContainsPoint(point) && board.HasLevel() && board.PlaceHeldShape(mouse))
+        if (!ContainsPoint(point) || !board.HasLevel())
+            return;
+        if (board.PlaceHeldShape(mouse)) {
             board.BeginPowerBuildHold(*held, mouse);
+        } else {
+            CPlaySoundMessage refusal(kRefusedPlacementSound);
+            CMessageListenerList::Get().Broadcast(refusal);
+        }
         return;
     }
     if (board.IsFalconAttachedToMouse(mouse)) {

@@ -20,6 +20,7 @@
 #include "game/rules/worms/parvel_worm.h"
 #include "pixels/blit_type_list.h"
 #include "player/level_in_progress.h"
+#include "props/decorations/decal.h"
 #include "props/particles/particle_plugin.h"
 #include "props/particles/particle_system.h"
 #include "props/paths/move_path.h"
@@ -378,7 +379,10 @@ void CPropParvelLevel::UpdateCachedFrame(float /*dt*/) {
 
 void CPropParvelLevel::Draw() {
     if (!m_IsPlayMode) {
-        DrawEditorView();
+        if (m_PreviewRunning)
+            DrawEditorPreview();
+        else
+            DrawEditorView();
         return;
     }
     ProfileZone zone("ParvelLevel_Draw");
@@ -475,10 +479,11 @@ void CPropParvelLevel::DrawEditorView() {
     const IntPoint origin = *GetPositionInt();
     const std::uint32_t list = propLayer == 0 ? CPropParvelGlyphStyleSheet::kRevealedProps
                                               : CPropParvelGlyphStyleSheet::kGameBoardProps;
+    // The layer that shows the primitives alone draws no props.
     if (propLayer <= 1) {
         for (std::uint32_t i = 0; i < sheet->GetPropCount(list); ++i) {
             CProp* prop = sheet->GetProp(list, i);
-            if (prop == nullptr)
+            if (prop == nullptr || (!manager.ShowsDecals() && dynamic_cast<CPropDecal*>(prop)))
                 continue;
             FPoint kept;
             prop->GetCurrentPosition(kept);
@@ -490,10 +495,129 @@ void CPropParvelLevel::DrawEditorView() {
         }
     }
     const std::uint32_t glyph = static_cast<std::uint32_t>(level->GetRecentlyEditedGlyph());
+    if (propLayer == 0 && manager.ShowsParticles())
+        DrawGlyphParticleMarkers(glyph);
     if (propLayer != 0 && manager.ShowsShapes())
         if (CGameBoardOpenPrimitives* open = GetOpenRecord(glyph))
             for (const auto& primitive : open->Primitives())
                 primitive->Draw();
+}
+
+// --- The transition preview of the glyph editor -------------------------------------------------
+
+void CPropParvelLevel::DrawGlyphAsPlayed(CDirtyRectFrame& frame, std::uint32_t glyph) {
+    const IntPoint at = *GetPositionInt();
+    {
+        DrawingInto into(frame, DrawMode::kDrawAndMark, kNoTargets);
+        frame.SetOrigin(at.x, at.y);
+        DrawGlyphBackground(glyph);
+        frame.SetOrigin(0, 0);
+        if (CPropParvelGlyphStyleSheet* sheet = GlyphSheet(glyph))
+            for (std::uint32_t i = 0;
+                 i < sheet->GetPropCount(CPropParvelGlyphStyleSheet::kGameBoardProps); ++i)
+                if (CProp* prop = sheet->GetProp(CPropParvelGlyphStyleSheet::kGameBoardProps, i))
+                    prop->Draw();
+        // The board primitives stand at the prop while a glyph is edited.
+        frame.SetOrigin(at.x, at.y);
+        if (CGameBoardOpenPrimitives* open = GetOpenRecord(glyph))
+            for (const auto& primitive : open->Primitives())
+                primitive->Draw();
+        frame.SetOrigin(0, 0);
+    }
+    MakeOpaque(frame);
+}
+
+void CPropParvelLevel::StartEditorTransitionPreview(bool nextGlyph) {
+    CPropParvelLevelStyleSheet* level = GetCurrentLevelStyleSheet();
+    if (m_IsPlayMode || level == nullptr)
+        return;
+    CPropParvelGlyphStyleSheet* sheet =
+        level->GetGlyph(CPropParvelLevelStyleSheet::kRecentlyEditedGlyph);
+    if (sheet == nullptr)
+        return;
+    const auto glyph = static_cast<std::uint32_t>(level->GetRecentlyEditedGlyph());
+    if (nextGlyph && glyph + 1 >= level->GetGlyphCount())
+        return;
+    auto snapshot = std::make_unique<CDirtyRectFrame>();
+    snapshot->Create(static_cast<std::uint32_t>(GetBoardSize().x), kGlyphSpacing, 32);
+    CDirtyRectFrame& picture = *snapshot;
+    const CFrame* from = nullptr;
+    const CFrame* to = nullptr;
+    CABTransition* transition = nullptr;
+    m_CachedFrameOffset = 0;
+    if (nextGlyph) {
+        PrepareRevealedPicture(glyph);
+        DrawGlyphAsPlayed(picture, glyph + 1);
+        from = GetSecondBoardFrame();
+        to = &picture;
+        transition = sheet->GetNextGlyphTransition();
+    } else {
+        DrawGlyphAsPlayed(picture, glyph);
+        PrepareRevealedPicture(glyph);
+        from = &picture;
+        to = GetSecondBoardFrame();
+        transition = sheet->GetRevealTransition();
+    }
+    m_SnapshotFrame = std::move(snapshot);
+    if (transition == nullptr)
+        return;
+    transition->Start(from, to);
+    CDirtyRectFrame& cached = *GetCachedBoardFrame();
+    if (const CBlitType* normal = NormalBlit()) {
+        OriginAt origin(cached, 0, 0);
+        cached.BlitAt(*from, 0, 0, *normal);
+    }
+    m_PreviewRunning = true;
+    m_PreviewIsNextGlyph = nextGlyph;
+    m_PreviewFinished = false;
+}
+
+CABTransition* CPropParvelLevel::GetPreviewTransition() const {
+    CPropParvelLevelStyleSheet* level = GetCurrentLevelStyleSheet();
+    CPropParvelGlyphStyleSheet* sheet =
+        level != nullptr ? level->GetGlyph(CPropParvelLevelStyleSheet::kRecentlyEditedGlyph)
+                         : nullptr;
+    if (sheet == nullptr)
+        return nullptr;
+    return m_PreviewIsNextGlyph ? sheet->GetNextGlyphTransition() : sheet->GetRevealTransition();
+}
+
+void CPropParvelLevel::UpdateEditorPreview(float dt) {
+    if (!m_PreviewRunning || m_PreviewFinished)
+        return;
+    CABTransition* transition = GetPreviewTransition();
+    if (transition == nullptr || transition->IsDone()) {
+        m_PreviewFinished = true;
+        if (!m_PreviewIsNextGlyph)
+            CopySecondFrameIntoCachedFrame();
+        return;
+    }
+    transition->Update(dt);
+}
+
+void CPropParvelLevel::DrawEditorPreview() {
+    CFrame* screen = GetPlayfieldHooks().GetScreenDrawFrame();
+    if (screen == nullptr)
+        return;
+    CDirtyRectFrame& cached = *GetCachedBoardFrame();
+    const IRect board = GetBoardRect();
+    if (!m_PreviewFinished) {
+        if (CABTransition* transition = GetPreviewTransition()) {
+            OriginAt origin(cached, 0, 0);
+            const DrawMode mode = cached.GetDrawMode();
+            const std::uint32_t targets = cached.SetDirtyTargets(kNoTargets);
+            cached.SetDrawMode(DrawMode::kDrawAndMark);
+            transition->Draw(cached);
+            cached.SetDrawMode(mode);
+            cached.SetDirtyTargets(targets);
+        }
+        if (CParvelGameManager::Get().IsGlobalPlayFlagOn())
+            if (CDirtyRectFrame* dirtyScreen = DirtyScreen())
+                dirtyScreen->MarkDirty(kOwnAndEveryBuffer, &board);
+    }
+    ProfileZone blitZone("ParvelLevelDraw_FromCachedFrame");
+    if (const CBlitType* normal = NormalBlit())
+        screen->BlitAtClipped(cached, 0, 0, board, *normal);
 }
 
 void CPropParvelLevel::DrawOverlay() {

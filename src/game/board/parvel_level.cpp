@@ -363,6 +363,8 @@ void CPropParvelLevel::Update(float dt) {
     CProp::Update(dt);
     if (m_IsPlayMode)
         UpdatePlay(dt);
+    else
+        UpdateEditor(dt);
     TidyBoardPowerUps();
 }
 
@@ -495,6 +497,30 @@ FPoint CPropParvelLevel::GetGlyphParticleOffset(std::uint32_t glyph) const {
             static_cast<float>(GetVerticalScroll() + top)};
 }
 
+void CPropParvelLevel::UpdateEditor(float dt) {
+    UpdateEditorPreview(dt);
+    CParvelGameManager& manager = CParvelGameManager::Get();
+    CPropParvelLevelStyleSheet* level = GetCurrentLevelStyleSheet();
+    if (!manager.ShowsParticles() || manager.GetPropLayer() != 0 || level == nullptr ||
+        level->GetGlyph(CPropParvelLevelStyleSheet::kRecentlyEditedGlyph) == nullptr)
+        return;
+    // The markers' particles keep running at the board while the glyph is edited.
+    CPropParvelGlyphStyleSheet* sheet =
+        level->GetGlyph(CPropParvelLevelStyleSheet::kRecentlyEditedGlyph);
+    const IntPoint board = GetLevelPropPosition();
+    for (std::uint32_t i = 0; i < sheet->GetParticleMarkerCount(); ++i) {
+        CPropPositionMarker* marker = sheet->GetParticleMarker(i);
+        CParticleSystem* particles = GetPropParticleSystem(marker);
+        if (particles == nullptr)
+            continue;
+        FPoint at;
+        marker->GetCurrentPosition(at);
+        particles->SetEmitterPosition(at.x + static_cast<float>(board.x),
+                                      at.y + static_cast<float>(board.y));
+        particles->UpdateParticles(dt);
+    }
+}
+
 void CPropParvelLevel::UpdateGlyphParticleMarkers(std::uint32_t glyph, float dt) {
     CPropParvelGlyphStyleSheet* sheet = GlyphSheet(glyph);
     if (sheet == nullptr)
@@ -551,10 +577,6 @@ void CPropParvelLevel::TidyBoardPowerUps() {
 }
 
 // --- Input ---------------------------------------------------------------------------------------
-
-void CPropParvelLevel::HandleInput(const CMessage& message) {
-    CProp::HandleInput(message);
-}
 
 // --- The level prop of the playfield
 // ---------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "pixels/frame_pixels.h"
 #include "props/prop.h"
 
+class CABTransition;
 class CDirtyRectFrame;
 class CFrame;
 class CFrameInterface;
@@ -24,6 +25,7 @@ class CParvelPrimitive;
 class CPropParvelGlyphStyleSheet;
 class CPropParvelLevelStyleSheet;
 class CPropParvelShape;
+class CPropPositionMarker;
 class CStatement;
 
 class CPropParvelLevel : public CProp {
@@ -122,8 +124,39 @@ public:
     // scrolled board, at the level's x.
     FPoint GetGlyphParticleOffset(std::uint32_t glyph) const;
 
+    // --- Glyph editing (edit mode) ---------------------------------------------------------------
+    // The mouse over the board goes to the game manager's glyph editing; true when it took it.
+    bool HandleEditorInput(const CMessage& message);
+    // Appends the board primitive to the edited glyph's open list, and a primitive of the same
+    // cell and depth to the glyph itself. False, the primitive deleted, without an edited glyph
+    // or for a cell the grid lacks.
+    bool AddPrimitiveToEditedGlyph(std::unique_ptr<CParvelPrimitive> primitive);
+    // The first open primitive of the edited glyph whose outline holds the point, with the glyph
+    // and its index in the open list; null (and -1, -1) when none does.
+    CParvelPrimitive* FindEditedGlyphPrimitiveAt(const FPoint& point, std::int32_t& glyph,
+                                                 std::int32_t& index);
+    // Each false when no open primitive lies under the point. Erasing also removes the glyph's
+    // own primitive; painting takes the colour 0xRRGGBB at a fixed alpha.
+    bool ErasePrimitiveAt(const FPoint& point);
+    bool PaintPrimitiveAt(std::uint32_t packedColour, const FPoint& point);
+    // False also when the board primitive has no counterpart in the glyph.
+    bool SetPrimitiveDepthAt(std::int32_t depth, const FPoint& point);
+    // Appends the prop to the edited glyph's list (revealed or game-board props) and saves the
+    // level set; false when either failed.
+    bool AddPropToCurrentGlyph(std::unique_ptr<CProp> prop, std::uint32_t list);
+    bool AddParticleMarkerToCurrentGlyph(std::unique_ptr<CPropPositionMarker> marker);
+    // Plays the edited glyph's reveal, or its change to the next glyph, over the board until a
+    // click ends it; nothing for the change from the last glyph.
+    void StartEditorTransitionPreview(bool nextGlyph);
+    bool IsPreviewRunning() const { return m_PreviewRunning; }
+    bool IsPreviewFinished() const { return m_PreviewFinished; }
+    std::uint32_t GetHeldButtons() const { return m_HeldButtons; }
+
 private:
     struct PrimitiveMatch;
+    static bool IsMouseMessage(const CMessage& message);
+    // While a transition preview runs: true when the message is used up by it.
+    bool EndPreviewFor(const CMessage& message, bool inside, bool& handled);
     void UpdatePlay(float dt);
     // The level's worm spawner, then the worms in the list when the pass begins.
     void UpdateWorms(float dt);
@@ -156,6 +189,12 @@ private:
 
     void DrawPlay();
     void DrawEditorView();
+    void UpdateEditor(float dt);
+    void UpdateEditorPreview(float dt);
+    void DrawEditorPreview();
+    CABTransition* GetPreviewTransition() const;
+    // The glyph as it is played: background, game-board props and open primitives.
+    void DrawGlyphAsPlayed(CDirtyRectFrame& frame, std::uint32_t glyph);
 
     ListIndex m_BoardSequence = 0;
     std::unique_ptr<CStatement> m_WhenGlyphCompleted;

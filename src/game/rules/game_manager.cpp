@@ -11,6 +11,7 @@
 #include "game/rules/falcons/falcon_generator.h"
 #include "game/rules/gadgets/trash_can.h"
 #include "game/rules/game_manager_hooks.h"
+#include "game/rules/glyph_shape_editor_host.h"
 #include "game/rules/obelisk/obelisk.h"
 #include "game/rules/parvel_rank.h"
 #include "game/rules/parvel_trap.h"
@@ -88,6 +89,10 @@ CParvelGameManager::~CParvelGameManager() = default;
 
 void CParvelGameManager::Update(float dt) {
     ReloadEditorSettings();
+    if (m_Mode == GameManagerMode::kLevelEditGlyphs) {
+        AdoptEditedGlyph();
+        UpdateGlyphEditing(dt);
+    }
     m_TimeSincePress += dt;
     if (GetGameManagerHooks().HasCurrentPlayer())
         if (CPlayerProfile* player = GetCurrentPlayerProfile())
@@ -166,9 +171,15 @@ void SetGameManagerHooks(GameManagerHooks* hooks) {
     g_Hooks = hooks != nullptr ? hooks : &g_DefaultHooks;
 }
 
-void CParvelGameManager::Draw() {}
+void CParvelGameManager::Draw() {
+    if (m_Mode == GameManagerMode::kLevelEditGlyphs)
+        DrawGlyphEditing();
+}
 
-void CParvelGameManager::HandleMessage(const CMessage& /*message*/) {}
+void CParvelGameManager::HandleMessage(const CMessage& message) {
+    if (m_Mode == GameManagerMode::kLevelEditGlyphs)
+        HandleGlyphEditMessage(message);
+}
 
 void CParvelGameManager::SetMode(GameManagerMode mode) {
     const GameManagerMode previous = m_Mode;
@@ -346,27 +357,6 @@ void CParvelGameManager::AddObeliskSuccess(float amount) {
         obelisk->AddSuccess(amount);
 }
 
-bool CParvelGameManager::GlyphEditMouseDown(std::uint32_t /*buttons*/, const IntPoint& /*point*/) {
-    return false;
-}
-
-bool CParvelGameManager::GlyphEditMouseUp(std::uint32_t /*buttons*/, const IntPoint& /*point*/) {
-    return false;
-}
-
-bool CParvelGameManager::GlyphEditMouseMove(const IntPoint& /*point*/, std::uint32_t /*buttons*/) {
-    return false;
-}
-
-bool CParvelGameManager::GlyphEditDoubleClick(std::uint32_t /*buttons*/,
-                                              const IntPoint& /*point*/) {
-    return false;
-}
-
-bool CParvelGameManager::GlyphEditWheel(std::int32_t /*amount*/, const IntPoint& /*point*/) {
-    return false;
-}
-
 void CParvelGameManager::SetPendingDecal(std::unique_ptr<CProp> decal) {
     m_PendingDecal = std::move(decal);
 }
@@ -396,6 +386,23 @@ CProp* CParvelGameManager::GetGroupSelected(std::uint32_t index) {
 
 void CParvelGameManager::ClearGroupSelection() {
     GroupSelection().clear();
+}
+
+bool CParvelGameManager::RemoveFromGroupSelection(const CProp* prop) {
+    auto& selection = GroupSelection();
+    for (auto entry = selection.begin(); entry != selection.end(); ++entry)
+        if ((*entry)->Get() == prop) {
+            selection.erase(entry);
+            return true;
+        }
+    return false;
+}
+
+bool CParvelGameManager::IsInGroupSelection(const CProp* prop) {
+    for (const auto& entry : GroupSelection())
+        if (entry->Get() == prop)
+            return true;
+    return false;
 }
 
 // --- Script classes ------------------------------------------------------------------------------

@@ -8,8 +8,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/math/points.h"
+#include "game/rules/glyph_undo_history.h"
+#include "objects/properties/array_property.h"
 #include "objects/properties/list_item_property.h"
 #include "pixels/color_value.h"
 #include "props/pointer_to_be_nulled.h"
@@ -17,9 +20,16 @@
 #include "script/expression.h"
 #include "script/statement.h"
 
+class CGlyphShapeEditorHost;
+class CJPopupMenu;
+class CJWindow;
 class CMessage;
+class CSequence;
 class CProp;
+class CPropParvelGlyphStyleSheet;
 class CPropParvelLevel;
+class CPropPositionMarker;
+class CPropShape;
 class PrimitiveGrid;
 
 // The manager's modes, as stored by the mode statement.
@@ -129,6 +139,65 @@ public:
     static std::uint32_t GetGroupSelectionCount();
     static CProp* GetGroupSelected(std::uint32_t index);
     static void ClearGroupSelection();
+    // True when the prop was selected (and is not any more).
+    static bool RemoveFromGroupSelection(const CProp* prop);
+    static bool IsInGroupSelection(const CProp* prop);
+
+    // --- Glyph editing of the current glyph; each does nothing without a level set, level or
+    // glyph ------------------------------------------------------------------------------------
+    // The glyph being edited, and the props of the current prop layer (null for the layer that
+    // shows no props).
+    CPropParvelGlyphStyleSheet* GetEditedGlyph() const;
+    PropertyArray<std::unique_ptr<CProp>>* GetCurrentPropList() const;
+    void PushUndoSnapshot(GlyphUndoKind kind);
+    bool CanUndo();
+    void Undo();
+    bool CanRedo();
+    void Redo();
+    const GlyphUndoHistory& GetUndoHistory() const { return m_UndoHistory; }
+    // The prop (or, with particles shown on the revealed layer, the marker) under the screen
+    // point; null when none is close enough.
+    CProp* PropUnderPoint(const IntPoint& point);
+    void SelectAll();
+    void ClearSelection();
+    void DeleteProp(CProp* prop);
+    void DeleteSelection();
+    void MoveSelection(float dx, float dy);
+    // A primitive under the point takes the primitive depth; otherwise the grid cell there
+    // becomes a new primitive of the glyph with that depth.
+    void PaintPrimitiveAt(const IntPoint& point);
+    void EraseGlyphPrimitiveAt(const IntPoint& point);
+    // Adds markers and props whose place lies in the rectangle (glyph coordinates).
+    void SelectInRect(const IRect& rect);
+    // The shape alone is selected, and the outline host edits it (the host made if needed).
+    void SelectShapeForEditing(CPropShape* shape);
+    CGlyphShapeEditorHost* GetShapeEditorHost() const { return m_ShapeHost.get(); }
+    // A new, empty vector shape at the screen point in the new-shape colours, appended to the
+    // current prop list; null without one.
+    CPropShape* CreateShapeAt(const IntPoint& point);
+    void RotateSelection(float degrees);
+    void ScaleSelection(float factor);
+    void MoveSelectedUp();
+    void MoveSelectedDown();
+    void MoveSelectedToTop();
+    void MoveSelectedToBottom();
+    void CopySelection();
+    void CutSelection();
+    void PasteClipboard(const IntPoint& point);
+    std::uint32_t GetClipboardCount() const {
+        return static_cast<std::uint32_t>(m_Clipboard.size());
+    }
+    // The prop's screen position becomes a glyph position; the glyph owns it then.
+    void AddPropToGlyph(std::unique_ptr<CProp> prop);
+    void AddParticleMarker(std::unique_ptr<CPropPositionMarker> marker);
+    // Opens the property window of the prop under the screen point.
+    void EditPropertiesAt(const IntPoint& point);
+    // The cursor of the edit tool at the mouse; null for the toolkit's own.
+    CSequence* GetGlyphEditCursor();
+    // The selection tool's menu at the screen point, opened on the window (by default the
+    // application's screen window).
+    void OpenSelectionMenu(const IntPoint& point, CJWindow* window = nullptr);
+    void FillSelectionMenu(CJPopupMenu& menu, const IntPoint& point);
 
 protected:
     CParvelGameManager();
@@ -136,6 +205,26 @@ protected:
 private:
     // While the ghost recorder records play or glyph editing, the mouse of this step.
     void RecordMouseForGhost() const;
+    // Typed keys of glyph editing: undo, redo and the selection.
+    void HandleGlyphEditMessage(const CMessage& message);
+    // Forgets the history and the selection when another glyph is edited.
+    void AdoptEditedGlyph();
+    // The board of the level shows the glyph's primitives again.
+    void RefreshEditedBoard();
+    bool SaveLevelSet();
+    // The selected props, in the order of their glyph list.
+    std::vector<CProp*> SortedSelection() const;
+    void DrawGlyphEditing();
+    // Every step in "Level Edit Glyphs": the level prop after a change of level set, the shape
+    // host's target and the decal or marker that follows the mouse.
+    void UpdateGlyphEditing(float dt);
+    // Where glyph props are placed from: the level prop's position.
+    IntPoint GetBoardPosition() const;
+    bool HasShapeTarget() const;
+    void PressShapeTool(const IntPoint& point);
+    // The paint tool over props: recolours them, or (right button) picks up their colours.
+    void RecolourPropAt(const IntPoint& point);
+    void PickColoursAt(const IntPoint& point);
 
     std::uint32_t m_LastUndoKind = 0;
     GameManagerMode m_Mode = GameManagerMode::kUndefined;
@@ -168,6 +257,11 @@ private:
     bool m_ResumeFlag = false;
     std::unique_ptr<CProp> m_PendingDecal;
     std::unique_ptr<CProp> m_PendingMarker;
+    GlyphUndoHistory m_UndoHistory;
+    std::unique_ptr<CGlyphShapeEditorHost> m_ShapeHost;
+    std::vector<std::unique_ptr<CProp>> m_Clipboard;
+    IntPoint m_DragStart;
+    IntPoint m_LastMousePoint;
 };
 
 // Sets the manager's mode.

@@ -20,6 +20,7 @@
 #include "frames/filters/frame_filter.h"
 #include "frames/sequences/sequence_library.h"
 #include "frames/stand_alone_frame.h"
+#include "game/rules/developer_displays.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/level_editor_hooks.h"
 #include "objects/libraries/list_registry.h"
@@ -94,6 +95,7 @@ void ToggleFpsLine() {
 }
 void ToggleFpsGraph() {
     GetGameDebugToggles().graphFps = !GetGameDebugToggles().graphFps;
+    ResetTransformedBlitCounter();
 }
 void ToggleVSync() {
     CScreenFrame& screen = CScreenFrame::Get();

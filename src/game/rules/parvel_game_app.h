@@ -67,6 +67,12 @@ public:
     bool IsDebugDrawOn() const { return m_DebugDraw; }
     void SetDebugDraw(bool on) { m_DebugDraw = on; }
     bool WasEditorOpenedByKey() const { return m_EditorOpenedByKey; }
+    // The level editor was opened by a key: the editor-return flags are set and debug drawing
+    // goes off, as for the base's own editor keys.
+    void NoteEditorOpenedByKey() {
+        m_EditorOpenedByKey = true;
+        m_DebugDraw = false;
+    }
     void StartFadeDown() { m_FadeDownPending = true; }
     bool IsFadeDownPending() const { return m_FadeDownPending; }
     float GetInputWatchdogTime() const;

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "app/game_shell.h"
+#include "app/gui/screen_window.h"
+#include "app/gui/window.h"
+#include "app/input_state.h"
 #include "app/screen_frame.h"
 #include "app/shell_services.h"
 #include "app/start_info.h"
@@ -24,13 +27,17 @@
 #include "game/board/primitive_style_sheet.h"
 #include "game/board/shape_play_set.h"
 #include "game/board/shape_style_sheet.h"
+#include "game/rules/developer_displays.h"
+#include "game/rules/developer_keys.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/game_play_mode.h"
+#include "game/rules/mouse_controller.h"
 #include "game/rules/parvel_rank.h"
 #include "game/rules/suspended_games.h"
 #include "game/rules/worms/worm_style_sheet.h"
 #include "pixels/normal_blit_type.h"
 #include "player/ghost_recorder.h"
+#include "player/player_data_upload.h"
 #include "player/player_profile.h"
 #include "player/player_profile_set.h"
 #include "props/interface/prop_style_sheet.h"
@@ -128,15 +135,26 @@ void CopyDirtyRectsToScreen(CDirtyRectFrame& frame) {
     CFrame* target = screen.Lock();
     if (!target)
         return;
-    RectArray dirty;
-    frame.GetDirtyRects(dirty, CDirtyRectFrame::kOwnGrid | CDirtyRectFrame::kCurrentBuffer);
-    for (std::uint32_t i = 0; i < dirty.GetCount(); ++i) {
-        IRect source = dirty[i];
-        IRect destination = dirty[i];
-        (void)target->Blit(frame, source, destination, NormalBlitType);
-    }
+    // What the screen lacks, after which the buffer's marks are clean: left marked, the whole
+    // picture would be copied again every frame. A change of brightness copies it whole once.
+    frame.CopyDirtyToFrame(*target, NormalBlitType);
+    ServeFullCopyKey(*target, frame);
     screen.Unlock();
 }
+
+ProfileZone& EraseDirtyRectsZone() {
+    static ProfileZone zone("Draw_EraseDirtyRects");
+    return zone;
+}
+
+ProfileZone& CopyDirtyRectsZone() {
+    static ProfileZone zone("Draw_CopyDirtyRectToScreen");
+    return zone;
+}
+
+// Registered at start-up, so that the performance display lists them from the first frame.
+[[maybe_unused]] ProfileZone& g_EraseZone = EraseDirtyRectsZone();
+[[maybe_unused]] ProfileZone& g_CopyZone = CopyDirtyRectsZone();
 
 }  // namespace
 
@@ -156,6 +174,8 @@ CVantrelGameApp::CVantrelGameApp(const char* title) : CParvelGameApp(title) {
 }
 
 CVantrelGameApp::~CVantrelGameApp() {
+    // A transfer still running is cancelled and its worker joined before anything it reads goes.
+    ShutDownPlayerDataUpload();
     // The players, the set cache and the pieces in hand go before the libraries their names and
     // frames live in, or the names would be written blank.
     if (!HasCommandLineToken(kBuildAllDataSwitch))
@@ -168,6 +188,9 @@ CVantrelGameApp::~CVantrelGameApp() {
     DestroyGhostRecorder();
     GetPlayfieldStack().Clear();
     DestroyPrimitiveGrids();
+    // The cursors are sequences of the data, which the engine's shut-down frees next.
+    ResetSystemMouse();
+    (void)CInputState::Get().SetCursorSequence(nullptr, false, false, false);
     if (g_VantrelApp == this)
         g_VantrelApp = nullptr;
 }
@@ -186,6 +209,7 @@ void CVantrelGameApp::Init(StartInfo* startInfo) {
     CParvelGameApp::Init(startInfo);
     if (IsCloseRequested())
         return;
+    RegisterGameConsoleCommands();
     (void)GetPlayfieldStack().PushByName(kFirstLayout);
 }
 
@@ -211,6 +235,12 @@ std::uint32_t CVantrelGameApp::GetLoadedExtraItemCount() const {
             ++loaded;
     // Whole shares: three sets all loaded give 99.
     return kLoadingShare / count * loaded;
+}
+
+bool CVantrelGameApp::OnCharacterTyped(std::uint32_t code) {
+    if (HandleDeveloperKey(code))
+        return true;
+    return CParvelGameApp::OnCharacterTyped(code);
 }
 
 void CVantrelGameApp::UpdateInput(float dt) {
@@ -240,6 +270,24 @@ void CVantrelGameApp::Update(float dt) {
     GetMusicMixer().Update(realStep);
 }
 
+namespace {
+
+// The windows are drawn over the playfield every frame. What they draw translucently (a text
+// field's letters, its caret) would pile up on what they drew before, so the next draw erases
+// under them first.
+void MarkWindowsForErasing(CDirtyRectFrame& frame) {
+    CScreenWindow* root = CScreenWindow::Get();
+    if (root == nullptr)
+        return;
+    for (CJWindow* window = root->GetFirstChild(); window != nullptr;
+         window = window->GetNextSibling()) {
+        if (window->IsShown())
+            frame.MarkDirty(CDirtyRectFrame::kOwnGrid, window->GetScreenRect());
+    }
+}
+
+}  // namespace
+
 void CVantrelGameApp::DrawFrame(CDirtyRectFrame& frame) {
     const float fade = CScreenFrame::Get().GetFadeLevel();
     if (fade != 1.0f || fade != m_LastFadeLevel)
@@ -250,10 +298,11 @@ void CVantrelGameApp::DrawFrame(CDirtyRectFrame& frame) {
         frame.SetBufferCount(buffers);
         MarkWhollyDirty(frame);
     }
+    ServeRedrawKeysBeforeErase(frame);
     // In play, props mark what they change themselves, and only dirty cells are drawn.
     const bool playDrawing = CParvelGameManager::Get().IsGlobalPlayFlagOn();
     {
-        ProfileZone zone("Draw_EraseDirtyRects");
+        ProfileZoneScope zone(EraseDirtyRectsZone());
         frame.EraseDirty();
         if (!playDrawing)
             frame.ClearOwnDirty();
@@ -270,10 +319,17 @@ void CVantrelGameApp::DrawFrame(CDirtyRectFrame& frame) {
     if (playDrawing)
         frame.ClearOwnDirty();
     DrawJWindows();
-    (void)DrawPlayerMouseCursors(frame);
-    ProfileZone zone("Draw_CopyDirtyRectToScreen");
-    CopyDirtyRectsToScreen(frame);
-    frame.ClearOwnDirty();
+    // The game hides the system's pointer: its cursor, or the piece in hand, is drawn here.
+    DrawMouseCursors(frame);
+    DrawDeveloperDisplays(frame);
+    {
+        ProfileZoneScope zone(CopyDirtyRectsZone());
+        CopyDirtyRectsToScreen(frame);
+    }
+    ServeScreenShotRequest();
+    // What the windows, the cursor and the developer displays drew stays marked, the windows'
+    // whole rectangles with it, so that the next frame erases under them.
+    MarkWindowsForErasing(frame);
 }
 
 bool CVantrelGameApp::Draw() {

@@ -36,11 +36,12 @@ public:
     // The system mouse and the player mice, then the playfield's mouse messages.
     void UpdateInput(float dt);
 
-    // Debug switches of the console: pieces mark their centres, the grid overlay of glyph
-    // editing draws its neighbour arrows, the glyph area passes the mouse to the board drag.
-    bool ShowPieceCentres = false;
-    bool ShowConnections = false;
-    bool BoardDragEnabled = false;
+    // The developer keys come first; keys they leave go on to the base.
+    bool OnCharacterTyped(std::uint32_t code) override;
+
+    // The console's debug switches (pieces mark their centres, the grid overlay of glyph editing
+    // draws its neighbour arrows, the glyph area passes the mouse to the board drag) live with
+    // the board that reads them: GetBoardDebugToggles.
 
 private:
     void StoreCredits();

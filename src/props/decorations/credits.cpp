@@ -198,6 +198,12 @@ void CPropCredits::SetClip(const IRect& clip) {
 void CPropCredits::Update(float dt) {
     // A prop made in the editor has read nothing yet: its list is made here.
     GetList().Advance(dt);
+    // The lines move on every frame, and in play the screen erases and draws only what props
+    // mark: without this the old lines would stay under the new ones.
+    MarkAreaOf([this] {
+        if (CFrame* screen = GetPlayfieldHooks().GetScreenDrawFrame())
+            screen->FillRect(GetClip(), ColorValue(0, 0, 0, 0));
+    });
 }
 
 void CPropCredits::Draw() {

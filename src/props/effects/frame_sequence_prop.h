@@ -36,6 +36,9 @@ public:
     void SetPlayhead(float fraction) { m_Playhead = fraction; }
     void SetFrameSequence(ListIndex sequence) { m_FrameSequence = sequence; }
     void SetAnimated(bool animate, bool deleteWhenDone);
+    // The tint and opacity the frames are drawn with.
+    const ColorValue& GetColor() const { return m_Color; }
+    void SetColor(const ColorValue& colour) { m_Color = colour; }
 
 private:
     // The slot of the active sequence shown at the playhead, within its frames.

@@ -35,6 +35,10 @@ public:
     CPropButton();
     ~CPropButton() override;
 
+    // The sequence shown while nothing happens to the button (the glyph editor's decals use
+    // those of their palette buttons).
+    ListIndex GetNormalSequence() const { return m_NormalSequence; }
+
     void Activate() override;
     // Mouse messages are taken whether another prop handled them or not; typed keys only when
     // none did, and only while the button is enabled.

@@ -61,6 +61,11 @@ public:
     const ColorValue& GetOutlineColor() const { return m_OutlineColor; }
     float GetOutlineWidth() const { return m_OutlineWidth; }
     const IPoint& GetTextureOffset() const { return m_TextureOffset; }
+    const ColorValue& GetFillColor() const { return m_FillColor; }
+    ListIndex GetFillTexture() const { return m_FillTexture; }
+    const ColorValue& GetOutlineColor() const { return m_OutlineColor; }
+    float GetOutlineWidth() const { return m_OutlineWidth; }
+    ListIndex GetOutlineTexture() const { return m_OutlineTexture; }
 
 private:
     struct Renderers {

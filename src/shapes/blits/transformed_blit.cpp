@@ -36,6 +36,7 @@
 #include "shapes/rendering/agg_rendering_buffer.h"
 #include "shapes/rendering/rendering_buffer_property.h"
 
+std::uint32_t BlitXCount = 0;
 std::uint32_t BlitXPixelCount = 0;
 std::uint8_t SmoothBlitLayerSwitch = 0;
 std::uint8_t SmoothBlitPropSwitch = 1;
@@ -361,6 +362,7 @@ bool CBlitXParams::GetPixelAt(std::int32_t x, std::int32_t y, ColorValue* out) {
 
 bool CFrame_BlitX(CBlitXParams& blit, CFrameInterface& destination) {
     ProfileZoneScope zone(s_BlitZone);
+    ++BlitXCount;
     if (!blit.m_Frame)
         return false;
     CFrameInterface& requested = *blit.m_Frame;

@@ -60,8 +60,9 @@ void CFrame_BlitX_AGG_Setup(CFrameInterface& destination, CFrameInterface& sourc
                             float hx, float hy, float sx, float sy, float angle,
                             const std::uint8_t colour[4], CBlitXParams& blit);
 
-// Source pixels drawn by transformed blits; the performance display reads and resets it once per
-// drawn frame.
+// Transformed blits asked for, and the source pixels they drew; the performance display reads
+// and resets them once per drawn frame.
+extern std::uint32_t BlitXCount;
 extern std::uint32_t BlitXPixelCount;
 // While either is non-zero the rasterised form samples bilinearly, else the nearest pixel. Props
 // set the second before they blit a sequence frame; a background layer sets the first while it

@@ -123,6 +123,9 @@ TEST(Localization, TokenCheckFindsMissingTokensOnly) {
               "english text of \"100% sure, 5%. %d%% of %s[Name] %x\"");
     EXPECT_NE(capture.Reports()[1].text.find("missing the \"%%\" token"), std::string::npos);
     EXPECT_NE(capture.Reports()[2].text.find("missing the \"%s[Name]\" token"), std::string::npos);
+    // A token at the very end of the text is read no further than the end.
+    table.CheckTokens(-1, DString("Score %score%"), DString("Score %score%"));
+    ASSERT_EQ(capture.Reports().size(), 3u);
     table.CheckTokens(-1, DString("%s[broken"), DString("%s[broken"));
     ASSERT_EQ(capture.Reports().size(), 4u);
     EXPECT_NE(capture.Reports()[3].text.find("No closing ]"), std::string::npos);

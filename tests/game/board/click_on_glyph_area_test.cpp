@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "foundation/messages/message.h"
+#include "foundation/messages/message_listener.h"
 #include "game/board/click_on_glyph_area.h"
 #include "game/board/parvel_primitive.h"
 #include "game/board/parvel_shape.h"
@@ -75,6 +78,17 @@ public:
     std::int32_t scrolled = 0;
 };
 
+// The interface sounds asked for.
+class SoundListener : public CMessageListener {
+public:
+    bool OnMessage(CMessage& message) override {
+        if (message.GetTypeId() == CPlaySoundMessage::TypeId())
+            sounds.emplace_back(static_cast<CPlaySoundMessage&>(message).GetName().View());
+        return false;
+    }
+    std::vector<std::string> sounds;
+};
+
 class GlyphAreaTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -120,20 +134,23 @@ TEST_F(GlyphAreaTest, AClickInsideDropsTheHeldPieceWhileTheTrapIsArmed) {
     EXPECT_EQ(board.mice[kMouse].held, nullptr);
     EXPECT_EQ(board.mice[kMouse].powerBuild, &piece);
 
-    // Not where it does not fit, not outside the area, not without an armed trap; the piece
-    // stays on the mouse and, but for a missing trap, the click goes no further.
+    // Not where it does not fit, which sounds refused, not outside the area, not without an
+    // armed trap; the piece stays on the mouse and, but for a missing trap, the click goes no
+    // further.
     struct Case {
         IntPoint at;
         bool fits;
         TrapState trap;
         int placements;
         bool pressed;
+        bool refused;
     };
-    const Case cases[] = {{{150, 150}, false, TrapState::kArmed, 1, false},
-                          {{50, 50}, true, TrapState::kArmed, 0, false},
-                          {{150, 150}, true, TrapState::kFired, 0, true},
-                          {{150, 150}, true, TrapState::kNoTrap, 0, true}};
+    const Case cases[] = {{{150, 150}, false, TrapState::kArmed, 1, false, true},
+                          {{50, 50}, true, TrapState::kArmed, 0, false, false},
+                          {{150, 150}, true, TrapState::kFired, 0, true, false},
+                          {{150, 150}, true, TrapState::kNoTrap, 0, true, false}};
     for (const Case& c : cases) {
+        SoundListener listener;
         board.mice[kMouse] = {};
         board.mice[kMouse].held = &piece;
         board.placements = 0;
@@ -144,6 +161,9 @@ TEST_F(GlyphAreaTest, AClickInsideDropsTheHeldPieceWhileTheTrapIsArmed) {
         EXPECT_EQ(board.mice[kMouse].held, &piece);
         EXPECT_EQ(board.mice[kMouse].powerBuild, nullptr);
         EXPECT_EQ(board.mice[kMouse].pressed, c.pressed) << static_cast<int>(c.trap);
+        EXPECT_EQ(listener.sounds, c.refused ? std::vector<std::string>{"Player Error.wav"}
+                                             : std::vector<std::string>{})
+            << c.at.x;
     }
 }
 

@@ -199,7 +199,7 @@ protected:
              &GetAudioLibrary(),
              {"AB Burn Start", "AB Burn New", "AB Flip Start", "AB Flip Stop", "AB Scroll Start",
               "AB Scroll Stop", "UI/Button Action", "UI/Button Switch", "Player Error",
-              "Piece Place Varied"},
+              "ScreenShot", "Piece Place Varied"},
              true},
             {"particle systems", &GetParticleSystemLibrary(), {}, true},
             {"quality levels", &GetQualityLevelLibrary(), {"Default", "Reduced"}, false},
@@ -223,7 +223,7 @@ protected:
             {"level sets",
              &GetLevelSetManager(),
              {"Template", "Anubis", "Isis", "Ra", "Tutankhamun", "Bonus1", "Bonus2"},
-             false},
+             true},
         };
     }
 };

@@ -6,6 +6,7 @@
 
 #include "foundation/files/file_buf.h"
 #include "foundation/files/file_open.h"
+#include "frames/dirty/dirty_rect_frame.h"
 #include "frames/frame.h"
 #include "frames/images/jpeg_file_io.h"
 #include "frames/sequences/sequence.h"
@@ -122,6 +123,25 @@ TEST_F(CreditsTest, StartsAgainOnceTheLastLineHasLeftTheTop) {
     }
     // 300 pixels up to the top of the frame and the two lines' height: after about 3.3 s.
     EXPECT_LT(credits->GetList().GetTime(), 1.0f);
+}
+
+TEST_F(CreditsTest, EachUpdateMarksTheClipSoThatOldLinesAreErased) {
+    auto credits = MakeCredits("One\nTwo\n", 100);
+    CDirtyRectFrame& screen = m_Screen.Screen();
+    screen.ClearOwnDirty();
+    credits->Update(0.1f);
+    RectArray marked;
+    screen.GetDirtyRects(marked, CDirtyRectFrame::kOwnGrid);
+    const auto covers = [&](std::int32_t x, std::int32_t y) {
+        for (const IRect& rect : marked)
+            if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(covers(101, 101));
+    EXPECT_TRUE(covers(298, 298));
+    EXPECT_FALSE(covers(40, 40));
+    EXPECT_FALSE(covers(400, 400));
 }
 
 TEST_F(CreditsTest, FadeAtTheClipEdgesInARealFont) {

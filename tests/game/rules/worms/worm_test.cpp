@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/input_state.h"
 #include "frames/frame.h"
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
@@ -22,6 +23,7 @@
 #include "game/board/parvel_shape.h"
 #include "game/board/primitive_grid.h"
 #include "game/board/shape_style_sheet.h"
+#include "game/rules/developer_keys.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/worms/parvel_worm.h"
 #include "game/rules/worms/worm_spawner.h"
@@ -679,6 +681,30 @@ TEST_F(WormTest, DrawsABandBetweenTailAndHeadAndANewWormAsItsHeadAlone) {
     const std::uint32_t mark = fixtures::PixelWord(
         m_Screen.Screen(), static_cast<std::int32_t>(head.x), static_cast<std::int32_t>(head.y));
     EXPECT_GT((mark >> 8) & 0xFF, (mark >> 16) & 0xFF);  // greener than the sandstone under it
+}
+
+// --- The developer key ------------------------------------------------------------------------
+
+// The editor's marker stands in as present, and no editor is open.
+class EditorEnabled final : public DeveloperKeyHooks {
+public:
+    bool IsLevelEditorEnabled() override { return true; }
+    bool IsLevelEditorOpen() override { return false; }
+};
+
+TEST_F(WormTest, WSpawnsAWormOfSomeKindAtTheMouseOnlyWhileTheEditorIsEnabled) {
+    (void)Kind("Default Worm");
+    const FloatPoint mouse = At(0);
+    CInputState::Get().SetMousePosition(static_cast<int>(mouse.x), static_cast<int>(mouse.y));
+    EXPECT_FALSE(HandleDeveloperKey('W'));
+    EXPECT_EQ(GetWormCount(), 0u);
+
+    std::unique_ptr<DeveloperKeyHooks> previous =
+        SetDeveloperKeyHooks(std::make_unique<EditorEnabled>());
+    EXPECT_TRUE(HandleDeveloperKey('w'));
+    ASSERT_EQ(GetWormCount(), 1u);
+    EXPECT_EQ(GetWorm(0)->GetWaypoint(0)->GetPrimitive(), Open(1));
+    (void)SetDeveloperKeyHooks(std::move(previous));
 }
 
 }  // namespace

@@ -1,0 +1,236 @@
+// The shipped menus on the headless back end, driven as a player would: the mouse moves onto a
+// button, presses and lets go, keys are typed into the name field. From an empty game folder the
+// game asks for a name, the main menu unlocks the first level of the three main sets, Play reaches
+// the play screen, a player goes only after the deletion is confirmed, and the options change the
+// settings, which a new start of the game reads back.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/game_shell.h"
+#include "app/shell_services.h"
+#include "foundation/settings/option_keys.h"
+#include "foundation/settings/settings_section.h"
+#include "frames/frame.h"
+#include "game/board/level_set.h"
+#include "game/rules/game_manager.h"
+#include "platform/keyboard.h"
+#include "player/player_profile.h"
+#include "player/player_profile_set.h"
+#include "props/interface/slider_prop.h"
+#include "props/prop.h"
+#include "support/game_folder.h"
+#include "support/module/shipped_game.h"
+
+namespace {
+
+class MenuScreens : public fixtures::ShippedGameTest {
+protected:
+    // Every test starts from a game folder without options as well.
+    void SetUp() override {
+        for (const char* title : {"Parvel Test", "Parvel"})
+            std::filesystem::remove(fixtures::GetGamePath(MakeOptionsFileName(title, true)));
+        ShippedGameTest::SetUp();
+    }
+
+    // The middle of a slider's thumb.
+    static IntPoint ThumbOf(const char* slider) {
+        const auto* found = dynamic_cast<CPropSliderControl*>(Find(slider));
+        EXPECT_NE(found, nullptr) << slider;
+        if (found == nullptr)
+            return {-100, -100};
+        IRect thumb;
+        found->GetThumbRect(thumb);
+        return {(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2};
+    }
+    // Presses at one point, drags to another and lets go there.
+    void Drag(IntPoint from, IntPoint to) {
+        MoveTo(from);
+        m_Events->PressButton(platform::kMouseLeft);
+        Frames(3);
+        MoveTo(to);
+        m_Events->ReleaseButton(platform::kMouseLeft);
+        Frames(kFramesToSettle);
+    }
+    void Name(const char* name) {
+        ASSERT_EQ(TopName(), "MenuNewPlayer");
+        // A key a frame, as a hand types: the typed-key queue keeps only the last nine.
+        for (const char* key = name; *key != 0; ++key) {
+            m_Events->TypeText(std::string_view(key, 1));
+            Frame();
+        }
+        ClickOn("OK");
+    }
+
+    // The pixels of the shown screen inside the rectangle, row by row.
+    static std::vector<std::uint32_t> ScreenPixels(const IRect& rect) {
+        std::vector<std::uint32_t> pixels;
+        CFrame* screen = GetShellScreen().Lock();
+        EXPECT_NE(screen, nullptr);
+        if (screen == nullptr)
+            return pixels;
+        for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+            for (std::int32_t x = rect.left; x < rect.right; ++x) {
+                ColorValue shown;
+                EXPECT_TRUE(screen->GetPixelColor(x, y, shown));
+                pixels.push_back(shown.GetRed() << 16 | shown.GetGreen() << 8 | shown.GetBlue());
+            }
+        }
+        GetShellScreen().Unlock();
+        return pixels;
+    }
+
+    static CPlayerProfileSet& Players() { return GetPlayerProfileSet(); }
+    static std::string CurrentName() {
+        const CPlayerProfile* player = GetCurrentPlayerProfile();
+        return player != nullptr ? std::string(player->GetName().View()) : std::string();
+    }
+};
+
+}  // namespace
+
+TEST_F(MenuScreens, ANewGameFolderAsksForANameAndTheMenuUnlocksTheFirstLevels) {
+    EXPECT_EQ(TopName(), "MenuNewPlayer");
+    EXPECT_EQ(Players().GetProfileCount(), 0u);
+    // Without a typed name there is nobody to add: the screen stays.
+    ClickOn("OK");
+    EXPECT_EQ(TopName(), "MenuNewPlayer");
+    Name("Nefertari");
+    EXPECT_EQ(TopName(), "MenuMain");
+    ASSERT_EQ(Players().GetProfileCount(), 1u);
+    EXPECT_EQ(CurrentName(), "Nefertari");
+    EXPECT_EQ(CParvelGameManager::Get().GetMode(), GameManagerMode::kIdle);
+    CPlayerProfile* player = GetCurrentPlayerProfile();
+    ASSERT_NE(player, nullptr);
+    for (const char* set : {"Anubis", "Isis", "Ra"}) {
+        EXPECT_TRUE(player->GetLevelStats(DString(set), 0).IsNotLocked()) << set;
+        EXPECT_TRUE(player->GetLevelStats(DString(set), 1).IsLocked()) << set;
+    }
+    // The menu greets the player by name; the name survives a new start.
+    RestartGame();
+    EXPECT_EQ(TopName(), "MenuMain");
+    EXPECT_EQ(CurrentName(), "Nefertari");
+}
+
+// The field draws its letters and caret over the screen: a name typed and rubbed out again leaves
+// the field as it was, with nothing of the letters left behind.
+TEST_F(MenuScreens, ANameRubbedOutLeavesNoTraceOnTheField) {
+    const IntPoint field = PlaceOf("Name Field");
+    // Right of where the caret stands in an empty field.
+    const IRect letters{field.x + 8, field.y + 4, field.x + 120, field.y + 30};
+    const std::vector<std::uint32_t> before = ScreenPixels(letters);
+    for (const char* key = "Wadjet"; *key != 0; ++key) {
+        m_Events->TypeText(std::string_view(key, 1));
+        Frame();
+    }
+    EXPECT_NE(ScreenPixels(letters), before);
+    for (int key = 0; key < 6; ++key) {
+        m_Events->TapKey(platform::scan::kBackspace);
+        Frame();
+    }
+    Frames(kFramesToSettle);
+    EXPECT_EQ(ScreenPixels(letters), before);
+}
+
+TEST_F(MenuScreens, PlayStartsTheFirstLevelOfAnubis) {
+    Name("Khufu");
+    // Nothing is suspended yet, so there is nothing to continue.
+    const CProp* resume = Find("Continue");
+    ASSERT_NE(resume, nullptr);
+    ClickOn("Continue");
+    EXPECT_EQ(TopName(), "MenuMain");
+    ClickOn("Play");
+    EXPECT_EQ(TopName(), "PlayGame");
+    CPropParvelLevelSet* set = GetLevelSetManager().GetCurrentLevelSet();
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(std::string(GetLevelSetManager().GetName(
+                  static_cast<std::uint32_t>(CParvelGameManager::Get().GetCurrentLevelSetIndex()))),
+              "Anubis");
+    EXPECT_EQ(set->GetCurrentLevelIndex(), 0);
+}
+
+TEST_F(MenuScreens, APlayerIsDeletedOnlyOnceTheDeletionIsConfirmed) {
+    Name("Hatshepsut");
+    ClickOn("Players");
+    EXPECT_EQ(TopName(), "MenuPlayers");
+    ClickOn("New Player");
+    Name("Ramesses");
+    ASSERT_EQ(Players().GetProfileCount(), 2u);
+    EXPECT_EQ(CurrentName(), "Ramesses");
+    // Choosing the first player makes her current.
+    ClickOn("Players");
+    ClickOn("Player 1");
+    EXPECT_EQ(CurrentName(), "Hatshepsut");
+    // Keeping her on the confirmation deletes nobody.
+    ClickOn("Delete");
+    EXPECT_EQ(TopName(), "MenuDeletePlayer");
+    ClickOn("Keep");
+    EXPECT_EQ(TopName(), "MenuPlayers");
+    EXPECT_EQ(Players().GetProfileCount(), 2u);
+    ClickOn("Delete");
+    ClickOn("Delete Player");
+    EXPECT_EQ(TopName(), "MenuPlayers");
+    ASSERT_EQ(Players().GetProfileCount(), 1u);
+    EXPECT_EQ(Players().GetPlayerName(0).View(), "Ramesses");
+    // With nobody chosen the menu cannot be reached until a player is.
+    EXPECT_EQ(Players().GetCurrentPlayerIndex(), -1);
+    ClickOn("Done");
+    EXPECT_EQ(TopName(), "MenuPlayers");
+    ClickOn("Player 1");
+    ClickOn("Done");
+    EXPECT_EQ(TopName(), "MenuMain");
+    EXPECT_EQ(CurrentName(), "Ramesses");
+    // Deleting the last player leads back to naming.
+    ClickOn("Players");
+    ClickOn("Delete");
+    ClickOn("Delete Player");
+    EXPECT_EQ(Players().GetProfileCount(), 0u);
+    EXPECT_EQ(TopName(), "MenuNewPlayer");
+}
+
+TEST_F(MenuScreens, TheOptionsChangeTheSettingsAndANewStartKeepsThem) {
+    Name("Imhotep");
+    ClickOn("Options");
+    ASSERT_EQ(TopName(), "MenuOptions");
+    const SettingsSection& options = GetOptionsSection();
+    // The music thumb is dragged from the stored share to the left end, the brightness thumb
+    // to the right end.
+    Drag(ThumbOf("Music Volume"), {0, ThumbOf("Music Volume").y});
+    EXPECT_FLOAT_EQ(options.Get(options::kMusicVolumeShare), 0.0f);
+    Drag(ThumbOf("Brightness"), {799, ThumbOf("Brightness").y});
+    EXPECT_NEAR(options.Get(options::kScreenBrightness), 1.495f, 0.001f);
+    // The window mode follows the check box both ways.
+    const bool fullScreen = options.Get(options::kFullScreen) != 0;
+    ClickOn(fullScreen ? "Full Screen On" : "Full Screen Off");
+    EXPECT_EQ(options.Get(options::kFullScreen) != 0, !fullScreen);
+    ClickOn(fullScreen ? "Full Screen Off" : "Full Screen On");
+    EXPECT_EQ(options.Get(options::kFullScreen) != 0, fullScreen);
+    ClickOn(fullScreen ? "Full Screen On" : "Full Screen Off");
+    ClickOn("Back");
+    EXPECT_EQ(TopName(), "MenuMain");
+
+    RestartGame();
+    EXPECT_FLOAT_EQ(options.Get(options::kMusicVolumeShare), 0.0f);
+    EXPECT_NEAR(options.Get(options::kScreenBrightness), 1.495f, 0.001f);
+    EXPECT_EQ(options.Get(options::kFullScreen) != 0, !fullScreen);
+    ClickOn("Options");
+    const auto* shown = dynamic_cast<CPropSliderControl*>(Find("Music Volume"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetThumbOffset(), 0);
+    EXPECT_GT(ThumbOf("Brightness").x, PlaceOf("Brightness").x + 100);
+}
+
+TEST_F(MenuScreens, CreditsAndQuit) {
+    Name("Senet");
+    ClickOn("Credits");
+    EXPECT_EQ(TopName(), "MenuCredits");
+    EXPECT_NE(Find("Credits Roll"), nullptr);
+    ClickOn("Back");
+    EXPECT_EQ(TopName(), "MenuMain");
+    ClickOn("Quit");
+    EXPECT_TRUE(IsCloseRequested());
+}

@@ -1,0 +1,249 @@
+// The shipped play screen and its overlays on the headless back end: a level chosen as the level
+// selection chooses it comes up on "PlayGame" and plays; completing it brings the won screen,
+// which raises the rank and opens the next level; a belt left to overflow fires the trap and
+// brings the lost screen; pause holds the board and resume goes on with it; and a game suspended
+// at shut-down continues where it stood.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_shell.h"
+#include "app/input_state.h"
+#include "app/shell_services.h"
+#include "frames/frame.h"
+#include "frames/sequences/sequence_library.h"
+#include "game/board/conveyor/conveyor_services.h"
+#include "game/board/level_set.h"
+#include "game/board/parvel_level.h"
+#include "game/rules/game_manager.h"
+#include "platform/keyboard.h"
+#include "player/level_in_progress.h"
+#include "player/player_profile.h"
+#include "player/player_profile_set.h"
+#include "props/playfield_layer.h"
+#include "props/playfield_layout.h"
+#include "props/playfield_stack.h"
+#include "script/statement.h"
+#include "support/module/shipped_game.h"
+#include "support/script/script_fixtures.h"
+
+namespace {
+
+constexpr const char* kMainSets[] = {"Anubis", "Isis", "Ra"};
+
+class PlayScreens : public fixtures::ShippedGameTest {
+protected:
+    void SetUp() override {
+        ShippedGameTest::SetUp();
+        ASSERT_TRUE(GetPlayerProfileSet().AddPlayer(DString("Tester")));
+        // What the main menu does for a player: the first level of each main set opens.
+        for (const char* set : kMainSets)
+            Player().GetLevelStats(DString(set), 0).Unlock();
+    }
+
+    // A statement of the screens' scripts, run once as a button runs its own.
+    static void Run(const std::string& text) {
+        std::unique_ptr<CStatement> statement = fixtures::ReadAs<CStatement>(text);
+        ASSERT_NE(statement, nullptr) << text;
+        CStatement::ExecuteImmediately(statement.get(), nullptr, 0);
+    }
+    // The main menu's Play: the level selection, then the play screen.
+    void Play() {
+        Run("CStatementSelectLevelForPlay\n{\n}\n");
+        Run("CStatementGotoPlayfieldLayout\n{\nPlayfield=PlayGame\n}\n");
+        Frames(kFramesToSettle);
+    }
+
+    static CPlayerProfile& Player() { return *GetCurrentPlayerProfile(); }
+    static CParvelGameManager& Manager() { return CParvelGameManager::Get(); }
+    static std::string CurrentSetName() {
+        return GetLevelSetManager().GetName(
+            static_cast<std::uint32_t>(Manager().GetCurrentLevelSetIndex()));
+    }
+    static std::int32_t CurrentLevel() {
+        CPropParvelLevelSet* set = GetLevelSetManager().GetCurrentLevelSet();
+        return set != nullptr ? set->GetCurrentLevelIndex() : -1;
+    }
+    static std::uint32_t BeltItems() { return GetConveyorServices().GetItemCount(); }
+    // The colours of the screen in a square around the point, summed.
+    static std::uint64_t ScreenSumAround(IntPoint point) {
+        constexpr int kHalf = 12;
+        std::uint64_t sum = 0;
+        CFrame* screen = GetShellScreen().Lock();
+        for (int y = point.y - kHalf; screen != nullptr && y < point.y + kHalf; ++y)
+            for (int x = point.x - kHalf; x < point.x + kHalf; ++x) {
+                ColorValue colour;
+                if (screen->GetPixelColor(x, y, colour))
+                    sum += colour.GetRed() + colour.GetGreen() + colour.GetBlue();
+            }
+        GetShellScreen().Unlock();
+        return sum;
+    }
+};
+
+std::vector<std::string> LayerNames(const CPlayfieldLayout& layout) {
+    std::vector<std::string> names;
+    for (std::uint32_t i = 0; i < layout.GetLayerCount(); ++i)
+        names.emplace_back(layout.GetLayer(i)->GetName().View());
+    return names;
+}
+
+}  // namespace
+
+TEST_F(PlayScreens, TheLevelSelectionLeadsToAPlayingBoard) {
+    Play();
+    ASSERT_EQ(TopName(), "PlayGame");
+    EXPECT_EQ(CurrentSetName(), "Anubis");
+    EXPECT_EQ(CurrentLevel(), 0);
+    const CPlayfieldLayout& screen = *GetPlayfieldStack().GetTopLayout();
+    EXPECT_EQ(LayerNames(screen), (std::vector<std::string>{"Background", "game", "chain lightning",
+                                                            "effects", "particles", "hud"}));
+    EXPECT_EQ(Manager().GetMode(), GameManagerMode::kPlayGame);
+    ASSERT_NE(Manager().GetLevel(), nullptr);
+    EXPECT_EQ(Manager().GetLevel(), Find("play level"));
+    EXPECT_TRUE(Manager().GetLevel()->IsPlayMode());
+    const IRect board = Manager().GetLevel()->GetBoardRect();
+    EXPECT_EQ(board.right - board.left, 540);
+    EXPECT_EQ(board.bottom - board.top, 477);
+    // The belt brings pieces down as the level runs; a click takes one into the hand, which
+    // shows it where the cursor stood.
+    Frames(10 * kFramesPerSecond);
+    ASSERT_GT(BeltItems(), 0u);
+    const IntPoint overBoard{420, 300};
+    const std::uint64_t bare = ScreenSumAround(overBoard);
+    MoveTo(overBoard);
+    Frames(kFramesToSettle);
+    const std::uint64_t withCursor = ScreenSumAround(overBoard);
+    EXPECT_NE(withCursor, bare);
+    // The cursor moved on leaves the board as it was.
+    MoveTo({overBoard.x + 100, overBoard.y});
+    EXPECT_EQ(ScreenSumAround(overBoard), bare);
+    MoveTo(overBoard);
+    FPoint at;
+    GetConveyorServices().GetItem(0)->GetCurrentPosition(at);
+    Click({static_cast<int>(at.x), static_cast<int>(at.y)});
+    ASSERT_NE(GetLevelInProgress().shapeOnSystemMouse, nullptr);
+    MoveTo(overBoard);
+    Frames(kFramesToSettle);
+    EXPECT_NE(ScreenSumAround(overBoard), withCursor);
+    EXPECT_FALSE(WriteScreenPicture("play screen holding a piece").empty());
+}
+
+TEST_F(PlayScreens, AWonLevelRaisesTheRankAndOpensTheNext) {
+    Play();
+    ASSERT_EQ(TopName(), "PlayGame");
+    const std::int32_t rank = Player().GetVariable("rank");
+    Run("CStatementCheatForceGlyphComplete\n{\nShould Complete All Glyphs=1\n}\n");
+    ASSERT_TRUE(FramesUntilTop("LevelWon", 60));
+    Frames(kFramesToSettle);
+    EXPECT_FALSE(WriteScreenPicture("won screen").empty());
+    // The board below is not played on while the won screen shows.
+    EXPECT_EQ(Player().GetVariable("rank"), rank + 1);
+    EXPECT_TRUE(Player().GetLevelStats(DString("Anubis"), 1).IsNotLocked());
+    EXPECT_EQ(GetPlayfieldStack().GetEntryCount(), 2u);
+    ClickOn("Next Level");
+    ASSERT_EQ(TopName(), "PlayGame");
+    EXPECT_EQ(GetPlayfieldStack().GetEntryCount(), 1u);
+    EXPECT_EQ(CurrentSetName(), "Anubis");
+    EXPECT_EQ(CurrentLevel(), 1);
+    EXPECT_EQ(Manager().GetMode(), GameManagerMode::kPlayGame);
+}
+
+TEST_F(PlayScreens, AnOverflowingBeltFiresTheTrapAndTheLevelIsLost) {
+    Play();
+    ASSERT_EQ(TopName(), "PlayGame");
+    // Nobody takes a piece: the belt fills, the platform sinks and the trap fires.
+    ASSERT_TRUE(FramesUntilTop("LevelLost", 240));
+    Frames(kFramesToSettle);
+    EXPECT_FALSE(WriteScreenPicture("lost screen").empty());
+    EXPECT_EQ(Manager().GetMode(), GameManagerMode::kIdle);
+    ClickOn("Try Again");
+    ASSERT_EQ(TopName(), "PlayGame");
+    EXPECT_EQ(CurrentLevel(), 0);
+    EXPECT_EQ(Manager().GetMode(), GameManagerMode::kPlayGame);
+    // The new attempt starts with an empty belt.
+    EXPECT_LT(BeltItems(), 3u);
+}
+
+TEST_F(PlayScreens, PauseHoldsTheBoardAndResumeGoesOnWithIt) {
+    Play();
+    Frames(8 * kFramesPerSecond);
+    const std::uint32_t items = BeltItems();
+    ASSERT_GT(items, 0u);
+    GetLevelInProgress().currentLevelScore = 1234;
+    ClickOn("Pause");
+    ASSERT_EQ(TopName(), "PauseGame");
+    EXPECT_EQ(Manager().GetMode(), GameManagerMode::kPauseGame);
+    EXPECT_FALSE(WriteScreenPicture("pause screen").empty());
+    Frames(20 * kFramesPerSecond);
+    EXPECT_EQ(BeltItems(), items);
+    ClickOn("Resume");
+    ASSERT_EQ(TopName(), "PlayGame");
+    EXPECT_EQ(Manager().GetMode(), GameManagerMode::kPlayGame);
+    EXPECT_EQ(GetLevelInProgress().currentLevelScore, 1234);
+    EXPECT_GE(BeltItems(), items);
+    // Escape pauses too, and leaves the pause again.
+    m_Events->TapKey(platform::scan::kEscape);
+    Frames(kFramesToSettle);
+    EXPECT_EQ(TopName(), "PauseGame");
+    EXPECT_EQ(Manager().GetMode(), GameManagerMode::kPauseGame);
+    m_Events->TapKey(platform::scan::kEscape);
+    Frames(kFramesToSettle);
+    EXPECT_EQ(TopName(), "PlayGame");
+    EXPECT_EQ(Manager().GetMode(), GameManagerMode::kPlayGame);
+}
+
+TEST_F(PlayScreens, AGameSuspendedAtShutDownContinuesWhereItStood) {
+    Play();
+    Frames(5 * kFramesPerSecond);
+    GetLevelInProgress().currentLevelScore = 4321;
+    RestartGame();
+    ASSERT_NE(GetCurrentPlayerProfile(), nullptr);
+    ASSERT_TRUE(Player().HasSuspendedGame(false));
+    GetLevelInProgress().currentLevelScore = 0;
+    // The main menu's Continue: the suspended game comes back, then the play screen.
+    Run("CStatementResumeCurrentPlayersSuspendedGame\n{\n}\n");
+    Run("CStatementGotoPlayfieldLayout\n{\nPlayfield=PlayGame\n}\n");
+    Frames(kFramesToSettle);
+    ASSERT_EQ(TopName(), "PlayGame");
+    EXPECT_EQ(Manager().GetMode(), GameManagerMode::kPlayGame);
+    EXPECT_EQ(GetLevelInProgress().currentLevelScore, 4321);
+    EXPECT_EQ(CurrentSetName(), "Anubis");
+    // Once it plays again it is no longer kept: a new shut-down suspends it anew.
+    EXPECT_FALSE(Player().HasSuspendedGame(false));
+}
+
+TEST_F(PlayScreens, LeavingFromPauseKeepsTheGameToContinueFromTheMenu) {
+    Play();
+    Frames(3 * kFramesPerSecond);
+    GetLevelInProgress().currentLevelScore = 777;
+    ClickOn("Pause");
+    ClickOn("Main Menu");
+    ASSERT_EQ(TopName(), "MenuMain");
+    EXPECT_EQ(Manager().GetMode(), GameManagerMode::kIdle);
+    ASSERT_TRUE(Player().HasSuspendedGame(false));
+    GetLevelInProgress().currentLevelScore = 0;
+    ClickOn("Continue");
+    ASSERT_EQ(TopName(), "PlayGame");
+    EXPECT_EQ(Manager().GetMode(), GameManagerMode::kPlayGame);
+    EXPECT_EQ(GetLevelInProgress().currentLevelScore, 777);
+    EXPECT_FALSE(Player().HasSuspendedGame(false));
+}
+
+// A new start in the same program (and the player's next run) finds no cursor of the data the
+// last run freed.
+TEST_F(PlayScreens, AShutDownLeavesNoCursorOfItsFreedData) {
+    Play();
+    CSequence* cursor = GetSequenceLibrary().GetByName("Menu Cursor");
+    ASSERT_NE(cursor, nullptr);
+    (void)CInputState::Get().SetCursorSequence(cursor, true, false, false);
+    DeleteApplication();
+    EXPECT_EQ(CInputState::Get().GetCursorSequence(), nullptr);
+    StartGame();
+    Play();
+    Frames(kFramesPerSecond);
+    EXPECT_EQ(TopName(), "PlayGame");
+}

@@ -1,0 +1,181 @@
+#include "support/module/shipped_game.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+
+#include "app/engine_sound.h"
+#include "app/game_shell.h"
+#include "app/gui/toolkit_shell.h"
+#include "app/message_pump.h"
+#include "app/screen_installation.h"
+#include "app/shell_services.h"
+#include "foundation/files/file_open.h"
+#include "frames/frame.h"
+#include "game/rules/vantrel_game_app.h"
+#include "module/layer_start_up.h"
+#include "props/playfield_layout.h"
+#include "props/playfield_stack.h"
+#include "props/prop.h"
+#include "shapes/fonts/font_face.h"
+#include "sound/sound_list.h"
+#include "support/game_folder.h"
+#include "support/shapes/picture_files.h"
+
+namespace fixtures {
+namespace {
+
+constexpr const char* kDataFolder = "Data";
+constexpr const char* kProgramFolder = ".";
+constexpr int kFramesToStart = 120;  // the splash and its fade
+constexpr int kFramesPerMove = 3;
+constexpr int kFramesPerPress = 3;
+const IntPoint kNowhere{-100, -100};
+constexpr const char* kOptionsExtension = ".CFG";
+
+// Runs the step with the data root at the folder, as the game sees its data.
+template <typename Step>
+void BelowRoot(const char* root, Step&& step) {
+    const std::string previous = GetDataRoot();
+    SetDataRoot(root);
+    step();
+    SetDataRoot(previous);
+}
+
+void ListFontFamiliesBelow(const char* root) {
+    BelowRoot(root, [] {
+        FontFamilyList().Clear();
+        ListFontFamilies(FontFamilyList());
+    });
+}
+
+// The options file is named for the game's title, in the folder's own spelling.
+void RemoveOptionsFiles() {
+    for (const auto& entry : std::filesystem::directory_iterator(GetGameFolder())) {
+        std::string extension = entry.path().extension().string();
+        for (char& c : extension)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (extension == kOptionsExtension)
+            std::filesystem::remove(entry.path());
+    }
+}
+
+}  // namespace
+
+void ShippedGameTest::SetUpTestSuite() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::remove_all(GetGamePath(kDataFolder), error);
+    fs::copy(PARVEL_BUILT_DATA_DIR, GetGamePath(kDataFolder),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    ASSERT_FALSE(error) << error.message();
+    // The program listed its test fonts when it began; the game lists its fonts only once.
+    ListFontFamiliesBelow(kDataFolder);
+}
+
+void ShippedGameTest::TearDownTestSuite() {
+    ListFontFamiliesBelow(kProgramFolder);
+}
+
+void ShippedGameTest::SetUp() {
+    ShellTest::SetUp();
+    // What the game's start installs before it runs.
+    m_PreviousScreen = SetShellScreen(nullptr);
+    InstallScreenFrame();
+    m_PreviousSound = SetShellSound(std::make_unique<EngineSound>());
+    m_PreviousGui = SetShellGui(nullptr);
+    InstallWindowToolkit();
+    RegisterAllLayers();
+    // Every test starts from a game folder without players or options.
+    for (const char* file : {"Player.dat", "Data/Player.dat"})
+        std::filesystem::remove(GetGamePath(file));
+    RemoveOptionsFiles();
+    StartGame();
+}
+
+void ShippedGameTest::TearDown() {
+    ShellTest::TearDown();
+    (void)SetShellGui(std::move(m_PreviousGui));
+    (void)SetShellSound(std::move(m_PreviousSound));
+    (void)SetShellScreen(std::move(m_PreviousScreen));
+}
+
+void ShippedGameTest::StartGame() {
+    // A start after another in the same program reads the libraries of the last one again before
+    // it lists its sound folder, so their sounds must be known by then.
+    BelowRoot(kDataFolder,
+              [] { (void)GetSoundList().Load(kSoundFolder, kSoundFolder, ".wav", ".ogg"); });
+    AdoptApplication(StartGameApp());
+    ASSERT_NE(GetVantrelGameApp(), nullptr);
+    Frames(kFramesToStart);
+}
+
+void ShippedGameTest::RestartGame() {
+    DeleteApplication();
+    StartGame();
+}
+
+void ShippedGameTest::Frame() {
+    Advance(kFrame);
+    ProcessSystemEvents();
+    (void)GetApplication()->Tick();
+}
+
+void ShippedGameTest::Frames(int count) {
+    for (int frame = 0; frame < count; ++frame)
+        Frame();
+}
+
+bool ShippedGameTest::FramesUntilTop(const char* layout, int seconds) {
+    for (int frame = 0; frame < seconds * kFramesPerSecond && TopName() != layout; ++frame)
+        Frame();
+    return TopName() == layout;
+}
+
+std::string ShippedGameTest::TopName() {
+    const CPlayfieldLayout* top = GetPlayfieldStack().GetTopLayout();
+    return top != nullptr ? std::string(top->GetName().View()) : std::string();
+}
+
+CProp* ShippedGameTest::Find(const char* name) {
+    return GetPlayfieldStack().FindPropByName(name);
+}
+
+IntPoint ShippedGameTest::PlaceOf(const char* name) {
+    const CProp* prop = Find(name);
+    if (prop == nullptr)
+        return kNowhere;
+    FPoint at;
+    prop->GetCurrentPosition(at);
+    return {static_cast<int>(at.x), static_cast<int>(at.y)};
+}
+
+void ShippedGameTest::MoveTo(IntPoint point) {
+    m_Events->MoveMouse(point.x, point.y);
+    Frames(kFramesPerMove);
+}
+
+void ShippedGameTest::Click(IntPoint point) {
+    MoveTo(point);
+    m_Events->PressButton(platform::kMouseLeft);
+    Frames(kFramesPerPress);
+    m_Events->ReleaseButton(platform::kMouseLeft);
+    Frames(kFramesToSettle);
+}
+
+void ShippedGameTest::ClickOn(const char* name) {
+    ASSERT_NE(Find(name), nullptr) << name << " on " << TopName();
+    Click(PlaceOf(name));
+}
+
+std::string ShippedGameTest::WriteScreenPicture(const std::string& name) {
+    CFrame* screen = GetShellScreen().Lock();
+    if (screen == nullptr)
+        return {};
+    std::string written = WritePicture(*screen, name);
+    GetShellScreen().Unlock();
+    return written;
+}
+
+}  // namespace fixtures

@@ -1,0 +1,62 @@
+#pragma once
+
+// The whole game over the shipped data on the headless back end, started as the launcher starts
+// it: the built data is the game folder's "Data", the game's own screen, sound and window toolkit
+// are installed, and each frame pumps the events before the tick, as the main loop does. Time is
+// manual, so a test plays minutes in moments and the same way each run.
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/shell_services.h"
+#include "foundation/math/points.h"
+#include "support/app/shell_fixture.h"
+
+class CProp;
+
+namespace fixtures {
+
+class ShippedGameTest : public ShellTest {
+protected:
+    static constexpr auto kFrame = std::chrono::microseconds(16667);
+    static constexpr int kFramesPerSecond = 60;
+    static constexpr int kFramesToSettle = 20;  // a screen pushed, activated and drawn twice
+
+    // Copies the built data once per suite and lists its fonts in place of the test fonts.
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds the game's application from the data; a second start in one test is a new run.
+    void StartGame();
+    void RestartGame();
+
+    // A pass of the main loop: the events, then the tick.
+    void Frame();
+    void Frames(int count);
+    // Frames until the named screen is on top, for at most the seconds of play given.
+    bool FramesUntilTop(const char* layout, int seconds);
+
+    static std::string TopName();
+    static CProp* Find(const char* name);
+    // Where a prop stands now, off the screen when there is none.
+    static IntPoint PlaceOf(const char* name);
+
+    void MoveTo(IntPoint point);
+    // A click as a hand makes it: onto the point, down, up, and time for what it starts.
+    void Click(IntPoint point);
+    void ClickOn(const char* name);
+
+    // The screen as the player sees it, as a picture for a person to look at; empty when none
+    // could be written.
+    static std::string WriteScreenPicture(const std::string& name);
+
+private:
+    std::unique_ptr<ShellScreen> m_PreviousScreen;
+    std::unique_ptr<ShellSound> m_PreviousSound;
+    std::unique_ptr<ShellGui> m_PreviousGui;
+};
+
+}  // namespace fixtures
