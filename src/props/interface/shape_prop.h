@@ -57,9 +57,6 @@ public:
         SetOutline(colour, m_OutlineWidth, m_OutlineTexture);
     }
     void SetOutlineWidth(float width) { SetOutline(m_OutlineColor, width, m_OutlineTexture); }
-    const ColorValue& GetFillColor() const { return m_FillColor; }
-    const ColorValue& GetOutlineColor() const { return m_OutlineColor; }
-    float GetOutlineWidth() const { return m_OutlineWidth; }
     const IPoint& GetTextureOffset() const { return m_TextureOffset; }
     const ColorValue& GetFillColor() const { return m_FillColor; }
     ListIndex GetFillTexture() const { return m_FillTexture; }
