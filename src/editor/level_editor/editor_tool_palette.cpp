@@ -23,6 +23,7 @@
 #include "props/playfield_layer.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
+#include "props/prop.h"
 #include "shapes/fonts/font.h"
 
 namespace {
@@ -334,9 +335,12 @@ void CEditorToolPalette::Update(float seconds) {
             editor->GetSelectionLineText() != m_SelectionLine->GetTitle())
             m_SelectionLine->SetTitle(editor->GetSelectionLineText());
     }
-    // The outline tools are not part of this editor yet, so the switch never stays on.
-    m_PolygonSwitch->SetInputEnabled(false);
-    if (m_PolygonSwitch->IsChecked())
+    CLevelEditorWindow* editor = GetLevelEditorWindow();
+    // The switch works while a prop is selected and shows whether the polygon tool is on.
+    m_PolygonSwitch->SetInputEnabled(GetEditorSelectedProp() != nullptr);
+    const bool toolOn =
+        editor != nullptr && editor->GetActiveToolWindow() == &editor->GetPolygonTool();
+    if (m_PolygonSwitch->IsChecked() && !toolOn)
         m_PolygonSwitch->SetChecked(0);
 }
 
@@ -413,7 +417,13 @@ void CEditorToolPalette::OnChildCommand(CJWindow* child, int code) {
         return;
     }
     if (child == m_PolygonSwitch) {
-        m_PolygonSwitch->SetChecked(0);
+        // A prop without an outline leaves the box unchecked.
+        CProp* prop = GetEditorSelectedProp();
+        const bool on = m_PolygonSwitch->IsChecked() != 0;
+        if (prop == nullptr || prop->GetPolygon() == nullptr)
+            m_PolygonSwitch->SetChecked(0);
+        if (CLevelEditorWindow* editor = GetLevelEditorWindow())
+            editor->EditSelectedPolygon(on && m_PolygonSwitch->IsChecked() != 0);
         return;
     }
     if (child == m_LayoutChooser && code == NotifyCode::Changed) {

@@ -210,12 +210,14 @@ CLevelEditorWindow::CLevelEditorWindow(CJWindow* root) : CJWindow(root, kTitle) 
     g_Editor = this;
     SetRect(IRect{0, 0, kWindowSize, kWindowSize});
     SetEditorWindowParent(this);
+    m_PolygonTool = std::make_unique<CPropPolygonEditor>(this, *this);
     m_Palette = new CEditorToolPalette(this);
     AddChild(m_Palette);
     SetFocusWindow(m_Palette);
 }
 
 CLevelEditorWindow::~CLevelEditorWindow() {
+    m_ActiveTool = nullptr;
     SetEditorWindowParent(nullptr);
     if (g_Editor == this)
         g_Editor = nullptr;
@@ -228,6 +230,9 @@ void CLevelEditorWindow::Update(float seconds) {
     m_Selection.RemoveIf([layout](CProp* prop) {
         return prop == nullptr || layout == nullptr || layout->FindLayerOfProp(prop) == nullptr;
     });
+    // The polygon tool lets go when the selection moves to another prop.
+    if (m_ActiveTool == m_PolygonTool.get())
+        m_PolygonTool->SyncWithEditorSelection();
 }
 
 void CLevelEditorWindow::SetActiveToolWindow(CJWindow* tool) {
@@ -241,7 +246,24 @@ void CLevelEditorWindow::SetActiveToolWindow(CJWindow* tool) {
 }
 
 void CLevelEditorWindow::CloseToolWindow() {
+    if (m_ActiveTool == m_PolygonTool.get())
+        m_PolygonTool->DeactivateWritingBack();
     SetActiveToolWindow(nullptr);
+}
+
+void CLevelEditorWindow::CloseToolWindow(CEditorToolWindow& tool) {
+    if (m_ActiveTool == &tool)
+        CloseToolWindow();
+}
+
+void CLevelEditorWindow::EditSelectedPolygon(bool on) {
+    CProp* prop = m_Selection.GetFirstProp();
+    if (!on || prop == nullptr || prop->GetPolygon() == nullptr) {
+        CloseToolWindow();
+        return;
+    }
+    m_PolygonTool->ActivateOnSelection();
+    SetActiveToolWindow(m_PolygonTool.get());
 }
 
 bool CLevelEditorWindow::OnMouseDown(int button, IntPoint point) {

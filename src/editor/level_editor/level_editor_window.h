@@ -7,16 +7,18 @@
 // The free functions are how the rest of the program reaches it.
 
 #include <cstdint>
+#include <memory>
 
 #include "app/gui/window.h"
 #include "editor/level_editor/selected_props.h"
+#include "editor/tools/prop_polygon_editor.h"
 
 class CObject;
 class CPlayfieldLayout;
 class CEditorToolPalette;
 class CProp;
 
-class CLevelEditorWindow : public CJWindow {
+class CLevelEditorWindow : public CJWindow, public EditorSelectionHost {
 public:
     static constexpr int kWindowSize = 9999;
     static constexpr const char* kTitle = "Editor";
@@ -55,6 +57,12 @@ public:
     void SetActiveToolWindow(CJWindow* tool);
     void CloseToolWindow();
     CJWindow* GetActiveToolWindow() const { return m_ActiveTool; }
+    // The polygon tool on the first selected prop's outline, or off.
+    void EditSelectedPolygon(bool on);
+    CPropPolygonEditor& GetPolygonTool() { return *m_PolygonTool; }
+
+    CProp* GetFirstSelectedProp() override { return m_Selection.GetFirstProp(); }
+    void CloseToolWindow(CEditorToolWindow& tool) override;
     // The status texts that the palette shows.
     const DString& GetPropLineText() const { return m_PropLine; }
     const DString& GetSelectionLineText() const { return m_SelectionLine; }
@@ -71,6 +79,7 @@ private:
     CSelectedProps m_Selection;
     CEditorToolPalette* m_Palette = nullptr;
     CJWindow* m_ActiveTool = nullptr;
+    std::unique_ptr<CPropPolygonEditor> m_PolygonTool;
     IntPoint m_BandStart{kNoBand, kNoBand};
     IntPoint m_BandEnd{kNoBand, kNoBand};
     DString m_PropLine;

@@ -173,3 +173,15 @@ TEST_F(EditorToolPaletteTest, TheMenuBarHoldsItsMenusAndSelectAllNeedsNoSelectio
     EXPECT_EQ(Selection().GetCount(), 4u);
     EXPECT_TRUE(forward->GetCommand()->IsEnabled());
 }
+
+TEST_F(EditorToolPaletteTest, EditPolygonStaysOffForAPropWithoutAnOutline) {
+    OpenEditor(true);
+    Step();
+    EXPECT_FALSE(Palette().GetPolygonSwitch()->IsInputEnabled());
+    SelectEditorProp(&Prop("A"), SelectMode::kAdd);
+    Step();
+    ASSERT_TRUE(Palette().GetPolygonSwitch()->IsInputEnabled());
+    Palette().GetPolygonSwitch()->Click();
+    EXPECT_EQ(Palette().GetPolygonSwitch()->IsChecked(), 0);
+    EXPECT_EQ(GetLevelEditorWindow()->GetActiveToolWindow(), nullptr);
+}
