@@ -9,6 +9,7 @@
 #include "app/gui/message_box.h"
 #include "app/gui/screen_window.h"
 #include "app/window_manager.h"
+#include "foundation/localization/localized_string.h"
 #include "foundation/system/app_exiting.h"
 #include "game/board/level_set.h"
 #include "game/board/level_style_sheet.h"
@@ -27,9 +28,23 @@ constexpr int kNumberWidth = 30, kNameWidth = 190;
 constexpr int kAlignRight = 2, kAlignLeft = 0;
 constexpr std::uint32_t kMoveUpShortcut = 'U';
 constexpr std::uint32_t kMoveDownShortcut = 'd';
+constexpr const char* kUpArrowMarker = "%s[UpArrow]";
+constexpr const char* kDownArrowMarker = "%s[DownArrow]";
 constexpr const char* kUpArrow = "\xE2\x96\xB2";    // U+25B2
 constexpr const char* kDownArrow = "\xE2\x96\xBC";  // U+25BC
-constexpr const char* kSaveFailedText = "The level set could not be saved.";
+
+const CLocalizedString kTitleText(CLevelSetEditorWindow::kTitle, "", 0);
+const CLocalizedString kNumberText("#", "Number sign used for level number or Level number", 0);
+const CLocalizedString kNameText("Name", "", 0);
+const CLocalizedString kEditText("Edit", "", 0);
+const CLocalizedString kMoveUpText("%s[UpArrow] Move Up %s[UpArrow]", "", 0);
+const CLocalizedString kMoveDownText("%s[DownArrow] Move Down %s[DownArrow]", "", 0);
+const CLocalizedString kInsertText("Insert", "", 0);
+const CLocalizedString kDeleteText("Delete", "", 0);
+const CLocalizedString kCopyText("Copy", "", 0);
+const CLocalizedString kCopyAllText("Copy All", "", 0);
+const CLocalizedString kPasteText("Paste", "", 0);
+const CLocalizedString kSaveFailedText("The level set could not be saved.", "", 0);
 
 CPropParvelLevelSet* CurrentSet() {
     return GetLevelSetManager().GetCurrentLevelSet();
@@ -40,21 +55,24 @@ bool IsShiftHeld() {
     return keys.IsKeyDown(kLeftShiftScan) || keys.IsKeyDown(kRightShiftScan);
 }
 
-// "%s[UpArrow] Move Up %s[UpArrow]" with each marker replaced by the arrow.
-std::string ArrowLabel(const char* words, const char* arrow) {
-    return std::string(arrow) + " " + words + " " + arrow;
+// The label with each arrow marker replaced by the arrow.
+DString ArrowLabel(const CLocalizedString& text, const char* marker, const char* arrow) {
+    DString label = text.Get();
+    label.ReplaceAll(marker, arrow);
+    return label;
 }
 
 }  // namespace
 
-CLevelSetEditorWindow::CLevelSetEditorWindow(CJWindow* parent) : CJDialog(parent, kTitle) {
+CLevelSetEditorWindow::CLevelSetEditorWindow(CJWindow* parent)
+    : CJDialog(parent, kTitleText.Get()) {
     AddCloseBox();
     CPropParvelLevelSet* set = CurrentSet();
     m_Editable = set != nullptr && CanSaveObject(*set);
     m_Header = new CJHeader(this);
     m_Header->SetSize(kHeaderWidth, m_Header->GetHeight());
-    (void)m_Header->AddColumn(DString("#"), kNumberWidth, nullptr, kAlignRight, 0, 0);
-    (void)m_Header->AddColumn(DString("Name"), kNameWidth, nullptr, kAlignLeft, 0, 0);
+    (void)m_Header->AddColumn(kNumberText.Get(), kNumberWidth, nullptr, kAlignRight, 0, 0);
+    (void)m_Header->AddColumn(kNameText.Get(), kNameWidth, nullptr, kAlignLeft, 0, 0);
     m_Header->SetColumnFlag(1, true);
     AddChild(m_Header, Placement::TopLeft);
     m_List = new CJListBox(this, &m_Rows, nullptr, 0, 0);
@@ -63,18 +81,18 @@ CLevelSetEditorWindow::CLevelSetEditorWindow(CJWindow* parent) : CJDialog(parent
     RefreshRows();
     if (set != nullptr)
         SelectRow(set->GetCurrentLevelIndex());
-    AddButton(m_EditButton, "Edit", &CLevelSetEditorWindow::EditLevel, true);
-    AddButton(m_MoveUpButton, ArrowLabel("Move Up", kUpArrow).c_str(),
+    AddButton(m_EditButton, kEditText, &CLevelSetEditorWindow::EditLevel, true);
+    AddButton(m_MoveUpButton, ArrowLabel(kMoveUpText, kUpArrowMarker, kUpArrow),
               &CLevelSetEditorWindow::MoveUp, false);
     m_MoveUpButton->SetShortcutLetter(kMoveUpShortcut);
-    AddButton(m_MoveDownButton, ArrowLabel("Move Down", kDownArrow).c_str(),
+    AddButton(m_MoveDownButton, ArrowLabel(kMoveDownText, kDownArrowMarker, kDownArrow),
               &CLevelSetEditorWindow::MoveDown, false);
     m_MoveDownButton->SetShortcutLetter(kMoveDownShortcut);
-    AddButton(m_InsertButton, "Insert", &CLevelSetEditorWindow::InsertLevel, false);
-    AddButton(m_DeleteButton, "Delete", &CLevelSetEditorWindow::DeleteLevel, false);
-    AddButton(m_CopyButton, "Copy", &CLevelSetEditorWindow::CopyLevel, false);
-    AddButton(m_CopyAllButton, "Copy All", &CLevelSetEditorWindow::CopyAll, false);
-    AddButton(m_PasteButton, "Paste", &CLevelSetEditorWindow::PasteLevels, false);
+    AddButton(m_InsertButton, kInsertText, &CLevelSetEditorWindow::InsertLevel, false);
+    AddButton(m_DeleteButton, kDeleteText, &CLevelSetEditorWindow::DeleteLevel, false);
+    AddButton(m_CopyButton, kCopyText, &CLevelSetEditorWindow::CopyLevel, false);
+    AddButton(m_CopyAllButton, kCopyAllText, &CLevelSetEditorWindow::CopyAll, false);
+    AddButton(m_PasteButton, kPasteText, &CLevelSetEditorWindow::PasteLevels, false);
     m_EditButton->MatchWidths(m_PasteButton, 0);
     LoadSettings(kTitle, false);
 }
@@ -86,10 +104,10 @@ CLevelSetEditorWindow::~CLevelSetEditorWindow() {
         return;
     if (!GetEditorHooks().SaveObject(*set))
         if (CJWindow* root = CScreenWindow::Get())
-            (void)new CJMessageBox(root, "Error", kSaveFailedText);
+            (void)new CJMessageBox(root, "Error", kSaveFailedText.CStr());
 }
 
-void CLevelSetEditorWindow::AddButton(CJButton*& button, const char* label,
+void CLevelSetEditorWindow::AddButton(CJButton*& button, const DString& label,
                                       void (CLevelSetEditorWindow::*run)(), bool first) {
     button = new CJButton(this, label);
     m_ButtonActions.push_back({button, run});

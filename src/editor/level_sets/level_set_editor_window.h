@@ -48,7 +48,7 @@ public:
     void SelectRow(std::int32_t row);
 
 private:
-    void AddButton(CJButton*& button, const char* label, void (CLevelSetEditorWindow::*run)(),
+    void AddButton(CJButton*& button, const DString& label, void (CLevelSetEditorWindow::*run)(),
                    bool first);
     // Where an insertion or a paste goes: the selected row, else the end.
     std::uint32_t InsertionIndex() const;
