@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/gui/message_box.h"
-#include "app/gui/screen_window.h"
 #include "editor/level_editor/level_editor_window.h"
 #include "editor/property_window/property_window.h"
 #include "game/board/glyph_style_sheet.h"
@@ -231,10 +229,8 @@ void CExpressionIsNearestMetaShapeDiplayMetaShapeIndexTheCurrentMetaShapeIndex::
 
 void CStatementSaveCurrentLevelSet::Execute(ScriptContext&) {
     CPropParvelLevelSet* set = CurrentSet();
-    if (set == nullptr || GetEditorHooks().SaveObject(*set))
-        return;
-    if (CJWindow* root = CScreenWindow::Get())
-        (void)new CJMessageBox(root, "Error", kSaveFailedText);
+    if (set != nullptr && !GetEditorHooks().SaveObject(*set))
+        ShowEditorError(kSaveFailedText);
 }
 
 // --- Glyph list -----------------------------------------------------------------------------

@@ -125,9 +125,13 @@ void ForgetLevelEditorEnabled() {
     g_Marker = {};
 }
 
-void ShowEditorSaveFailure() {
+void ShowEditorError(const char* text) {
     if (CJWindow* root = RootWindow())
-        (void)new CJMessageBox(root, "Error", kSaveFailedText);
+        (void)new CJMessageBox(root, "Error", text);
+}
+
+void ShowEditorSaveFailure() {
+    ShowEditorError(kSaveFailedText);
 }
 
 std::int32_t GetLayerUnderMouse() {

@@ -107,8 +107,9 @@ void OpenLevelEditor(bool editLayoutFiles);
 bool CloseLevelEditor();
 // The layer holding the prop under the mouse, -1 for none; the palette marks its row.
 std::int32_t GetLayerUnderMouse();
-// Tells the designer that the edited layout could not be saved.
+// Tells the designer that the edited layout could not be saved; the text says what else failed.
 void ShowEditorSaveFailure();
+void ShowEditorError(const char* text);
 // The property window on the edited layout itself.
 void OpenLevelPropertiesWindow();
 void OpenPropertyWindowFromEditor(CObject& object, CObject& owner);

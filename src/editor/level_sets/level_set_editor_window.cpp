@@ -6,9 +6,9 @@
 #include "app/gui/button.h"
 #include "app/gui/column_header.h"
 #include "app/gui/list_box.h"
-#include "app/gui/message_box.h"
 #include "app/gui/screen_window.h"
 #include "app/window_manager.h"
+#include "editor/level_editor/level_editor_window.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/system/app_exiting.h"
 #include "game/board/level_set.h"
@@ -103,8 +103,7 @@ CLevelSetEditorWindow::~CLevelSetEditorWindow() {
     if (IsAppExiting() || set == nullptr)
         return;
     if (!GetEditorHooks().SaveObject(*set))
-        if (CJWindow* root = CScreenWindow::Get())
-            (void)new CJMessageBox(root, "Error", kSaveFailedText.CStr());
+        ShowEditorError(kSaveFailedText.CStr());
 }
 
 void CLevelSetEditorWindow::AddButton(CJButton*& button, const DString& label,
