@@ -100,12 +100,26 @@ TEST(Launcher, ScreenShotKeysWriteTheirPicturesIntoTheGameFolder) {
 
     ASSERT_TRUE(display.Drive({"mousemove", std::to_string(window->x + 400),
                                std::to_string(window->y + 300), "click", "1"}));
-    ASSERT_TRUE(display.Drive({"key", "F10"}));
-    EXPECT_TRUE(fixtures::WaitUntil([&] { return fs::exists(home + "/Screen Shot 00.TGA"); }));
+    // Keys pressed while the splash shows and the data loads do nothing, so F10 is pressed until
+    // its picture appears.
+    const auto pictures = [&](const char* extension) {
+        std::size_t count = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(home))
+            count += entry.path().extension() == extension ? 1 : 0;
+        return count;
+    };
+    ASSERT_TRUE(fixtures::WaitUntil(
+        [&] {
+            return display.Drive({"key", "F10"}) &&
+                   fixtures::WaitUntil([&] { return pictures(".TGA") > 0; }, 1s);
+        },
+        60s));
+    EXPECT_TRUE(fs::exists(home + "/Screen Shot 00.TGA"));
+    const std::size_t targas = pictures(".TGA");
     ASSERT_TRUE(display.Drive({"key", "F11"}));
     EXPECT_TRUE(fixtures::WaitUntil([&] { return fs::exists(home + "/Screen Shot 00.jpg"); }));
     ASSERT_TRUE(display.Drive({"key", "F5"}));
-    EXPECT_TRUE(fixtures::WaitUntil([&] { return fs::exists(home + "/Screen Shot 01.TGA"); }));
+    EXPECT_TRUE(fixtures::WaitUntil([&] { return pictures(".TGA") == targas + 1; }));
     // The whole window's picture, at 32 bits.
     std::ifstream tga(home + "/Screen Shot 00.TGA", std::ios::binary);
     unsigned char header[18] = {};
