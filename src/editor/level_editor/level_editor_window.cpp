@@ -25,7 +25,12 @@
 #include "props/playfield_layer.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
+#include "props/plugins/local_variables.h"
+#include "props/plugins/tool_tip_plugin.h"
 #include "props/prop.h"
+#include "script/expression_value.h"
+#include "script/script.h"
+#include "script/script_property.h"
 
 namespace {
 
@@ -643,5 +648,45 @@ bool CLevelEditorWindow::Paste(bool perform) {
         layer->AddProp(std::unique_ptr<CProp>(prop));
         return true;
     }
-    return false;
+    return PasteOntoSelectedProps(clipboard, perform);
+}
+
+// A script, a tool tip or a local variable on the clipboard goes onto every selected prop, each
+// getting its own copy.
+bool CLevelEditorWindow::PasteOntoSelectedProps(CObjectClipboard& clipboard, bool perform) {
+    const bool script = clipboard.ContainsKindOf(CScript::SGetClassInfo());
+    const bool tip = !script && clipboard.ContainsKindOf(CPropPluginToolTip::SGetClassInfo());
+    const bool variable =
+        !script && !tip && clipboard.ContainsKindOf(CLocalVariable::SGetClassInfo());
+    if (!script && !tip && !variable)
+        return false;
+    if (!perform)
+        return true;
+    std::unique_ptr<CObject> read = clipboard.Paste(false);
+    if (read == nullptr)
+        return true;
+    CExpressionValue value;
+    const auto* local = dynamic_cast<const CLocalVariable*>(read.get());
+    if (local != nullptr)
+        local->GetValue(value);
+    for (std::uint32_t i = 0; i < m_Selection.GetCount(); ++i) {
+        CProp* prop = m_Selection.GetProp(i);
+        if (prop == nullptr)
+            continue;
+        if (local != nullptr) {
+            GetPropLocalVariablesPlugin(*prop, true)->SetValue(local->GetName().CStr(), value);
+            continue;
+        }
+        std::unique_ptr<CObject> copy = read->Clone();
+        if (script) {
+            if (auto* cloned = dynamic_cast<CScript*>(copy.get())) {
+                (void)copy.release();
+                SetPropScript(*prop, std::unique_ptr<CScript>(cloned));
+            }
+        } else if (auto* cloned = dynamic_cast<CPropPluginToolTip*>(copy.get())) {
+            (void)copy.release();
+            SetPropToolTip(*prop, std::unique_ptr<CPropPluginToolTip>(cloned));
+        }
+    }
+    return true;
 }

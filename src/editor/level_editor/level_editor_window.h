@@ -14,6 +14,7 @@
 #include "editor/tools/prop_polygon_editor.h"
 
 class CObject;
+class CObjectClipboard;
 class CPlayfieldLayout;
 class CEditorToolPalette;
 class CProp;
@@ -70,6 +71,8 @@ public:
 
 private:
     static constexpr std::int32_t kNoBand = -1;
+
+    bool PasteOntoSelectedProps(CObjectClipboard& clipboard, bool perform);
 
     void ResetRubberBand();
     void StartPress(IntPoint point);

@@ -21,6 +21,8 @@
 #include "props/playfield_stack.h"
 #include "props/plugins/prop_plugins.h"
 #include "props/prop.h"
+#include "script/script.h"
+#include "script/script_property.h"
 #include "support/app/gui_fixture.h"
 #include "support/editor/level_editor_fixture.h"
 #include "support/game_folder.h"
@@ -230,4 +232,20 @@ TEST_F(LevelEditorTest, TheActiveToolGetsKeysAndPressesFirst) {
     GetLevelEditorWindow()->CloseToolWindow();
     TypeKey(kKeyRight);
     EXPECT_EQ(PositionOf(Prop("A")).x, 101);
+}
+
+TEST_F(LevelEditorTest, APastedScriptGivesEverySelectedPropItsOwnCopy) {
+    OpenEditor(true);
+    CScript script;
+    ASSERT_TRUE(GetClipboard().Copy(script));
+    for (const char* name : {"A", "B", "C"})
+        SelectEditorProp(&Prop(name), SelectMode::kAdd);
+    ASSERT_TRUE(GetLevelEditorWindow()->Paste(true));
+    CScript* a = GetPropScript(&Prop("A"));
+    CScript* b = GetPropScript(&Prop("B"));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_NE(GetPropScript(&Prop("C")), nullptr);
+    EXPECT_EQ(GetPropScript(&Prop("D")), nullptr);
 }
