@@ -15,6 +15,7 @@
 #include "game/board/level_board_services.h"
 #include "game/board/level_set_library_services.h"
 #include "game/board/parvel_level.h"
+#include "game/rules/developer_keys.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/game_play_hooks.h"
 #include "game/rules/level_editor_hooks.h"
@@ -69,6 +70,18 @@ public:
     bool IsOpen() override { return IsLevelEditorOpen(); }
     void Open(bool editLayoutFiles) override { OpenLevelEditor(editLayoutFiles); }
     void Close() override { (void)CloseLevelEditor(); }
+};
+
+// The developer keys (F6, F9) reach the same editor and its one test of the marker file.
+class GameDeveloperKeyHooks final : public DeveloperKeyHooks {
+public:
+    bool IsLevelEditorEnabled() override { return ::IsLevelEditorEnabled(); }
+    bool IsLevelEditorOpen() override { return ::IsLevelEditorOpen(); }
+    bool OpenLevelEditorOnLayouts() override {
+        OpenLevelEditor(true);
+        return ::IsLevelEditorOpen();
+    }
+    void CloseLevelEditor() override { (void)::CloseLevelEditor(); }
 };
 
 void ReportToApplication(const DString& text) {
@@ -156,6 +169,7 @@ void RegisterAllLayers() {
     static GameEditorHooks editorHooks;
     SetEditorHooks(&editorHooks);
     (void)SetLevelEditorHooks(std::make_unique<GameLevelEditorHooks>());
+    (void)SetDeveloperKeyHooks(std::make_unique<GameDeveloperKeyHooks>());
     CGhostRecorder::SetEditorEnabledQuery(&IsLevelEditorEnabled);
     SetEditorActiveQuery(&IsLevelEditorOpen);
     InstallEditorPreviews();
