@@ -51,6 +51,7 @@ class GamePlayfieldHooks final : public GhostRecorderPlayfieldHooks {
 public:
     CFrame* GetScreenDrawFrame() override { return ::GetScreenDrawFrame(); }
     bool IsLevelEditorOpen() override { return ::IsLevelEditorOpen(); }
+    bool IsEditorOverlayHeld() override { return IsEditorOverlayKeyHeld(); }
 };
 
 // Content objects that the game makes (new level sets, quality levels) go to their files through

@@ -45,8 +45,9 @@ constexpr std::uint32_t kKeyEnter = 13, kKeyF7 = 21, kKeyEscape = 27, kKeyF6 = 2
 
 constexpr std::uint32_t kLeftCtrlScan = 0x1D, kRightCtrlScan = 0x11D;
 constexpr std::uint32_t kLeftShiftScan = 0x2A, kRightShiftScan = 0x36;
-constexpr std::uint32_t kRotateScan = 0x1E;  // 'A'
-constexpr std::uint32_t kScaleScan = 0x1F;   // 'S'
+constexpr std::uint32_t kRotateScan = 0x1E;     // 'A'
+constexpr std::uint32_t kScaleScan = 0x1F;      // 'S'
+constexpr std::uint32_t kHideMarksScan = 0x23;  // 'H'
 
 constexpr std::int32_t kFineStep = 1;
 constexpr std::int32_t kCoarseStep = 10;
@@ -147,6 +148,10 @@ bool IsLevelEditorOpen() {
     return g_Editor != nullptr;
 }
 
+bool IsEditorOverlayKeyHeld() {
+    return g_Editor != nullptr && IsHeld(kLeftShiftScan);
+}
+
 bool IsLevelEditorLive() {
     return g_Live;
 }
@@ -239,6 +244,11 @@ void CLevelEditorWindow::Update(float seconds) {
     m_Selection.RemoveIf([layout](CProp* prop) {
         return prop == nullptr || layout == nullptr || layout->FindLayerOfProp(prop) == nullptr;
     });
+    // Selected props show their marks, unless the designer holds 'H' to see past them.
+    if (!IsHeld(kHideMarksScan))
+        for (std::uint32_t i = 0; i < m_Selection.GetCount(); ++i)
+            if (CProp* prop = m_Selection.GetProp(i))
+                prop->MarkSelected();
     // The polygon tool lets go when the selection moves to another prop.
     if (m_ActiveTool == m_PolygonTool.get())
         m_PolygonTool->SyncWithEditorSelection();

@@ -97,6 +97,8 @@ void ForgetLevelEditorEnabled();
 bool IsLevelEditorOpen();
 // (IsEditorActive, for the engine below, answers IsLevelEditorOpen once the module installs it.)
 bool IsLevelEditorLive();
+// While the editor is open, the left Shift shows the props' editor overlays.
+bool IsEditorOverlayKeyHeld();
 CLevelEditorWindow* GetLevelEditorWindow();
 CProp* GetEditorSelectedProp();
 // The base layout of the playfield stack, which the editor edits; null without one.
