@@ -17,6 +17,7 @@ same sources give the same bytes.
 """
 
 import concurrent.futures
+import hashlib
 import os
 import shutil
 import subprocess
@@ -189,18 +190,62 @@ def is_stale(target, dependencies):
     return any(os.path.getmtime(dependency) > made for dependency in dependencies)
 
 
-def remove_stale_outputs(data_folder, manifest_path, outputs):
+def file_digest(path):
+    try:
+        with open(path, "rb") as made:
+            return hashlib.sha256(made.read()).hexdigest()
+    except OSError:
+        return None
+
+
+def read_manifest(manifest_path):
+    """Answers {output: digest of what the build wrote, or None for an old manifest}."""
     try:
         with open(manifest_path, encoding="utf-8") as manifest:
-            previous = set(manifest.read().splitlines())
+            lines = manifest.read().splitlines()
     except OSError:
-        previous = set()
-    for relative in sorted(previous - set(outputs)):
+        return {}
+    recorded = {}
+    for line in lines:
+        name, _, digest = line.partition("\t")
+        recorded[name] = digest or None
+    return recorded
+
+
+def keep_if_edited(data_folder, relative, recorded):
+    """A file changed since the build wrote it (saved from the level editor) is moved aside
+    as <name>.edited, never overwritten or removed; answers the kept path or None."""
+    target = os.path.join(data_folder, relative)
+    written = recorded.get(relative)
+    current = file_digest(target)
+    if written is None or current is None or current == written:
+        return None
+    kept = target + ".edited"
+    number = 1
+    while os.path.exists(kept):
+        number += 1
+        kept = "%s.edited%d" % (target, number)
+    os.replace(target, kept)
+    print("game data: %s was changed after it was built; your version is kept as %s"
+          % (relative, os.path.relpath(kept, data_folder)))
+    return kept
+
+
+def remove_stale_outputs(data_folder, recorded, outputs):
+    for relative in sorted(set(recorded) - set(outputs)):
+        if keep_if_edited(data_folder, relative, recorded):
+            continue
         try:
             os.remove(os.path.join(data_folder, relative))
         except OSError:
             pass
-    write_atomically(manifest_path, "".join(name + "\n" for name in sorted(outputs)).encode())
+
+
+def write_manifest(data_folder, manifest_path, outputs):
+    lines = []
+    for name in sorted(outputs):
+        lines.append("%s\t%s\n" % (name, file_digest(os.path.join(data_folder, name)) or ""))
+    write_atomically(manifest_path, "".join(lines).encode())
 
 
 def main(content_folder, data_folder, work_folder):
@@ -209,8 +254,12 @@ def main(content_folder, data_folder, work_folder):
     sources = list(list_sources(content_folder)) + list(list_sources(generated_folder))
     font_recipes = sorted(path for _, path in sources if path.endswith(".font"))
     jobs = plan(sources, font_recipes)
+    manifest_path = os.path.join(work_folder, MANIFEST)
+    recorded = read_manifest(manifest_path)
     stale = [(output, job) for output, job in sorted(jobs.items())
              if is_stale(os.path.join(data_folder, output), [job[1]] + job[2] + TOOLS)]
+    for output, _ in stale:
+        keep_if_edited(data_folder, output, recorded)
     with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
         futures = {pool.submit(action, source, os.path.join(data_folder, output)): output
                    for output, (action, source, _) in stale}
@@ -222,7 +271,8 @@ def main(content_folder, data_folder, work_folder):
                 failures.append("%s: %s" % (futures[future], error))
     if failures:
         raise BuildError("\n".join(sorted(failures)))
-    remove_stale_outputs(data_folder, os.path.join(work_folder, MANIFEST), jobs)
+    remove_stale_outputs(data_folder, recorded, jobs)
+    write_manifest(data_folder, manifest_path, jobs)
     print("game data: %d files, %d rebuilt" % (len(jobs), len(stale)))
 
 

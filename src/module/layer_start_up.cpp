@@ -4,17 +4,21 @@
 
 #include "app/game_base.h"
 #include "app/game_shell.h"
+#include "editor/level_editor/level_editor_window.h"
 #include "editor/previews/preview_row.h"
 #include "editor/property_window/property_window.h"
 #include "frames/frame_registration.h"
 #include "frames/properties/frame_properties.h"
 #include "frames/sequences/sequence_coordinates.h"
+#include "frames/stand_alone_frame.h"
 #include "game/board/conveyor/level_conveyor_services.h"
 #include "game/board/level_board_services.h"
 #include "game/board/level_set_library_services.h"
 #include "game/board/parvel_level.h"
+#include "game/rules/developer_keys.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/game_play_hooks.h"
+#include "game/rules/level_editor_hooks.h"
 #include "game/rules/mouse_controller.h"
 #include "game/rules/parvel_game_app.h"
 #include "game/rules/suspended_games.h"
@@ -24,6 +28,7 @@
 #include "objects/libraries/object_file_names.h"
 #include "pixels/blit_type_list.h"
 #include "player/ghost_playfield_hooks.h"
+#include "player/ghost_recorder.h"
 #include "player/player_game_hooks.h"
 #include "props/interface/button_prop.h"
 #include "props/interface/help_text_display.h"
@@ -45,6 +50,8 @@ namespace {
 class GamePlayfieldHooks final : public GhostRecorderPlayfieldHooks {
 public:
     CFrame* GetScreenDrawFrame() override { return ::GetScreenDrawFrame(); }
+    bool IsLevelEditorOpen() override { return ::IsLevelEditorOpen(); }
+    bool IsEditorOverlayHeld() override { return IsEditorOverlayKeyHeld(); }
 };
 
 // Content objects that the game makes (new level sets, quality levels) go to their files through
@@ -55,6 +62,27 @@ public:
     bool SaveObject(CObject& object) override { return ::SaveObject(object); }
     // The property window and its history let go of an object that dies.
     void ForgetObject(CObject& object) override { ForgetObjectInPropertyWindows(object); }
+};
+
+// The game's keys and screens reach the level editor.
+class GameLevelEditorHooks final : public LevelEditorHooks {
+public:
+    bool IsEnabled() override { return IsLevelEditorEnabled(); }
+    bool IsOpen() override { return IsLevelEditorOpen(); }
+    void Open(bool editLayoutFiles) override { OpenLevelEditor(editLayoutFiles); }
+    void Close() override { (void)CloseLevelEditor(); }
+};
+
+// The developer keys (F6, F9) reach the same editor and its one test of the marker file.
+class GameDeveloperKeyHooks final : public DeveloperKeyHooks {
+public:
+    bool IsLevelEditorEnabled() override { return ::IsLevelEditorEnabled(); }
+    bool IsLevelEditorOpen() override { return ::IsLevelEditorOpen(); }
+    bool OpenLevelEditorOnLayouts() override {
+        OpenLevelEditor(true);
+        return ::IsLevelEditorOpen();
+    }
+    void CloseLevelEditor() override { (void)::CloseLevelEditor(); }
 };
 
 void ReportToApplication(const DString& text) {
@@ -141,6 +169,10 @@ void RegisterAllLayers() {
     SetLevelPackFileTypeHook(&GetGameLevelPackFileType);
     static GameEditorHooks editorHooks;
     SetEditorHooks(&editorHooks);
+    (void)SetLevelEditorHooks(std::make_unique<GameLevelEditorHooks>());
+    (void)SetDeveloperKeyHooks(std::make_unique<GameDeveloperKeyHooks>());
+    CGhostRecorder::SetEditorEnabledQuery(&IsLevelEditorEnabled);
+    SetEditorActiveQuery(&IsLevelEditorOpen);
     InstallEditorPreviews();
     static GamePlayerHooks playerHooks;
     SetPlayerGameHooks(&playerHooks);

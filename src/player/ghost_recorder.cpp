@@ -8,7 +8,6 @@
 #include "objects/lists/item_added_message.h"
 #include "objects/read_policy.h"
 #include "objects/streams/block_stream.h"
-#include "platform/file_system.h"
 #include "player/ghost_recording.h"
 #include "props/playfield_hooks.h"
 #include "script/statement.h"
@@ -21,7 +20,6 @@ constexpr const char* kMouseSequence = "ShowMouse";
 constexpr const char* kLeftClickSequence = "ShowClickLeft";
 constexpr const char* kRightClickSequence = "ShowClickRight";
 constexpr const char* kBothClickSequence = "ShowClickBoth";
-constexpr const char* kEditorMarkerFile = "Enable Unsupported Level Editor.txt";
 constexpr std::uint32_t kBitsPerByte = 8;
 // Every registered reader, whatever its kinds.
 constexpr std::uint32_t kAllReaders = 0;
@@ -31,13 +29,12 @@ std::unique_ptr<CGhostRecorder>& Instance() {
     return recorder;
 }
 
-// The marker file is looked for once and the answer kept.
-bool IsEditorMarkerPresent() {
-    static const bool present = platform::Exists(kEditorMarkerFile);
-    return present;
+// Until the module installs the editor's own test of its marker file, there is no editor.
+bool NoEditor() {
+    return false;
 }
 
-CGhostRecorder::EditorEnabledQuery g_EditorEnabledQuery = &IsEditorMarkerPresent;
+CGhostRecorder::EditorEnabledQuery g_EditorEnabledQuery = &NoEditor;
 
 CDirtyRectFrame* AsDirtyFrame(CFrame* frame) {
     return dynamic_cast<CDirtyRectFrame*>(frame);
@@ -133,7 +130,7 @@ void DestroyGhostRecorder() {
 }
 
 void CGhostRecorder::SetEditorEnabledQuery(EditorEnabledQuery query) {
-    g_EditorEnabledQuery = query != nullptr ? query : &IsEditorMarkerPresent;
+    g_EditorEnabledQuery = query != nullptr ? query : &NoEditor;
 }
 
 CGhostRecorder::CGhostRecorder()

@@ -142,7 +142,7 @@ public:
     static void EndOfFrameFromStream(CBlockStream& stream);
 
     // Whether the level editor's marker file is present; the "Rec" of an automatic recording
-    // shows only then. Null restores the test of the file.
+    // shows only then. The module installs the editor's test; null restores "no editor".
     using EditorEnabledQuery = bool (*)();
     static void SetEditorEnabledQuery(EditorEnabledQuery query);
 

@@ -147,6 +147,20 @@ std::unique_ptr<CProp> CPlayfieldLayer::RemoveProp(CProp* prop) {
     return nullptr;
 }
 
+int32_t CPlayfieldLayer::IndexOfProp(const CProp* prop) const {
+    for (uint32_t i = 0; i < m_Props.Count(); ++i)
+        if (m_Props[i].get() == prop)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+void CPlayfieldLayer::MovePropTo(uint32_t from, uint32_t to) {
+    if (from >= m_Props.Count() || to >= m_Props.Count() || from == to)
+        return;
+    std::unique_ptr<CProp> taken = TakeOwned(PropArray(), this, m_Props, from);
+    (void)InsertOwned(PropArray(), this, m_Props, std::move(taken), to);
+}
+
 bool CPlayfieldLayer::ContainsProp(const CProp* prop) const {
     if (prop == nullptr)
         return false;

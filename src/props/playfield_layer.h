@@ -54,6 +54,11 @@ public:
     // The first equal entry is removed; the caller takes the prop (null when absent).
     [[nodiscard]] std::unique_ptr<CProp> RemoveProp(CProp* prop);
     bool ContainsProp(const CProp* prop) const;
+    // The prop's index in the list, -1 when absent.
+    int32_t IndexOfProp(const CProp* prop) const;
+    // Takes the prop at from out and puts it back at to (both below the count), without
+    // activating it again: the drawing order changes, nothing else.
+    void MovePropTo(uint32_t from, uint32_t to);
     void RemoveNullProps();
     // The nearest other prop of the same name, else the first one whose trailing number is one
     // more (Point09 then Point10); null without trailing digits or a match.

@@ -14,6 +14,7 @@
 #include "app/message_pump.h"
 #include "app/screen_installation.h"
 #include "app/shell_services.h"
+#include "editor/level_editor/level_editor_window.h"
 #include "foundation/profiling/profile_zone.h"
 #include "frames/frame.h"
 #include "frames/images/tga_file_io.h"
@@ -35,6 +36,7 @@ namespace {
 
 using namespace developer_keys;
 
+constexpr platform::ScanCode kScanEscape = 0x01;
 constexpr const char* kMenuLayout = "CPlayfieldLayout\n{\nName=MenuMain\nLayers=Array\n{\n}\n}\n";
 constexpr platform::ScanCode kScanF5 = 0x3F, kScanF9 = 0x43, kScanF11 = 0x57;
 
@@ -158,6 +160,10 @@ TEST_F(DeveloperTools, WithTheMarkerF9RecordsAGhostAndASecondPressKeepsIt) {
 TEST_F(DeveloperTools, WithTheMarkerTheEditorKeysAreTakenAndProfilingSwitches) {
     StartGame(true);
     EXPECT_TRUE(Taken(kF6));
+    // F6 opens the level editor on the layout files, and Escape leaves it.
+    EXPECT_TRUE(IsLevelEditorOpen());
+    Tap(kScanEscape);
+    ASSERT_FALSE(IsLevelEditorOpen());
     EXPECT_TRUE(Taken('w'));
     m_Events->TypeText("\\");
     RunFrames(3);

@@ -40,6 +40,16 @@ touch -d '-1 minute' "$data/Sounds/Beep.wav"
 [ "$(rebuilt)" = 1 ] || fail "a newer source rebuilds more than its file"
 diff -r "$work/first" "$data" >/dev/null || fail "the same sources give other bytes"
 
+# A file saved from the level editor is never overwritten by a rebuild: it is kept beside.
+printf 'CSequence\r\n{\r\nEdited=1\r\n}\r\n' >"$data/Resources/-Spin/Properties.txt"
+touch -d '-2 minutes' "$data/Resources/-Spin/Properties.txt"
+rebuilt >/dev/null
+grep -q "Edited=1" "$data/Resources/-Spin/Properties.txt.edited" 2>/dev/null \
+    || fail "a rebuild overwrote an edited file"
+cmp -s "$content/Resources/-Spin/Properties.txt" "$data/Resources/-Spin/Properties.txt" \
+    || fail "an edited file was not rebuilt from its source"
+rm "$data/Resources/-Spin/Properties.txt.edited"
+
 rm "$content/Resources/tiles.table"
 [ "$(rebuilt)" = 0 ] || fail "removing a table rebuilds"
 [ ! -e "$data/Resources/Tile.TGA" ] || fail "a file without a source stays"

@@ -152,6 +152,17 @@ void CPropParvelLevelStyleSheet::SwapGlyphs(std::uint32_t first, std::uint32_t s
         std::swap(m_Glyphs[first], m_Glyphs[second]);
 }
 
+void CPropParvelLevelStyleSheet::InsertGlyph(std::uint32_t index,
+                                             std::unique_ptr<CPropParvelGlyphStyleSheet> glyph) {
+    (void)InsertOwned(ArrayNamed(kGlyphsName), this, m_Glyphs, std::move(glyph),
+                      std::min(index, m_Glyphs.Count()));
+}
+
+std::unique_ptr<CPropParvelGlyphStyleSheet> CPropParvelLevelStyleSheet::TakeGlyph(
+    std::uint32_t index) {
+    return TakeOwned(ArrayNamed(kGlyphsName), this, m_Glyphs, index);
+}
+
 void CPropParvelLevelStyleSheet::SetRecentlyEditedGlyph(std::int32_t index) {
     if (index < 0)
         return;
@@ -201,6 +212,37 @@ void CPropParvelLevelStyleSheet::SetMetaShapeForCurrentGrid(std::uint32_t k,
         }
         --k;
     }
+}
+
+std::uint32_t CPropParvelLevelStyleSheet::ListPositionOfCurrentGridMetaShape(
+    std::uint32_t k) const {
+    const std::int32_t grid = GetPlayHooks().GetCurrentGridType();
+    std::uint32_t after = 0;
+    for (std::uint32_t i = 0; i < m_MetaShapeIndexSet.Count(); ++i) {
+        if (!BelongsToCurrentGrid(m_MetaShapeIndexSet[i], grid))
+            continue;
+        if (k == 0)
+            return i;
+        --k;
+        after = i + 1;
+    }
+    return after == 0 ? m_MetaShapeIndexSet.Count() : after;
+}
+
+void CPropParvelLevelStyleSheet::InsertMetaShapeAt(std::uint32_t position,
+                                                   std::uint32_t libraryIndex) {
+    const std::uint32_t count = m_MetaShapeIndexSet.Count();
+    position = std::min(position, count);
+    if (position == count)
+        ArrayNamed("Metashape List").SetCount(this, count + 1);
+    else
+        ArrayNamed("Metashape List").SetCount(this, count + 1, static_cast<std::int32_t>(position));
+    m_MetaShapeIndexSet[position] = libraryIndex;
+}
+
+void CPropParvelLevelStyleSheet::RemoveMetaShapeAt(std::uint32_t position) {
+    if (position < m_MetaShapeIndexSet.Count())
+        ArrayNamed("Metashape List").Remove(this, position);
 }
 
 CPropParvelLevelStyleSheet* GetCurrentLevelStyleSheet() {

@@ -92,6 +92,10 @@ public:
     void SetGlyph(std::uint32_t index, std::unique_ptr<CPropParvelGlyphStyleSheet> glyph);
     // Nothing unless both indices exist.
     void SwapGlyphs(std::uint32_t first, std::uint32_t second);
+    // At min(index, count).
+    void InsertGlyph(std::uint32_t index, std::unique_ptr<CPropParvelGlyphStyleSheet> glyph);
+    // Takes the glyph out (the rest move down); null past the end.
+    [[nodiscard]] std::unique_ptr<CPropParvelGlyphStyleSheet> TakeGlyph(std::uint32_t index);
     std::int32_t GetRecentlyEditedGlyph() const { return m_RecentlyEditedGlyph; }
     // Appends default glyphs until the index exists, then makes it the edited one.
     void SetRecentlyEditedGlyph(std::int32_t index);
@@ -103,6 +107,12 @@ public:
     // 0 when there is no k-th one.
     std::uint32_t GetMetaShapeForCurrentGrid(std::uint32_t k) const;
     void SetMetaShapeForCurrentGrid(std::uint32_t k, std::uint32_t libraryIndex);
+    // Where the k-th meta shape of the current grid stands in the whole list; k past the last
+    // one of the grid gives the place after that last one (the count for none).
+    std::uint32_t ListPositionOfCurrentGridMetaShape(std::uint32_t k) const;
+    // At min(position, count) of the whole list; removal does nothing past the end.
+    void InsertMetaShapeAt(std::uint32_t position, std::uint32_t libraryIndex);
+    void RemoveMetaShapeAt(std::uint32_t position);
 
 private:
     DString m_Name;

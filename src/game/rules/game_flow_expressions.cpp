@@ -11,11 +11,11 @@
 #include "game/board/shape_style_sheet.h"
 #include "game/board/wrapped_prop_on_conveyor.h"
 #include "game/rules/game_manager.h"
+#include "game/rules/level_editor_hooks.h"
 #include "game/rules/mouse_controller.h"
 #include "game/rules/parvel_rank.h"
 #include "objects/lists/static_table_array.h"
 #include "objects/reflection/class_registration.h"
-#include "platform/file_system.h"
 #include "player/player_level_stats.h"
 #include "player/player_profile_set.h"
 #include "player/script_arguments.h"
@@ -28,7 +28,6 @@ constexpr const char* kError = "error";
 constexpr const char* kNoPuzzleIndex = "error: no puzzle index";
 constexpr const char* kBadPuzzleIndex = "error: bad puzzle index";
 constexpr const char* kNoPuzzleName = "<No Puzzle Name>";
-constexpr const char* kEditorMarkerFile = "Enable Unsupported Level Editor.txt";
 constexpr const char* kThirdGenderWord = "man";
 constexpr const char* kThirdGenderReplacement = "Pickle";
 constexpr std::int32_t kNone = -1;
@@ -311,8 +310,7 @@ PARVEL_REGISTER(CExpressionDoesEnableUnsupportedLevelEditorTextFileExist, 1.0f) 
 
 void CExpressionDoesEnableUnsupportedLevelEditorTextFileExist::Evaluate(ScriptContext&,
                                                                         CExpressionValue& out) {
-    static const bool exists = platform::Exists(kEditorMarkerFile);
-    out.SetBool(exists);
+    out.SetBool(GetLevelEditorHooks().IsEnabled());
 }
 
 PARVEL_REGISTER(CExpressionGetRevealTextForLevelIfRevealed, 1.0f) {

@@ -123,6 +123,16 @@ public:
     CProp* GetPendingDecal() const { return m_PendingDecal.get(); }
     CProp* GetPendingMarker() const { return m_PendingMarker.get(); }
     void DeletePendingPlacements();
+    // The editor's settings for new shapes and markers; the particle system is a library index,
+    // 0 for none.
+    const ColorValue& GetNewShapeFillColor() const { return m_NewShapeFillColor; }
+    void SetNewShapeFillColor(const ColorValue& colour) { m_NewShapeFillColor = colour; }
+    const ColorValue& GetNewShapeOutlineColor() const { return m_NewShapeOutlineColor; }
+    void SetNewShapeOutlineColor(const ColorValue& colour) { m_NewShapeOutlineColor = colour; }
+    float GetNewShapeOutlineWidth() const { return m_NewShapeOutlineWidth; }
+    void SetNewShapeOutlineWidth(float width) { m_NewShapeOutlineWidth = width; }
+    std::uint32_t GetParticleSystemForMarkers() const { return m_ParticleSystemForMarkers; }
+    void SetParticleSystemForMarkers(std::uint32_t index) { m_ParticleSystemForMarkers = index; }
     // The group selection of glyph editing, shared by the whole program; a selected prop that
     // goes leaves it.
     static void AddToGroupSelection(CProp* prop);

@@ -21,6 +21,8 @@
 #include "frames/sequences/sequence_library.h"
 #include "frames/stand_alone_frame.h"
 #include "game/rules/developer_displays.h"
+#include "game/rules/game_manager.h"
+#include "game/rules/level_editor_hooks.h"
 #include "objects/libraries/list_registry.h"
 #include "objects/libraries/object_library.h"
 #include "player/ghost_recording.h"
@@ -304,10 +306,24 @@ bool CParvelGameApp::SetFocused(bool focused) {
 bool CParvelGameApp::OnCharacterTyped(std::uint32_t code) {
     if (code == kKeyF5)
         GetGameDebugToggles().drawRequest = true;
-    if (code == kKeyF6 || code == kKeyF7)
+    if (code == kKeyF6 || code == kKeyF7) {
         m_DebugDraw = false;
+        OpenLevelEditorForKey(code == kKeyF6);
+    }
     SendPlayfieldInput(CCharacterTypedMessage(code));
     return CGameBase::OnCharacterTyped(code);
+}
+
+void CParvelGameApp::OpenLevelEditorForKey(bool editLayoutFiles) {
+    LevelEditorHooks& editor = GetLevelEditorHooks();
+    if (!editor.IsEnabled() || editor.IsOpen())
+        return;
+    // The console's typed words would take the designer's keys; the editor opens it again
+    // when it closes.
+    KeySequenceList::Get().Disable();
+    editor.Open(editLayoutFiles);
+    if (editLayoutFiles)
+        CParvelGameManager::Get().SetMode(GameManagerMode::kLevelEditProps);
 }
 
 void CParvelGameApp::ReleaseInputDisable() {

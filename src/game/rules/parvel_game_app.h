@@ -35,6 +35,9 @@ public:
     bool OnCharacterTyped(std::uint32_t code) override;
     void SetUpContentLibraries() override;
 
+    // F6 opens the level editor on the layout files, F7 live; only with the designer features
+    // switched on and no editor open.
+    void OpenLevelEditorForKey(bool editLayoutFiles);
     virtual void ReleaseInputDisable();
     virtual void Quit();
     virtual bool IsInputDisabledNow() { return IsInputDisabled(); }

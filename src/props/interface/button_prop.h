@@ -57,6 +57,8 @@ public:
     // Marks the drawn area when the state changes.
     void SetState(State state);
     const ColorValue& GetCurrentColor() const { return m_CurrentColor; }
+    // The colour shown until the button's state next changes it.
+    void SetCurrentColor(const ColorValue& colour) { m_CurrentColor = colour; }
     const DString& GetShownText() const { return m_ShownText; }
     const DString& GetRadioGroup() const { return m_RadioGroup; }
 

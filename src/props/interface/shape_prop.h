@@ -51,6 +51,12 @@ public:
 
     void SetFill(const ColorValue& colour, ListIndex texture);
     void SetOutline(const ColorValue& colour, float width, ListIndex texture);
+    // The colours and the width alone, the textures kept.
+    void SetFillColor(const ColorValue& colour) { SetFill(colour, m_FillTexture); }
+    void SetOutlineColor(const ColorValue& colour) {
+        SetOutline(colour, m_OutlineWidth, m_OutlineTexture);
+    }
+    void SetOutlineWidth(float width) { SetOutline(m_OutlineColor, width, m_OutlineTexture); }
     const IPoint& GetTextureOffset() const { return m_TextureOffset; }
     const ColorValue& GetFillColor() const { return m_FillColor; }
     ListIndex GetFillTexture() const { return m_FillTexture; }

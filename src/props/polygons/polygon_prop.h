@@ -82,6 +82,7 @@ public:
     void DrawEditor() override;
 
     const ColorValue& GetColor() const { return m_Color; }
+    void SetColor(const ColorValue& colour) { m_Color = colour; }
 
 private:
     ColorValue m_Color{255, 255, 255, 24};

@@ -8,6 +8,8 @@
 
 #include "app/game_shell.h"
 #include "foundation/messages/message.h"
+#include "game/rules/game_manager.h"
+#include "game/rules/level_editor_hooks.h"
 #include "game/rules/parvel_game_app.h"
 #include "platform/events.h"
 #include "script/system/application_hooks.h"
@@ -116,4 +118,47 @@ TEST_F(GameInput, TheMouseStillTimeRestartsWhenTheMouseMoves) {
     m_Game->UpdateMouseStillTime(0.25f);
     EXPECT_EQ(m_Game->GetMouseStillTime(), 0.0f);
     EXPECT_EQ(GetScriptApplicationHooks().GetSecondsSinceMouseMoved(), 0.0f);
+}
+
+namespace {
+
+// Records how the keys ask for the editor.
+class RecordingEditorHooks final : public LevelEditorHooks {
+public:
+    explicit RecordingEditorHooks(std::vector<std::string>* log, bool enabled)
+        : m_Log(log), m_Enabled(enabled) {}
+    bool IsEnabled() override { return m_Enabled; }
+    bool IsOpen() override { return m_Open; }
+    void Open(bool editLayoutFiles) override {
+        m_Log->push_back(editLayoutFiles ? "files" : "live");
+        m_Open = true;
+    }
+
+private:
+    std::vector<std::string>* m_Log;
+    bool m_Enabled;
+    bool m_Open = false;
+};
+
+}  // namespace
+
+TEST_F(GameInput, F6AndF7OpenTheEditorOnlyWithTheDesignerFeaturesSwitchedOn) {
+    constexpr std::uint32_t kKeyF6 = 28, kKeyF7 = 21;
+    std::vector<std::string> opened;
+    auto previous = SetLevelEditorHooks(std::make_unique<RecordingEditorHooks>(&opened, false));
+    (void)m_Game->OnCharacterTyped(kKeyF6);
+    (void)m_Game->OnCharacterTyped(kKeyF7);
+    EXPECT_TRUE(opened.empty());
+
+    (void)SetLevelEditorHooks(std::make_unique<RecordingEditorHooks>(&opened, true));
+    (void)m_Game->OnCharacterTyped(kKeyF6);
+    EXPECT_EQ(CParvelGameManager::Get().GetMode(), GameManagerMode::kLevelEditProps);
+    // An open editor is not opened again.
+    (void)m_Game->OnCharacterTyped(kKeyF7);
+    EXPECT_EQ(opened, (std::vector<std::string>{"files"}));
+    (void)SetLevelEditorHooks(std::make_unique<RecordingEditorHooks>(&opened, true));
+    (void)m_Game->OnCharacterTyped(kKeyF7);
+    EXPECT_EQ(opened, (std::vector<std::string>{"files", "live"}));
+    CParvelGameManager::Get().SetMode(GameManagerMode::kPlayGame);
+    (void)SetLevelEditorHooks(std::move(previous));
 }

@@ -1,0 +1,187 @@
+#include "editor/level_editor/editor_tool_palette.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/gui/combo_box.h"
+#include "app/gui/menu.h"
+#include "app/gui/text_edit.h"
+#include "editor/level_editor/editor_prop_operations.h"
+#include "editor/level_editor/insert_prop_dialog.h"
+#include "objects/reflection/class_registry.h"
+#include "props/playfield_layer.h"
+#include "props/playfield_layout.h"
+#include "props/prop.h"
+#include "support/editor/level_editor_fixture.h"
+#include "support/shapes/picture_files.h"
+
+namespace {
+
+constexpr std::uint32_t kLeftCtrlScan = 0x1D;
+
+using fixtures::LevelEditorTest;
+using fixtures::PositionOf;
+using SelectMode = CSelectedProps::SelectMode;
+
+class EditorToolPaletteTest : public LevelEditorTest {
+protected:
+    CEditorToolPalette& Palette() { return *GetLevelEditorWindow()->GetToolPalette(); }
+    CLayerListWindow& Layers() { return *Palette().GetLayerList(); }
+    std::string Label(std::uint32_t row) { return Layers().GetButton(row)->GetTitleText(); }
+};
+
+}  // namespace
+
+TEST_F(EditorToolPaletteTest, TheLayerListNamesEveryLayerAndUnnamedOnesByNumber) {
+    OpenEditor(true);
+    Palette().AddLayer();
+    ASSERT_EQ(Layers().GetRowCount(), 4u);
+    EXPECT_EQ(Label(0), "Background");
+    EXPECT_EQ(Label(1), "Game");
+    // Added after the current layer, "Game".
+    EXPECT_EQ(Label(2), "Layer 3");
+    EXPECT_EQ(Label(3), "Other");
+    EXPECT_STREQ(Layers().GetBox(1)->GetPictureName(), "LayerVisibleEditing");
+    EXPECT_STREQ(Layers().GetBox(0)->GetPictureName(), "LayerVisible");
+}
+
+TEST_F(EditorToolPaletteTest, LayerButtonsChooseTheLayersToEditAndShowThem) {
+    OpenEditor(true);
+    Layer("Other").SetVisible(false);
+    Palette().Build();
+    EXPECT_STREQ(Layers().GetBox(2)->GetPictureName(), "LayerInvisible");
+    // Ctrl adds "Other" to the layers being edited and makes it the current one.
+    HoldKey(kLeftCtrlScan, true);
+    Layers().GetButton(2)->Click();
+    HoldKey(kLeftCtrlScan, false);
+    EXPECT_TRUE(Layer("Other").IsVisible());
+    EXPECT_TRUE(Layer("Other").IsSelectedInEditor());
+    EXPECT_TRUE(Layer("Game").IsSelectedInEditor());
+    EXPECT_EQ(Layout().GetLastSelectedLayer(), 2);
+    // Without Ctrl the button makes its layer the only one.
+    Layers().GetButton(1)->Click();
+    EXPECT_FALSE(Layer("Other").IsSelectedInEditor());
+    EXPECT_FALSE(Layers().GetBox(2)->HasEditingMark());
+    // Unticking a box hides its layer.
+    Layers().GetBox(1)->Click();
+    EXPECT_FALSE(Layer("Game").IsVisible());
+}
+
+TEST_F(EditorToolPaletteTest, AddingALayerKeepsTheSelectionAndRemovingOneTakesItsProps) {
+    OpenEditor(true);
+    SelectEditorProp(&Prop("A"), SelectMode::kAdd);
+    Palette().AddLayer();
+    Step();
+    EXPECT_EQ(Selection().GetCount(), 1u);
+    Layout().SelectLayer(1, CPlayfieldLayout::SelectMode::kOnly);
+    Palette().RemoveCurrentLayer();
+    Step();
+    EXPECT_EQ(Layout().FindLayer("Game"), nullptr);
+    EXPECT_EQ(Layout().FindPropByName("A"), nullptr);
+    EXPECT_EQ(Selection().GetCount(), 0u);
+    EXPECT_EQ(Layers().GetRowCount(), 3u);
+}
+
+TEST_F(EditorToolPaletteTest, SelectAllWorksWithNothingSelected) {
+    OpenEditor(true);
+    ASSERT_EQ(Selection().GetCount(), 0u);
+    SelectAllProps();
+    EXPECT_EQ(Selection().GetCount(), 4u);
+}
+
+TEST_F(EditorToolPaletteTest, TheStatusLinesFollowTheMouse) {
+    OpenEditor(true);
+    CProp& named = Prop("B");
+    named.SetName(DString("A name much longer than twenty"));
+    MoveTo(PositionOf(named));
+    Step();
+    EXPECT_STREQ(Palette().GetPropLine(), "A name much longer t...");
+    EXPECT_EQ(GetLayerUnderMouse(), 1);
+    Click(PositionOf(Prop("A")));
+    MoveTo({390, 300});
+    Step();
+    EXPECT_STREQ(Palette().GetPropLine(), "* No Prop Under Mouse *");
+    EXPECT_STREQ(Palette().GetSelectionLine(), "Selected: 1");
+    EXPECT_EQ(GetLayerUnderMouse(), -1);
+}
+
+TEST_F(EditorToolPaletteTest, TheInsertDialogPutsANamedPropOfTheChosenClassAtTheMouse) {
+    OpenEditor(true);
+    MoveTo({250, 200});
+    CInsertPropDialog* dialog = OpenInsertPropDialog(*GetLevelEditorWindow());
+    const DynamicVirtualArray& classes = dialog->GetClassList();
+    ASSERT_GT(classes.GetCount(), 1u);
+    EXPECT_STREQ(classes.GetName(0), "(none)");
+    int plain = -1;
+    for (std::uint32_t i = 0; i < classes.GetCount(); ++i)
+        if (classes.GetItemData(i) == GetClassRegistry().IndexOf(CProp::SGetClassInfo()))
+            plain = static_cast<int>(i);
+    ASSERT_GE(plain, 0);
+    dialog->GetClassChooser()->SelectItemByData(plain, true);
+    dialog->GetNameEdit()->SetTitle(DString("Lamp"));
+    dialog->Insert();
+    Step();
+    CProp* lamp = Layout().FindPropByName("Lamp");
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(PositionOf(*lamp), (IntPoint{250, 200}));
+    EXPECT_TRUE(Layer("Game").ContainsProp(lamp));
+    // "(none)" makes nothing.
+    dialog = OpenInsertPropDialog(*GetLevelEditorWindow());
+    dialog->GetClassChooser()->SelectItemByData(0, true);
+    dialog->Insert();
+    Step();
+    EXPECT_EQ(Layer("Game").GetPropCount(), 5u);
+}
+
+TEST_F(EditorToolPaletteTest, APictureOfThePaletteAndARubberBand) {
+    OpenEditor(true);
+    Palette().AddLayer();
+    MoveTo({150, 60});
+    Press();
+    MoveTo({330, 140});
+    Step();
+    m_Screen->DrawTree();
+    EXPECT_FALSE(fixtures::WritePicture(m_Target, "level_editor_palette").empty());
+    Release();
+    Step();
+}
+
+namespace {
+
+CJMenuItem* ItemTitled(CJWindow& menu, const char* title) {
+    for (CJWindow* child = menu.GetFirstChild(); child; child = child->GetNextSibling())
+        if (std::string(child->GetTitleText()).starts_with(title))
+            return static_cast<CJMenuItem*>(child);
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(EditorToolPaletteTest, TheMenuBarHoldsItsMenusAndSelectAllNeedsNoSelection) {
+    OpenEditor(true);
+    CEditorMenuBar& bar = *Palette().GetMenuBar();
+    for (const char* title : {"File", "Edit", "Select", "Align"})
+        ASSERT_NE(ItemTitled(bar, title), nullptr) << title;
+    CJMenuItem* selectAll = ItemTitled(*ItemTitled(bar, "Select")->GetHeldSubMenu(), "Select All");
+    CJMenuItem* forward = ItemTitled(*ItemTitled(bar, "Align")->GetHeldSubMenu(), "Bring Forward");
+    ASSERT_NE(selectAll, nullptr);
+    ASSERT_NE(forward, nullptr);
+    EXPECT_TRUE(selectAll->GetCommand()->IsEnabled());
+    EXPECT_FALSE(forward->GetCommand()->IsEnabled());
+    selectAll->GetCommand()->Run();
+    EXPECT_EQ(Selection().GetCount(), 4u);
+    EXPECT_TRUE(forward->GetCommand()->IsEnabled());
+}
+
+TEST_F(EditorToolPaletteTest, EditPolygonStaysOffForAPropWithoutAnOutline) {
+    OpenEditor(true);
+    Step();
+    EXPECT_FALSE(Palette().GetPolygonSwitch()->IsInputEnabled());
+    SelectEditorProp(&Prop("A"), SelectMode::kAdd);
+    Step();
+    ASSERT_TRUE(Palette().GetPolygonSwitch()->IsInputEnabled());
+    Palette().GetPolygonSwitch()->Click();
+    EXPECT_EQ(Palette().GetPolygonSwitch()->IsChecked(), 0);
+    EXPECT_EQ(GetLevelEditorWindow()->GetActiveToolWindow(), nullptr);
+}

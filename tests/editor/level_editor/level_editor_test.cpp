@@ -1,0 +1,251 @@
+#include "editor/level_editor/level_editor_window.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/input_state.h"
+#include "app/window_manager.h"
+#include "editor/level_editor/editor_prop_operations.h"
+#include "objects/clipboard/object_clipboard.h"
+#include "objects/editor_hooks.h"
+#include "objects/files/object_file_access.h"
+#include "platform/headless/headless_backend.h"
+#include "props/groups/prop_group.h"
+#include "props/playfield_layer.h"
+#include "props/playfield_layout.h"
+#include "props/playfield_stack.h"
+#include "props/plugins/prop_plugins.h"
+#include "props/prop.h"
+#include "script/script.h"
+#include "script/script_property.h"
+#include "support/app/gui_fixture.h"
+#include "support/editor/level_editor_fixture.h"
+#include "support/game_folder.h"
+#include "support/props/prop_fixtures.h"
+#include "support/props/script_text.h"
+
+namespace {
+
+constexpr std::uint32_t kKeyRight = 12;
+constexpr std::uint32_t kKeyEscape = 27;
+constexpr std::uint32_t kKeyF7 = 21;
+constexpr std::uint32_t kLeftShiftScan = 0x2A;
+constexpr std::uint32_t kLeftCtrlScan = 0x1D;
+constexpr std::uint32_t kScaleScan = 0x1F;
+
+using SelectMode = CSelectedProps::SelectMode;
+using fixtures::LevelEditorTest;
+using fixtures::PositionOf;
+
+}  // namespace
+
+TEST_F(LevelEditorTest, ShiftRightThenEscapeMovesThePropTenPixelsInTheLayoutsFile) {
+    OpenEditor(true);
+    ASSERT_EQ(GetPlayfieldStack().GetBaseLayout(),
+              GetPlayfieldLayoutLibrary().GetByIndex(static_cast<std::uint32_t>(m_Index)));
+    Click(PositionOf(Prop("A")));
+    ASSERT_EQ(GetEditorSelectedProp(), &Prop("A"));
+    HoldKey(kLeftShiftScan, true);
+    TypeKey(kKeyRight);
+    HoldKey(kLeftShiftScan, false);
+    EXPECT_EQ(PositionOf(Prop("A")).x, 110);
+    TypeKey(kKeyEscape);
+    EXPECT_FALSE(IsLevelEditorOpen());
+    auto saved = fixtures::ReadAsLayout(fixtures::ReadWholeFile(m_Hooks.path));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(PositionOf(*saved->FindPropByName("A")), (IntPoint{110, 100}));
+    // Play goes on with a fresh copy of the saved layout, not the edited object.
+    CPlayfieldLayout* playing = GetPlayfieldStack().GetBaseLayout();
+    ASSERT_NE(playing, nullptr);
+    EXPECT_EQ(PositionOf(*playing->FindPropByName("A")).x, 110);
+}
+
+TEST_F(LevelEditorTest, LiveEditsAreNeverSaved) {
+    OpenEditor(false);
+    Click(PositionOf(Prop("A")));
+    HoldKey(kLeftShiftScan, true);
+    TypeKey(kKeyRight);
+    HoldKey(kLeftShiftScan, false);
+    TypeKey(kKeyF7);
+    EXPECT_FALSE(IsLevelEditorOpen());
+    EXPECT_EQ(m_Hooks.saves, 0);
+}
+
+TEST_F(LevelEditorTest, AFailedSaveIsShownAndKeepsTheEditorOpenWithItsEdits) {
+    OpenEditor(true);
+    Click(PositionOf(Prop("A")));
+    TypeKey(kKeyRight);
+    m_Hooks.failing = true;
+    TypeKey(kKeyEscape);
+    EXPECT_TRUE(IsLevelEditorOpen());
+    EXPECT_EQ(m_Hooks.saves, 1);
+    EXPECT_EQ(PositionOf(Prop("A")).x, 101);
+    bool boxShown = false;
+    for (CJWindow* child = m_Screen->GetFirstChild(); child; child = child->GetNextSibling())
+        boxShown |= std::string(child->GetTitleText()) == "Error";
+    EXPECT_TRUE(boxShown);
+    m_Hooks.failing = false;
+    EXPECT_TRUE(CloseLevelEditor());
+}
+
+TEST_F(LevelEditorTest, ClicksCtrlClicksAndRubberBandsChooseTheSelection) {
+    OpenEditor(true);
+    Click(PositionOf(Prop("A")));
+    HoldKey(kLeftCtrlScan, true);
+    Click(PositionOf(Prop("B")));
+    HoldKey(kLeftCtrlScan, false);
+    EXPECT_EQ(Selection().GetCount(), 2u);
+    // A drag from empty space round B and C selects those two alone.
+    MoveTo({150, 50});
+    Press();
+    Step();
+    MoveTo({350, 150});
+    Step();
+    Release();
+    Step();
+    ASSERT_EQ(Selection().GetCount(), 2u);
+    EXPECT_TRUE(Selection().Contains(&Prop("B")));
+    EXPECT_TRUE(Selection().Contains(&Prop("C")));
+    // A click on empty space without Ctrl clears it.
+    Click({380, 300});
+    EXPECT_EQ(Selection().GetCount(), 0u);
+}
+
+TEST_F(LevelEditorTest, ScalingOntoThePropsOwnPositionIsIgnored) {
+    OpenEditor(true);
+    Click(PositionOf(Prop("A")));
+    const float before = Prop("A").GetScale();
+    HoldKey(kScaleScan, true);
+    MoveTo({105, 100});
+    Press();
+    Step();
+    MoveTo({100, 100});
+    Step();
+    Release();
+    Step();
+    EXPECT_FLOAT_EQ(Prop("A").GetScale(), before);
+}
+
+TEST_F(LevelEditorTest, DrawingOrderJumpsOverSelectedNeighbours) {
+    OpenEditor(true);
+    SelectEditorProp(&Prop("A"), SelectMode::kAdd);
+    SelectEditorProp(&Prop("B"), SelectMode::kAdd);
+    BringSelectedPropsForward();
+    const auto order = [&] {
+        std::string names;
+        for (std::uint32_t i = 0; i < Layer("Game").GetPropCount(); ++i)
+            names += Layer("Game").GetProp(i)->GetName().CStr();
+        return names;
+    };
+    EXPECT_EQ(order(), "CBAD");
+    SendSelectedPropsToBack();
+    EXPECT_EQ(order(), "BACD");
+    BringSelectedPropsToFront();
+    EXPECT_EQ(order(), "CDAB");
+}
+
+TEST_F(LevelEditorTest, TheFirstGroupInALayoutWithoutAGroupLayerHoldsTheSelectedProps) {
+    OpenEditor(true);
+    SelectEditorProp(&Prop("A"), SelectMode::kAdd);
+    SelectEditorProp(&Prop("B"), SelectMode::kAdd);
+    GroupSelectedProps();
+    CPlayfieldLayer* groups = Layout().FindLayer("prop groups");
+    ASSERT_NE(groups, nullptr);
+    ASSERT_EQ(groups->GetPropCount(), 1u);
+    auto* group = dynamic_cast<CPropGroup*>(groups->GetProp(0));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetMemberCount(), 2u);
+    EXPECT_EQ(GetPropGroup(Prop("A")), group);
+    // Selecting one member takes in the whole group.
+    SelectEditorProp(&Prop("B"), SelectMode::kReplace);
+    EXPECT_EQ(Selection().GetCount(), 3u);
+    UngroupSelectedProps();
+    EXPECT_EQ(GetPropGroup(Prop("A")), nullptr);
+}
+
+TEST_F(LevelEditorTest, PastingACopiedGroupMakesANewGroupOfNewMembersAtTheMouse) {
+    OpenEditor(true);
+    SelectEditorProp(&Prop("A"), SelectMode::kAdd);
+    SelectEditorProp(&Prop("B"), SelectMode::kAdd);
+    GroupSelectedProps();
+    SelectEditorProp(&Prop("A"), SelectMode::kReplace);
+    ASSERT_EQ(Selection().GetCount(), 3u);
+    CLevelEditorWindow& editor = *GetLevelEditorWindow();
+    ASSERT_TRUE(editor.Copy(true));
+    MoveTo({350, 300});
+    Step();
+    ASSERT_TRUE(editor.Paste(true));
+    EXPECT_EQ(Layer("Game").GetPropCount(), 6u);
+    EXPECT_EQ(Layout().FindLayer("prop groups")->GetPropCount(), 2u);
+    ASSERT_EQ(Selection().GetCount(), 3u);
+    CProp* first = Selection().GetProp(0);
+    EXPECT_NE(first, &Prop("A"));
+    EXPECT_EQ(PositionOf(*first), (IntPoint{350, 300}));
+    auto* pastedGroup = dynamic_cast<CPropGroup*>(Selection().GetProp(2));
+    ASSERT_NE(pastedGroup, nullptr);
+    EXPECT_EQ(pastedGroup->GetMemberCount(), 2u);
+    EXPECT_EQ(GetPropGroup(*first), pastedGroup);
+    EXPECT_EQ(GetPropGroup(Prop("A"))->GetMemberCount(), 2u);
+}
+
+TEST_F(LevelEditorTest, DeletedAndMovedPropsLeaveNoStaleEntries) {
+    OpenEditor(true);
+    SelectEditorProp(&Prop("C"), SelectMode::kAdd);
+    SelectEditorProp(&Prop("D"), SelectMode::kAdd);
+    // Moved to the current layer, the entries name the new layer, so reordering still works.
+    Layout().SelectLayer(2, CPlayfieldLayout::SelectMode::kOnly);
+    MoveSelectedPropsToCurrentLayer();
+    EXPECT_EQ(Layer("Other").GetPropCount(), 2u);
+    EXPECT_EQ(Layer("Game").GetPropCount(), 2u);
+    EXPECT_EQ(std::string(Selection().GetEntry(0)->GetLayerName().CStr()), "Other");
+    SendSelectedPropsToBack();
+    EXPECT_EQ(std::string(Layer("Other").GetProp(0)->GetName().CStr()), "D");
+    // A layer deleted behind the editor's back takes its props out of the selection.
+    Layout().DeleteLayer(2);
+    Step();
+    EXPECT_EQ(Selection().GetCount(), 0u);
+    SelectEditorProp(&Prop("A"), SelectMode::kAdd);
+    ASSERT_TRUE(GetLevelEditorWindow()->Delete(true));
+    EXPECT_EQ(Layout().FindPropByName("A"), nullptr);
+    EXPECT_EQ(Selection().GetCount(), 0u);
+    EXPECT_FALSE(GetLevelEditorWindow()->Delete(false));
+}
+
+TEST_F(LevelEditorTest, TheActiveToolGetsKeysAndPressesFirst) {
+    OpenEditor(true);
+    std::vector<std::string> log;
+    fixtures::LoggingWindow tool(GetLevelEditorWindow(), "tool", &log);
+    tool.takesKeys = true;
+    tool.takesPresses = true;
+    SelectEditorProp(&Prop("A"), SelectMode::kAdd);
+    GetLevelEditorWindow()->SetActiveToolWindow(&tool);
+    TypeKey(kKeyRight);
+    Click(PositionOf(Prop("B")));
+    EXPECT_EQ(PositionOf(Prop("A")).x, 100);
+    EXPECT_EQ(Selection().GetFirstProp(), &Prop("A"));
+    EXPECT_FALSE(log.empty());
+    GetLevelEditorWindow()->CloseToolWindow();
+    TypeKey(kKeyRight);
+    EXPECT_EQ(PositionOf(Prop("A")).x, 101);
+}
+
+TEST_F(LevelEditorTest, APastedScriptGivesEverySelectedPropItsOwnCopy) {
+    OpenEditor(true);
+    CScript script;
+    ASSERT_TRUE(GetClipboard().Copy(script));
+    for (const char* name : {"A", "B", "C"})
+        SelectEditorProp(&Prop(name), SelectMode::kAdd);
+    ASSERT_TRUE(GetLevelEditorWindow()->Paste(true));
+    CScript* a = GetPropScript(&Prop("A"));
+    CScript* b = GetPropScript(&Prop("B"));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_NE(GetPropScript(&Prop("C")), nullptr);
+    EXPECT_EQ(GetPropScript(&Prop("D")), nullptr);
+}
