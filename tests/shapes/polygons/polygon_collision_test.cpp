@@ -182,6 +182,11 @@ TEST(PolygonOverlap, FindsVerticesInsideAndCrossingEdges) {
     EXPECT_TRUE(a.Overlaps({0, 0}, b, {12, 0}));
     EXPECT_FALSE(a.Overlaps({0, 0}, b, {15, 0}));
     SetPolygonTouchingSwitch(false);
+
+    // An outline reaching past the integer range still meets its own copy one pixel away.
+    const FloatPoint far[] = {{-3e10f, 0}, {10, 0}, {10, 10}};
+    const Polygon2D wide(3, far);
+    EXPECT_TRUE(wide.Overlaps({0, 0}, wide, {1, 1}));
 }
 
 TEST(ArcCrossing, FindsTheNearestCrossingInTheSweepsDirection) {
