@@ -6,7 +6,6 @@
 
 #include "foundation/files/file_buf.h"
 #include "foundation/files/file_open.h"
-#include "foundation/files/memory_stream.h"
 #include "foundation/files/open_flags.h"
 #include "foundation/files/zlib_codec.h"
 #include "support/fuzz_input.h"
@@ -18,10 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::span<const uint8_t> bytes = fuzzing::AsBytes(data, size);
     if (fuzzing::TakeMode(bytes, 2) == 0) {
         CFileBuf file;
-        if (!file.AttachStream(std::make_unique<MemoryStream>(), kOpenCreateWrite | kOpenRead))
+        if (!fuzzing::FillMemoryFile(file, bytes))
             return 0;
-        file.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        file.Seek(0);
         ZlibCodec codec;
         std::unique_ptr<uint8_t[]> out;
         uint32_t unpacked = 0;

@@ -6,29 +6,23 @@
 #include <memory>
 
 #include "foundation/files/file_buf.h"
-#include "foundation/files/memory_stream.h"
-#include "foundation/files/open_flags.h"
 #include "frames/frame.h"
 #include "pixels/blit_type_list.h"
-#include "pixels/pixel_tables.h"
+#include "support/fuzz_drawing.h"
 #include "support/fuzz_input.h"
 #include "support/fuzz_setup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool started = [] {
-        BuildPixelTables();
-        RegisterBlitTypes();
-        SetDefaultBitDepth(32);
+        fuzzing::StartDrawing(32);
         return fuzzing::StartQuietProcess();
     }();
     (void)started;
     std::span<const uint8_t> bytes = fuzzing::AsBytes(data, size);
     const bool raw = fuzzing::TakeMode(bytes, 2) == 0;
     CFileBuf file;
-    if (!file.AttachStream(std::make_unique<MemoryStream>(), kOpenCreateWrite | kOpenRead))
+    if (!fuzzing::FillMemoryFile(file, bytes))
         return 0;
-    file.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    file.Seek(0);
     CFrame frame;
     if (!(raw ? frame.ReadRaw(file) : frame.ReadFrameCacheBody(file)))
         return 0;

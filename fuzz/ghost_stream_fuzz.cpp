@@ -9,20 +9,15 @@
 
 #include "frames/dirty/dirty_rect_frame.h"
 #include "frames/frame.h"
-#include "frames/frame_registration.h"
-#include "frames/properties/frame_properties.h"
 #include "frames/sequences/sequence.h"
-#include "frames/sequences/sequence_coordinates.h"
 #include "frames/sequences/sequence_library.h"
-#include "objects/reflection/class_registration.h"
 #include "objects/streams/block_stream.h"
-#include "pixels/blit_type_list.h"
-#include "pixels/pixel_tables.h"
 #include "player/ghost_playfield_hooks.h"
 #include "player/ghost_recorder.h"
 #include "props/playfield_stack.h"
 #include "props/plugins/prop_plugins.h"
 #include "props/prop.h"
+#include "support/fuzz_drawing.h"
 #include "support/fuzz_setup.h"
 
 namespace {
@@ -65,13 +60,7 @@ CDirtyRectFrame& Screen() {
 
 void StartUp() {
     static const bool started = [] {
-        BuildPixelTables();
-        RegisterBlitTypes();
-        SetDefaultBitDepth(32);
-        (void)BuildClassRecords();
-        RegisterFrameDynamicProperties();
-        RegisterFrameProperties();
-        RegisterSequenceProperties();
+        fuzzing::StartFrameClasses(32);
         RegisterPropProperties();
         RegisterPropPlugins();
         RegisterSequenceLibrary();

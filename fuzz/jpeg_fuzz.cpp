@@ -3,21 +3,16 @@
 #include <cstdint>
 
 #include "foundation/files/file_buf.h"
-#include "foundation/files/memory_stream.h"
-#include "foundation/files/open_flags.h"
 #include "frames/frame.h"
 #include "frames/images/jpeg_codec.h"
 #include "frames/images/jpeg_file_io.h"
-#include "pixels/blit_type_list.h"
-#include "pixels/pixel_tables.h"
+#include "support/fuzz_drawing.h"
 #include "support/fuzz_input.h"
 #include "support/fuzz_setup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool started = [] {
-        BuildPixelTables();
-        RegisterBlitTypes();
-        SetDefaultBitDepth(24);
+        fuzzing::StartDrawing(24);
         return fuzzing::StartQuietProcess();
     }();
     (void)started;
@@ -28,10 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     CFileBuf file;
-    if (!file.AttachStream(std::make_unique<MemoryStream>(), kOpenCreateWrite | kOpenRead))
+    if (!fuzzing::FillMemoryFile(file, bytes))
         return 0;
-    file.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    file.Seek(0);
     CFrame frame;
     (void)LoadJPEGFromFile(frame, file);
     return 0;

@@ -4,26 +4,16 @@
 
 #include <cstdint>
 
-#include "frames/frame_registration.h"
-#include "frames/properties/frame_properties.h"
-#include "frames/sequences/sequence_coordinates.h"
 #include "game/board/level_set.h"
 #include "objects/files/object_file_access.h"
 #include "objects/read_policy.h"
-#include "objects/reflection/class_registration.h"
-#include "pixels/blit_type_list.h"
-#include "pixels/pixel_tables.h"
 #include "props/prop.h"
+#include "support/fuzz_drawing.h"
 #include "support/fuzz_setup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool started = [] {
-        BuildPixelTables();
-        RegisterBlitTypes();
-        (void)BuildClassRecords();
-        RegisterFrameDynamicProperties();
-        RegisterFrameProperties();
-        RegisterSequenceProperties();
+        fuzzing::StartFrameClasses(32);
         RegisterPropProperties();
         return fuzzing::StartQuietProcess();
     }();

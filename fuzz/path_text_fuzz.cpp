@@ -7,7 +7,6 @@
 #include <string>
 
 #include "foundation/files/file_buf.h"
-#include "foundation/files/memory_stream.h"
 #include "foundation/files/open_flags.h"
 #include "foundation/strings/dstring.h"
 #include "shapes/paths/shape2d_path.h"
@@ -37,10 +36,8 @@ void ReadPathText(std::span<const uint8_t> bytes) {
 
 void ReadPolygon(std::span<const uint8_t> bytes) {
     CFileBuf file;
-    if (!file.AttachStream(std::make_unique<MemoryStream>(), kOpenCreateWrite | kOpenRead))
+    if (!fuzzing::FillMemoryFile(file, bytes))
         return;
-    file.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    file.Seek(0);
     Polygon2D polygon;
     if (!polygon.ReadBinary(file))
         return;

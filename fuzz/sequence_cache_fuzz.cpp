@@ -4,24 +4,13 @@
 #include <cstdint>
 
 #include "frames/frame.h"
-#include "frames/frame_registration.h"
-#include "frames/properties/frame_properties.h"
 #include "frames/sequences/sequence.h"
-#include "frames/sequences/sequence_coordinates.h"
-#include "objects/reflection/class_registration.h"
-#include "pixels/blit_type_list.h"
-#include "pixels/pixel_tables.h"
+#include "support/fuzz_drawing.h"
 #include "support/fuzz_setup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool started = [] {
-        BuildPixelTables();
-        RegisterBlitTypes();
-        SetDefaultBitDepth(32);
-        (void)BuildClassRecords();
-        RegisterFrameDynamicProperties();
-        RegisterFrameProperties();
-        RegisterSequenceProperties();
+        fuzzing::StartFrameClasses(32);
         return fuzzing::StartQuietProcess();
     }();
     (void)started;

@@ -4,16 +4,13 @@
 
 #include "frames/frame.h"
 #include "frames/images/tga_file_io.h"
-#include "pixels/blit_type_list.h"
-#include "pixels/pixel_tables.h"
+#include "support/fuzz_drawing.h"
 #include "support/fuzz_input.h"
 #include "support/fuzz_setup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool started = [] {
-        BuildPixelTables();
-        RegisterBlitTypes();
-        SetDefaultBitDepth(24);
+        fuzzing::StartDrawing(24);
         return fuzzing::StartQuietProcess();
     }();
     (void)started;

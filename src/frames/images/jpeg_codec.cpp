@@ -151,6 +151,12 @@ std::uint8_t* DecodeWithRecovery(const std::uint8_t* data, std::size_t size, std
     info.src = nullptr;
     UseMemorySource(&info, data, size);
     jpeg_read_header(&info, TRUE);
+    // Checked before the decoder starts, since a multi-scan image reserves its whole size then.
+    const std::uint64_t claimed = std::uint64_t{info.image_width} * info.image_height * 3;
+    if (claimed > kLargestImageBytes || claimed > std::uint64_t{size} * kMostExpansion) {
+        jpeg_destroy_decompress(&info);
+        return nullptr;
+    }
     if (info.jpeg_color_space != JCS_GRAYSCALE)
         info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
