@@ -30,6 +30,12 @@ if(PARVEL_SANITIZE)
     add_link_options(${sanitizers})
 endif()
 
+if(PARVEL_FUZZ)
+    # Coverage feedback for libFuzzer in every folder; only the fuzz programs link its main().
+    # The release and sanitize builds (g++) hold the warnings; clang warns of other things.
+    add_compile_options(-fsanitize=fuzzer-no-link -Wno-error)
+endif()
+
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
     # These settings let separate checkouts share results, precompiled headers included.
@@ -40,7 +46,7 @@ if(CCACHE_PROGRAM)
 endif()
 
 find_program(MOLD_PROGRAM mold)
-if(MOLD_PROGRAM)
+if(MOLD_PROGRAM AND NOT PARVEL_FUZZ) # libFuzzer finds no coverage counters in what mold links
     add_link_options(-fuse-ld=mold)
 endif()
 

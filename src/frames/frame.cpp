@@ -311,7 +311,9 @@ void CFrame::RemovePalette() {
 
 bool CFrame::Blit(const CFrameInterface& source, IRect& sourceRect, IRect& destinationRect,
                   const CBlitType& blitType) {
-    if (!GetPixels() || IsReversed(sourceRect) || IsReversed(destinationRect))
+    // A plain source without pixels (a stored frame that had a size and no image) draws nothing.
+    if (!GetPixels() || (!source.IsCompressed() && !source.GetPixels()) || IsReversed(sourceRect) ||
+        IsReversed(destinationRect))
         return false;
     sourceRect = Offset(sourceRect, -source.GetOriginX(), -source.GetOriginY());
     if (!IsWrappingBlitType(blitType)) {

@@ -158,7 +158,8 @@ public:
     void WriteRawHeader(CFileBuf& file) const;
     // Reads a raw record into an empty frame. False, with the frame unchanged, for another
     // version; false, with the frame empty, for a record whose blocks, row tables or runs do not
-    // hold together. A block over the size limit is a fatal data error.
+    // hold together; also false, after a fatal data-error report, for a block over the size
+    // limit.
     [[nodiscard]] bool ReadRaw(CFileBuf& file);
     // The ".Frame" cache of folder and name: origin, then the image body.
     [[nodiscard]] bool WriteFrameCache(std::string_view folder, std::string_view name,

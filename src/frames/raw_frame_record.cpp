@@ -265,11 +265,14 @@ bool CFrame::ReadRaw(CFileBuf& file) {
     m_Width = header.width;
     m_Height = header.height;
     m_Flags = header.flags;
+    // Caches are rebuilt when they cannot be read, so a damaged one is reported and refused.
     for (std::uint32_t size : header.blockSizes)
-        if (size > kMaxRawFrameBlockSize)
-            ShowFatalErrorAndExit(
-                "Fatal Error loading a frame",
-                "The *.frm file is corrupt, change the FRAME_FILE_VERSION number.");
+        if (size > kMaxRawFrameBlockSize) {
+            ShowFatalError("Fatal Error loading a frame",
+                           "The *.frm file is corrupt, change the FRAME_FILE_VERSION number.");
+            Free();
+            return false;
+        }
     const std::int16_t originX = m_OriginX;
     const std::int16_t originY = m_OriginY;
     SetupRowTable(m_Width, false);

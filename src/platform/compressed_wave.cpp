@@ -28,7 +28,9 @@ bool DecodeCompressedWave(std::span<const std::uint8_t> file, DecodedWave& out) 
         out.channels = layout.channels;
         const std::size_t frameBytes = sizeof(std::int16_t) * layout.channels;
         out.samples.resize(bytes / frameBytes * layout.channels);
-        std::memcpy(out.samples.data(), samples, out.samples.size() * sizeof(std::int16_t));
+        // A file whose blocks all fall short decodes to nothing, and no samples buffer.
+        if (!out.samples.empty())
+            std::memcpy(out.samples.data(), samples, out.samples.size() * sizeof(std::int16_t));
     }
     SDL_FreeWAV(samples);
     return usable;

@@ -139,13 +139,25 @@ bool WaveFileReader::Open(std::unique_ptr<CFileBuf> file) {
     return true;
 }
 
+// The decoder reserves room for what the data chunk states before it reads, so a few bytes that
+// state gigabytes would exhaust the memory: the chunk is made to state what the file holds.
+bool WaveFileReader::StateHeldDataSize(std::span<std::uint8_t> bytes, const Chunks& chunks) {
+    constexpr std::uint32_t kSizeFieldBytes = sizeof(std::uint32_t);
+    if (chunks.dataPosition < kSizeFieldBytes || chunks.dataPosition > bytes.size())
+        return false;
+    std::uint8_t* field = bytes.data() + chunks.dataPosition - kSizeFieldBytes;
+    for (std::uint32_t i = 0; i < kSizeFieldBytes; ++i)
+        field[i] = static_cast<std::uint8_t>(chunks.dataSize >> (8 * i));
+    return true;
+}
+
 bool WaveFileReader::OpenCompressed(const Chunks& chunks) {
     CFileBuf& file = *GetFile();
     std::vector<std::uint8_t> bytes(file.GetSize());
     platform::DecodedWave decoded;
     if (!IsDecodable(chunks.format) || !file.Seek(0) ||
         file.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size())) != bytes.size() ||
-        !platform::DecodeCompressedWave(bytes, decoded) ||
+        !StateHeldDataSize(bytes, chunks) || !platform::DecodeCompressedWave(bytes, decoded) ||
         decoded.channels != chunks.format.channels) {
         Close();
         return false;

@@ -6,6 +6,7 @@
 // from the start of the samples.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "sound/sound_file_reader.h"
@@ -42,6 +43,8 @@ private:
     struct Chunks;
     [[nodiscard]] bool FindChunks(Chunks& chunks);
     [[nodiscard]] bool OpenCompressed(const Chunks& chunks);
+    [[nodiscard]] static bool StateHeldDataSize(std::span<std::uint8_t> bytes,
+                                                const Chunks& chunks);
 
     std::uint32_t m_DataPosition = 0;  // of the samples in the file
     std::uint32_t m_Position = 0;      // in the decoded data

@@ -4,6 +4,9 @@
 
 #include "frames/frame.h"
 #include "frames/frame_cache.h"
+#include "pixels/blit_type_list.h"
+#include "pixels/pixel_format.h"
+#include "support/foundation/fatal_report_capture.h"
 #include "support/frames/frame_fixtures.h"
 
 namespace {
@@ -86,7 +89,26 @@ TEST_F(RawFrameRecord, AnotherVersionIsRefusedWithoutChangingTheFrame) {
     EXPECT_NE(frame.GetPixels(), nullptr);
 }
 
-TEST_F(RawFrameRecord, ABlockOverTheLimitEndsTheProgram) {
+TEST_F(RawFrameRecord, ARecordOfASizeWithoutBlocksReadsAFrameThatDrawsNothing) {
+    std::vector<std::uint8_t> record(36, 0);
+    record[0] = kRawFrameVersion;
+    record[1] = 16;
+    record[6] = 2;  // width
+    record[8] = 2;  // height
+    Put32(record, 12, kPixelDepth16);
+    MemoryFileBuf in(record);
+    CFrame frame;
+    ASSERT_TRUE(frame.ReadRaw(in.File()));
+    EXPECT_EQ(frame.GetPixels(), nullptr);
+    CFrame target;
+    target.Create(4, 4, 16);
+    target.Fill(ColorValue(0, 0, 255));
+    const std::uint32_t before = target.GetPixel(1, 1);
+    target.BlitAt(frame, 1, 1, *FindBlitType("Normal"));
+    EXPECT_EQ(target.GetPixel(1, 1), before);
+}
+
+TEST_F(RawFrameRecord, ABlockOverTheLimitIsReportedAndRefused) {
     CFrame source;
     source.Create(2, 2, 8);
     std::vector<std::uint8_t> record = RecordOf(source);
@@ -96,12 +118,13 @@ TEST_F(RawFrameRecord, ABlockOverTheLimitEndsTheProgram) {
     CFrame frame;
     EXPECT_FALSE(frame.ReadRaw(atLimit.File()));
     Put32(record, 16, kMaxRawFrameBlockSize + 1);
-    const auto readOverLimit = [&record] {
-        MemoryFileBuf in(record);
-        CFrame over;
-        static_cast<void>(over.ReadRaw(in.File()));
-    };
-    EXPECT_EXIT(readOverLimit(), testing::ExitedWithCode(255), "FRAME_FILE_VERSION");
+    fixtures::FatalReportCapture capture;
+    MemoryFileBuf in(record);
+    CFrame over;
+    EXPECT_FALSE(over.ReadRaw(in.File()));
+    EXPECT_EQ(over.GetPixels(), nullptr);
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_NE(capture.Reports()[0].text.find("FRAME_FILE_VERSION"), std::string::npos);
 }
 
 TEST_F(RawFrameRecord, RecordsWhoseBlocksDoNotHoldTogetherAreRefused) {

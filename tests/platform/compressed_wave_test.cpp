@@ -27,4 +27,18 @@ TEST(CompressedWave, RefusesWhatIsNoWaveFile) {
     }
 }
 
+TEST(CompressedWave, AFileWithoutOneWholeBlockDecodesToNoSamples) {
+    // IMA ADPCM in blocks of 256 bytes; the data chunk promises one block and holds 100 bytes.
+    const std::string format = std::string(
+        "\x11\0\x01\0\x22\x56\0\0\xa9\x2b\0\0\0\x01\x04\0"
+        "\x02\0\xf9\x01",
+        20);
+    const std::string file = std::string("RIFF\x34\x01\0\0WAVEfmt \x14\0\0\0", 20) + format +
+                             std::string("fact\x04\0\0\0\xf9\x01\0\0data\0\x01\0\0", 20) +
+                             std::string(100, '\0');
+    DecodedWave decoded;
+    EXPECT_TRUE(DecodeCompressedWave(AsBytes(file), decoded));
+    EXPECT_TRUE(decoded.samples.empty());
+}
+
 }  // namespace

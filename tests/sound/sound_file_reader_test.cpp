@@ -133,6 +133,17 @@ TEST(WaveFileReader, CompressedFilesYieldTheFactFramesOrTheirWholeData) {
         auto unfacted = CreateSoundFileReader(AsBytes(bytes));
         ASSERT_NE(unfacted, nullptr) << name;
         EXPECT_GE(unfacted->GetDataLength(), 6615u * 2) << name;
+
+        // A data chunk that states gigabytes yields the blocks the file holds, without the
+        // decoder reserving what it states.
+        std::string overstated = *ReadGameFile(name);
+        const std::size_t data = overstated.find("data");
+        ASSERT_NE(data, std::string::npos);
+        const std::uint32_t huge = 0xDADADADA;
+        std::memcpy(&overstated[data + 4], &huge, 4);
+        auto held = CreateSoundFileReader(AsBytes(overstated));
+        ASSERT_NE(held, nullptr) << name;
+        EXPECT_EQ(held->GetDataLength(), 6615u * 2) << name;
     }
 }
 

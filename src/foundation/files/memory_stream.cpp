@@ -103,7 +103,8 @@ std::uint32_t MemoryStream::Write(const void* data, std::uint32_t n) {
 }
 
 std::uint32_t MemoryStream::Read(void* buffer, std::uint32_t n) {
-    if (m_Position >= m_Size)
+    // An empty read may come with no buffer at all (an empty vector's data).
+    if (n == 0 || m_Position >= m_Size)
         return 0;
     n = std::min(n, m_Size - m_Position);
     std::memcpy(buffer, m_Data + m_Position, n);

@@ -234,7 +234,9 @@ bool ZipArchive::ReadDirectory(std::uint32_t count, std::uint32_t directoryOffse
                 "must be created with compression set to none or a type of compression supported "
                 "by the game engine.",
                 m_Path.c_str());
-            ShowFatalErrorAndExit("Compressed Zip File Found", text.View());
+            // Archives come from players too, so the report is shown and the archive refused.
+            ShowFatalError("Compressed Zip File Found", text.View());
+            return false;
         }
         if (r.localOffset >= directoryOffset || r.compressedSize != r.uncompressedSize)
             return false;

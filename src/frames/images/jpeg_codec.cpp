@@ -22,6 +22,10 @@ namespace {
 constexpr std::size_t kChunkBytes = 4096;
 // Decoded images are addressed with 32-bit sizes throughout the frame code.
 constexpr std::uint64_t kLargestImageBytes = std::numeric_limits<std::int32_t>::max();
+// A sequential image spends at least two bits on each 8 x 8 block of each component, so even a
+// flat one expands a few hundred times; a header that claims far more than its bytes could hold
+// would only reserve memory for the supplied end to fill.
+constexpr std::uint64_t kMostExpansion = 8192;
 constexpr int kGreyComponents = 1;
 constexpr int kColourComponents = 3;
 
@@ -147,13 +151,19 @@ std::uint8_t* DecodeWithRecovery(const std::uint8_t* data, std::size_t size, std
     info.src = nullptr;
     UseMemorySource(&info, data, size);
     jpeg_read_header(&info, TRUE);
+    // Checked before the decoder starts, since a multi-scan image reserves its whole size then.
+    const std::uint64_t claimed = std::uint64_t{info.image_width} * info.image_height * 3;
+    if (claimed > kLargestImageBytes || claimed > std::uint64_t{size} * kMostExpansion) {
+        jpeg_destroy_decompress(&info);
+        return nullptr;
+    }
     if (info.jpeg_color_space != JCS_GRAYSCALE)
         info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     const int components = info.output_components;
     const std::uint64_t bytes = std::uint64_t{info.output_width} * info.output_height * 3;
     if ((components != kGreyComponents && components != kColourComponents) || bytes == 0 ||
-        bytes > kLargestImageBytes) {
+        bytes > kLargestImageBytes || bytes > std::uint64_t{size} * kMostExpansion) {
         jpeg_destroy_decompress(&info);
         return nullptr;
     }

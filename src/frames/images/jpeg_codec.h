@@ -16,7 +16,8 @@ struct DecodedJPEG {
 };
 
 // Decodes a whole JPEG image held in memory. Greyscale and colour images are accepted; other
-// colour spaces, damaged data and images too large to address fail. Data that ends early decodes
+// colour spaces, damaged data, images too large to address and images over 8192 times larger
+// than their data fail. Data that ends early decodes
 // with an end marker supplied, so the image may be incomplete.
 [[nodiscard]] bool DecodeJPEGBytes(std::span<const std::uint8_t> data, DecodedJPEG& out);
 // The same for the rest of the file, from its position to its end.

@@ -36,12 +36,13 @@ bool IsPlausible(const TGAHeader& header, std::size_t available, std::uint32_t f
     return available >= least;
 }
 
-[[noreturn]] void ReportCorruptRow(std::string_view path, std::uint32_t row) {
+// Images come from players too, so the report is shown and the image refused.
+void ReportCorruptRow(std::string_view path, std::uint32_t row) {
     const DString name(path);
     DString text;
     text.Format("The TGA you loaded '%s' is corrupt (line %d).", name.CStr(),
                 static_cast<int>(row));
-    ShowFatalErrorAndExit("FATAL ERROR", text.View());
+    ShowFatalError("FATAL ERROR", text.View());
 }
 
 // Makes the frame ready for the image: its own plain block of the size is reused at its depth.
@@ -73,6 +74,7 @@ bool ReadRows(std::span<const std::uint8_t> bytes, const TGAHeader& header, std:
                 break;
             case TGARowResult::kCrossesRowEnd:
                 ReportCorruptRow(path, y);
+                return false;
             case TGARowResult::kTruncated:
                 return false;
             }

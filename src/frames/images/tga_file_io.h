@@ -32,8 +32,8 @@ public:
 // Decodes a TGA file's bytes into the frame at the depth given (8, 16, 24 or 32; the file's own
 // when the frame already holds a plain block of the image's size). 8-bit frames take the nearest
 // colours of the palette, or of the 8-bit palette when null. False for an unaccepted header, a
-// depth without a form, or pixel data that ends early; a packet crossing a row's end is a fatal
-// data error.
+// depth without a form, or pixel data that ends early; a packet crossing a row's end also fails,
+// after a fatal data-error report (the program goes on).
 [[nodiscard]] bool ReadTGA(std::span<const std::uint8_t> bytes, std::string_view path,
                            const Palette* palette, std::uint32_t bitDepth, CFrame& frame);
 // Writes the frame as a run-length TGA, replacing the file whole only when every byte was

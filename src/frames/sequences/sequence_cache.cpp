@@ -32,6 +32,7 @@
 #include "objects/files/object_text_file.h"
 #include "objects/libraries/object_file_names.h"
 #include "objects/lists/referrer_name.h"
+#include "objects/read_policy.h"
 #include "pixels/blit_type_list.h"
 
 namespace {
@@ -449,8 +450,13 @@ bool CSequence::LoadCache(std::string_view folder, std::string_view name) {
                          ObjectIdMode::kNoIds))
         return false;
     CSequenceFrameInfoList infos;
-    if (!ReadAscii(*this, text) || !ReadAscii(infos, text))
-        return false;
+    {
+        // A damaged cache is rebuilt, so its text fails the read instead of ending the program.
+        ReadPolicy policy(ReadPolicy::OnFault::kFailRead);
+        ReadPolicyScope scope(policy);
+        if (!ReadAscii(*this, text) || !ReadAscii(infos, text) || policy.HasFailed())
+            return false;
+    }
     SetBuildRecord(static_cast<std::uint32_t>(infos.m_Flags),
                    static_cast<ListIndex>(infos.m_BlitType), infos.m_FPS);
 

@@ -232,6 +232,14 @@ void ObjectProperty::ReadIntoHeld(void* object, CObject& held, bool propertyLine
             stream.Seek(lineStartPosition);
         // A fault inside the block is the read policy's to report.
         (void)Object_ReadAsciiNoReset(held, stream, propertyLine);
+        // A held object that takes nothing from the line would hand it back to the owner, which
+        // would give it to this property again without end (an array grows by an element each
+        // time), so the line is passed over.
+        if (propertyLine && stream.Tell() == lineStartPosition) {
+            DString line;
+            const char* text = nullptr;
+            (void)stream.ReadObjectLine(line, text);
+        }
     }
     AfterReadValue(object, stream.UsesObjectIds() ? nullptr : &GetFixUpVisitor());
 }

@@ -169,12 +169,15 @@ bool SweptBoundsMeet(const Polygon2D& a, FloatPoint pa, const Polygon2D& b, Floa
     const FloatPoint start = Sub(pa, pb);
     const FloatPoint end = Add(start, move);
     const IRect& bounds = a.GetBounds();
+    // Summed in 64 bits: an outline read from a file may lie near the end of the integer range.
+    const auto edge = [](std::int32_t side, std::int32_t offset, std::int32_t extra) {
+        return static_cast<float>(std::int64_t{side} + offset + extra);
+    };
     const FloatRect swept{
-        static_cast<float>(bounds.left + std::min(FloorToInt(start.x), FloorToInt(end.x)) - margin),
-        static_cast<float>(bounds.top + std::min(FloorToInt(start.y), FloorToInt(end.y)) - margin),
-        static_cast<float>(bounds.right + std::max(CeilToInt(start.x), CeilToInt(end.x)) + margin),
-        static_cast<float>(bounds.bottom + std::max(CeilToInt(start.y), CeilToInt(end.y)) +
-                           margin)};
+        edge(bounds.left, std::min(FloorToInt(start.x), FloorToInt(end.x)), -margin),
+        edge(bounds.top, std::min(FloorToInt(start.y), FloorToInt(end.y)), -margin),
+        edge(bounds.right, std::max(CeilToInt(start.x), CeilToInt(end.x)), margin),
+        edge(bounds.bottom, std::max(CeilToInt(start.y), CeilToInt(end.y)), margin)};
     return OverlapsStrictly(swept, Moved(b.GetBounds(), {0, 0}));
 }
 

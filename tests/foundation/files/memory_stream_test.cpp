@@ -41,6 +41,9 @@ TEST(MemoryStream, GrowsToTheFurthestWriteAndKeepsItsBytes) {
               "0123456789abcde!");
     char byte = 0;
     EXPECT_EQ(stream.Read(&byte, 1), 0u) << "reads at the end give nothing";
+    stream.Seek(0);
+    EXPECT_EQ(stream.Read(nullptr, 0), 0u) << "an empty read needs no buffer";
+    EXPECT_EQ(stream.Tell(), 0u);
 
     stream.Seek(12);
     EXPECT_EQ(stream.MapBytes(4), stream.GetData() + 12);

@@ -7,6 +7,7 @@
 #include "foundation/files/file_open.h"
 #include "foundation/files/file_search.h"
 #include "foundation/files/zip_archive.h"
+#include "support/foundation/fatal_report_capture.h"
 #include "support/foundation/zip_tool.h"
 #include "support/game_folder.h"
 
@@ -178,16 +179,18 @@ TEST(ZipArchive, RefusesDamagedArchivesAndRewritesOfReadOnlyOnes) {
     EXPECT_EQ(readOnly.OpenEntry("b.txt", kOpenRead), nullptr);
 }
 
-TEST(ZipArchive, ACompressedEntryIsAFatalDataError) {
+TEST(ZipArchive, ACompressedEntryIsReportedAndTheArchiveRefused) {
     ASSERT_TRUE(fixtures::MakeStoredZip("Packed.zip", "src", {{"a.txt", "a"}}));
     std::string bytes = *fixtures::ReadGameFile("Packed.zip");
     constexpr char kDeflated = 8;
     bytes[bytes.find("PK\x01\x02") + 10] = kDeflated;
     ASSERT_TRUE(fixtures::WriteGameFile("Packed.zip", bytes));
+    fixtures::FatalReportCapture capture;
     ZipArchive archive;
-    EXPECT_EXIT((void)archive.Init(fixtures::GetGamePath("Packed.zip"), false, "/", false,
-                                   kOpenPathAsGiven),
-                testing::ExitedWithCode(255), "");
+    EXPECT_FALSE(
+        archive.Init(fixtures::GetGamePath("Packed.zip"), false, "/", false, kOpenPathAsGiven));
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_EQ(capture.Reports()[0].title, "Compressed Zip File Found");
 }
 
 TEST(RootArchives, TheLaterRedFileWinsAndEveryArchiveIsAsked) {

@@ -139,6 +139,19 @@ TEST_F(JpegFiles, RefusesWhatItCannotDecode) {
     DecodedJPEG cut;
     EXPECT_TRUE(DecodeJPEGBytes(std::span(good).first(good.size() - 20), cut));
     EXPECT_EQ(cut.width, 16u);
+
+    // The same few bytes claiming 30000 x 30000 pixels reserve nothing for them.
+    Bytes huge = good;
+    const std::size_t frameStart =
+        std::string_view(reinterpret_cast<const char*>(huge.data()), huge.size()).find("\xFF\xC0");
+    ASSERT_NE(frameStart, std::string_view::npos);
+    for (std::size_t at : {frameStart + 5, frameStart + 7}) {
+        huge[at] = 0x75;  // 30000, high byte first
+        huge[at + 1] = 0x30;
+    }
+    DecodedJPEG refused;
+    EXPECT_FALSE(DecodeJPEGBytes(huge, refused));
+    EXPECT_FALSE(refused.pixels);
 }
 
 TEST_F(JpegFiles, ReadsFromTheFilePosition) {

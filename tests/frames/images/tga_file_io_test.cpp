@@ -13,6 +13,7 @@
 #include "objects/reflection/class_registration.h"
 #include "pixels/palette.h"
 #include "pixels/pixel_tables.h"
+#include "support/foundation/fatal_report_capture.h"
 #include "support/frames/image_fixtures.h"
 #include "support/frames/netpbm_tool.h"
 #include "support/game_folder.h"
@@ -237,14 +238,15 @@ TEST_F(TgaFiles, RefusesFilesThatDoNotHoldTheirImage) {
         << "a depth without a form";
 }
 
-TEST_F(TgaFiles, PacketCrossingARowEndIsAFatalDataError) {
+TEST_F(TgaFiles, PacketCrossingARowEndIsReportedAndRefused) {
     const Bytes bytes = Join(Header(kTGARunLengthTrueColor, 2, 2, 24), Bytes{0x82, 1, 2, 3});
-    EXPECT_EXIT(
-        {
-            CFrame frame;
-            (void)ReadTGA(bytes, "broken.tga", nullptr, 24, frame);
-        },
-        ::testing::ExitedWithCode(255), "corrupt \\(line 1\\)");
+    fixtures::FatalReportCapture capture;
+    CFrame frame;
+    EXPECT_FALSE(ReadTGA(bytes, "broken.tga", nullptr, 24, frame));
+    EXPECT_EQ(frame.GetPixels(), nullptr);
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_NE(capture.Reports()[0].text.find("'broken.tga' is corrupt (line 1)"),
+              std::string::npos);
 }
 
 TEST_F(TgaFiles, WritesSixteenBitFramesAtTwentyFourAndIndexedOnesWithAGreyMap) {

@@ -168,6 +168,29 @@ TEST_F(SequenceCacheTest, ATouchedSourceOrADamagedCacheIsRebuilt) {
     }
 }
 
+TEST_F(SequenceCacheTest, ACacheWhoseTextCannotBeReadIsRebuilt) {
+    WriteImage("Resources/-Walk/a.TGA", 4, 4, Shade(1));
+    CSequence sequence;
+    ASSERT_TRUE(sequence.Load(kFolder, "Walk", nullptr));
+    // A stray brace, which the game's own data files may not hold either.
+    const std::string text = "CSequence\n{\n{\n}\n}\n";
+    {
+        CFileBuf file;
+        ASSERT_TRUE(CFile_Open(file, kCachePath, kOpenCreateWrite));
+        ASSERT_TRUE(ZlibCodec().WriteCompressed(
+            file, text.data(), static_cast<std::uint32_t>(text.size()), kCacheCompressionLevel));
+        ASSERT_TRUE(file.Close());
+    }
+    Touch("Resources/-Walk/a.TGA", CacheTime() - kSecond);
+    Touch("Resources/-Walk/Properties.txt", CacheTime() - kSecond);
+    ASSERT_FALSE(sequence.IsCacheStale(kFolder, "Walk"));
+
+    CSequence reloaded;
+    ASSERT_TRUE(reloaded.Load(kFolder, "Walk", nullptr));
+    ASSERT_NE(reloaded.GetFrame(0), nullptr);
+    EXPECT_EQ(reloaded.GetFrame(0)->GetPixel(0, 0), Shade(1).GetPixel32());
+}
+
 TEST_F(SequenceCacheTest, FramesFollowTheSortedNamesOfTheFolderOnly) {
     // Widths tell the frames apart.
     WriteImage("Resources/-Walk/b.TGA", 2, 1, Shade(1));

@@ -187,3 +187,21 @@ TEST(EmbeddedObjectProperty, LabelsTheRowsOfItsFieldsAfterItself) {
     EXPECT_EQ(EmbeddedObjectProperty::RowLabel("Obelisk", "Height"), "Obelisk Height");
     EXPECT_EQ(EmbeddedObjectProperty::RowLabel("", "Height"), "Height");
 }
+
+TEST_F(ObjectPropertyTest, ALineTheHeldObjectCannotTakeIsPassedOverOnce) {
+    // "Parts" holds objects; a line of its name that is no block would be read flat into a new
+    // element, which takes nothing from it, and so again for ever.
+    const std::pair<const char*, size_t> cases[] = {
+        {"CKindsSample\n{\nParts=Nonsense\nName=After\n}\n", 1},
+        {"CKindsSample\n{\nParts=Nonsense\nParts=More\nName=After\n}\n", 2},
+    };
+    for (auto [text, parts] : cases) {
+        fixtures::MemoryObjectFile file(text);
+        CKindsSample read;
+        ReadPolicy lenient(ReadPolicy::OnFault::kUseDefault);
+        ReadPolicyScope scope(lenient);
+        EXPECT_TRUE(ReadAscii(read, file.File())) << text;
+        EXPECT_EQ(read.m_Parts.Count(), parts) << text;
+        EXPECT_EQ(read.m_Name, "After") << text;
+    }
+}

@@ -182,6 +182,12 @@ TEST(PolygonOverlap, FindsVerticesInsideAndCrossingEdges) {
     EXPECT_TRUE(a.Overlaps({0, 0}, b, {12, 0}));
     EXPECT_FALSE(a.Overlaps({0, 0}, b, {15, 0}));
     SetPolygonTouchingSwitch(false);
+
+    // An outline read from a file may reach past the integer range; its bounds still sum
+    // without overflow (the sanitizer build checks) and still tell a box beyond it apart.
+    const FloatPoint far[] = {{-3e10f, 0}, {10, 0}, {10, 10}, {-3e10f, 10}};
+    const Polygon2D wide(4, far);
+    EXPECT_FALSE(wide.Overlaps({0, 0}, Box(4, 4), {30, 3}));
 }
 
 TEST(ArcCrossing, FindsTheNearestCrossingInTheSweepsDirection) {
