@@ -2,7 +2,8 @@
 // button, presses and lets go, keys are typed into the name field. From an empty game folder the
 // game asks for a name, the main menu unlocks the first level of the three main sets, Play reaches
 // the play screen, a player goes only after the deletion is confirmed, and the options change the
-// settings, which a new start of the game reads back.
+// settings, which a new start of the game reads back; the game options choose the pace, the detail
+// and the several mice, which stay over a new start; the rank opens the ladder of the ranks.
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,16 @@
 #include "frames/frame.h"
 #include "game/board/level_set.h"
 #include "game/rules/game_manager.h"
+#include "game/rules/game_play_mode.h"
 #include "platform/keyboard.h"
 #include "player/player_profile.h"
 #include "player/player_profile_set.h"
+#include "props/interface/button_prop.h"
 #include "props/interface/slider_prop.h"
+#include "props/interface/text_prop.h"
+#include "props/mice/several_mice.h"
 #include "props/prop.h"
+#include "props/quality/quality_level.h"
 #include "support/game_folder.h"
 #include "support/module/shipped_game.h"
 
@@ -233,4 +239,66 @@ TEST_F(MenuScreens, CreditsAndQuit) {
     EXPECT_EQ(TopName(), "MenuMain");
     ClickOn("Quit");
     EXPECT_TRUE(IsCloseRequested());
+}
+
+TEST_F(MenuScreens, TheGameOptionsChooseThePaceTheDetailAndTheMiceAndANewStartKeepsThem) {
+    Name("Nefertari");
+    ClickOn("Options");
+    ClickOn("Game");
+    ASSERT_EQ(TopName(), "MenuGameOptions");
+    const int relaxed = GetGamePlayModeLibrary().Find("Relaxed");
+    ASSERT_GT(relaxed, 0);
+    EXPECT_EQ(GetCurrentGamePlayModeIndex(), 0);
+    ClickOn("Relaxed");
+    EXPECT_EQ(GetCurrentGamePlayModeIndex(), relaxed);
+    ClickOn("Reduced");
+    QualityLevelLibrary& quality = GetQualityLevelLibrary();
+    EXPECT_EQ(quality.NameOf(quality.GetCurrentIndex()), DString("Reduced"));
+    EXPECT_FALSE(SeveralMiceEnabled());
+    ClickOn("Several Mice Off");
+    EXPECT_TRUE(SeveralMiceEnabled());
+    ClickOn("Set Up Mice");
+    ASSERT_EQ(TopName(), "MenuMice");
+    EXPECT_NE(dynamic_cast<CPropButtonSeveralMiceSelector*>(Find("Lapis")), nullptr);
+    EXPECT_FALSE(WriteScreenPicture("several mice").empty());
+    ClickOn("Done");
+    ASSERT_EQ(TopName(), "MenuGameOptions");
+    EXPECT_FALSE(WriteScreenPicture("game options").empty());
+    ClickOn("Back");
+    ClickOn("Back");
+    ASSERT_EQ(TopName(), "MenuMain");
+
+    // The pace and the mice stay with the player, the detail with the settings.
+    RestartGame();
+    ASSERT_EQ(TopName(), "MenuMain");
+    EXPECT_EQ(GetCurrentGamePlayModeIndex(), relaxed);
+    EXPECT_EQ(quality.NameOf(quality.GetCurrentIndex()), DString("Reduced"));
+    EXPECT_TRUE(SeveralMiceEnabled());
+    ClickOn("Options");
+    ClickOn("Game");
+    ClickOn("Normal");
+    ClickOn("Default");
+    ClickOn("Several Mice On");
+    EXPECT_EQ(GetCurrentGamePlayModeIndex(), 0);
+    EXPECT_EQ(quality.NameOf(quality.GetCurrentIndex()), DString("Default"));
+    EXPECT_FALSE(SeveralMiceEnabled());
+}
+
+TEST_F(MenuScreens, TheRankOpensTheLadderWithThePlayersRankLit) {
+    Name("Khufu");
+    EXPECT_FALSE(WriteScreenPicture("main menu").empty());
+    ClickOn("Rank");
+    ASSERT_EQ(TopName(), "MenuRanks");
+    EXPECT_FALSE(WriteScreenPicture("ranks").empty());
+    // The lowest rank is lit, every other stands plain.
+    const std::pair<const char*, bool> lit[] = {{"rank 1 lit", true},  {"rank 1", false},
+                                                {"rank 2 lit", false}, {"rank 2", true},
+                                                {"rank 6 lit", false}, {"rank 6", true}};
+    for (auto [name, shown] : lit) {
+        const auto* text = dynamic_cast<CPropText*>(Find(name));
+        ASSERT_NE(text, nullptr) << name;
+        EXPECT_EQ(text->IsVisible(), shown) << name;
+    }
+    ClickOn("Back");
+    EXPECT_EQ(TopName(), "MenuMain");
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
 #include "script/statement.h"
+#include "sound/file_play_list.h"
+#include "sound/music_mixer.h"
 #include "support/module/shipped_game.h"
 #include "support/script/script_fixtures.h"
 
@@ -166,6 +169,40 @@ TEST_F(PlayScreens, AnOverflowingBeltFiresTheTrapAndTheLevelIsLost) {
     EXPECT_EQ(Manager().GetMode(), GameManagerMode::kPlayGame);
     // The new attempt starts with an empty belt.
     EXPECT_LT(BeltItems(), 3u);
+}
+
+// The song of the mix that plays, by its file name.
+std::string PlayingMix() {
+    CMusicMixer& mixer = GetMusicMixer();
+    const ListIndex song = mixer.GetMixerData().GetSong(mixer.GetCurrentTrack());
+    if (song >= GetMusicPlayList().GetCount())
+        return std::string();
+    const char* path = GetMusicPlayList().GetPathAt(static_cast<std::int32_t>(song));
+    return path != nullptr ? std::filesystem::path(path).filename().string() : std::string();
+}
+
+TEST_F(PlayScreens, TheMusicGrowsFullerAsTheBeltFillsAndTheMenusPlayTheTheme) {
+    Play();
+    ASSERT_EQ(TopName(), "PlayGame");
+    EXPECT_EQ(PlayingMix(), "Sands Ambient.ogg");
+    // Nobody takes a piece: the mix follows the pieces piling up on the belt, one after the other.
+    std::vector<std::string> heard{PlayingMix()};
+    for (int second = 0; second < 240 && TopName() == "PlayGame"; ++second) {
+        Frames(kFramesPerSecond);
+        if (PlayingMix() != heard.back())
+            heard.push_back(PlayingMix());
+    }
+    const std::vector<std::string> rising{"Sands Ambient.ogg", "Sands Medium.ogg",
+                                          "Sands Full.ogg"};
+    EXPECT_EQ(heard, rising);
+    ASSERT_EQ(TopName(), "LevelLost");
+    ClickOn("Main Menu");
+    ASSERT_TRUE(FramesUntilTop("MenuMain", 5));
+    Frames(kFramesToSettle);
+    EXPECT_EQ(PlayingMix(), "Theme.ogg");
+    // Another attempt starts calm again.
+    Play();
+    EXPECT_EQ(PlayingMix(), "Sands Ambient.ogg");
 }
 
 TEST_F(PlayScreens, PauseHoldsTheBoardAndResumeGoesOnWithIt) {

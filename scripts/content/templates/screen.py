@@ -17,7 +17,7 @@ last. A record:
              centred on the point; actions run on release; keys (separated by spaces) also
              click it: "enter", "escape", "space" or one character; properties as for a prop,
              e.g. "Disable If=...; Scripted Text=..." (a disabled button shows its normal look
-             dimmed)
+             dimmed); "Class=" names a kind of button in place of CPropButton
     prop:    class | name | x, y [| properties]
              any prop; properties are "Key=value" separated by ";"
     state:   name | actions [| stop]
@@ -257,7 +257,20 @@ def button(label, at, actions, keys, kind, sizes, where, properties=""):
         else:
             raise TableError("%s: no key '%s'" % (where, key))
     lines.append(statement_line("Mouse Left Released", action_objects(actions, where)))
-    return prop("CPropButton", label, at, lines + property_lines(properties, where))
+    kind, rest = button_class(properties)
+    return prop(kind, label, at, lines + property_lines(rest, where))
+
+
+def button_class(properties):
+    """The class a button's "Class=" property names (a kind of CPropButton), and the others."""
+    kind, rest = "CPropButton", []
+    for pair in split_top(properties, ";"):
+        key, _, value = pair.partition("=")
+        if key.strip() == "Class":
+            kind = value.strip()
+        else:
+            rest.append(pair)
+    return kind, "; ".join(rest)
 
 
 def dialog_size(parts, where):

@@ -286,6 +286,13 @@ void CParvelGameManager::FindSpecialProps() {
         const ClassInfo* cls = GetClassRegistry().FindClass(kSpecialPropClasses[i]);
         m_SpecialProps[i].Set(cls != nullptr ? GetPlayfieldStack().FindPropByClass(cls) : nullptr);
     }
+    // The board's expressions and gadgets reach the belt through the game conveyor, which only
+    // the manager knows.
+    CProp* conveyor = GetSpecialProp(SpecialProp::kConveyor);
+    SetGameConveyor(conveyor != nullptr &&
+                            conveyor->IsKindOf(CPropParvelShapeConveyor::SGetClassInfo())
+                        ? static_cast<CPropParvelShapeConveyor*>(conveyor)
+                        : nullptr);
 }
 
 CProp* CParvelGameManager::GetSpecialProp(SpecialProp which) const {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/overlays/frame_overlay_options.h"
+#include "foundation/files/file_search.h"
 #include "foundation/messages/message.h"
 #include "frames/dirty/dirty_rect_frame.h"
 #include "frames/filtered_frame_library.h"
@@ -63,6 +64,7 @@
 #include "shapes/fonts/font_library.h"
 #include "shapes/rendering/shape_drawing_startup.h"
 #include "sound/audio_library.h"
+#include "sound/file_play_list.h"
 #include "sound/sound_file_reader.h"
 #include "sound/sound_list.h"
 #include "support/game/board_content.h"
@@ -123,6 +125,11 @@ protected:
             nullptr, CFrameOverlayOptionsLibrary::kFolderText, 0);
         (void)GetSoundList().Load(kSoundFolder, kSoundFolder, ".wav", ".ogg");
         GetAudioLibrary().Init(nullptr, kSoundFolder);
+        // The screens name their songs, which the music list knows once the music starts.
+        FileSearchSpec music;
+        music.InitFiles("Music/", "wav");
+        music.AddExtension("ogg");
+        (void)GetMusicPlayList().Load(music, PlayOrder::Found, nullptr, 0);
         GetParticleSystemLibrary().SetPendingFolder(nullptr, ParticleSystemLibrary::kFolder, 0);
         GetQualityLevelLibrary().SetPendingFolder(nullptr, QualityLevelLibrary::kFolder, 0);
         GetBurnTransitionStyleSheetLibrary().SetPendingFolder(nullptr, kBurnFolder, 0);

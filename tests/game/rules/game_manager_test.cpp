@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/board/conveyor/shape_conveyor.h"
 #include "game/board/level_set.h"
 #include "game/board/level_style_sheet.h"
 #include "game/board/level_text.h"
@@ -30,7 +31,8 @@ constexpr const char* kLevelLayoutName = "Test/Level On Screen";
 constexpr const char* kLevelLayoutText =
     "CPlayfieldLayout\n{\nName=Level On Screen\nLayers=Array\n{\nLayer=CPlayfieldLayer\n{\n"
     "Name=Board\nSet Pieces=Array\n{\nSet Piece=CPropParvelLevel\n{\nName=Board\n}\n"
-    "Set Piece=CPropParvelGameManager\n{\nName=Manager\n}\n}\n}\n}\n}\n";
+    "Set Piece=CPropParvelGameManager\n{\nName=Manager\n}\n"
+    "Set Piece=CPropParvelShapeConveyor\n{\nName=Belt\n}\n}\n}\n}\n}\n";
 
 // A current player whose variables live in a map, and counts of the resets asked for.
 class TestHooks : public GameManagerHooks {
@@ -122,6 +124,10 @@ TEST_F(GameManagerTest, TheLevelOnScreenIsFoundAndForgottenWhenItGoes) {
     Manager().SetMode(GameManagerMode::kPlayGame);
     ASSERT_NE(Manager().GetLevel(), nullptr);
     EXPECT_EQ(Manager().GetSpecialProp(CParvelGameManager::SpecialProp::kObelisk), nullptr);
+    // The belt it found is the one the board's expressions count pieces on.
+    ASSERT_NE(GetGameConveyor(), nullptr);
+    EXPECT_EQ(GetGameConveyor(),
+              Manager().GetSpecialProp(CParvelGameManager::SpecialProp::kConveyor));
 
     // Editing the glyphs from play starts the level again; editing the props forgets it.
     const int before = m_Hooks.newAttempts;
@@ -143,6 +149,7 @@ TEST_F(GameManagerTest, TheLevelOnScreenIsFoundAndForgottenWhenItGoes) {
     // The layout goes and takes its props with it: the manager does not keep a dangling one.
     GetPlayfieldStack().Clear();
     EXPECT_EQ(Manager().GetLevel(), nullptr);
+    EXPECT_EQ(GetGameConveyor(), nullptr);
     EXPECT_EQ(Manager().GetCurrentGridType(), -1);
 }
 
