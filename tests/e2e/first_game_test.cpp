@@ -43,8 +43,8 @@ constexpr int kScreenHeight = 600;
 constexpr char kTitle[] = "Parvel";
 constexpr char kPlayerName[] = "Nefertari";
 // A click as a hand makes it: long enough for the game to see the button down in an update.
-constexpr char kPressSeconds[] = "0.05";
-constexpr char kSettleSeconds[] = "0.03";
+constexpr char kPressSeconds[] = "0.08";
+constexpr char kSettleSeconds[] = "0.05";
 // Long enough for a button's look to follow the pointer on or off it.
 constexpr char kHoverSeconds[] = "0.4";
 constexpr char kRightButton[] = "3";
@@ -106,15 +106,15 @@ std::optional<PropPlace> FindProp(const char* layout, const char* prop) {
 }
 
 // The first level of the first set, on the screen: its primitives, and where a piece that
-// covers one, two or all of a grid cell's primitives stands when it lies on a few of its cells.
-// Every piece is the centre of its cells, and the pieces of one cell are always in play.
+// covers one, two or all of a grid cell's primitives stands when it lies on its first cell, which
+// every piece of the level fits at one of its turns. A piece stands at the centre of its cells.
 struct FirstGlyph {
     std::vector<Point> primitives;
     std::vector<Point> drops;
 };
 
 FirstGlyph ReadFirstGlyph(const Point& board) {
-    constexpr std::size_t kCellsTried = 3;
+    constexpr std::size_t kCellsTried = 1;
     const std::string text = ReadFile(BuiltData() / "Resources/LevelSets/Anubis.VantrelKSR");
     const std::size_t end = text.find("Level=CPropParvelLevelStyleSheet", text.find("Glyphs="));
     using Place = std::pair<double, double>;
