@@ -265,12 +265,21 @@ protected:
         EXPECT_TRUE(place && place->half.x > 0) << layout << " " << button;
         if (!place || place->half.x == 0)
             return {};
-        const Point at = place->at;
-        const Point half = place->half;
+        const bool answered = ButtonAnswers(*place, 60s);
+        EXPECT_TRUE(answered) << layout << " " << button << " never answered\n" << m_Game.Output();
+        if (!answered)
+            (void)Shot(std::string(layout) + " without " + button);
+        return place->at;
+    }
+
+    // Whether the button lights up under the pointer within the time given.
+    bool ButtonAnswers(const PropPlace& place, std::chrono::milliseconds limit) {
+        const Point at = place.at;
+        const Point half = place.half;
         const Point grip{at.x - half.x * 8 / 10, at.y - half.y * 6 / 10};
         const fixtures::Box look{at.x + half.x * 3 / 10, at.y - half.y * 9 / 10, half.x * 6 / 10,
                                  half.y * 18 / 10};
-        const bool answered = fixtures::WaitUntil(
+        return fixtures::WaitUntil(
             [&] {
                 const fixtures::Picture away = Shot();
                 MoveTo(grip, kHoverSeconds);
@@ -280,11 +289,7 @@ protected:
                 return over && CountDifferences(away, *over, look) > area / 10 &&
                        CountDifferences(away, back, look) < area / 50;
             },
-            60s);
-        EXPECT_TRUE(answered) << layout << " " << button << " never answered\n" << m_Game.Output();
-        if (!answered)
-            (void)Shot(std::string(layout) + " without " + button);
-        return at;
+            limit);
     }
 
     // The display with the pointer resting away from the board and the buttons.
@@ -299,19 +304,17 @@ protected:
         return shot.value_or(fixtures::Picture{});
     }
 
-    // Types the name into the field until it shows there: keys that come while the screen still
-    // fades in are not taken.
-    void TypeName(const PropPlace& field) {
-        const fixtures::Box text{field.at.x + 4, field.at.y + 4, 200, 26};
-        const fixtures::Picture empty = Shot();
-        bool shown = false;
-        for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
+    // Types the name into the field until OK answers, which it does only once the field holds a
+    // name: keys that come while the splash shows or the screen still fades in are not taken.
+    void TypeName(const PropPlace& field, const PropPlace& ok) {
+        bool named = false;
+        for (int attempt = 0; attempt < 5 && !named; ++attempt) {
             ClickAt({field.at.x + 100, field.at.y + 17});
             ASSERT_TRUE(Drive(
                 {"key", "--repeat", "30", "BackSpace", "type", "--delay", "40", kPlayerName}));
-            shown = CountDifferences(empty, Shot(), text) > 200;
+            named = ButtonAnswers(ok, 10s);
         }
-        ASSERT_TRUE(shown) << m_Game.Output();
+        ASSERT_TRUE(named) << m_Game.Output();
     }
 
     // Takes the lowest piece off the belt and tries it on the first level's cells at each of
@@ -356,8 +359,9 @@ TEST_F(FirstGame, ANamedPlayerPlacesAPieceAndContinuesAfterANewStart) {
 
     // A new game folder asks for a name; its OK answers once there is one.
     const std::optional<PropPlace> field = FindProp("MenuNewPlayer", "Name Field");
-    ASSERT_TRUE(field.has_value());
-    TypeName(*field);
+    const std::optional<PropPlace> ok = FindProp("MenuNewPlayer", "OK");
+    ASSERT_TRUE(field.has_value() && ok.has_value());
+    TypeName(*field, *ok);
     ClickAt(WaitForButton("MenuNewPlayer", "OK"));
     ClickAt(WaitForButton("MenuMain", "Play"));
     WaitForButton("PlayGame", "Pause");
