@@ -3,8 +3,10 @@
 // the test player through the menus. Every pass of the main loop is timed on the wall clock
 // without the present, which a wrapper around the screen times apart. The figures are counters
 // of one run, in milliseconds:
-//   menu_ms         building the application and the passes until the main menu is on top
-//                   (the splash's passes count as work, not as the splash's own game time)
+//   build_ms        building the application from the data
+//   menu_ms         that, and the passes until the main menu is on top (the splash's passes
+//                   count as work, not as the splash's own game time)
+//   splash_s        the game time of those passes: what the splash and its fade last
 //   enter_ms        the worst of the levels between the click that leaves the won screen (or
 //                   the main menu) and the play screen on top, summed over those passes
 //   enter_hitch_ms  the longest single pass among them
@@ -23,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_shell.h"
 #include "app/shell_services.h"
 #include "foundation/math/random.h"
 #include "game/board/level_set.h"
@@ -107,7 +110,7 @@ double MedianFrameCopy() {
 class ShippedGameRun final : public fixtures::ShippedGameTest {
 public:
     struct Figures {
-        double menuMs = 0, enterMs = 0, enterHitchMs = 0;
+        double buildMs = 0, menuMs = 0, splashSeconds = 0, enterMs = 0, enterHitchMs = 0;
         std::string busiestLevel;
         std::vector<double> busiestFrames;
         int levelsWon = 0;
@@ -123,6 +126,8 @@ public:
         m_Timing = new PresentTimingScreen(SetShellScreen(nullptr));
         (void)SetShellScreen(std::unique_ptr<ShellScreen>(m_Timing));
         MeasureStart(figures);
+        // The menu is on top before its fade ends and it takes keys.
+        Frames(kFramesToSettle * 3);
         GetRandom().Seed(kGameSeed);
         PlayCampaign(figures);
         (void)SetShellScreen(m_Timing->Release());
@@ -140,11 +145,15 @@ private:
     }
 
     void MeasureStart(Figures& figures) {
+        DeleteApplication();
         const WallClock::time_point start = WallClock::now();
-        RestartGame();
-        figures.menuMs = Milliseconds(WallClock::now() - start - m_Timing->TakePresentTime());
-        for (int frame = 0; frame < kSecondsForAScreen * kFramesPerSecond && !OnAMenu(); ++frame)
+        BuildGame();
+        figures.buildMs = Milliseconds(WallClock::now() - start - m_Timing->TakePresentTime());
+        figures.menuMs = figures.buildMs;
+        int passes = 0;
+        for (; passes < kSecondsForAScreen * kFramesPerSecond && !OnAMenu(); ++passes)
             figures.menuMs += TimedFrame();
+        figures.splashSeconds = std::chrono::duration<double>(kFrame * passes).count();
     }
 
     static bool OnAMenu() {
@@ -231,7 +240,9 @@ void ShippedCampaign(benchmark::State& state) {
         const double copy = MedianFrameCopy();
         const double median = Percentile(figures.busiestFrames, 0.5);
         const double p99 = Percentile(figures.busiestFrames, 0.99);
+        state.counters["build_ms"] = figures.buildMs;
         state.counters["menu_ms"] = figures.menuMs;
+        state.counters["splash_s"] = figures.splashSeconds;
         state.counters["enter_ms"] = figures.enterMs;
         state.counters["enter_hitch_ms"] = figures.enterHitchMs;
         state.counters["frame_median_ms"] = median;
