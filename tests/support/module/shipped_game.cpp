@@ -102,13 +102,17 @@ void ShippedGameTest::TearDown() {
 }
 
 void ShippedGameTest::StartGame() {
+    BuildGame();
+    Frames(kFramesToStart);
+}
+
+void ShippedGameTest::BuildGame() {
     // A start after another in the same program reads the libraries of the last one again before
     // it lists its sound folder, so their sounds must be known by then.
     BelowRoot(kDataFolder,
               [] { (void)GetSoundList().Load(kSoundFolder, kSoundFolder, ".wav", ".ogg"); });
     AdoptApplication(StartGameApp());
     ASSERT_NE(GetVantrelGameApp(), nullptr);
-    Frames(kFramesToStart);
 }
 
 void ShippedGameTest::RestartGame() {

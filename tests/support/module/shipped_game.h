@@ -32,6 +32,8 @@ protected:
     // Builds the game's application from the data; a second start in one test is a new run.
     void StartGame();
     void RestartGame();
+    // The start without its first passes of the main loop: the application built from the data.
+    void BuildGame();
 
     // A pass of the main loop: the events, then the tick.
     void Frame();
