@@ -1,10 +1,14 @@
 #include "platform/atomic_file_writer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -41,15 +45,48 @@ std::string FollowLink(const std::string& path) {
     return target;
 }
 
+constexpr std::string_view kTemporarySuffix = ".saving";
+
+std::string TemporaryPrefixOf(const std::string& target) {
+    return "." + NameOf(target) + ".";
+}
+
+// A save whose process was killed leaves its temporary file behind; the next save of the same
+// target removes those whose writer has gone, so they do not pile up beside the player's files.
+// Only names of the writer's own form are touched: ".<target>.<process>-<count>.saving".
+void RemoveAbandonedTemporaries(const std::string& target) {
+    const std::string folder = FolderOf(target);
+    const std::string prefix = TemporaryPrefixOf(target);
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr)
+        return;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(prefix) || !name.ends_with(kTemporarySuffix))
+            continue;
+        const std::string_view tail =
+            name.substr(prefix.size(), name.size() - prefix.size() - kTemporarySuffix.size());
+        const std::size_t dash = tail.find('-');
+        if (dash == std::string_view::npos)
+            continue;
+        int writer = 0;
+        const auto [end, error] = std::from_chars(tail.data(), tail.data() + dash, writer);
+        if (error != std::errc() || end != tail.data() + dash || writer <= 0 || writer == getpid())
+            continue;
+        if (kill(writer, 0) != 0 && errno == ESRCH)
+            (void)unlink((folder + "/" + std::string(name)).c_str());
+    }
+    closedir(listing);
+}
+
 // The temporary file lies beside the target, so that the final rename stays on one volume.
 int CreateTemporary(const std::string& target, std::string& temporary) {
     static std::atomic<unsigned> counter{0};
-    const std::string base = FolderOf(target) + "/." + NameOf(target) + ".";
+    const std::string base = FolderOf(target) + "/" + TemporaryPrefixOf(target);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         char tail[48];
-        std::snprintf(tail, sizeof tail, "%d-%u.saving", static_cast<int>(getpid()),
-                      counter.fetch_add(1));
-        temporary = base + tail;
+        std::snprintf(tail, sizeof tail, "%d-%u", static_cast<int>(getpid()), counter.fetch_add(1));
+        temporary = base + tail + std::string(kTemporarySuffix);
         const int descriptor = open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0 || errno != EEXIST)
             return descriptor;
@@ -87,6 +124,7 @@ bool AtomicFileWriter::Open(std::string_view path) {
     const bool exists = stat(target.c_str(), &info) == 0;
     if (exists && (S_ISDIR(info.st_mode) || IsReadOnlyFile(target)))
         return false;
+    RemoveAbandonedTemporaries(target);
     const int descriptor = CreateTemporary(target, m_Temporary);
     if (descriptor < 0) {
         m_Temporary.clear();

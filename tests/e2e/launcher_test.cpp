@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "support/e2e/child_program.h"
 #include "support/e2e/screenshot.h"
@@ -177,4 +178,56 @@ TEST(Launcher, RunsInstalledFromAFolderNobodyMayWrite) {
 
     ASSERT_EQ(fixtures::RunProgram({"wmctrl", "-c", "Parvel"}).exitCode, 0);
     EXPECT_EQ(game.WaitForExit(10s), 0) << game.Output();
+}
+
+// A machine whose sound cannot be opened still plays, silently.
+TEST(Launcher, PlaysWithoutASoundDevice) {
+    fixtures::XDisplay display;
+    ASSERT_TRUE(display.Start(1024, 768, true));
+    const std::string home = fixtures::GetGamePath("home");
+    fixtures::ChildOptions options = InGameFolder(home);
+    options.environment.push_back({"SDL_AUDIODRIVER", "no-such-driver"});
+    fixtures::ChildProgram game;
+    ASSERT_TRUE(game.Start({Launcher()}, options));
+    std::optional<fixtures::WindowPlace> window;
+    ASSERT_TRUE(fixtures::WaitUntil([&] {
+        return (window = display.FindWindow("Parvel")).has_value();
+    })) << game.Output();
+    // The menu comes up: the credits are cached once the data has loaded.
+    EXPECT_TRUE(
+        fixtures::WaitUntil([&] { return fs::exists(home + "/Data/Cache/Credits.bin"); }, 60s))
+        << game.Output();
+    ASSERT_EQ(fixtures::RunProgram({"wmctrl", "-c", "Parvel"}).exitCode, 0);
+    EXPECT_EQ(game.WaitForExit(10s), 0) << game.Output();
+}
+
+// A game folder that cannot be written is refused with a reason before anything is read or
+// written, and what is in it stays as it was.
+TEST(Launcher, AGameFolderNobodyMayWriteIsRefusedWithAReason) {
+    const std::string home = fixtures::GetGamePath("home");
+    fixtures::ChildOptions options = InGameFolder(home);
+    options.environment.push_back({"CI", "1"});  // the message goes to stderr, not to a box
+    const std::string players = "players kept as they were";
+    std::ofstream(home + "/Player.dat") << players;
+    // The superuser writes anywhere, so it plays the part of an unprivileged one.
+    std::vector<std::string> command = {Launcher()};
+    if (geteuid() == 0) {
+        fs::permissions(fixtures::GetGameFolder(), fs::perms::others_read | fs::perms::others_exec,
+                        fs::perm_options::add);
+        ASSERT_EQ(fixtures::RunProgram({"chown", "-R", "nobody:", home}).exitCode, 0);
+        command.insert(command.begin(),
+                       {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+    }
+    ASSERT_EQ(fixtures::RunProgram({"chmod", "-R", "a-w", home}).exitCode, 0);
+    fixtures::XDisplay display;
+    ASSERT_TRUE(display.Start(1024, 768, true));
+    const fixtures::ProgramResult run = fixtures::RunProgram(command, 30s, options);
+    (void)fixtures::RunProgram({"chmod", "-R", "u+w", home});
+    ASSERT_TRUE(run.exitCode.has_value()) << run.output;
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("Cannot link " + home + "/Data"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Permission denied"), std::string::npos) << run.output;
+    std::stringstream kept;
+    kept << std::ifstream(home + "/Player.dat").rdbuf();
+    EXPECT_EQ(kept.str(), players);
 }

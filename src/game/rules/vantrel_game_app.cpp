@@ -70,23 +70,24 @@ std::string KeepTitleCharacters(const char* title) {
     return kept;
 }
 
-// False when the source cannot be read whole or the copy cannot be written.
-bool StoreCompressedCopy(const char* source, const char* destination) {
+enum class CopyResult { kStored, kNoSource, kNotWritten };
+
+CopyResult StoreCompressedCopy(const char* source, const char* destination) {
     CFileBuf in;
     if (!CFile_Open(in, source, kOpenRead | kOpenIntoMemory))
-        return false;
+        return CopyResult::kNoSource;
     std::vector<std::uint8_t> bytes(in.GetSize());
     if (!bytes.empty() &&
         in.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size())) != bytes.size())
-        return false;
+        return CopyResult::kNoSource;
     (void)in.Close();
     CFileBuf out;
     if (!CFile_Open(out, destination, kOpenCreateWrite | kOpenCreateFolders | kOpenCompressed))
-        return false;
+        return CopyResult::kNotWritten;
     const bool written =
         bytes.empty() ||
         out.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size())) == bytes.size();
-    return out.Close() && written;
+    return out.Close() && written ? CopyResult::kStored : CopyResult::kNotWritten;
 }
 
 void RegisterContentLibraries() {
@@ -201,7 +202,10 @@ CVantrelGameApp::~CVantrelGameApp() {
 void CVantrelGameApp::StoreCredits() {
     if (FileExistsInArchives(kShippedDataMarker, 0))
         return;
-    if (StoreCompressedCopy(kCreditsSource, kCreditsCache))
+    const CopyResult result = StoreCompressedCopy(kCreditsSource, kCreditsCache);
+    // A disk too full for the new copy leaves the last one whole, and the game goes on with it.
+    if (result == CopyResult::kStored ||
+        (result == CopyResult::kNotWritten && DataFileExists(kCreditsCache, 0)))
         return;
     ShowFatalError(kCreditsFailureTitle, kCreditsFailureText);
     ShutDownAndExit(kMissingCreditsExitCode);
