@@ -18,6 +18,8 @@ A level record:
     left:     the grid column of the first character (0 by default)
     rate:     how fast the belt brings pieces: "Slowest", "Slower", "Normal" (default),
               "Faster" or "Fastest"
+    worms:    the worm kinds (of Resources/worms.table) that crawl onto its board, separated
+              by ","; none by default. Each kind comes at most twice at once, now and then.
 
 A set "!None" without levels is always made: entry 0 of the sets stands for none.
 
@@ -36,6 +38,10 @@ from generate import TableError
 from templates.objects import object_text
 
 MOST_WORDS = 32
+# Worms come slowly, so that a level stays a puzzle of pieces with a pest or two on the board.
+MOST_WORMS_OF_A_KIND = 2
+WORM_FIRST_WAIT = 8.0
+WORM_SPAWN_GAPS = (20.0, 40.0)
 RATES = ("Slowest", "Slower", "Normal", "Faster", "Fastest")
 BOARD_WIDTH = 540.0
 BOARD_HEIGHT = 477.0
@@ -121,7 +127,23 @@ def level_object(record, play_sets):
         if record["rate"] not in RATES:
             raise TableError("%s: no rate '%s'" % (record.where, record["rate"]))
         lines.append("Conveyor Generate Rate=" + record["rate"])
+    if "worms" in record:
+        lines.append(worm_spawner(record))
     return ("Level", "CPropParvelLevelStyleSheet", lines + [("Glyphs", "Array", [glyph])])
+
+
+def worm_spawner(record):
+    kinds = [kind.strip() for kind in record["worms"].split(",") if kind.strip()]
+    if not kinds:
+        raise TableError("%s: 'worms' names no worm kind" % record.where)
+    infos = [("Worm Type", "CWormTypeSpawnInfo",
+              ["Style Sheet=" + kind, "Max to Spawn of Type=%d" % MOST_WORMS_OF_A_KIND])
+             for kind in kinds]
+    return ("Worm Spawner", "CWormSpawner", [
+        "Initial Wait before Spawning=%g" % WORM_FIRST_WAIT,
+        "Min Time Between Spawns=%g" % WORM_SPAWN_GAPS[0],
+        "Max Time Between Spawns=%g" % WORM_SPAWN_GAPS[1],
+        ("Info by Type", "Array", infos)])
 
 
 def play_set_index(name, play_sets):
