@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <string_view>
 #include <utility>
 
 #include "editor/level_editor/level_editor_window.h"
@@ -35,14 +34,6 @@ protected:
         ForgetLevelEditorEnabled();
         RestartGame();
     }
-    void Name(const char* name) {
-        ASSERT_EQ(TopName(), "MenuNewPlayer");
-        for (const char* key = name; *key != 0; ++key) {
-            m_Events->TypeText(std::string_view(key, 1));
-            Frame();
-        }
-        ClickOn("OK");
-    }
     void CtrlType(const char* letter) {
         m_Events->PressKey(platform::scan::kLeftCtrl);
         Frame();
@@ -67,7 +58,7 @@ protected:
 }  // namespace
 
 TEST_F(GlyphEditorScreen, MakeLevelsIsOfferedOnlyWithTheMarkerFile) {
-    Name("Imhotep");
+    NameNewPlayer("Imhotep");
     ASSERT_EQ(TopName(), "MenuMain");
     ClickOn("Make Levels");
     EXPECT_EQ(TopName(), "MenuMain");
@@ -79,7 +70,7 @@ TEST_F(GlyphEditorScreen, MakeLevelsIsOfferedOnlyWithTheMarkerFile) {
 }
 
 TEST_F(GlyphEditorScreen, APaintedCellIsUndoneRedoneAndTestPlayed) {
-    Name("Imhotep");
+    NameNewPlayer("Imhotep");
     SwitchEditorOn();
     ClickOn("Make Levels");
     ASSERT_EQ(TopName(), "EditorGlyphs");
