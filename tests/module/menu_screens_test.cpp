@@ -62,15 +62,6 @@ protected:
         m_Events->ReleaseButton(platform::kMouseLeft);
         Frames(kFramesToSettle);
     }
-    void Name(const char* name) {
-        ASSERT_EQ(TopName(), "MenuNewPlayer");
-        // A key a frame, as a hand types: the typed-key queue keeps only the last nine.
-        for (const char* key = name; *key != 0; ++key) {
-            m_Events->TypeText(std::string_view(key, 1));
-            Frame();
-        }
-        ClickOn("OK");
-    }
 
     // The pixels of the shown screen inside the rectangle, row by row.
     static std::vector<std::uint32_t> ScreenPixels(const IRect& rect) {
@@ -105,7 +96,7 @@ TEST_F(MenuScreens, ANewGameFolderAsksForANameAndTheMenuUnlocksTheFirstLevels) {
     // Without a typed name there is nobody to add: the screen stays.
     ClickOn("OK");
     EXPECT_EQ(TopName(), "MenuNewPlayer");
-    Name("Nefertari");
+    NameNewPlayer("Nefertari");
     EXPECT_EQ(TopName(), "MenuMain");
     ASSERT_EQ(Players().GetProfileCount(), 1u);
     EXPECT_EQ(CurrentName(), "Nefertari");
@@ -143,7 +134,7 @@ TEST_F(MenuScreens, ANameRubbedOutLeavesNoTraceOnTheField) {
 }
 
 TEST_F(MenuScreens, PlayStartsTheFirstLevelOfAnubis) {
-    Name("Khufu");
+    NameNewPlayer("Khufu");
     // Nothing is suspended yet, so there is nothing to continue.
     const CProp* resume = Find("Continue");
     ASSERT_NE(resume, nullptr);
@@ -160,11 +151,11 @@ TEST_F(MenuScreens, PlayStartsTheFirstLevelOfAnubis) {
 }
 
 TEST_F(MenuScreens, APlayerIsDeletedOnlyOnceTheDeletionIsConfirmed) {
-    Name("Hatshepsut");
+    NameNewPlayer("Hatshepsut");
     ClickOn("Players");
     EXPECT_EQ(TopName(), "MenuPlayers");
     ClickOn("New Player");
-    Name("Ramesses");
+    NameNewPlayer("Ramesses");
     ASSERT_EQ(Players().GetProfileCount(), 2u);
     EXPECT_EQ(CurrentName(), "Ramesses");
     // Choosing the first player makes her current.
@@ -199,7 +190,7 @@ TEST_F(MenuScreens, APlayerIsDeletedOnlyOnceTheDeletionIsConfirmed) {
 }
 
 TEST_F(MenuScreens, TheOptionsChangeTheSettingsAndANewStartKeepsThem) {
-    Name("Imhotep");
+    NameNewPlayer("Imhotep");
     ClickOn("Options");
     ASSERT_EQ(TopName(), "MenuOptions");
     const SettingsSection& options = GetOptionsSection();
@@ -231,7 +222,7 @@ TEST_F(MenuScreens, TheOptionsChangeTheSettingsAndANewStartKeepsThem) {
 }
 
 TEST_F(MenuScreens, CreditsAndQuit) {
-    Name("Senet");
+    NameNewPlayer("Senet");
     ClickOn("Credits");
     EXPECT_EQ(TopName(), "MenuCredits");
     EXPECT_NE(Find("Credits Roll"), nullptr);

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <string_view>
 
 #include "app/engine_sound.h"
 #include "app/game_shell.h"
@@ -171,6 +172,15 @@ void ShippedGameTest::Click(IntPoint point) {
 void ShippedGameTest::ClickOn(const char* name) {
     ASSERT_NE(Find(name), nullptr) << name << " on " << TopName();
     Click(PlaceOf(name));
+}
+
+void ShippedGameTest::NameNewPlayer(const char* name) {
+    ASSERT_EQ(TopName(), "MenuNewPlayer");
+    for (const char* key = name; *key != 0; ++key) {
+        m_Events->TypeText(std::string_view(key, 1));
+        Frame();
+    }
+    ClickOn("OK");
 }
 
 std::string ShippedGameTest::WriteScreenPicture(const std::string& name) {

@@ -50,6 +50,9 @@ protected:
     // A click as a hand makes it: onto the point, down, up, and time for what it starts.
     void Click(IntPoint point);
     void ClickOn(const char* name);
+    // On the new-player screen: types the name a key a frame, as a hand types (the typed-key
+    // queue keeps only the last nine), and clicks OK.
+    void NameNewPlayer(const char* name);
 
     // The screen as the player sees it, as a picture for a person to look at; empty when none
     // could be written.
