@@ -13,13 +13,16 @@
 #include <vector>
 
 #include "app/game_shell.h"
+#include "app/gui/window.h"
 #include "app/shell_services.h"
 #include "foundation/settings/option_keys.h"
 #include "foundation/settings/settings_section.h"
+#include "frames/filtered_frame_library.h"
 #include "frames/frame.h"
 #include "game/board/level_set.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/game_play_mode.h"
+#include "game/rules/parvel_game_app.h"
 #include "platform/keyboard.h"
 #include "player/player_profile.h"
 #include "player/player_profile_set.h"
@@ -111,6 +114,17 @@ TEST_F(MenuScreens, ANewGameFolderAsksForANameAndTheMenuUnlocksTheFirstLevels) {
     RestartGame();
     EXPECT_EQ(TopName(), "MenuMain");
     EXPECT_EQ(CurrentName(), "Nefertari");
+}
+
+// The windows of the toolkit (the editor, its browsers, message boxes) are drawn on the game's
+// interface textures, not left transparent over the screen.
+TEST_F(MenuScreens, TheToolkitsWindowsWearTheInterfaceTextures) {
+    FilteredFrameLibrary& textures = GetUserInterfaceTextureLibrary();
+    const int index = textures.Find("Window Texture");
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(GetStandardWindowTexture(WindowTexture::Active),
+              textures.GetByIndex(static_cast<std::uint32_t>(index)));
+    EXPECT_NE(GetStandardWindowTexture(WindowTexture::ActiveTitle), nullptr);
 }
 
 // The field draws its letters and caret over the screen: a name typed and rubbed out again leaves

@@ -215,7 +215,10 @@ void CParvelGameApp::Init(StartInfo* startInfo) {
     SetObjectLoadHook(&UpdateLoadingFeedback);
     SetUpContentLibraries();
     EndIfOnlyBuildingData();
-    SetUpGui(GetScreenDrawFrame(), &EngineFrameLibrary(), nullptr, FindFont(kGuiFontName), nullptr);
+    // The windows' textures come from the interface textures, which the toolkit reads once, as
+    // the first window is built: without them every window and menu is drawn transparent.
+    SetUpGui(GetScreenDrawFrame(), &EngineFrameLibrary(), &GetUserInterfaceTextureLibrary(),
+             FindFont(kGuiFontName), nullptr);
     SetObjectLoadHook(nullptr);
     if (startInfo)
         startInfo->End();
