@@ -247,7 +247,7 @@ TEST_F(MenuScreens, CreditsAndQuit) {
 }
 
 TEST_F(MenuScreens, TheGameOptionsChooseThePaceTheDetailAndTheMiceAndANewStartKeepsThem) {
-    Name("Nefertari");
+    NameNewPlayer("Nefertari");
     ClickOn("Options");
     ClickOn("Game");
     ASSERT_EQ(TopName(), "MenuGameOptions");
@@ -290,7 +290,7 @@ TEST_F(MenuScreens, TheGameOptionsChooseThePaceTheDetailAndTheMiceAndANewStartKe
 }
 
 TEST_F(MenuScreens, TheRankOpensTheLadderWithThePlayersRankLit) {
-    Name("Khufu");
+    NameNewPlayer("Khufu");
     EXPECT_FALSE(WriteScreenPicture("main menu").empty());
     ClickOn("Rank");
     ASSERT_EQ(TopName(), "MenuRanks");
