@@ -21,7 +21,9 @@ A level record:
     worms:    the worm kinds (of Resources/worms.table) that crawl onto its board, separated
               by ","; none by default. Each kind comes at most twice at once, now and then.
 
-A set "!None" without levels is always made: entry 0 of the sets stands for none.
+A set "!None" without levels is always made: entry 0 of the sets stands for none. A table of
+levels that lists no play set (a set of its own beside the campaign, such as the tutorial) plays
+with the play sets of Resources/LevelSets/levels.table, which alone makes "!None".
 
 A set record gives a set its place in lists and its closing entry, the unplayed level that its
 last playable level unlocks:
@@ -33,8 +35,10 @@ Each primitive of a glyph is written with its place on the board, which the game
 than computes.
 """
 
+import os
+
 import grids
-from generate import TableError
+from generate import TableError, find_table, read_table
 from templates.objects import object_text
 
 MOST_WORDS = 32
@@ -48,6 +52,7 @@ BOARD_HEIGHT = 477.0
 NONE = "!None"
 PLAY_SET_FOLDER = "Resources/ShapePlaySets/%s.ParvelShapePlaySet"
 LEVEL_SET_FOLDER = "Resources/LevelSets/%s.VantrelKSR"
+PLAY_SET_TABLE = os.path.join("Resources", "LevelSets", "levels.table")
 
 
 def single_pieces(grid):
@@ -156,13 +161,24 @@ def expand(record):
         yield play_set_files(record)
 
 
+def play_sets_of(records):
+    """{play set: grid} of the play-set records."""
+    return {r["play set"]: r.need("grid") for r in records
+            if "play set" in r and "level" not in r}
+
+
 def finish(records):
-    play_sets = {r["play set"]: r.need("grid") for r in records
-                 if "play set" in r and "level" not in r}
-    yield PLAY_SET_FOLDER % NONE, object_text("CPropParvelShapePlaySet", [])
-    # Entry 0 of the level sets is where a set that has gone reads, so it must be none: a game
-    # suspended in the first real set would otherwise never resume.
-    yield LEVEL_SET_FOLDER % NONE, object_text("CPropParvelLevelSet", ["Name=" + NONE])
+    play_sets = play_sets_of(records)
+    if not play_sets:
+        if records:
+            shared = read_table(find_table(records[0].where, PLAY_SET_TABLE))
+            play_sets = play_sets_of([r for name, group in shared if name == "level"
+                                      for r in group])
+    else:
+        yield PLAY_SET_FOLDER % NONE, object_text("CPropParvelShapePlaySet", [])
+        # Entry 0 of the level sets is where a set that has gone reads, so it must be none: a
+        # game suspended in the first real set would otherwise never resume.
+        yield LEVEL_SET_FOLDER % NONE, object_text("CPropParvelLevelSet", ["Name=" + NONE])
     sets = {}
     order = []
     for record in records:

@@ -173,7 +173,16 @@ TestPlayer::TestPlayer(platform::HeadlessEvents& events, RunFrame runFrame)
     : m_Events(events), m_RunFrame(std::move(runFrame)) {}
 
 void TestPlayer::MoveTo(const IntPoint& point) {
+    const IntPoint from = m_Pointer;
+    const auto steps = static_cast<std::int32_t>(m_Pace / kFrameSeconds);
+    for (std::int32_t step = 1; step < steps; ++step) {
+        const float along = static_cast<float>(step) / static_cast<float>(steps);
+        m_Events.MoveMouse(from.x + static_cast<std::int32_t>((point.x - from.x) * along),
+                           from.y + static_cast<std::int32_t>((point.y - from.y) * along));
+        Frame();
+    }
     m_Events.MoveMouse(point.x, point.y);
+    m_Pointer = point;
     Frame();
 }
 
@@ -183,6 +192,7 @@ void TestPlayer::ClickAt(const IntPoint& point, platform::MouseButton button) {
     Frame();
     m_Events.ReleaseButton(button);
     Frame();
+    Frames(m_Pace);
 }
 
 void TestPlayer::Frame() {
@@ -205,16 +215,21 @@ CPropParvelShape* TestPlayer::TakeFromBelt(std::int32_t beltItem) {
     CPropParvelShape* piece = belt[static_cast<std::uint32_t>(beltItem)]->GetShape();
     if (piece == nullptr)
         return nullptr;
+    FPoint at;
+    if (m_Pace > 0) {
+        piece->GetCurrentPosition(at);
+        MoveTo(Rounded(at));
+    }
     // The belt moves on between frames: the move and the press go in the same frame, so the
     // press lands where the piece stands.
-    FPoint at;
     piece->GetCurrentPosition(at);
-    const IntPoint point = Rounded(at);
-    m_Events.MoveMouse(point.x, point.y);
+    m_Pointer = Rounded(at);
+    m_Events.MoveMouse(m_Pointer.x, m_Pointer.y);
     m_Events.PressButton(platform::kMouseLeft);
     Frame();
     m_Events.ReleaseButton(platform::kMouseLeft);
     Frame();
+    Frames(m_Pace);
     return GetShapeOnMouse(-1) == piece ? piece : nullptr;
 }
 
@@ -272,6 +287,16 @@ bool TestPlayer::Play(const PieceMove& move) {
     if (placed)
         ++m_PiecesPlaced;
     return placed;
+}
+
+bool TestPlayer::Trash(std::int32_t beltItem, const IntPoint& can) {
+    CPropParvelShape* piece = GetShapeOnMouse(-1);
+    if (piece == nullptr)
+        piece = TakeFromBelt(beltItem);
+    if (piece == nullptr)
+        return false;
+    ClickAt(can);
+    return GetShapeOnMouse(-1) == nullptr;
 }
 
 bool TestPlayer::FillLevel(float maxSeconds) {
