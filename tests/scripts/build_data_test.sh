@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds a small content folder and expects the data build to rebuild only what changed, to
 # take away what lost its source, to give the same bytes twice, to refuse a bad table, and to
-# write a level with its cells placed or refuse one that is empty, off the board or too wordy.
+# write a level with its cells placed or refuse one that is empty, off the board or too wordy,
+# and to let a second table of levels play with the play sets of the first.
 project=$1
 build="$project/scripts/content/build_data.py"
 status=0
@@ -77,4 +78,15 @@ for bad in "Fill it|0|#" "Fill it|2|...." "$words|2|.#" "Fill it|2|.x"; do
     level "$text" "$top" "$row" >"$content/levels.table"
     python3 "$build" "$content" "$data" "$scratch" >/dev/null 2>&1 && fail "a level builds: $bad"
 done
+
+# A table of levels that lists no play set plays with those of the main table, which alone
+# writes the empty entries.
+rm "$content/levels.table"
+mkdir -p "$content/Resources/LevelSets"
+level "Fill it" 2 ".#" >"$content/Resources/LevelSets/levels.table"
+printf 'template: level\n\nlevel set: T\n\nlevel: M\nset: T\nplay set: Rhombuses\ntext: More\ntop: 2\nrow: .#\n' \
+    >"$content/Resources/LevelSets/more.table"
+python3 "$build" "$content" "$data" "$scratch" >/dev/null || fail "a second table of levels does not build"
+grep -q "Shape Set To Play=1" "$data/Resources/LevelSets/T.VantrelKSR" ||
+    fail "a second table of levels names the wrong play set"
 exit $status
