@@ -44,10 +44,13 @@ constexpr int kSecondsForAScreen = 10;
 constexpr int kSecondsForTheReveal = 60;
 constexpr float kSecondsForALesson = 300;
 // A hand's pace: with it the test player sets about a piece in three seconds.
-constexpr float kHandsPace = 0.45f;
+constexpr float kHandsPace = 0.55f;
 // A demonstration shows a few pieces set, slowly enough to follow.
 constexpr float kDemonstrationPace = 0.8f;
 constexpr std::uint32_t kPiecesShown = 2;
+constexpr std::uint32_t kTriesPerPieceShown = 4;
+// The mallets crush a piece thrown into the trash can within this many gestures.
+constexpr float kGesturesForTheMallets = 3;
 constexpr float kSecondsToWaitForAPiece = 20;
 // A stage of the lessons' words lasts this long before the next one shows.
 constexpr int kSecondsPerStage = 6;
@@ -126,7 +129,7 @@ protected:
         return "Tutorial-" + std::to_string(lesson + 1);
     }
 
-    // The game's frames until a piece is on the belt's screen part, for at most the seconds.
+    // Runs the game until the test player has a move, for at most the seconds.
     bool WaitForAMove(std::optional<fixtures::PieceMove>& move, float seconds) {
         for (float waited = 0; waited < seconds; waited += 1.0f / kFramesPerSecond) {
             if (const auto glyph = fixtures::FindGlyphToFill())
@@ -145,15 +148,18 @@ protected:
             ASSERT_TRUE(WaitForAMove(move, kSecondsToWaitForAPiece));
             ASSERT_NE(move->beltItem, fixtures::PieceMove::kHeldPiece);
             EXPECT_TRUE(hand.Trash(move->beltItem, PlaceOf("trash can")));
-            hand.Frames(kDemonstrationPace * 3);
+            hand.Frames(kDemonstrationPace * kGesturesForTheMallets);
             return;
         }
-        for (std::uint32_t placed = 0; placed < kPiecesShown;) {
+        std::uint32_t placed = 0;
+        for (std::uint32_t tries = 0;
+             placed < kPiecesShown && tries < kPiecesShown * kTriesPerPieceShown; ++tries) {
             std::optional<fixtures::PieceMove> move;
             ASSERT_TRUE(WaitForAMove(move, kSecondsToWaitForAPiece)) << "lesson " << lesson;
             if (hand.Play(*move))
                 ++placed;
         }
+        EXPECT_EQ(placed, kPiecesShown) << "lesson " << lesson;
     }
 };
 
