@@ -96,7 +96,7 @@ void CGlyphShapeEditorHost::Draw(CFrameInterface& frame) {
     m_Core.Draw(frame, {-zero.x, -zero.y});
 }
 
-ShapeEditCursor CGlyphShapeEditorHost::GetCursorKind(IntPoint point) {
+PointEditCursor CGlyphShapeEditorHost::GetCursorKind(IntPoint point) {
     return m_Core.GetCursorKind(ToShape(point));
 }
 

@@ -41,7 +41,7 @@ public:
     bool OnKeyDown(std::uint32_t key);
     void Draw(CFrameInterface& frame);
     CSequence* GetCursor(IntPoint point);
-    ShapeEditCursor GetCursorKind(IntPoint point);
+    PointEditCursor GetCursorKind(IntPoint point);
     void OpenContextMenu(IntPoint point);
     // Where the context menu opens; by default the application's screen window.
     void SetMenuWindow(CJWindow* window) { m_MenuWindow = window; }
