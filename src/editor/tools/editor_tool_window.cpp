@@ -11,6 +11,11 @@ CEditorToolWindow::CEditorToolWindow(CJWindow* mainWindow, const char* typeName)
     SetBounds(0, 0, kToolSize, kToolSize);
 }
 
+void CEditorToolWindow::EndMainWindowDrag() {
+    if (m_MainWindow != nullptr)
+        m_MainWindow->ReleaseMouseCapture();
+}
+
 CEditorToolGroupWindow::CEditorToolGroupWindow(CJWindow* mainWindow)
     : CEditorToolWindow(mainWindow, "ActiveEditorToolGroup") {}
 

@@ -57,9 +57,8 @@ bool Shape2DEditorTool::OnMouseWheel(int steps, IntPoint point) {
 bool Shape2DEditorTool::OnKeyDown(std::uint32_t key) {
     const bool dragging = m_Core.IsDragging();
     if (m_Core.OnKeyDown(key, ToShape(CInputState::Get().GetMousePosition()))) {
-        // Escape ended a drag: the mouse goes back to the editor.
-        if (key == kEscapeKey && dragging && GetCapturedButtons() != 0)
-            ReleaseMouseCapture();
+        if (key == kEscapeKey && dragging)
+            EndMainWindowDrag();
         return true;
     }
     if (key != kEngineKeyContextMenu)
