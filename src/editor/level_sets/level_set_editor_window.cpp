@@ -95,9 +95,12 @@ CLevelSetEditorWindow::CLevelSetEditorWindow(CJWindow* parent)
     AddButton(m_PasteButton, kPasteText, &CLevelSetEditorWindow::PasteLevels, false);
     m_EditButton->MatchWidths(m_PasteButton, 0);
     LoadSettings(kTitle, false);
+    m_Header->LoadColumnWidths();
 }
 
 CLevelSetEditorWindow::~CLevelSetEditorWindow() {
+    if (m_Header != nullptr)
+        m_Header->SaveColumnWidths();
     // Quitting saves nothing; otherwise the designer hears of a save that did not happen.
     CPropParvelLevelSet* set = CurrentSet();
     if (IsAppExiting() || set == nullptr)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/gui/column_header.h"
 #include "app/gui/list_box.h"
 #include "game/board/level_set.h"
 #include "game/board/level_style_sheet.h"
@@ -13,6 +14,7 @@
 #include "platform/headless/headless_backend.h"
 #include "support/app/gui/control_fixture.h"
 #include "support/game/play_content.h"
+#include "support/game_folder.h"
 
 namespace {
 
@@ -122,9 +124,21 @@ TEST_F(LevelSetEditorTest, TheCurrentLevelCannotBeDeletedAndLaterLevelsShiftIt) 
     EXPECT_EQ(CurrentName(), "3");
 }
 
-TEST_F(LevelSetEditorTest, ClosingSavesTheSetOnce) {
+TEST_F(LevelSetEditorTest, ClosingSavesTheSetOnceAndTheColumnWidthsForTheNextOpening) {
+    constexpr int kNameColumn = 1;
+    constexpr int kWidened = 260;
+    SetWindowSettingsFile(DString(fixtures::GetGamePath("Window Settings.ini").c_str()));
+    ASSERT_NE(m_Window->GetHeader()->GetColumnWidth(kNameColumn), kWidened);
+    m_Window->GetHeader()->SetColumnWidth(kNameColumn, kWidened, false);
     m_Window->Destroy();
     m_Window = nullptr;
     Step();
     EXPECT_EQ(m_Saves.saves, 1);
+    m_Window = new CLevelSetEditorWindow(m_Screen.get());
+    m_Screen->AddChild(m_Window);
+    EXPECT_EQ(m_Window->GetHeader()->GetColumnWidth(kNameColumn), kWidened);
+    m_Window->Destroy();
+    m_Window = nullptr;
+    Step();
+    SetWindowSettingsFile(DString());
 }
