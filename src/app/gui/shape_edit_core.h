@@ -99,6 +99,9 @@ public:
     bool IsDrawingNewPolygon() const { return m_NewPolygon; }
     bool IsDragging() const { return m_Dragging; }
     bool IsOverAnother() const { return m_OverAnother; }
+    // While the context menu is open: the point or segment it acts on, -1 for none.
+    std::int32_t GetHoveredPoint() const { return m_HoveredPoint; }
+    std::int32_t GetHoveredSegment() const { return m_HoveredSegment; }
 
 private:
     void Send(bool startsEdit);

@@ -42,6 +42,9 @@ public:
     virtual bool IsLevelEditorTool() { return false; }
 
     CJWindow* GetMainWindow() const { return m_MainWindow; }
+    // Where the tool's menus open: the root of the main window's tree. The level editor keeps
+    // its tools out of the window tree, so such a tool has no root of its own.
+    CJWindow* GetPopupRoot();
     // Escape ended a tool's drag: the main window, which took the press, lets go of it and puts
     // the pointer back where the press began. Nothing without a main window.
     void EndMainWindowDrag();

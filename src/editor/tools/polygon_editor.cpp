@@ -559,7 +559,7 @@ void CPolygonEditor::ShowContextMenu() {
     CJWindow* parent = GetMainWindow() != nullptr ? GetMainWindow() : this;
     auto* menu = new CJContextMenu(parent);
     FillContextMenu(*menu);
-    GetRootWindow()->OpenPopup(menu, Placement::None);
+    GetPopupRoot()->OpenPopup(menu, Placement::None);
 }
 
 void CPolygonEditor::Draw(COffsetClippedProxyFrame& frame) {

@@ -27,6 +27,8 @@ void Shape2DEditorTool::Draw(COffsetClippedProxyFrame& frame) {
 }
 
 void Shape2DEditorTool::DrawInto(CFrameInterface& frame) {
+    if (m_Menu.Get() == nullptr)
+        m_Core.OnContextMenuClosed();
     const FloatPoint zero = ToShape({0, 0});
     m_Core.Draw(frame, {-zero.x, -zero.y});
 }
@@ -75,5 +77,6 @@ void Shape2DEditorTool::ShowContextMenu(IntPoint point) {
     CJWindow* parent = GetMainWindow() != nullptr ? GetMainWindow() : this;
     auto* menu = new CJContextMenu(parent);
     m_Core.BuildContextMenu(*menu, ToShape(point));
-    GetRootWindow()->OpenPopup(menu, Placement::None);
+    GetPopupRoot()->OpenPopup(menu, Placement::AtMouse);
+    m_Menu = menu;
 }

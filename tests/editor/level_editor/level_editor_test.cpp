@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/gui/menu.h"
 #include "app/input_state.h"
 #include "app/window_manager.h"
 #include "editor/level_editor/editor_prop_operations.h"
@@ -357,4 +358,47 @@ TEST_F(LevelEditorTest, EscapeInAnOutlineDragPutsThePointerBackAndKeepsTheEditor
         EXPECT_EQ(PointTwo(*c.prop), c.endsAt) << c.prop->GetName().CStr();
         GetLevelEditorWindow()->CloseToolWindow();
     }
+}
+
+TEST_F(LevelEditorTest, TheOutlineToolsOpenTheirMenusOnTheScreen) {
+    OpenEditor(true);
+    CPropPolygon& polygon = AddProp<CPropPolygon>(Layer("Game"), "P", {280, 140});
+    const FloatPoint corners[] = {{0, 0}, {60, 0}, {60, 40}, {0, 40}};
+    polygon.SetPolygon(Polygon2D(4, corners));
+    CPropShape& shape = AddProp<CPropShape>(Layer("Game"), "S", {200, 220});
+    shape.SetShapePath(Square(40));
+    const auto openMenu = [this]() -> CJContextMenu* {
+        return dynamic_cast<CJContextMenu*>(m_Screen->GetFirstChild());
+    };
+    for (CProp* prop : {static_cast<CProp*>(&polygon), static_cast<CProp*>(&shape)}) {
+        SelectEditorProp(prop, SelectMode::kReplace);
+        Step();
+        GetLevelEditorWindow()->EditSelectedPolygon(true);
+        ASSERT_NE(GetLevelEditorWindow()->GetActiveToolWindow(), nullptr);
+        // A right press beside the path's lower edge, or anywhere for the polygon.
+        MoveTo({220, 261});
+        CInputState::Get().PressButtons(1u << MouseButton::Right);
+        Step();
+        CInputState::Get().ReleaseButtons(1u << MouseButton::Right);
+        Step();
+        CJContextMenu* menu = openMenu();
+        ASSERT_NE(menu, nullptr) << prop->GetName().CStr();
+        EXPECT_GT(menu->GetHeight(), 0);
+        TypeKey(kKeyEscape);
+        EXPECT_EQ(openMenu(), nullptr);
+        EXPECT_TRUE(IsLevelEditorOpen()) << "Escape closed the menu only";
+        GetLevelEditorWindow()->CloseToolWindow();
+    }
+    // The path shows its edge as hovered only while the menu is open.
+    SelectEditorProp(&shape, SelectMode::kReplace);
+    Step();
+    GetLevelEditorWindow()->EditSelectedPolygon(true);
+    Shape2DEditCore& core = GetLevelEditorWindow()->GetShapeTool().GetCore();
+    GetLevelEditorWindow()->GetShapeTool().ShowContextMenu({220, 261});
+    EXPECT_GE(core.GetHoveredSegment(), 0);
+    m_Screen->DrawTree();
+    EXPECT_GE(core.GetHoveredSegment(), 0);
+    TypeKey(kKeyEscape);
+    m_Screen->DrawTree();
+    EXPECT_EQ(core.GetHoveredSegment(), -1);
 }

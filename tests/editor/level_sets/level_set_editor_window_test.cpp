@@ -85,6 +85,24 @@ TEST_F(LevelSetEditorTest, RowsShowNumberAndNameAndTheCurrentLevelIsSelected) {
     EXPECT_EQ(m_Window->GetSelectedRow(), 2);
 }
 
+TEST_F(LevelSetEditorTest, TheListShowsItsRowsBesideTheButtonsWhoseArrowsAreCharacters) {
+    const CJListBox& list = *m_Window->GetList();
+    EXPECT_GE(list.GetWidth(),
+              m_Window->GetHeader()->GetColumnWidth(0) + m_Window->GetHeader()->GetColumnWidth(1));
+    EXPECT_GE(list.GetHeight(), 4 * list.GetRowHeight()) << "all four levels show";
+    int arrows = 0;
+    for (CJWindow* child = m_Window->GetFirstChild(); child; child = child->GetNextSibling()) {
+        const DString& title = child->GetTitle();
+        if (!title.IsWide())
+            continue;
+        const std::u16string_view units = title.WideView();
+        arrows += static_cast<int>(units.find(u'\u25B2') != std::u16string_view::npos) +
+                  static_cast<int>(units.find(u'\u25BC') != std::u16string_view::npos);
+        EXPECT_LT(child->GetRect()->left, m_Window->GetWidth()) << "the button lies inside";
+    }
+    EXPECT_EQ(arrows, 2);
+}
+
 TEST_F(LevelSetEditorTest, MovingKeepsTheCurrentLevelCurrent) {
     m_Window->SelectRow(2);
     m_Window->MoveUp();
