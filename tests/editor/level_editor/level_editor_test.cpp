@@ -285,6 +285,22 @@ Shape2DPath Square(float side) {
     return path;
 }
 
+// A 60 x 40 polygon prop at (280, 140) and a shape prop with a 40 x 40 square path at (200, 220),
+// both right of the palette, which would take the presses itself.
+struct OutlineProps {
+    CPropPolygon& polygon;
+    CPropShape& shape;
+};
+
+OutlineProps AddOutlineProps(CPlayfieldLayer& layer) {
+    CPropPolygon& polygon = AddProp<CPropPolygon>(layer, "P", {280, 140});
+    const FloatPoint corners[] = {{0, 0}, {60, 0}, {60, 40}, {0, 40}};
+    polygon.SetPolygon(Polygon2D(4, corners));
+    CPropShape& shape = AddProp<CPropShape>(layer, "S", {200, 220});
+    shape.SetShapePath(Square(40));
+    return {polygon, shape};
+}
+
 }  // namespace
 
 TEST_F(LevelEditorTest, EditPolygonTakesThePathToolForAShapePropUntilTheSelectionMoves) {
@@ -320,12 +336,7 @@ TEST_F(LevelEditorTest, EditPolygonTakesThePathToolForAShapePropUntilTheSelectio
 
 TEST_F(LevelEditorTest, EscapeInAnOutlineDragPutsThePointerBackAndKeepsTheEditorOpen) {
     OpenEditor(true);
-    CPropPolygon& polygon = AddProp<CPropPolygon>(Layer("Game"), "P", {280, 140});
-    const FloatPoint corners[] = {{0, 0}, {60, 0}, {60, 40}, {0, 40}};
-    polygon.SetPolygon(Polygon2D(4, corners));
-    CPropShape& shape = AddProp<CPropShape>(Layer("Game"), "S", {200, 220});
-    shape.SetShapePath(Square(40));
-    // Both lie right of the palette, which would take the presses itself.
+    auto [polygon, shape] = AddOutlineProps(Layer("Game"));
     // The polygon tool still holds the press while the pointer goes back, so its point follows
     // it home; the path's drag ends first and leaves its point where the drag took it.
     struct Case {
@@ -362,11 +373,7 @@ TEST_F(LevelEditorTest, EscapeInAnOutlineDragPutsThePointerBackAndKeepsTheEditor
 
 TEST_F(LevelEditorTest, TheOutlineToolsOpenTheirMenusOnTheScreen) {
     OpenEditor(true);
-    CPropPolygon& polygon = AddProp<CPropPolygon>(Layer("Game"), "P", {280, 140});
-    const FloatPoint corners[] = {{0, 0}, {60, 0}, {60, 40}, {0, 40}};
-    polygon.SetPolygon(Polygon2D(4, corners));
-    CPropShape& shape = AddProp<CPropShape>(Layer("Game"), "S", {200, 220});
-    shape.SetShapePath(Square(40));
+    auto [polygon, shape] = AddOutlineProps(Layer("Game"));
     const auto openMenu = [this]() -> CJContextMenu* {
         return dynamic_cast<CJContextMenu*>(m_Screen->GetFirstChild());
     };

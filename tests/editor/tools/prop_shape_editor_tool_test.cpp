@@ -2,36 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "frames/frame.h"
 #include "props/interface/shape_prop.h"
 #include "shapes/rendering/shape_drawing_startup.h"
-#include "support/app/gui/control_fixture.h"
-#include "support/props/prop_fixtures.h"
+#include "support/editor/prop_tool_fixture.h"
 #include "support/shapes/picture_files.h"
 
 namespace {
 
 constexpr int kLeft = 0;
 
-class TestSelection : public EditorSelectionHost {
-public:
-    CProp* GetFirstSelectedProp() override { return selected; }
-    void CloseToolWindow(CEditorToolWindow& tool) override { closed.push_back(&tool); }
-
-    CProp* selected = nullptr;
-    std::vector<CEditorToolWindow*> closed;
-};
-
-class PropShapeEditorToolTest : public fixtures::ScreenControlTest {
+class PropShapeEditorToolTest : public fixtures::PropToolTest<CPropShape> {
 protected:
     void SetUp() override {
-        ScreenControlTest::SetUp();
-        fixtures::RegisterPropsForTests();
-        m_Prop.ResetToDefaults();
-        m_Prop.SetPositionInt({120, 80});
-        m_Prop.StoreCurrentPosition();
+        PropToolTest::SetUp();
         Shape2DPath square(Shape2DFillRule::NonZero);
         square.MoveToPoint({0, 0});
         square.LineToPoint({60, 0});
@@ -39,7 +23,6 @@ protected:
         square.LineToPoint({0, 40});
         square.ClosePolygon();
         m_Prop.SetShapePath(square);
-        m_Selection.selected = &m_Prop;
         m_Tool = new CPropShapeEditorTool(m_Screen.get(), m_Selection);
         m_Screen->AddChild(m_Tool);
     }
@@ -50,8 +33,6 @@ protected:
         m_Tool->OnMouseUp(kLeft, to);
     }
 
-    CPropShape m_Prop;
-    TestSelection m_Selection;
     CPropShapeEditorTool* m_Tool = nullptr;
 };
 
