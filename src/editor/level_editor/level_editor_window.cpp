@@ -229,6 +229,9 @@ CLevelEditorWindow::CLevelEditorWindow(CJWindow* root) : CJWindow(root, kTitle) 
     m_ShapeTool = std::make_unique<CPropShapeEditorTool>(this, *this);
     m_Palette = new CEditorToolPalette(this);
     AddChild(m_Palette);
+    // Attaching focused the palette's first tab stop, the layout chooser, whose type-ahead
+    // would switch the edited layout on any letter typed; the keys go to the menu bar.
+    m_Palette->SetFocusWindow(m_Palette->GetMenuBar());
     SetFocusWindow(m_Palette);
 }
 

@@ -231,3 +231,16 @@ TEST_F(EditorToolPaletteTest, TheChoosersShowLayoutsAndPropClassesInTheirFolders
     dialog->RequestClose();
     Step();
 }
+
+TEST_F(EditorToolPaletteTest, TypedLettersNeverSwitchTheEditedLayout) {
+    auto pantry = fixtures::ReadAsLayout(
+        fixtures::LayoutOfLayers("Pantry", {fixtures::LayerText("Game", {})}));
+    ASSERT_GE(GetPlayfieldLayoutLibrary().AddLoadedItem(std::move(pantry), "Pantry"), 0);
+    OpenEditor(true);
+    const std::int32_t edited = GetPlayfieldStack().GetBaseLayoutIndex();
+    EXPECT_EQ(Palette().GetFirstChild(), Palette().GetMenuBar()) << "the keys go to the menu bar";
+    for (const char letter : std::string("Pantry"))
+        TypeKey(static_cast<std::uint32_t>(letter));
+    EXPECT_EQ(GetPlayfieldStack().GetBaseLayoutIndex(), edited);
+    EXPECT_EQ(m_Hooks.saves, 0);
+}
