@@ -130,7 +130,10 @@ void CGameBase::StartEngine(const char* themeMusic, const char* const* introName
 void CGameBase::PointOptionsAtGameFile() {
     DString title;
     GetGameTitle(title);
-    GetOptionsSection().SetFilePath(MakeOptionsFileName(title.CStr(), m_FolderWritable));
+    const std::string path = MakeOptionsFileName(title.CStr(), m_FolderWritable);
+    GetOptionsSection().SetFilePath(path);
+    // The windows keep their places beside the options, in sections of their own.
+    GetShellGui().SetWindowSettingsFile(path);
 }
 
 void CGameBase::ApplyCommandLineSwitches() {

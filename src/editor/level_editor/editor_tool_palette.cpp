@@ -19,7 +19,9 @@
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
 #include "objects/editor_hooks.h"
+#include "objects/files/folder_tree.h"
 #include "pixels/normal_blit_type.h"
+#include "props/interface/shape_prop.h"
 #include "props/playfield_layer.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
@@ -282,8 +284,12 @@ void CEditorToolPalette::Build() {
         AddChild(m_MenuBar, Placement::TopLeft);
         m_Title = new CJStaticText(this, IsLevelEditorLive() ? kLiveTitle : kFilesTitle);
         AddChild(m_Title, Placement::BelowPrev);
-        m_LayoutChooser =
-            new CJListComboBox(this, &GetPlayfieldLayoutLibrary(), kChooserWidthUnits, nullptr);
+        // The layouts show in the folders their files lie in.
+        CPlayfieldLayoutLibrary& layouts = GetPlayfieldLayoutLibrary();
+        if (FolderTree* tree = layouts.GetFolderTree())
+            m_LayoutChooser = new CJListComboBox(this, tree, kChooserWidthUnits, nullptr);
+        else
+            m_LayoutChooser = new CJListComboBox(this, &layouts, kChooserWidthUnits, nullptr);
         AddChild(m_LayoutChooser, Placement::BelowPrev, nullptr, kLineIndent);
         const std::int32_t base = GetPlayfieldStack().GetBaseLayoutIndex();
         if (base >= 0)
@@ -336,10 +342,10 @@ void CEditorToolPalette::Update(float seconds) {
             m_SelectionLine->SetTitle(editor->GetSelectionLineText());
     }
     CLevelEditorWindow* editor = GetLevelEditorWindow();
-    // The switch works while a prop is selected and shows whether the polygon tool is on.
+    // The switch works while either outline tool can (the polygon tool with any selected prop,
+    // the path tool with a shape prop) and shows whether one of them is on.
     m_PolygonSwitch->SetInputEnabled(GetEditorSelectedProp() != nullptr);
-    const bool toolOn =
-        editor != nullptr && editor->GetActiveToolWindow() == &editor->GetPolygonTool();
+    const bool toolOn = editor != nullptr && editor->IsOutlineToolActive();
     if (m_PolygonSwitch->IsChecked() && !toolOn)
         m_PolygonSwitch->SetChecked(0);
 }
@@ -417,10 +423,11 @@ void CEditorToolPalette::OnChildCommand(CJWindow* child, int code) {
         return;
     }
     if (child == m_PolygonSwitch) {
-        // A prop without an outline leaves the box unchecked.
+        // A prop without an outline (neither a path nor a polygon) leaves the box unchecked.
         CProp* prop = GetEditorSelectedProp();
         const bool on = m_PolygonSwitch->IsChecked() != 0;
-        if (prop == nullptr || prop->GetPolygon() == nullptr)
+        const bool shape = dynamic_cast<CPropShape*>(prop) != nullptr;
+        if (prop == nullptr || (!shape && prop->GetPolygon() == nullptr))
             m_PolygonSwitch->SetChecked(0);
         if (CLevelEditorWindow* editor = GetLevelEditorWindow())
             editor->EditSelectedPolygon(on && m_PolygonSwitch->IsChecked() != 0);
