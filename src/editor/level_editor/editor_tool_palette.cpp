@@ -25,6 +25,7 @@
 #include "props/playfield_stack.h"
 #include "props/prop.h"
 #include "shapes/fonts/font.h"
+#include "shapes/fonts/font_library.h"
 
 namespace {
 
@@ -44,6 +45,28 @@ constexpr std::uint32_t kKeyInsert = 16, kKeyDelete = 17, kKeySpace = 32;
 constexpr std::uint32_t kKeyHome = 5, kKeyPageUp = 7, kKeyEnd = 14, kKeyPageDown = 15;
 constexpr std::uint32_t kSelectAllKey = 1;
 constexpr std::uint32_t kLeftCtrlScan = 0x1D, kRightCtrlScan = 0x11D;
+
+// The font of the layout chooser and the layer buttons.
+constexpr const char* kListFont = "EditorComboBox";
+
+// Controls made while it lives take the editor's list font, where the font library has it;
+// a control sizes itself by its font when it is made.
+class ListFontScope {
+public:
+    ListFontScope() : m_Before(GetDefaultGuiFont()) {
+        CFontLibrary& fonts = GetFontLibrary();
+        const int index = fonts.Find(kListFont);
+        if (index >= 0)
+            if (CFont* font = fonts.GetByIndex(static_cast<std::uint32_t>(index)))
+                SetDefaultGuiFont(font);
+    }
+    ~ListFontScope() { SetDefaultGuiFont(m_Before); }
+    ListFontScope(const ListFontScope&) = delete;
+    ListFontScope& operator=(const ListFontScope&) = delete;
+
+private:
+    CFont* m_Before;
+};
 
 bool HasSelection() {
     CLevelEditorWindow* editor = GetLevelEditorWindow();
@@ -139,7 +162,11 @@ void CLayerListWindow::Build() {
     if (layout == nullptr)
         return;
     for (std::uint32_t i = 0; i < layout->GetLayerCount(); ++i) {
-        auto* button = new CJButton(this, LabelOf(i));
+        CJButton* button = nullptr;
+        {
+            ListFontScope font;
+            button = new CJButton(this, LabelOf(i));
+        }
         button->SetSize(kButtonWidth, button->GetHeight());
         AddChild(button, i == 0 ? Placement::TopLeft : Placement::BelowPrev);
         button->SetPosition(kButtonX, button->GetRect()->top);
@@ -282,8 +309,11 @@ void CEditorToolPalette::Build() {
         AddChild(m_MenuBar, Placement::TopLeft);
         m_Title = new CJStaticText(this, IsLevelEditorLive() ? kLiveTitle : kFilesTitle);
         AddChild(m_Title, Placement::BelowPrev);
-        m_LayoutChooser =
-            new CJListComboBox(this, &GetPlayfieldLayoutLibrary(), kChooserWidthUnits, nullptr);
+        {
+            ListFontScope font;
+            m_LayoutChooser =
+                new CJListComboBox(this, &GetPlayfieldLayoutLibrary(), kChooserWidthUnits, nullptr);
+        }
         AddChild(m_LayoutChooser, Placement::BelowPrev, nullptr, kLineIndent);
         const std::int32_t base = GetPlayfieldStack().GetBaseLayoutIndex();
         if (base >= 0)
