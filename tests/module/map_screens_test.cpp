@@ -97,6 +97,37 @@ protected:
         const std::vector<std::string> texts = TopTexts();
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
+    // Opens the toolkit's window with Choose Set, clicks the set's row and Select.
+    void ChooseInTheWindow(const char* set) {
+        ClickOn("Choose Set");
+        CGameBase* application = GetApplication();
+        ASSERT_NE(application, nullptr);
+        auto* root = dynamic_cast<CJWindow*>(application->GetScreenWindow());
+        ASSERT_NE(root, nullptr);
+        CSelectLevelSetWindow* window = nullptr;
+        for (CJWindow* child = root->GetFirstChild(); child != nullptr && window == nullptr;
+             child = child->GetNextSibling())
+            window = dynamic_cast<CSelectLevelSetWindow*>(child);
+        ASSERT_NE(window, nullptr);
+        Frames(kFramesToSettle);
+        (void)WriteScreenPicture("level sets window");
+        CJListBox& list = *window->GetListBox();
+        int row = -1;
+        for (int at = 0; at < list.GetRowCount(); ++at) {
+            DString text;
+            list.GetRowText(text, at);
+            if (std::string(text.View()).starts_with(std::string(set) + "\t"))
+                row = at;
+        }
+        ASSERT_GE(row, 0) << set;
+        IntPoint origin;
+        list.GetRowRect(row, origin);
+        const IRect& rows = list.GetScreenRect();
+        Click({rows.left + 40, rows.top + origin.y + list.GetRowHeight() / 2});
+        const IRect& select = window->GetSelectButton()->GetScreenRect();
+        Click({(select.left + select.right) / 2, (select.top + select.bottom) / 2});
+        Frames(kFramesToSettle);
+    }
     // The level on the play screen completes at once, as though its last piece had been set.
     void WinTheLevelOnTheBoard() {
         ASSERT_TRUE(FramesUntilTop("PlayGame", kSecondsForAScreen)) << TopName();
@@ -214,37 +245,15 @@ TEST_F(MapScreens, APlayersOwnSetIsChosenInTheWindowAndPlayed) {
 
     ClickOn("Level Sets");
     ASSERT_TRUE(FramesUntilTop("MenuLevelSets", kSecondsForAScreen)) << TopName();
-    EXPECT_TRUE(Shows("1 of your own"));
-    // The game's own sets are played from the map.
+    EXPECT_TRUE(Shows("Sets of your own: 1"));
+    // The player's own set is chosen on arrival.
+    EXPECT_EQ(CurrentLevel(), "./Levels/Mine 0");
+    EXPECT_FALSE(IsDisabled("Play"));
+    // A set of the game's, chosen in the window, is played from the map instead.
+    ChooseInTheWindow("Anubis");
+    EXPECT_EQ(CurrentLevel(), "Anubis 0");
     EXPECT_TRUE(IsDisabled("Play"));
-    ClickOn("Choose Set");
-    CGameBase* application = GetApplication();
-    ASSERT_NE(application, nullptr);
-    auto* root = dynamic_cast<CJWindow*>(application->GetScreenWindow());
-    ASSERT_NE(root, nullptr);
-    CSelectLevelSetWindow* window = nullptr;
-    for (CJWindow* child = root->GetFirstChild(); child != nullptr && window == nullptr;
-         child = child->GetNextSibling())
-        window = dynamic_cast<CSelectLevelSetWindow*>(child);
-    ASSERT_NE(window, nullptr);
-    Frames(kFramesToSettle);
-    EXPECT_FALSE(WriteScreenPicture("level sets window").empty());
-    CJListBox& list = *window->GetListBox();
-    int mine = -1;
-    for (int row = 0; row < list.GetRowCount(); ++row) {
-        DString row_text;
-        list.GetRowText(row_text, row);
-        if (std::string(row_text.View()).starts_with("Mine\t"))
-            mine = row;
-    }
-    ASSERT_GE(mine, 0);
-    IntPoint origin;
-    list.GetRowRect(mine, origin);
-    const IRect& rows = list.GetScreenRect();
-    Click({rows.left + 40, rows.top + origin.y + list.GetRowHeight() / 2});
-    const IRect& select = window->GetSelectButton()->GetScreenRect();
-    Click({(select.left + select.right) / 2, (select.top + select.bottom) / 2});
-    Frames(kFramesToSettle);
+    ChooseInTheWindow("Mine");
     EXPECT_EQ(CurrentLevel(), "./Levels/Mine 0");
     EXPECT_TRUE(Shows("Mine"));
     EXPECT_TRUE(IsDisabled("Previous Level"));

@@ -334,6 +334,9 @@ TEST_F(SelectLevelSetWindowTest, DeleteAsksFirstAndEscapeKeepsTheSet) {
 }
 
 TEST_F(SelectLevelSetWindowTest, DownloadOpensOnlyAWebAddressAndThenEndsTheGame) {
+    // The channel settings are the user's own file: the address found is put back at the end.
+    DString found;
+    GetChannelDataSettings().GetString("Additional Levels URL", found);
     // Without an address the window offers no download at all.
     GetChannelDataSettings().SetString("Additional Levels URL", "");
     CSelectLevelSetWindow& plain = *Open(false);
@@ -358,6 +361,7 @@ TEST_F(SelectLevelSetWindowTest, DownloadOpensOnlyAWebAddressAndThenEndsTheGame)
         }
         Step();
     }
+    GetChannelDataSettings().SetString("Additional Levels URL", found);
 }
 
 TEST_F(SelectLevelSetWindowTest, TheCacheKeepsFactsByEntryNameAndComesBackFromItsFile) {
