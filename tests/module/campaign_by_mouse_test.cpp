@@ -88,17 +88,6 @@ protected:
         }
         return false;
     }
-
-    static std::string CurrentLevelName() {
-        LevelSetManager& sets = GetLevelSetManager();
-        const CPropParvelLevelSet* set = sets.GetCurrentLevelSet();
-        if (set == nullptr)
-            return "no level";
-        const auto index =
-            static_cast<std::uint32_t>(CParvelGameManager::Get().GetCurrentLevelSetIndex());
-        return std::string(sets.GetName(index)) + " " +
-               std::to_string(sets.GetCurrentLevelSet()->GetCurrentLevelIndex());
-    }
 };
 
 }  // namespace

@@ -62,15 +62,6 @@ protected:
         EXPECT_NE(found, nullptr) << set;
         return found != nullptr ? found->GetLevelCount() : 0;
     }
-    static std::string CurrentLevel() {
-        LevelSetManager& sets = GetLevelSetManager();
-        CPropParvelLevelSet* set = sets.GetCurrentLevelSet();
-        if (set == nullptr)
-            return "no level";
-        const auto index =
-            static_cast<std::uint32_t>(CParvelGameManager::Get().GetCurrentLevelSetIndex());
-        return std::string(sets.GetName(index)) + " " + std::to_string(set->GetCurrentLevelIndex());
-    }
     static bool IsDisabled(const char* button) {
         const auto* found = dynamic_cast<const CPropButton*>(Find(button));
         EXPECT_NE(found, nullptr) << button;
@@ -145,7 +136,7 @@ TEST_F(MapScreens, TheMapFollowsTheProgressAndPlaysAChosenLevelAgain) {
     ClickOn("Map");
     ASSERT_TRUE(FramesUntilTop("MenuMap", kSecondsForAScreen)) << TopName();
     // A new player stands on the first stone of "Anubis", the only one lit there.
-    EXPECT_EQ(CurrentLevel(), "Anubis 0");
+    EXPECT_EQ(CurrentLevelName(), "Anubis 0");
     EXPECT_EQ(PlaceOf("falcon"), PlaceOf("Anubis1"));
     EXPECT_EQ(PieceShown("Anubis Route"), 0u);
     EXPECT_FALSE(IsDisabled("Anubis1"));
@@ -166,9 +157,9 @@ TEST_F(MapScreens, TheMapFollowsTheProgressAndPlaysAChosenLevelAgain) {
 
     // A locked stone takes no click; a lit one moves the falcon there and tells of the level.
     ClickOn("Anubis4");
-    EXPECT_EQ(CurrentLevel(), "Anubis 2");
+    EXPECT_EQ(CurrentLevelName(), "Anubis 2");
     ClickOn("Anubis2");
-    EXPECT_EQ(CurrentLevel(), "Anubis 1");
+    EXPECT_EQ(CurrentLevelName(), "Anubis 1");
     Frames(kFramesToSettle);
     EXPECT_EQ(PlaceOf("falcon"), PlaceOf("Anubis2"));
     EXPECT_TRUE(Shows("2"));
@@ -177,7 +168,7 @@ TEST_F(MapScreens, TheMapFollowsTheProgressAndPlaysAChosenLevelAgain) {
     EXPECT_FALSE(WriteScreenPicture("map with a chosen level").empty());
     ClickOn("Play");
     ASSERT_TRUE(FramesUntilTop("PlayGame", kSecondsForAScreen)) << TopName();
-    EXPECT_EQ(CurrentLevel(), "Anubis 1");
+    EXPECT_EQ(CurrentLevelName(), "Anubis 1");
 }
 
 TEST_F(MapScreens, TheWonScreenLeadsToTheMapAtTheNextLevel) {
@@ -187,7 +178,7 @@ TEST_F(MapScreens, TheWonScreenLeadsToTheMapAtTheNextLevel) {
     ASSERT_TRUE(FramesUntilTop("LevelWon", kSecondsForTheReveal)) << TopName();
     ClickOn("Map");
     ASSERT_TRUE(FramesUntilTop("MenuMap", kSecondsForAScreen)) << TopName();
-    EXPECT_EQ(CurrentLevel(), "Anubis 1");
+    EXPECT_EQ(CurrentLevelName(), "Anubis 1");
     EXPECT_EQ(PieceShown("Anubis Route"), 1u);
     EXPECT_EQ(PlaceOf("falcon"), PlaceOf("Anubis2"));
     EXPECT_TRUE(Shows("0"));
@@ -202,30 +193,30 @@ TEST_F(MapScreens, TheLastLevelsOfTheCampaignEndOnTheirEndings) {
     NameNewPlayer("Carter");
     for (const char* set : {"Anubis", "Isis", "Ra"})
         OpenUpTo(set, LevelCount(set) - 1);
-    const std::uint32_t lastOfTutankhamun = LevelCount("Tutankhamun") - 2;
-    OpenUpTo("Tutankhamun", lastOfTutankhamun);
-    ClickOn("Play");
-    ASSERT_EQ(CurrentLevel(), "Tutankhamun " + std::to_string(lastOfTutankhamun));
-    WinTheLevelOnTheBoard();
-    ASSERT_TRUE(FramesUntilTop("EndingTutankhamun", kSecondsForTheReveal)) << TopName();
-    Frames(kFramesToSettle);
-    EXPECT_FALSE(WriteScreenPicture("ending after Tutankhamun").empty());
-    ClickOn("Onward");
-    EXPECT_EQ(TopName(), "LevelWon");
-
-    OpenUpTo("Tutankhamun", lastOfTutankhamun + 1);
-    OpenUpTo("Bonus1", LevelCount("Bonus1") - 1);
-    const std::uint32_t lastBonus = LevelCount("Bonus2") - 2;
-    OpenUpTo("Bonus2", lastBonus);
-    ClickOn("Main Menu");
-    ClickOn("Play");
-    ASSERT_EQ(CurrentLevel(), "Bonus2 " + std::to_string(lastBonus));
-    WinTheLevelOnTheBoard();
-    ASSERT_TRUE(FramesUntilTop("EndingBonus", kSecondsForTheReveal)) << TopName();
-    Frames(kFramesToSettle);
-    EXPECT_FALSE(WriteScreenPicture("ending after the bonus sets").empty());
-    ClickOn("Onward");
-    EXPECT_EQ(TopName(), "LevelWon");
+    // Each row: the set whose last level is won, the sets finished before it, the ending.
+    struct Ending {
+        const char* set;
+        std::vector<const char*> finishedBefore;
+        const char* screen;
+    };
+    const Ending endings[] = {{"Tutankhamun", {}, "EndingTutankhamun"},
+                              {"Bonus2", {"Tutankhamun", "Bonus1"}, "EndingBonus"}};
+    for (const Ending& ending : endings) {
+        for (const char* set : ending.finishedBefore)
+            OpenUpTo(set, LevelCount(set) - 1);
+        const std::uint32_t last = LevelCount(ending.set) - 2;
+        OpenUpTo(ending.set, last);
+        if (TopName() == "LevelWon")
+            ClickOn("Main Menu");
+        ClickOn("Play");
+        ASSERT_EQ(CurrentLevelName(), std::string(ending.set) + " " + std::to_string(last));
+        WinTheLevelOnTheBoard();
+        ASSERT_TRUE(FramesUntilTop(ending.screen, kSecondsForTheReveal)) << TopName();
+        Frames(kFramesToSettle);
+        EXPECT_FALSE(WriteScreenPicture(ending.screen).empty());
+        ClickOn("Onward");
+        EXPECT_EQ(TopName(), "LevelWon") << ending.screen;
+    }
 }
 
 // A set made with the editor lies in the player's "Levels"; the level sets choose it through the
@@ -247,24 +238,24 @@ TEST_F(MapScreens, APlayersOwnSetIsChosenInTheWindowAndPlayed) {
     ASSERT_TRUE(FramesUntilTop("MenuLevelSets", kSecondsForAScreen)) << TopName();
     EXPECT_TRUE(Shows("Sets of your own: 1"));
     // The player's own set is chosen on arrival.
-    EXPECT_EQ(CurrentLevel(), "./Levels/Mine 0");
+    EXPECT_EQ(CurrentLevelName(), "./Levels/Mine 0");
     EXPECT_FALSE(IsDisabled("Play"));
     // A set of the game's, chosen in the window, is played from the map instead.
     ChooseInTheWindow("Anubis");
-    EXPECT_EQ(CurrentLevel(), "Anubis 0");
+    EXPECT_EQ(CurrentLevelName(), "Anubis 0");
     EXPECT_TRUE(IsDisabled("Play"));
     ChooseInTheWindow("Mine");
-    EXPECT_EQ(CurrentLevel(), "./Levels/Mine 0");
+    EXPECT_EQ(CurrentLevelName(), "./Levels/Mine 0");
     EXPECT_TRUE(Shows("Mine"));
     EXPECT_TRUE(IsDisabled("Previous Level"));
     ClickOn("Next Level");
-    EXPECT_EQ(CurrentLevel(), "./Levels/Mine 1");
+    EXPECT_EQ(CurrentLevelName(), "./Levels/Mine 1");
     EXPECT_FALSE(WriteScreenPicture("level sets with a set of the player's").empty());
     ClickOn("Play");
     WinTheLevelOnTheBoard();
-    EXPECT_EQ(CurrentLevel(), "./Levels/Mine 1");
+    EXPECT_EQ(CurrentLevelName(), "./Levels/Mine 1");
     ASSERT_TRUE(FramesUntilTop("LevelWon", kSecondsForTheReveal)) << TopName();
     ClickOn("Next Level");
     ASSERT_TRUE(FramesUntilTop("MenuLevelSets", kSecondsForAScreen)) << TopName();
-    EXPECT_EQ(CurrentLevel(), "./Levels/Mine 1");
+    EXPECT_EQ(CurrentLevelName(), "./Levels/Mine 1");
 }
