@@ -25,7 +25,7 @@ import math
 import art
 from generate import TableError
 from templates.objects import sequence_properties
-from templates.scene import border, carved_text, falcon, obelisk
+from templates.scene import border, carved_text, falcon, obelisk, stars
 
 DEFAULT_FOLDER = "Resources/Interface/Map"
 TITLE_FONT = "Averia Serif GWF"
@@ -206,11 +206,7 @@ def dusk_sky(width, height, horizon):
             '<stop offset="0.85" stop-color="#d9784a"/><stop offset="1" stop-color="#f5b866"/>'
             '</linearGradient>',
             '<rect width="%d" height="%g" fill="url(#dusk)"/>' % (width, horizon + 20)]
-    for i in range(60):
-        sx, sy = (i * 173) % width, (i * 71) % int(horizon * 0.6)
-        body.append('<circle cx="%d" cy="%d" r="%g" fill="#fff8e0" opacity="%g"/>'
-                    % (sx, sy, 0.6 + (i % 3) * 0.5, 0.35 + (i % 4) * 0.15))
-    return body
+    return body + stars(width, horizon * 0.6, 60, (173, 71), 0.5, 0.35)
 
 
 def caption_band(width, height):
