@@ -180,16 +180,6 @@ private:
         figures.enterHitchMs = std::max(figures.enterHitchMs, hitch);
     }
 
-    static std::string CurrentLevelName() {
-        LevelSetManager& sets = GetLevelSetManager();
-        CPropParvelLevelSet* set = sets.GetCurrentLevelSet();
-        if (set == nullptr)
-            return "no level";
-        const auto index =
-            static_cast<std::uint32_t>(CParvelGameManager::Get().GetCurrentLevelSetIndex());
-        return std::string(sets.GetName(index)) + " " + std::to_string(set->GetCurrentLevelIndex());
-    }
-
     void PlayCampaign(Figures& figures) {
         if (TopName() != "MenuNewPlayer")
             return;

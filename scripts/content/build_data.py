@@ -238,7 +238,19 @@ def remove_stale_outputs(data_folder, recorded, outputs):
         try:
             os.remove(os.path.join(data_folder, relative))
         except OSError:
-            pass
+            continue
+        remove_empty_folders(data_folder, os.path.dirname(relative))
+
+
+def remove_empty_folders(data_folder, relative):
+    """Removes the folder and its parents while they are empty: an emptied "-" folder would
+    still name a sequence, one without frames."""
+    while relative:
+        try:
+            os.rmdir(os.path.join(data_folder, relative))
+        except OSError:
+            return
+        relative = os.path.dirname(relative)
 
 
 def write_manifest(data_folder, manifest_path, outputs):

@@ -54,6 +54,10 @@ rm "$data/Resources/-Spin/Properties.txt.edited"
 rm "$content/Resources/tiles.table"
 [ "$(rebuilt)" = 0 ] || fail "removing a table rebuilds"
 [ ! -e "$data/Resources/Tile.TGA" ] || fail "a file without a source stays"
+# A sequence whose sources go leaves no empty folder behind, which would still name a sequence.
+rm -r "$content/Resources/-Spin"
+rebuilt >/dev/null
+[ ! -e "$data/Resources/-Spin" ] || fail "a sequence without sources leaves its folder"
 
 printf 'template: nothing\n\nname: x\n' >"$content/bad.table"
 python3 "$build" "$content" "$data" "$scratch" >/dev/null 2>&1 && fail "a table of an unknown template builds"
