@@ -1,12 +1,12 @@
-// The whole game over the shipped data, headless, as the module's tests start it: the start to
-// the main menu on a second start (the caches built by the first), then the campaign played by
-// the test player through the menus. Every pass of the main loop is timed on the wall clock
-// without the present, which a wrapper around the screen times apart. The figures are counters
-// of one run, in milliseconds:
-//   build_ms        building the application from the data
-//   menu_ms         that, and the passes until the main menu is on top (the splash's passes
-//                   count as work, not as the splash's own game time)
-//   splash_s        the game time of those passes: what the splash and its fade last
+// The whole game over the shipped data, headless, as the module's tests start it. ShippedStart
+// times starts to the first menu, each in a process of its own as a player's start is: the first
+// builds the caches, the later ones find them built. ShippedCampaign starts the game and has the
+// test player win the campaign through the menus; every pass of its main loop is timed on the
+// wall clock without the present, which a wrapper around the screen times apart. The figures
+// are counters of one run, in milliseconds:
+//   first_start_ms  ShippedStart: the start that builds the caches
+//   second_start_ms ShippedStart: the start after it
+//   start_*_ms      ShippedStart: the median, fastest and slowest of the starts after the first
 //   enter_ms        the worst of the levels between the click that leaves the won screen (or
 //                   the main menu) and the play screen on top, summed over those passes
 //   enter_hitch_ms  the longest single pass among them
@@ -15,6 +15,9 @@
 // A frame copy is timed in the same run beside them.
 
 #include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -110,7 +113,7 @@ double MedianFrameCopy() {
 class ShippedGameRun final : public fixtures::ShippedGameTest {
 public:
     struct Figures {
-        double buildMs = 0, menuMs = 0, splashSeconds = 0, enterMs = 0, enterHitchMs = 0;
+        double enterMs = 0, enterHitchMs = 0;
         std::string busiestLevel;
         std::vector<double> busiestFrames;
         int levelsWon = 0;
@@ -122,10 +125,8 @@ public:
         SetUpTestSuite();
         SetUp();
         Figures figures;
-        // The first start built the caches; the second is the one a returning player waits for.
         m_Timing = new PresentTimingScreen(SetShellScreen(nullptr));
         (void)SetShellScreen(std::unique_ptr<ShellScreen>(m_Timing));
-        MeasureStart(figures);
         // The menu is on top before its fade ends and it takes keys.
         Frames(kFramesToSettle * 3);
         GetRandom().Seed(kGameSeed);
@@ -142,23 +143,6 @@ private:
         const WallClock::time_point start = WallClock::now();
         Frame();
         return Milliseconds(WallClock::now() - start - m_Timing->TakePresentTime());
-    }
-
-    void MeasureStart(Figures& figures) {
-        DeleteApplication();
-        const WallClock::time_point start = WallClock::now();
-        BuildGame();
-        figures.buildMs = Milliseconds(WallClock::now() - start - m_Timing->TakePresentTime());
-        figures.menuMs = figures.buildMs;
-        int passes = 0;
-        for (; passes < kSecondsForAScreen * kFramesPerSecond && !OnAMenu(); ++passes)
-            figures.menuMs += TimedFrame();
-        figures.splashSeconds = std::chrono::duration<double>(kFrame * passes).count();
-    }
-
-    static bool OnAMenu() {
-        const std::string top = TopName();
-        return top == "MenuMain" || top == "MenuNewPlayer";
     }
 
     // Presses and lets go over the prop, then times the passes until the play screen is on top.
@@ -223,6 +207,82 @@ private:
     PresentTimingScreen* m_Timing = nullptr;
 };
 
+// One start in a process of its own, from what the launcher prepares to the first menu on top.
+class ShippedStartRun final : public fixtures::ShippedGameTest {
+public:
+    void TestBody() override {}
+
+    double Run(bool copyData) {
+        if (copyData)
+            CopyBuiltData();
+        ListDataFonts();
+        const WallClock::time_point start = WallClock::now();
+        SetUpWithoutStarting();
+        BuildGame();
+        for (int pass = 0; pass < kSecondsForAScreen * kFramesPerSecond && !OnAMenu(); ++pass)
+            Frame();
+        const double milliseconds = Milliseconds(WallClock::now() - start);
+        const bool onAMenu = OnAMenu();
+        TearDown();
+        return onAMenu ? milliseconds : -1;
+    }
+
+private:
+    static bool OnAMenu() {
+        const std::string top = TopName();
+        return top == "MenuMain" || top == "MenuNewPlayer";
+    }
+};
+
+// The milliseconds of a start run in a child process, which inherits the game folder and nothing
+// of an earlier start; negative when the start failed.
+double StartInOwnProcess(bool copyData) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        const double milliseconds = ShippedStartRun().Run(copyData);
+        const bool written =
+            write(pipeEnds[1], &milliseconds, sizeof milliseconds) == sizeof milliseconds;
+        _exit(written ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    double milliseconds = -1;
+    if (child < 0 || read(pipeEnds[0], &milliseconds, sizeof milliseconds) != sizeof milliseconds)
+        milliseconds = -1;
+    close(pipeEnds[0]);
+    int status = 0;
+    if (child > 0)
+        (void)waitpid(child, &status, 0);
+    return milliseconds;
+}
+
+void ShippedStart(benchmark::State& state) {
+    constexpr int kStarts = 7;
+    for (auto _ : state) {
+        if (!fixtures::CreateGameFolder()) {
+            state.SkipWithError("no game folder");
+            return;
+        }
+        const double first = StartInOwnProcess(true);
+        std::vector<double> later;
+        for (int start = 0; start < kStarts; ++start)
+            later.push_back(StartInOwnProcess(false));
+        fixtures::RemoveGameFolder();
+        if (first < 0 || *std::min_element(later.begin(), later.end()) < 0) {
+            state.SkipWithError("a start did not reach the first menu");
+            return;
+        }
+        state.counters["first_start_ms"] = first;
+        state.counters["second_start_ms"] = later.front();
+        state.counters["start_median_ms"] = Percentile(later, 0.5);
+        state.counters["start_min_ms"] = Percentile(later, 0);
+        state.counters["start_max_ms"] = Percentile(later, 1);
+    }
+}
+
 void ShippedCampaign(benchmark::State& state) {
     for (auto _ : state) {
         if (!fixtures::CreateGameFolder()) {
@@ -240,9 +300,6 @@ void ShippedCampaign(benchmark::State& state) {
         const double copy = MedianFrameCopy();
         const double median = Percentile(figures.busiestFrames, 0.5);
         const double p99 = Percentile(figures.busiestFrames, 0.99);
-        state.counters["build_ms"] = figures.buildMs;
-        state.counters["menu_ms"] = figures.menuMs;
-        state.counters["splash_s"] = figures.splashSeconds;
         state.counters["enter_ms"] = figures.enterMs;
         state.counters["enter_hitch_ms"] = figures.enterHitchMs;
         state.counters["frame_median_ms"] = median;
@@ -257,4 +314,5 @@ void ShippedCampaign(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(ShippedStart)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShippedCampaign)->Iterations(1)->Unit(benchmark::kMillisecond);
