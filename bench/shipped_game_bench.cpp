@@ -1,12 +1,15 @@
 // The whole game over the shipped data, headless, as the module's tests start it. ShippedStart
 // times starts to the first menu, each in a process of its own as a player's start is: the first
-// builds the caches, the later ones find them built. ShippedCampaign starts the game and has the
-// test player win the campaign through the menus; every pass of its main loop is timed on the
-// wall clock without the present, which a wrapper around the screen times apart. The figures
-// are counters of one run, in milliseconds:
-//   first_start_ms  ShippedStart: the start that builds the caches
+// builds the caches, the later ones find them built. ShippedCampaign starts the game twice in one
+// process and has the test player win the campaign through the menus; every pass of its main loop
+// is timed on the wall clock without the present, which a wrapper around the screen times apart.
+// The figures are counters of one run, in milliseconds:
+//   first_start_ms  ShippedStart: the start that builds the caches (first_enter_ms: its entering
+//                   of the first level, which builds the play screen's)
 //   second_start_ms ShippedStart: the start after it
 //   start_*_ms      ShippedStart: the median, fastest and slowest of the starts after the first
+//   enter_*_ms      ShippedStart: their entering of the first level, from letting go of Play
+//                   until the play screen is on top
 //   enter_ms        the worst of the levels between the click that leaves the won screen (or
 //                   the main menu) and the play screen on top, summed over those passes
 //   enter_hitch_ms  the longest single pass among them
@@ -127,6 +130,9 @@ public:
         Figures figures;
         m_Timing = new PresentTimingScreen(SetShellScreen(nullptr));
         (void)SetShellScreen(std::unique_ptr<ShellScreen>(m_Timing));
+        // A second start in this process reads every library of the first again, so all the
+        // caches are built before any pass is timed.
+        RestartGame();
         // The menu is on top before its fade ends and it takes keys.
         Frames(kFramesToSettle * 3);
         GetRandom().Seed(kGameSeed);
@@ -210,21 +216,32 @@ private:
 // One start in a process of its own, from what the launcher prepares to the first menu on top.
 class ShippedStartRun final : public fixtures::ShippedGameTest {
 public:
+    struct Times {
+        double start = -1, enter = -1;  // milliseconds; negative when not reached
+    };
+
     void TestBody() override {}
 
-    double Run(bool copyData) {
+    Times Run(bool copyData) {
         if (copyData)
             CopyBuiltData();
         ListDataFonts();
+        Times times;
         const WallClock::time_point start = WallClock::now();
         SetUpWithoutStarting();
         BuildGame();
         for (int pass = 0; pass < kSecondsForAScreen * kFramesPerSecond && !OnAMenu(); ++pass)
             Frame();
-        const double milliseconds = Milliseconds(WallClock::now() - start);
-        const bool onAMenu = OnAMenu();
+        if (OnAMenu())
+            times.start = Milliseconds(WallClock::now() - start);
+        // The fade ends and the first screen takes its place and its keys.
+        Frames(kFramesToSettle * 6);
+        if (TopName() == "MenuNewPlayer")
+            NameNewPlayer("Bench");
+        if (TopName() == "MenuMain")
+            times.enter = EnterTheFirstLevel();
         TearDown();
-        return onAMenu ? milliseconds : -1;
+        return times;
     }
 
 private:
@@ -232,31 +249,44 @@ private:
         const std::string top = TopName();
         return top == "MenuMain" || top == "MenuNewPlayer";
     }
+
+    // From letting go of Play until the play screen is on top.
+    double EnterTheFirstLevel() {
+        MoveTo(PlaceOf("Play"));
+        m_Events->PressButton(platform::kMouseLeft);
+        Frames(kFramesPerPress);
+        m_Events->ReleaseButton(platform::kMouseLeft);
+        const WallClock::time_point start = WallClock::now();
+        for (int pass = 0; pass < kSecondsForAScreen * kFramesPerSecond; ++pass) {
+            Frame();
+            if (TopName() == "PlayGame")
+                return Milliseconds(WallClock::now() - start);
+        }
+        return -1;
+    }
 };
 
-// The milliseconds of a start run in a child process, which inherits the game folder and nothing
-// of an earlier start; negative when the start failed.
-double StartInOwnProcess(bool copyData) {
+// A start run in a child process, which inherits the game folder and nothing of an earlier start.
+ShippedStartRun::Times StartInOwnProcess(bool copyData) {
+    ShippedStartRun::Times times;
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
-        return -1;
+        return times;
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
-        const double milliseconds = ShippedStartRun().Run(copyData);
-        const bool written =
-            write(pipeEnds[1], &milliseconds, sizeof milliseconds) == sizeof milliseconds;
+        times = ShippedStartRun().Run(copyData);
+        const bool written = write(pipeEnds[1], &times, sizeof times) == sizeof times;
         _exit(written ? 0 : 1);
     }
     close(pipeEnds[1]);
-    double milliseconds = -1;
-    if (child < 0 || read(pipeEnds[0], &milliseconds, sizeof milliseconds) != sizeof milliseconds)
-        milliseconds = -1;
+    if (child < 0 || read(pipeEnds[0], &times, sizeof times) != sizeof times)
+        times = {};
     close(pipeEnds[0]);
     int status = 0;
     if (child > 0)
         (void)waitpid(child, &status, 0);
-    return milliseconds;
+    return times;
 }
 
 void ShippedStart(benchmark::State& state) {
@@ -266,20 +296,28 @@ void ShippedStart(benchmark::State& state) {
             state.SkipWithError("no game folder");
             return;
         }
-        const double first = StartInOwnProcess(true);
-        std::vector<double> later;
-        for (int start = 0; start < kStarts; ++start)
-            later.push_back(StartInOwnProcess(false));
+        const ShippedStartRun::Times first = StartInOwnProcess(true);
+        std::vector<double> starts, entries;
+        for (int start = 0; start < kStarts; ++start) {
+            const ShippedStartRun::Times times = StartInOwnProcess(false);
+            starts.push_back(times.start);
+            entries.push_back(times.enter);
+        }
         fixtures::RemoveGameFolder();
-        if (first < 0 || *std::min_element(later.begin(), later.end()) < 0) {
-            state.SkipWithError("a start did not reach the first menu");
+        if (first.start < 0 || first.enter < 0 ||
+            *std::min_element(starts.begin(), starts.end()) < 0 ||
+            *std::min_element(entries.begin(), entries.end()) < 0) {
+            state.SkipWithError("a start did not reach the first menu or the first level");
             return;
         }
-        state.counters["first_start_ms"] = first;
-        state.counters["second_start_ms"] = later.front();
-        state.counters["start_median_ms"] = Percentile(later, 0.5);
-        state.counters["start_min_ms"] = Percentile(later, 0);
-        state.counters["start_max_ms"] = Percentile(later, 1);
+        state.counters["first_start_ms"] = first.start;
+        state.counters["first_enter_ms"] = first.enter;
+        state.counters["second_start_ms"] = starts.front();
+        state.counters["start_median_ms"] = Percentile(starts, 0.5);
+        state.counters["start_min_ms"] = Percentile(starts, 0);
+        state.counters["start_max_ms"] = Percentile(starts, 1);
+        state.counters["enter_median_ms"] = Percentile(entries, 0.5);
+        state.counters["enter_max_ms"] = Percentile(entries, 1);
     }
 }
 
