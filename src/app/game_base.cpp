@@ -88,6 +88,8 @@ CGameBase::CGameBase(float minStep, float step, float maxElapsed, const char* /*
       m_IdleListener(this, &CGameBase::OnIdleMessage, CDoIdleProcessingMessage::TypeId()),
       m_CharacterListener(this, &CGameBase::OnCharacterMessage, CCharacterTypedMessage::TypeId()),
       m_SoundListener(this, &CGameBase::OnPlaySoundMessage, CPlaySoundMessage::TypeId()) {
+    // An earlier application of this process has gone; this one saves as any start does.
+    ClearAppExiting();
     GetClassRegistry().Sort();
     if (HasWholeArgument(kUninstallArgument)) {
         // Nothing is copied out of the data or run: there is no uninstaller to run.

@@ -68,12 +68,20 @@ void RemoveOptionsFiles() {
 }  // namespace
 
 void ShippedGameTest::SetUpTestSuite() {
+    CopyBuiltData();
+    ListDataFonts();
+}
+
+void ShippedGameTest::CopyBuiltData() {
     namespace fs = std::filesystem;
     std::error_code error;
     fs::remove_all(GetGamePath(kDataFolder), error);
     fs::copy(PARVEL_BUILT_DATA_DIR, GetGamePath(kDataFolder),
              fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
     ASSERT_FALSE(error) << error.message();
+}
+
+void ShippedGameTest::ListDataFonts() {
     // The program listed its test fonts when it began; the game lists its fonts only once.
     ListFontFamiliesBelow(kDataFolder);
 }
@@ -83,6 +91,11 @@ void ShippedGameTest::TearDownTestSuite() {
 }
 
 void ShippedGameTest::SetUp() {
+    SetUpWithoutStarting();
+    StartGame();
+}
+
+void ShippedGameTest::SetUpWithoutStarting() {
     ShellTest::SetUp();
     // What the game's start installs before it runs.
     m_PreviousScreen = SetShellScreen(nullptr);
@@ -95,7 +108,6 @@ void ShippedGameTest::SetUp() {
     for (const char* file : {"Player.dat", "Data/Player.dat"})
         std::filesystem::remove(GetGamePath(file));
     RemoveOptionsFiles();
-    StartGame();
 }
 
 void ShippedGameTest::TearDown() {

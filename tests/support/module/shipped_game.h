@@ -26,8 +26,12 @@ protected:
     // Copies the built data once per suite and lists its fonts in place of the test fonts.
     static void SetUpTestSuite();
     static void TearDownTestSuite();
+    static void CopyBuiltData();
+    static void ListDataFonts();
     void SetUp() override;
     void TearDown() override;
+    // SetUp without the start: what the launcher prepares before it builds the application.
+    void SetUpWithoutStarting();
 
     // Builds the game's application from the data; a second start in one test is a new run.
     void StartGame();
