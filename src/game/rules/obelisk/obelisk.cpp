@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/input_state.h"
 #include "foundation/profiling/profile_zone.h"
 #include "frames/dirty/dirty_rect_frame.h"
 #include "frames/frame.h"
@@ -325,8 +326,9 @@ void CPropParvelObelisk::ReachMaximum() {
     ++GetLevelInProgress().levelStats.obelisksRaised;
     if (m_TowerFrame != nullptr)
         m_TowerFrame->MarkDirty(CDirtyRectFrame::kOwnGrid, nullptr);
-    // A button held down when the tower arrives throws nothing until it is let go.
-    m_ClickLock = true;
+    // A button held down when the tower arrives throws nothing until it is let go; with no
+    // button held, the first click throws.
+    m_ClickLock = (CInputState::Get().GetMouseButtons() & CInputState::kLeft) != 0;
     ClearQueuedThrows();
     // The icons are tested afresh: the board may have changed since they were last shown.
     for (auto& shape : m_MagicShapes)
