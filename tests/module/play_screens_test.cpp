@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,10 +17,14 @@
 #include "app/shell_services.h"
 #include "frames/frame.h"
 #include "frames/sequences/sequence_library.h"
+#include "game/board/board_records.h"
 #include "game/board/conveyor/conveyor_services.h"
 #include "game/board/level_set.h"
 #include "game/board/parvel_level.h"
 #include "game/rules/game_manager.h"
+#include "game/rules/obelisk/obelisk.h"
+#include "game/rules/obelisk/obelisk_pulley.h"
+#include "objects/properties/object_property.h"
 #include "platform/keyboard.h"
 #include "player/level_in_progress.h"
 #include "player/player_profile.h"
@@ -27,9 +32,11 @@
 #include "props/playfield_layer.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
+#include "script/script_context.h"
 #include "script/statement.h"
 #include "sound/file_play_list.h"
 #include "sound/music_mixer.h"
+#include "support/game/test_player.h"
 #include "support/module/shipped_game.h"
 #include "support/script/script_fixtures.h"
 
@@ -153,6 +160,99 @@ TEST_F(PlayScreens, AWonLevelRaisesTheRankAndOpensTheNext) {
     EXPECT_EQ(CurrentSetName(), "Anubis");
     EXPECT_EQ(CurrentLevel(), 1);
     EXPECT_EQ(Manager().GetMode(), GameManagerMode::kPlayGame);
+}
+
+// What the play screen runs when a glyph of a level of several is done: a success for the obelisk
+// handed over by the pulley. Run by hand, as the shipped levels have one glyph each.
+void RunGlyphCompleted(CPropParvelLevel& level) {
+    const auto* property = static_cast<const ObjectProperty*>(
+        CPropParvelLevel::SGetClassInfo()->FindProperty("When Glyph Completed"));
+    ASSERT_NE(property, nullptr);
+    auto* statement = static_cast<CStatement*>(property->GetHeld(&level));
+    ASSERT_NE(statement, nullptr);
+    ScriptContext context;
+    context.owner = &level;
+    statement->Execute(context);
+}
+
+CPropParvelObeliskPulley* FindPulley() {
+    return static_cast<CPropParvelObeliskPulley*>(
+        GetPlayfieldStack().FindPropByClass(CPropParvelObeliskPulley::SGetClassInfo()));
+}
+
+TEST_F(PlayScreens, SteadyPlayRaisesTheObeliskWhoseMagicShapesThrowPiecesOntoTheBoard) {
+    constexpr float kSecondsToRaise = 300;
+    constexpr int kSecondsOfAPulley = 8;
+    constexpr int kSecondsOfAFlight = 3;
+    using State = CPropParvelObelisk::State;
+    // The player has won the first bin of Anubis: the level selection gives the first of Isis,
+    // a glyph large enough to raise the tower.
+    for (std::uint32_t level = 0; level < 3; ++level) {
+        Player().GetLevelStats(DString("Anubis"), level).successes = 1;
+        Player().GetLevelStats(DString("Anubis"), level + 1).Unlock();
+    }
+    Play();
+    ASSERT_EQ(TopName(), "PlayGame");
+    ASSERT_EQ(CurrentSetName(), "Isis");
+    CPropParvelObelisk* obelisk = GetGameObelisk();
+    ASSERT_NE(obelisk, nullptr);
+    ASSERT_NE(Manager().GetLevel(), nullptr);
+    const CObeliskProgress& progress = GetLiveObeliskProgress();
+    FPoint base;
+    obelisk->GetCurrentPosition(base);
+
+    // A glyph done: the weight flies onto the pulley's rope, which hangs from the tower's top,
+    // and the success raises the tower.
+    ASSERT_NO_FATAL_FAILURE(RunGlyphCompleted(*Manager().GetLevel()));
+    constexpr float kLevelToShow = 10;
+    bool onTheTower = false;
+    bool shown = false;
+    for (int frame = 0; frame < kSecondsOfAPulley * kFramesPerSecond && FindPulley() != nullptr;
+         ++frame) {
+        Frame();
+        const CPropParvelObeliskPulley* pulley = FindPulley();
+        if (pulley == nullptr || pulley->GetState() != CPropParvelObeliskPulley::State::kRaising)
+            continue;
+        onTheTower = std::abs(pulley->GetRopeEnd().x - base.x) < 1;
+        if (!shown && obelisk->GetVisualLevel() >= kLevelToShow)
+            shown = !WriteScreenPicture("obelisk raised by the pulley").empty();
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(onTheTower);
+    EXPECT_EQ(FindPulley(), nullptr);
+    EXPECT_GT(obelisk->GetLevel(), 0);
+
+    // The pieces placed one after another raise the tower to its top, where it grants its magic
+    // shapes.
+    fixtures::TestPlayer player(*m_Events, [this] { Frame(); });
+    ASSERT_TRUE(
+        player.PlayUntil([&] { return obelisk->GetState() == State::kAtMaximum; }, kSecondsToRaise))
+        << player.Failure() << " at " << obelisk->GetLevel() << "%";
+    EXPECT_EQ(GetLevelInProgress().levelStats.obelisksRaised, 1u);
+    ASSERT_GT(progress.remainingMagicShapes, 0u);
+    Frames(kFramesToSettle);
+    EXPECT_FALSE(WriteScreenPicture("obelisk raised").empty());
+
+    // The first click on an icon whose piece fits throws that piece onto the board.
+    std::uint32_t icon = 0;
+    while (icon < obelisk->GetMagicShapeCount() && !obelisk->GetMagicShape(icon).placeable)
+        ++icon;
+    ASSERT_LT(icon, obelisk->GetMagicShapeCount());
+    const FPoint tower = obelisk->GetTowerPosition();
+    const FloatPoint at = obelisk->GetMagicShape(icon).at;
+    const std::uint32_t remaining = progress.remainingMagicShapes;
+    const std::uint32_t open = GetTotalOpenPrimitiveCount();
+    Click({static_cast<int>(tower.x + at.x), static_cast<int>(tower.y + at.y)});
+    EXPECT_EQ(progress.remainingMagicShapes, remaining - 1);
+    Frames(kSecondsOfAFlight * kFramesPerSecond);
+    EXPECT_FALSE(obelisk->GetMagicShape(icon).thrown);
+    EXPECT_LT(GetTotalOpenPrimitiveCount(), open);
+
+    // At the top, a success on the pulley brings a magic shape when its weight arrives.
+    ASSERT_NO_FATAL_FAILURE(RunGlyphCompleted(*Manager().GetLevel()));
+    Frames(kSecondsOfAFlight * kFramesPerSecond);
+    EXPECT_EQ(progress.remainingMagicShapes, remaining);
+    EXPECT_EQ(obelisk->GetState(), State::kAtMaximum);
 }
 
 TEST_F(PlayScreens, AnOverflowingBeltFiresTheTrapAndTheLevelIsLost) {
