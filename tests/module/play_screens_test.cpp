@@ -22,6 +22,7 @@
 #include "game/board/level_set.h"
 #include "game/board/parvel_level.h"
 #include "game/rules/game_manager.h"
+#include "game/rules/game_play_mode.h"
 #include "game/rules/obelisk/obelisk.h"
 #include "game/rules/obelisk/obelisk_pulley.h"
 #include "objects/properties/object_property.h"
@@ -255,11 +256,20 @@ TEST_F(PlayScreens, SteadyPlayRaisesTheObeliskWhoseMagicShapesThrowPiecesOntoThe
     EXPECT_EQ(obelisk->GetState(), State::kAtMaximum);
 }
 
-TEST_F(PlayScreens, AnOverflowingBeltFiresTheTrapAndTheLevelIsLost) {
+TEST_F(PlayScreens, AnOverflowingBeltFiresTheTrapAndTheLevelIsLostInEitherPlayMode) {
+    constexpr int kSecondsToLose = 240;
+    constexpr int kSecondsForTheMenu = 5;
+    // Nobody takes a piece: the belt fills, the platform sinks and the trap fires.
+    const auto secondsUntilLost = [this] {
+        int frames = 0;
+        for (; frames < kSecondsToLose * kFramesPerSecond && TopName() != "LevelLost"; ++frames)
+            Frame();
+        return TopName() == "LevelLost" ? frames / kFramesPerSecond : kSecondsToLose;
+    };
     Play();
     ASSERT_EQ(TopName(), "PlayGame");
-    // Nobody takes a piece: the belt fills, the platform sinks and the trap fires.
-    ASSERT_TRUE(FramesUntilTop("LevelLost", 240));
+    const int normal = secondsUntilLost();
+    ASSERT_EQ(TopName(), "LevelLost");
     Frames(kFramesToSettle);
     EXPECT_FALSE(WriteScreenPicture("lost screen").empty());
     EXPECT_EQ(Manager().GetMode(), GameManagerMode::kIdle);
@@ -269,6 +279,18 @@ TEST_F(PlayScreens, AnOverflowingBeltFiresTheTrapAndTheLevelIsLost) {
     EXPECT_EQ(Manager().GetMode(), GameManagerMode::kPlayGame);
     // The new attempt starts with an empty belt.
     EXPECT_LT(BeltItems(), 3u);
+
+    // The relaxed mode brings the pieces more slowly, and keeps the trap: an idle player loses
+    // there too, only later.
+    ASSERT_TRUE(FramesUntilTop("LevelLost", kSecondsToLose));
+    ClickOn("Main Menu");
+    ASSERT_TRUE(FramesUntilTop("MenuMain", kSecondsForTheMenu));
+    SetCurrentGamePlayModeIndex(GetGamePlayModeLibrary().Find("Relaxed"));
+    Play();
+    ASSERT_EQ(TopName(), "PlayGame");
+    const int relaxed = secondsUntilLost();
+    EXPECT_EQ(TopName(), "LevelLost");
+    EXPECT_GT(relaxed, normal);
 }
 
 // The song of the mix that plays, by its file name.
