@@ -109,7 +109,9 @@ FPoint CPropParvelObelisk::GetTowerPosition() const {
     FPoint at;
     GetCurrentPosition(at);
     const float shown = std::clamp(GetVisualLevel(), 0.0f, kFullLevel);
-    return {at.x, at.y + m_PeekABoo - shown * m_SlideRange / kFullLevel};
+    // The tower stands on whole pixels: so it is copied upright in every frame that draws it
+    // rather than resampled, and it covers exactly the screen cells that its moves mark.
+    return {std::round(at.x), std::round(at.y + m_PeekABoo - shown * m_SlideRange / kFullLevel)};
 }
 
 // --- Success ------------------------------------------------------------------------------------
