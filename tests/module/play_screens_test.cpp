@@ -1,8 +1,9 @@
 // The shipped play screen and its overlays on the headless back end: a level chosen as the level
 // selection chooses it comes up on "PlayGame" and plays; completing it brings the won screen,
-// which raises the rank and opens the next level; a belt left to overflow fires the trap and
-// brings the lost screen; pause holds the board and resume goes on with it; and a game suspended
-// at shut-down continues where it stood.
+// which raises the rank and opens the next level; steady play raises the obelisk, whose magic
+// shapes throw pieces onto the board; a belt left to overflow fires the trap and brings the lost
+// screen, in the relaxed play mode later; pause holds the board and resume goes on with it; and a
+// game suspended at shut-down continues where it stood.
 
 #include <gtest/gtest.h>
 
