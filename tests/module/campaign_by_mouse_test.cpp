@@ -2,9 +2,9 @@
 // first screen, Play on the main menu, then every level the campaign offers, each filled by the
 // test player and left through the won screen, in the campaign's order. CI plays the campaign a
 // stretch at a time (the levels of one set that follow each other), each from a profile that has
-// won the levels before it, so that the stretches run side by side; the whole campaign in one run
-// is a test of its own, not run by default (scripts/campaign-long-run plays it with several
-// seeds; PARVEL_CAMPAIGN_SEED chooses the seed of a run).
+// won the levels before it, so that the stretches run side by side, with one seed. The long run
+// plays the whole campaign in one go once for each seed that PARVEL_CAMPAIGN_SEEDS lists (none by
+// default; scripts/campaign-long-run gives several).
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ namespace {
 
 constexpr std::uint32_t kGameSeed = 0x5EED;
 constexpr std::uint32_t kEffectsSeed = 0xE44EC7;
-constexpr const char* kSeedVariable = "PARVEL_CAMPAIGN_SEED";
+constexpr const char* kLongRunSeedsVariable = "PARVEL_CAMPAIGN_SEEDS";
 // Game time: a screen pushed, faded and shown; a filled level revealed and its words shown; a
 // level played.
 constexpr int kSecondsForAScreen = 10;
@@ -81,11 +81,21 @@ std::string StretchName(const testing::TestParamInfo<Stretch>& info) {
            std::to_string(last.level);
 }
 
-std::uint32_t CampaignSeed() {
-    const char* text = std::getenv(kSeedVariable);
-    return text != nullptr && *text != 0
-               ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 0))
-               : kGameSeed;
+// The long run's seeds, as PARVEL_CAMPAIGN_SEEDS lists them ("0x5EED 1 2"); none when unset.
+std::vector<std::uint32_t> LongRunSeeds() {
+    std::vector<std::uint32_t> seeds;
+    const char* text = std::getenv(kLongRunSeedsVariable);
+    for (char* end = nullptr; text != nullptr && *text != 0; text = end) {
+        const unsigned long seed = std::strtoul(text, &end, 0);
+        if (end == text)
+            break;
+        seeds.push_back(static_cast<std::uint32_t>(seed));
+    }
+    return seeds;
+}
+
+std::string SeedName(const testing::TestParamInfo<std::uint32_t>& info) {
+    return "Seed" + std::to_string(info.param);
 }
 
 // The screen's pixels in the square around the point.
@@ -119,8 +129,8 @@ class CampaignByMouse : public fixtures::ShippedGameTest {
 protected:
     void SetUp() override {
         ShippedGameTest::SetUp();
-        // The belt's pieces and the effects come out the same every run of a seed.
-        GetRandom().Seed(CampaignSeed());
+        // The belt's pieces and the effects come out the same every run.
+        GetRandom().Seed(kGameSeed);
         GetEffectsRandom().Seed(kEffectsSeed);
     }
 
@@ -183,6 +193,9 @@ protected:
 class CampaignStretchByMouse : public CampaignByMouse,
                                public testing::WithParamInterface<Stretch> {};
 
+class CampaignLongRun : public CampaignByMouse,
+                        public testing::WithParamInterface<std::uint32_t> {};
+
 }  // namespace
 
 TEST_P(CampaignStretchByMouse, WinsTheStretchAfterTheLevelsBeforeIt) {
@@ -193,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(Campaign, CampaignStretchByMouse, testing::ValuesIn(Cam
                          StretchName);
 
 // The long run: the whole campaign in one go, every set finished at the end.
-TEST_F(CampaignByMouse, DISABLED_WinsTheWholeCampaignFromANewGameFolder) {
+TEST_P(CampaignLongRun, WinsTheWholeCampaignFromANewGameFolder) {
+    GetRandom().Seed(GetParam());
     PlayStretch({0, std::size(kCampaign)});
     CPlayerProfile* profile = GetCurrentPlayerProfile();
     ASSERT_NE(profile, nullptr);
@@ -204,6 +218,9 @@ TEST_F(CampaignByMouse, DISABLED_WinsTheWholeCampaignFromANewGameFolder) {
             << name;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CampaignLongRun, testing::ValuesIn(LongRunSeeds()), SeedName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CampaignLongRun);
 
 // The game draws its own pointer: the cursor over the menus, and in play the piece it holds,
 // which leaves nothing behind where it was.
