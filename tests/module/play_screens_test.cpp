@@ -1,11 +1,13 @@
 // The shipped play screen and its overlays on the headless back end: a level chosen as the level
 // selection chooses it comes up on "PlayGame" and plays; completing it brings the won screen,
-// which raises the rank and opens the next level; a belt left to overflow fires the trap and
-// brings the lost screen; pause holds the board and resume goes on with it; and a game suspended
-// at shut-down continues where it stood.
+// which raises the rank and opens the next level; steady play raises the obelisk, whose magic
+// shapes throw pieces onto the board; a belt left to overflow fires the trap and brings the lost
+// screen, in the relaxed play mode later; pause holds the board and resume goes on with it; and a
+// game suspended at shut-down continues where it stood.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,10 +18,15 @@
 #include "app/shell_services.h"
 #include "frames/frame.h"
 #include "frames/sequences/sequence_library.h"
+#include "game/board/board_records.h"
 #include "game/board/conveyor/conveyor_services.h"
 #include "game/board/level_set.h"
 #include "game/board/parvel_level.h"
 #include "game/rules/game_manager.h"
+#include "game/rules/game_play_mode.h"
+#include "game/rules/obelisk/obelisk.h"
+#include "game/rules/obelisk/obelisk_pulley.h"
+#include "objects/properties/object_property.h"
 #include "platform/keyboard.h"
 #include "player/level_in_progress.h"
 #include "player/player_profile.h"
@@ -27,9 +34,11 @@
 #include "props/playfield_layer.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
+#include "script/script_context.h"
 #include "script/statement.h"
 #include "sound/file_play_list.h"
 #include "sound/music_mixer.h"
+#include "support/game/test_player.h"
 #include "support/module/shipped_game.h"
 #include "support/script/script_fixtures.h"
 
@@ -155,11 +164,113 @@ TEST_F(PlayScreens, AWonLevelRaisesTheRankAndOpensTheNext) {
     EXPECT_EQ(Manager().GetMode(), GameManagerMode::kPlayGame);
 }
 
-TEST_F(PlayScreens, AnOverflowingBeltFiresTheTrapAndTheLevelIsLost) {
+// What the play screen runs when a glyph of a level of several is done: a success for the obelisk
+// handed over by the pulley. Run by hand, as the shipped levels have one glyph each.
+void RunGlyphCompleted(CPropParvelLevel& level) {
+    const auto* property = static_cast<const ObjectProperty*>(
+        CPropParvelLevel::SGetClassInfo()->FindProperty("When Glyph Completed"));
+    ASSERT_NE(property, nullptr);
+    auto* statement = static_cast<CStatement*>(property->GetHeld(&level));
+    ASSERT_NE(statement, nullptr);
+    ScriptContext context;
+    context.owner = &level;
+    statement->Execute(context);
+}
+
+CPropParvelObeliskPulley* FindPulley() {
+    return static_cast<CPropParvelObeliskPulley*>(
+        GetPlayfieldStack().FindPropByClass(CPropParvelObeliskPulley::SGetClassInfo()));
+}
+
+TEST_F(PlayScreens, SteadyPlayRaisesTheObeliskWhoseMagicShapesThrowPiecesOntoTheBoard) {
+    constexpr float kSecondsToRaise = 300;
+    constexpr int kSecondsOfAPulley = 8;
+    constexpr int kSecondsOfAFlight = 3;
+    using State = CPropParvelObelisk::State;
+    // The player has won the first bin of Anubis: the level selection gives the first of Isis,
+    // a glyph large enough to raise the tower.
+    for (std::uint32_t level = 0; level < 3; ++level) {
+        Player().GetLevelStats(DString("Anubis"), level).successes = 1;
+        Player().GetLevelStats(DString("Anubis"), level + 1).Unlock();
+    }
     Play();
     ASSERT_EQ(TopName(), "PlayGame");
+    ASSERT_EQ(CurrentSetName(), "Isis");
+    CPropParvelObelisk* obelisk = GetGameObelisk();
+    ASSERT_NE(obelisk, nullptr);
+    ASSERT_NE(Manager().GetLevel(), nullptr);
+    const CObeliskProgress& progress = GetLiveObeliskProgress();
+    FPoint base;
+    obelisk->GetCurrentPosition(base);
+
+    // A glyph done: the weight flies onto the pulley's rope, which hangs from the tower's top,
+    // and the success raises the tower.
+    ASSERT_NO_FATAL_FAILURE(RunGlyphCompleted(*Manager().GetLevel()));
+    constexpr float kLevelToShow = 10;
+    bool onTheTower = false;
+    bool shown = false;
+    for (int frame = 0; frame < kSecondsOfAPulley * kFramesPerSecond && FindPulley() != nullptr;
+         ++frame) {
+        Frame();
+        const CPropParvelObeliskPulley* pulley = FindPulley();
+        if (pulley == nullptr || pulley->GetState() != CPropParvelObeliskPulley::State::kRaising)
+            continue;
+        onTheTower = std::abs(pulley->GetRopeEnd().x - base.x) < 1;
+        if (!shown && obelisk->GetVisualLevel() >= kLevelToShow)
+            shown = !WriteScreenPicture("obelisk raised by the pulley").empty();
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(onTheTower);
+    EXPECT_EQ(FindPulley(), nullptr);
+    EXPECT_GT(obelisk->GetLevel(), 0);
+
+    // The pieces placed one after another raise the tower to its top, where it grants its magic
+    // shapes.
+    fixtures::TestPlayer player(*m_Events, [this] { Frame(); });
+    ASSERT_TRUE(
+        player.PlayUntil([&] { return obelisk->GetState() == State::kAtMaximum; }, kSecondsToRaise))
+        << player.Failure() << " at " << obelisk->GetLevel() << "%";
+    EXPECT_EQ(GetLevelInProgress().levelStats.obelisksRaised, 1u);
+    ASSERT_GT(progress.remainingMagicShapes, 0u);
+    Frames(kFramesToSettle);
+    EXPECT_FALSE(WriteScreenPicture("obelisk raised").empty());
+
+    // The first click on an icon whose piece fits throws that piece onto the board.
+    std::uint32_t icon = 0;
+    while (icon < obelisk->GetMagicShapeCount() && !obelisk->GetMagicShape(icon).placeable)
+        ++icon;
+    ASSERT_LT(icon, obelisk->GetMagicShapeCount());
+    const FPoint tower = obelisk->GetTowerPosition();
+    const FloatPoint at = obelisk->GetMagicShape(icon).at;
+    const std::uint32_t remaining = progress.remainingMagicShapes;
+    const std::uint32_t open = GetTotalOpenPrimitiveCount();
+    Click({static_cast<int>(tower.x + at.x), static_cast<int>(tower.y + at.y)});
+    EXPECT_EQ(progress.remainingMagicShapes, remaining - 1);
+    Frames(kSecondsOfAFlight * kFramesPerSecond);
+    EXPECT_FALSE(obelisk->GetMagicShape(icon).thrown);
+    EXPECT_LT(GetTotalOpenPrimitiveCount(), open);
+
+    // At the top, a success on the pulley brings a magic shape when its weight arrives.
+    ASSERT_NO_FATAL_FAILURE(RunGlyphCompleted(*Manager().GetLevel()));
+    Frames(kSecondsOfAFlight * kFramesPerSecond);
+    EXPECT_EQ(progress.remainingMagicShapes, remaining);
+    EXPECT_EQ(obelisk->GetState(), State::kAtMaximum);
+}
+
+TEST_F(PlayScreens, AnOverflowingBeltFiresTheTrapAndTheLevelIsLostInEitherPlayMode) {
+    constexpr int kSecondsToLose = 240;
+    constexpr int kSecondsForTheMenu = 5;
     // Nobody takes a piece: the belt fills, the platform sinks and the trap fires.
-    ASSERT_TRUE(FramesUntilTop("LevelLost", 240));
+    const auto secondsUntilLost = [this] {
+        int frames = 0;
+        for (; frames < kSecondsToLose * kFramesPerSecond && TopName() != "LevelLost"; ++frames)
+            Frame();
+        return TopName() == "LevelLost" ? frames / kFramesPerSecond : kSecondsToLose;
+    };
+    Play();
+    ASSERT_EQ(TopName(), "PlayGame");
+    const int normal = secondsUntilLost();
+    ASSERT_EQ(TopName(), "LevelLost");
     Frames(kFramesToSettle);
     EXPECT_FALSE(WriteScreenPicture("lost screen").empty());
     EXPECT_EQ(Manager().GetMode(), GameManagerMode::kIdle);
@@ -169,6 +280,18 @@ TEST_F(PlayScreens, AnOverflowingBeltFiresTheTrapAndTheLevelIsLost) {
     EXPECT_EQ(Manager().GetMode(), GameManagerMode::kPlayGame);
     // The new attempt starts with an empty belt.
     EXPECT_LT(BeltItems(), 3u);
+
+    // The relaxed mode brings the pieces more slowly, and keeps the trap: an idle player loses
+    // there too, only later.
+    ASSERT_TRUE(FramesUntilTop("LevelLost", kSecondsToLose));
+    ClickOn("Main Menu");
+    ASSERT_TRUE(FramesUntilTop("MenuMain", kSecondsForTheMenu));
+    SetCurrentGamePlayModeIndex(GetGamePlayModeLibrary().Find("Relaxed"));
+    Play();
+    ASSERT_EQ(TopName(), "PlayGame");
+    const int relaxed = secondsUntilLost();
+    EXPECT_EQ(TopName(), "LevelLost");
+    EXPECT_GT(relaxed, normal);
 }
 
 // The song of the mix that plays, by its file name.

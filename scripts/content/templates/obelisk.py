@@ -70,24 +70,30 @@ def tower():
 
 
 def base():
-    """A stepped plinth: sandstone blocks under a gold band with lapis studs."""
-    width, height = 150, 76
-    parts = ['<rect x="4" y="34" width="142" height="40" rx="3" fill="%s" '
+    """A stepped plinth on a pedestal of sandstone blocks that reaches the foot of the screen and
+    hides the lower end of the sunken tower: a gold band with lapis studs under the top step."""
+    width, height = 106, 140
+    parts = ['<rect x="3" y="34" width="100" height="104" rx="3" fill="%s" '
              'filter="url(#stone)"/>' % art.SANDSTONE[2],
-             '<rect x="16" y="12" width="118" height="26" rx="3" fill="%s" '
+             '<rect x="9" y="12" width="88" height="26" rx="3" fill="%s" '
              'filter="url(#stone)"/>' % art.SANDSTONE[1],
-             '<rect x="4" y="34" width="142" height="40" rx="3" fill="none" stroke="%s" '
+             '<rect x="3" y="34" width="100" height="104" rx="3" fill="none" stroke="%s" '
              'stroke-width="1.2"/>' % art.INK,
-             '<rect x="16" y="12" width="118" height="26" rx="3" fill="none" stroke="%s" '
+             '<rect x="9" y="12" width="88" height="26" rx="3" fill="none" stroke="%s" '
              'stroke-width="1.2"/>' % art.INK,
-             '<rect x="10" y="30" width="130" height="8" fill="url(#gold)" stroke="%s" '
+             '<rect x="6" y="30" width="94" height="8" fill="url(#gold)" stroke="%s" '
              'stroke-width="0.8"/>' % art.GOLD[3]]
-    for i in range(7):
-        x = 22 + i * 17.7
+    for i in range(5):
+        x = 17 + i * 18
         parts.append('<circle cx="%g" cy="34" r="3" fill="url(#lapis)" stroke="%s" '
                      'stroke-width="0.7"/>' % (x, art.GOLD[3]))
-    for x in (40, 75, 110):
-        parts.append('<path d="M%g,42 V70" stroke="#4a3018" stroke-width="1.2"/>' % x)
+    # The joints of the pedestal's blocks.
+    for y in (72, 106):
+        parts.append('<path d="M3,%g H103" stroke="#4a3018" stroke-width="1.2"/>' % y)
+    for y0, y1, xs in ((38, 72, (36, 70)), (72, 106, (18, 53, 88)), (106, 138, (36, 70))):
+        for x in xs:
+            parts.append('<path d="M%g,%g V%g" stroke="#4a3018" stroke-width="1.2"/>'
+                         % (x, y0, y1))
     return width, height, "\n".join(parts), art.stone_defs(seed=5)
 
 

@@ -17,6 +17,9 @@ from templates.objects import object_text, sequence_properties
 
 SHAPE_WIDTH = 28.0  # pixels per shape width
 MARGIN = 2
+# Success a placed piece gives the obelisk for each of its cells, and a fold-out for each cell it
+# adds: at a steady pace of play a level of some forty cells raises the tower to its top.
+OBELISK_SUCCESS_PER_CELL = 5
 
 
 def gem_picture(cells, stone):
@@ -56,6 +59,8 @@ def piece_files(name, grid, cells, stone):
                "Center Sequence=" + sequence,
                "Offset To Origin=%g,%g" % (round(centre_x / SHAPE_WIDTH, 5),
                                            round(centre_y / SHAPE_WIDTH, 5)),
+               "Obelisk Success Placement=%g" % (len(cells) * OBELISK_SUCCESS_PER_CELL),
+               "Obelisk Success Fold Out=%g" % OBELISK_SUCCESS_PER_CELL,
                ("Primitives", "Array", primitives),
                ("Matching Angles", "Array", angles),
            ]))

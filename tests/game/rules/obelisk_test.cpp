@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/input_state.h"
 #include "foundation/messages/message.h"
 #include "frames/frame.h"
 #include "frames/sequences/sequence.h"
@@ -181,6 +182,8 @@ protected:
 
 TEST_F(ObeliskTest, WithItsFallPausedSuccessOf100RaisesItInTenSecondsAndItsShapesLandInASecond) {
     ASSERT_NE(obelisk, nullptr);
+    // The player holds the button down while the tower rises.
+    CInputState::Get().PressButtons(CInputState::kLeft);
     Execute("CStatementSetObeliskFallPause\n{\n}\n");
     Execute("CStatementObeliskSuccess\n{\nSuccess Amount=100\nBonus Shapes=2\n}\n");
     EXPECT_EQ(obelisk->GetLevel(), 100.0f);
@@ -209,6 +212,7 @@ TEST_F(ObeliskTest, WithItsFallPausedSuccessOf100RaisesItInTenSecondsAndItsShape
     obelisk->HandleInput(CMouseDownMessage(0, kMouseLeft, domino));
     EXPECT_FALSE(obelisk->GetMagicShape(0).thrown);
     obelisk->HandleInput(CMouseUpMessage(0, kMouseLeft, domino));
+    CInputState::Get().ClearButtons();
     Click(IconPoint(0));
     EXPECT_TRUE(obelisk->GetMagicShape(0).thrown);
     EXPECT_EQ(Remaining(), 11u);
@@ -234,6 +238,18 @@ TEST_F(ObeliskTest, WithItsFallPausedSuccessOf100RaisesItInTenSecondsAndItsShape
     EXPECT_NEAR(both, 2.0f, 3 * kStep);
     EXPECT_EQ(Remaining(), 9u);
     EXPECT_EQ(obelisk->GetState(), State::kAtMaximum);
+}
+
+TEST_F(ObeliskTest, WithNoButtonHeldWhenTheTowerArrivesTheFirstClickThrows) {
+    ASSERT_NE(obelisk, nullptr);
+    Execute("CStatementSetObeliskFallPause\n{\n}\n");
+    Execute("CStatementObeliskSuccess\n{\nSuccess Amount=100\n}\n");
+    (void)RunUntil([&] { return obelisk->GetState() == State::kAtMaximum; }, 15);
+    ASSERT_EQ(obelisk->GetState(), State::kAtMaximum);
+    Run(2 * kStep);
+    ASSERT_TRUE(obelisk->GetMagicShape(0).placeable);
+    Click(IconPoint(0));
+    EXPECT_TRUE(obelisk->GetMagicShape(0).thrown);
 }
 
 TEST_F(ObeliskTest, TheLastMagicShapeLetsTheTowerFallAndACountBelowNoneIsNone) {

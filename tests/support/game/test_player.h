@@ -69,6 +69,8 @@ public:
     // until every glyph of the level is filled, or until the game time runs out or nothing can be
     // placed for that long. Answers whether the level was filled; Failure() says why not.
     bool FillLevel(float maxSeconds);
+    // Plays the same way until the condition holds (answers true), or fails as FillLevel does.
+    bool PlayUntil(const std::function<bool()>& done, float maxSeconds);
     // Places one piece by the move; answers whether the board took it.
     bool Play(const PieceMove& move);
     // Takes the belt item and drops it on the trash can that stands at the point; answers
@@ -83,7 +85,6 @@ public:
     const std::string& Failure() const { return m_Failure; }
 
 private:
-    bool PlayUntil(const std::function<bool()>& done, float maxSeconds);
     // Takes the belt item with a click at its centre; answers the piece now on the mouse.
     CPropParvelShape* TakeFromBelt(std::int32_t beltItem);
     // Turns the held piece to the angle index, the shorter way round, and waits until it stands

@@ -57,7 +57,10 @@ void CPropParvelMallet::Draw() {
         return;
     FPoint at;
     GetCurrentPosition(at);
-    DrawSequenceFrame(m_MalletSequence, 0, at.x, at.y, 0, 1.0f, kOpaqueWhite, 0);
+    // The pixel that the mallet stands in: an upright copy, not a resampling in every frame that
+    // something moves over it.
+    DrawSequenceFrame(m_MalletSequence, 0, std::floor(at.x), std::floor(at.y), 0, 1.0f,
+                      kOpaqueWhite, 0);
 }
 
 void CPropParvelMallet::PlaceAt(float distance) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/input_state.h"
 #include "foundation/profiling/profile_zone.h"
 #include "frames/dirty/dirty_rect_frame.h"
 #include "frames/frame.h"
@@ -108,7 +109,9 @@ FPoint CPropParvelObelisk::GetTowerPosition() const {
     FPoint at;
     GetCurrentPosition(at);
     const float shown = std::clamp(GetVisualLevel(), 0.0f, kFullLevel);
-    return {at.x, at.y + m_PeekABoo - shown * m_SlideRange / kFullLevel};
+    // The tower stands on whole pixels: so it is copied upright in every frame that draws it
+    // rather than resampled, and it covers exactly the screen cells that its moves mark.
+    return {std::round(at.x), std::round(at.y + m_PeekABoo - shown * m_SlideRange / kFullLevel)};
 }
 
 // --- Success ------------------------------------------------------------------------------------
@@ -325,8 +328,9 @@ void CPropParvelObelisk::ReachMaximum() {
     ++GetLevelInProgress().levelStats.obelisksRaised;
     if (m_TowerFrame != nullptr)
         m_TowerFrame->MarkDirty(CDirtyRectFrame::kOwnGrid, nullptr);
-    // A button held down when the tower arrives throws nothing until it is let go.
-    m_ClickLock = true;
+    // A button held down when the tower arrives throws nothing until it is let go; with no
+    // button held, the first click throws.
+    m_ClickLock = (CInputState::Get().GetMouseButtons() & CInputState::kLeft) != 0;
     ClearQueuedThrows();
     // The icons are tested afresh: the board may have changed since they were last shown.
     for (auto& shape : m_MagicShapes)
