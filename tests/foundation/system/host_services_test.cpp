@@ -95,6 +95,27 @@ TEST(Processes, AddressesOpenThroughTheBrowser) {
     platform::SetUrlOpener({});
 }
 
+// The opener gets the file's absolute path in the host's spelling, whatever the caller wrote; a
+// name that looks like an option or an address never reaches it as such.
+TEST(Processes, FilesOpenWithTheDesktopByTheirAbsolutePath) {
+    ASSERT_TRUE(fixtures::WriteGameFile("Shell Test/Read Me.txt", "hello"));
+    ASSERT_TRUE(fixtures::WriteGameFile("Shell Test/-n", "an option-like name"));
+    std::vector<std::string> opened;
+    platform::SetUrlOpener([&opened](std::string_view target) {
+        opened.emplace_back(target);
+        return true;
+    });
+    EXPECT_TRUE(OpenWithShell("shell test\\READ ME.TXT"));
+    EXPECT_TRUE(OpenWithShell("Shell Test/./../Shell Test/-n"));
+    EXPECT_TRUE(OpenWithShell(fixtures::GetGamePath("Shell Test")));
+    EXPECT_FALSE(OpenWithShell("Shell Test/Missing.txt"));
+    EXPECT_FALSE(OpenWithShell("https://example.org/levels"));
+    EXPECT_FALSE(OpenWithShell(""));
+    const std::string folder = fixtures::GetGamePath("Shell Test");
+    EXPECT_EQ(opened, (std::vector<std::string>{folder + "/Read Me.txt", folder + "/-n", folder}));
+    platform::SetUrlOpener({});
+}
+
 TEST(SystemQueries, AnswersFitTheirBuffers) {
     char buffer[64];
     size_t size = sizeof buffer;
