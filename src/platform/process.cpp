@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -78,14 +79,24 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-bool OpenInBrowser(std::string_view url) {
-    const std::string arguments[] = {"xdg-open", std::string(url)};
+// Addresses and files alike go to the desktop's opener.
+bool OpenOnDesktop(std::string_view target) {
+    const std::string arguments[] = {"xdg-open", std::string(target)};
     Process opener;
     if (!opener.Start(arguments, ProcessOptions{{}, true}))
         return false;
     // Somebody must collect the opener's exit, and the game need not wait for it.
     std::thread([process = std::move(opener)]() mutable { process.Wait(); }).detach();
     return true;
+}
+
+bool HandToOpener(std::string_view target) {
+    UrlOpener opener;
+    {
+        std::lock_guard lock(g_OpenerMutex);
+        opener = g_Opener;
+    }
+    return opener ? opener(target) : OpenOnDesktop(target);
 }
 
 }  // namespace
@@ -198,12 +209,20 @@ bool IsOpenableUrl(std::string_view url) {
 bool OpenUrl(std::string_view url) {
     if (!IsOpenableUrl(url))
         return false;
-    UrlOpener opener;
-    {
-        std::lock_guard lock(g_OpenerMutex);
-        opener = g_Opener;
-    }
-    return opener ? opener(url) : OpenInBrowser(url);
+    return HandToOpener(url);
+}
+
+bool OpenWithDesktop(std::string_view path) {
+    if (path.empty())
+        return false;
+    const std::string resolved = ResolvePath(path);
+    if (!Exists(resolved))
+        return false;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(resolved, error);
+    if (error)
+        return false;
+    return HandToOpener(absolute.lexically_normal().string());
 }
 
 void SetUrlOpener(UrlOpener opener) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Other programs: started from an argument vector (never through a shell, so no argument is ever
-// interpreted), watched and waited for. Opening a web address in the user's browser.
+// interpreted), watched and waited for. Opening a web address in the user's browser, and a file
+// or folder with the desktop's program for it.
 
 #include <functional>
 #include <optional>
@@ -50,7 +51,13 @@ private:
 [[nodiscard]] bool OpenUrl(std::string_view url);
 [[nodiscard]] bool IsOpenableUrl(std::string_view url);
 
-// Replaces the browser (tests; an empty handler restores it).
+// Opens an existing file or folder with the program the desktop chooses for it. The path is
+// resolved like every other (ResolvePath) and handed on as an absolute path, so that no name is
+// ever read as an option or a web address; a path that names nothing is refused.
+[[nodiscard]] bool OpenWithDesktop(std::string_view path);
+
+// Replaces the desktop's opener of addresses and files, which receives the address or the
+// absolute path (tests; an empty handler restores it).
 using UrlOpener = std::function<bool(std::string_view url)>;
 void SetUrlOpener(UrlOpener opener);
 

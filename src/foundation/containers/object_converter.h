@@ -1,7 +1,8 @@
 #pragma once
 // The process-wide list of object converters that the "Convert to..." choices of object fields
 // offer. An entry links itself in front of the list when it is constructed and unlinks itself when
-// it is destroyed. Nothing in the program constructs one yet, so the list stays empty.
+// it is destroyed. The program defines no converter, so the list stays empty and the fields offer
+// no conversion.
 
 class CObject;
 

@@ -9,6 +9,7 @@
 #include "foundation/files/file_open.h"
 #include "foundation/files/memory_stream.h"
 #include "foundation/files/zlib_codec.h"
+#include "foundation/profiling/profile_zone.h"
 
 namespace {
 
@@ -18,6 +19,10 @@ constexpr std::uint32_t kCompareChunk = 65536;
 constexpr std::uint32_t kCopyChunk = 0x80000;
 constexpr std::uint16_t kByteOrderMark = 0xFEFF;
 constexpr char kLineBreak[] = "\r\n";
+
+// Reads are timed apart from the opening, so the profile shows where loading waits.
+ProfileZone s_ReadZone("File_Read");
+ProfileZone s_ReadLineZone("ReadLine");
 
 bool IsCompressedWrite(OpenFlags flags) {
     return (flags & kOpenCompressed) && (flags & kOpenWrite);
@@ -75,6 +80,7 @@ std::uint32_t CFileBuf::Write(const void* data, std::uint32_t n) {
 }
 
 std::uint32_t CFileBuf::Read(void* buffer, std::uint32_t n) {
+    ProfileZoneScope zone(s_ReadZone);
     return m_Stream ? m_Stream->Read(buffer, n) : 0;
 }
 
@@ -250,6 +256,7 @@ void CFileBuf::Unindent() {
 bool CFileBuf::ReadLine(DString& out) {
     if (!m_Stream)
         return false;
+    ProfileZoneScope zone(s_ReadLineZone);
     bool got = false;
     if (m_WideText) {
         got = m_Stream->ReadLineWide(out);

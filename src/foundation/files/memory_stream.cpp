@@ -9,9 +9,13 @@
 #include "foundation/files/file_buf.h"
 #include "foundation/files/file_open.h"
 #include "foundation/files/text_lines.h"
+#include "foundation/profiling/profile_zone.h"
 #include "foundation/strings/dstring.h"
 
 namespace {
+
+// The whole-file reads into memory, timed apart from the opening.
+ProfileZone s_ContentsZone("FileContentsLoading");
 
 constexpr char kMemoryNamePrefix[] = "~CFileBuf 0x";
 constexpr std::size_t kMemoryNameDigits = 8;
@@ -230,6 +234,7 @@ bool MemoryStream::Equals(const MemoryStream& other) const {
 }
 
 std::unique_ptr<MemoryStream> MemoryStream::FromOpenFile(CFileBuf& file) {
+    ProfileZoneScope zone(s_ContentsZone);
     const std::uint32_t position = file.Tell();
     const std::uint32_t size = file.GetSize();
     const std::uint32_t left = position <= size ? size - position : 0;

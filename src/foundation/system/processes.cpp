@@ -74,3 +74,8 @@ bool OpenUrlInBrowser(std::string_view address) {
     BringDesktopToFront();
     return platform::OpenUrl(address);
 }
+
+bool OpenWithShell(std::string_view path) {
+    BringDesktopToFront();
+    return platform::OpenWithDesktop(path);
+}

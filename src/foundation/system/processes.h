@@ -1,5 +1,6 @@
 #pragma once
-// Starting other programs and watching them, and opening web addresses in the user's browser.
+// Starting other programs and watching them, opening web addresses in the user's browser and
+// files with the desktop's programs.
 // Programs are started from an argument list, never through a shell.
 
 #include <string_view>
@@ -21,3 +22,6 @@ inline constexpr size_t kMaxCommandLine = 1024;
 
 // Brings the desktop to the front and opens an http or https address in the user's browser.
 [[nodiscard]] bool OpenUrlInBrowser(std::string_view address);
+// Brings the desktop to the front and opens an existing file or folder with the program the
+// desktop chooses for it; false when the path names nothing or nothing could be started.
+[[nodiscard]] bool OpenWithShell(std::string_view path);

@@ -10,6 +10,7 @@
 #include "foundation/files/file_buf.h"
 #include "foundation/files/file_open.h"
 #include "foundation/files/memory_stream.h"
+#include "foundation/profiling/profile_zone.h"
 #include "platform/file_handle.h"
 #include "platform/file_system.h"
 #include "support/game_folder.h"
@@ -327,4 +328,35 @@ TEST(FileAccessHook, SeesEveryOpenUnlessSuspended) {
     (void)CFile_Open(file, "four.txt", kOpenRead);
     SetFileAccessHook(nullptr);
     EXPECT_EQ(s_Accessed, (std::vector<std::string>{"one.txt", "four.txt"}));
+}
+
+// The profile tells opening, block reads, line reads and whole-file loads apart: one of each
+// enters only its own zone.
+TEST(FileProfiling, OpeningAndEachKindOfReadHaveTheirOwnZones) {
+    ASSERT_TRUE(fixtures::WriteGameFile("profiled.txt", "first\r\nsecond\r\n"));
+    const auto entries = [](const char* name) {
+        for (const ProfileZone* zone : GetProfileZones()) {
+            if (std::string_view(zone->GetName()) == name)
+                return zone->GetEntriesThisFrame();
+        }
+        ADD_FAILURE() << "no zone " << name;
+        return 0u;
+    };
+    RequestProfiling(true);
+    EndFrame();
+    ASSERT_TRUE(IsProfiling());
+    CFileBuf file;
+    ASSERT_TRUE(CFile_Open(file, "profiled.txt", kOpenRead));
+    DString line;
+    EXPECT_TRUE(file.ReadLine(line));
+    char bytes[4];
+    EXPECT_EQ(file.Read(bytes, sizeof bytes), sizeof bytes);
+    EXPECT_NE(LoadFileToMemoryStream("profiled.txt", kOpenRead), nullptr);
+    EXPECT_EQ(entries("CFile_Open"), 2u);
+    EXPECT_EQ(entries("ReadLine"), 1u);
+    EXPECT_EQ(entries("FileContentsLoading"), 1u);
+    // Each opening reads the byte-order mark; then the test's block read and the whole-file load.
+    EXPECT_EQ(entries("File_Read"), 4u);
+    RequestProfiling(false);
+    EndFrame();
 }

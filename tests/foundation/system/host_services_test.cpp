@@ -83,16 +83,44 @@ TEST(Processes, WatchesARunningProgramAndRefusesOverlongLines) {
                             nullptr, false));
 }
 
-TEST(Processes, AddressesOpenThroughTheBrowser) {
+// Stands in for the desktop's opener while it lives and keeps what reached it.
+class RecordingOpener {
+public:
+    RecordingOpener() {
+        platform::SetUrlOpener([this](std::string_view target) {
+            opened.emplace_back(target);
+            return true;
+        });
+    }
+    ~RecordingOpener() { platform::SetUrlOpener({}); }
+    RecordingOpener(const RecordingOpener&) = delete;
+    RecordingOpener& operator=(const RecordingOpener&) = delete;
+
     std::vector<std::string> opened;
-    platform::SetUrlOpener([&opened](std::string_view url) {
-        opened.emplace_back(url);
-        return true;
-    });
+};
+
+TEST(Processes, AddressesOpenThroughTheBrowser) {
+    RecordingOpener opener;
     EXPECT_TRUE(OpenUrlInBrowser("https://example.org/levels"));
     EXPECT_FALSE(OpenUrlInBrowser("file:///etc/passwd"));
-    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/levels"});
-    platform::SetUrlOpener({});
+    EXPECT_EQ(opener.opened, std::vector<std::string>{"https://example.org/levels"});
+}
+
+// The opener gets the file's absolute path in the host's spelling, whatever the caller wrote; a
+// name that looks like an option or an address never reaches it as such.
+TEST(Processes, FilesOpenWithTheDesktopByTheirAbsolutePath) {
+    ASSERT_TRUE(fixtures::WriteGameFile("Shell Test/Read Me.txt", "hello"));
+    ASSERT_TRUE(fixtures::WriteGameFile("Shell Test/-n", "an option-like name"));
+    RecordingOpener opener;
+    EXPECT_TRUE(OpenWithShell("shell test\\READ ME.TXT"));
+    EXPECT_TRUE(OpenWithShell("Shell Test/./../Shell Test/-n"));
+    EXPECT_TRUE(OpenWithShell(fixtures::GetGamePath("Shell Test")));
+    EXPECT_FALSE(OpenWithShell("Shell Test/Missing.txt"));
+    EXPECT_FALSE(OpenWithShell("https://example.org/levels"));
+    EXPECT_FALSE(OpenWithShell(""));
+    const std::string folder = fixtures::GetGamePath("Shell Test");
+    EXPECT_EQ(opener.opened,
+              (std::vector<std::string>{folder + "/Read Me.txt", folder + "/-n", folder}));
 }
 
 TEST(SystemQueries, AnswersFitTheirBuffers) {
