@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/gui/menu.h"
@@ -562,6 +563,55 @@ TEST_F(GlyphPropEditingTest, TheSelectionMenuOffersWhatTheSelectionAllows) {
         count += item->GetTitleText()[0] != '\0' && item->IsEnabled() ? 1 : 0;
     // All but the paste, with nothing copied yet.
     EXPECT_EQ(count, 9u);
+}
+
+TEST_F(GlyphPropEditingTest, ARubberBandSelectsAndTheMenuReordersCutsAndPastesTheSelection) {
+    AddSquare({0, 0});
+    AddSquare({40, 0});
+    AddSquare({80, 0});
+    auto* list = EditedGlyph().GetPropList(CPropParvelGlyphStyleSheet::kGameBoardProps);
+    // The props' order, told by where each stands.
+    const auto order = [list] {
+        std::vector<int> lefts;
+        for (const auto& prop : *list)
+            lefts.push_back(PositionOf(*prop).x);
+        return lefts;
+    };
+    // From the gap between the first two squares across the other two.
+    Press(Screen({35, 10}));
+    Release(Screen({120, 40}));
+    ASSERT_EQ(CParvelGameManager::GetGroupSelectionCount(), 2u);
+
+    CJContextMenu menu(nullptr);
+    Manager().FillSelectionMenu(menu, Screen({10, 10}));
+    const auto choose = [&menu](std::string_view title) {
+        for (CJWindow* item = menu.GetFirstChild(); item != nullptr; item = item->GetNextSibling())
+            if (title == item->GetTitleText()) {
+                static_cast<CJMenuItem*>(item)->GetCommand()->Run();
+                return;
+            }
+        ADD_FAILURE() << "no item " << title;
+    };
+    choose("Move Selected Down (PgDn)");
+    EXPECT_EQ(order(), (std::vector<int>{40, 80, 0}));
+    choose("Move Selected Up (PgUp)");
+    EXPECT_EQ(order(), (std::vector<int>{0, 40, 80}));
+    CParvelGameManager::ClearGroupSelection();
+    CParvelGameManager::AddToGroupSelection((*list)[0].get());
+    choose("Move Selected Top (Home)");
+    EXPECT_EQ(order(), (std::vector<int>{40, 80, 0}));
+
+    choose("Cut Selected (Ctrl-X)");
+    EXPECT_EQ(order(), (std::vector<int>{40, 80}));
+    EXPECT_EQ(CParvelGameManager::GetGroupSelectionCount(), 0u);
+    EXPECT_EQ(Manager().GetClipboardCount(), 1u);
+    choose("Paste (Ctrl-V)");
+    ASSERT_EQ(list->Count(), 3u);
+    EXPECT_EQ(PositionOf(*(*list)[2]), (IntPoint{10, 10}));
+    choose("Select All (Ctrl-A)");
+    EXPECT_EQ(CParvelGameManager::GetGroupSelectionCount(), 3u);
+    choose("Deselect All (Ctrl-D)");
+    EXPECT_EQ(CParvelGameManager::GetGroupSelectionCount(), 0u);
 }
 
 TEST_F(GlyphPropEditingTest, ThePlacedDecalFollowsTheMouseAndIsAddedOnRelease) {
