@@ -614,6 +614,32 @@ TEST_F(GlyphPropEditingTest, ARubberBandSelectsAndTheMenuReordersCutsAndPastesTh
     EXPECT_EQ(CParvelGameManager::GetGroupSelectionCount(), 0u);
 }
 
+TEST_F(GlyphPropEditingTest, WithTheCellsHiddenPaintPicksAndGivesColoursAndTheEraserDeletes) {
+    constexpr std::uint32_t kRight = 2;
+    const CPropShape* model = AddSquare({0, 0});
+    CPropShape* other = AddSquare({40, 0});
+    other->SetFillColor(ColorValue(0, 0, 255, 255));
+    const auto hideCells = [this](std::uint32_t tool) {
+        Use(tool, kGameBoardLayer);
+        m_Hooks.variables["show shapes"] = 0;
+        Manager().ReloadEditorSettings();
+    };
+    hideCells(kPaintTool);
+    Press(Screen({10, 10}), kRight);
+    Release(Screen({10, 10}), kRight);
+    Press(Screen({50, 10}));
+    Release(Screen({50, 10}));
+    EXPECT_EQ(other->GetFillColor().GetRed(), model->GetFillColor().GetRed());
+    EXPECT_EQ(other->GetFillColor().GetBlue(), model->GetFillColor().GetBlue());
+
+    hideCells(kEraseTool);
+    Press(Screen({50, 10}));
+    Release(Screen({50, 10}));
+    auto* list = EditedGlyph().GetPropList(CPropParvelGlyphStyleSheet::kGameBoardProps);
+    ASSERT_EQ(list->Count(), 1u);
+    EXPECT_EQ((*list)[0].get(), model);
+}
+
 TEST_F(GlyphPropEditingTest, ThePlacedDecalFollowsTheMouseAndIsAddedOnRelease) {
     constexpr std::uint32_t kDecalTool = 6;
     Use(kDecalTool, kGameBoardLayer);
