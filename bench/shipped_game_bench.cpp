@@ -28,8 +28,6 @@
 #include "app/game_shell.h"
 #include "app/shell_services.h"
 #include "foundation/math/random.h"
-#include "game/board/level_set.h"
-#include "game/rules/game_manager.h"
 #include "platform/events.h"
 #include "support/game/test_player.h"
 #include "support/game_folder.h"
@@ -178,16 +176,6 @@ private:
         }
         figures.enterMs = std::max(figures.enterMs, entering);
         figures.enterHitchMs = std::max(figures.enterHitchMs, hitch);
-    }
-
-    static std::string CurrentLevelName() {
-        LevelSetManager& sets = GetLevelSetManager();
-        CPropParvelLevelSet* set = sets.GetCurrentLevelSet();
-        if (set == nullptr)
-            return "no level";
-        const auto index =
-            static_cast<std::uint32_t>(CParvelGameManager::Get().GetCurrentLevelSetIndex());
-        return std::string(sets.GetName(index)) + " " + std::to_string(set->GetCurrentLevelIndex());
     }
 
     void PlayCampaign(Figures& figures) {

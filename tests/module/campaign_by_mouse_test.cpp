@@ -16,7 +16,6 @@
 #include "game/board/level_set.h"
 #include "game/board/parvel_shape.h"
 #include "game/board/wrapped_prop_on_conveyor.h"
-#include "game/rules/game_manager.h"
 #include "pixels/color_value.h"
 #include "player/level_in_progress.h"
 #include "player/player_level_stats.h"
@@ -76,17 +75,6 @@ protected:
         // The belt's pieces and the effects come out the same every run.
         GetRandom().Seed(kGameSeed);
         GetEffectsRandom().Seed(kEffectsSeed);
-    }
-
-    static std::string CurrentLevelName() {
-        LevelSetManager& sets = GetLevelSetManager();
-        const CPropParvelLevelSet* set = sets.GetCurrentLevelSet();
-        if (set == nullptr)
-            return "no level";
-        const auto index =
-            static_cast<std::uint32_t>(CParvelGameManager::Get().GetCurrentLevelSetIndex());
-        return std::string(sets.GetName(index)) + " " +
-               std::to_string(sets.GetCurrentLevelSet()->GetCurrentLevelIndex());
     }
 };
 

@@ -20,7 +20,6 @@
 #include "app/game_shell.h"
 #include "editor/level_editor/level_editor_window.h"
 #include "foundation/math/random.h"
-#include "game/board/level_set.h"
 #include "game/rules/game_manager.h"
 #include "platform/keyboard.h"
 #include "player/ghost_recorder.h"
@@ -212,16 +211,6 @@ private:
                     GetGhostRecorder().IsRecording() ? ", recording a ghost" : "");
         std::fflush(stdout);
         m_LevelStarts.push_back(std::move(start));
-    }
-
-    static std::string CurrentLevelName() {
-        LevelSetManager& sets = GetLevelSetManager();
-        CPropParvelLevelSet* set = sets.GetCurrentLevelSet();
-        if (set == nullptr)
-            return "no level";
-        const auto index =
-            static_cast<std::uint32_t>(CParvelGameManager::Get().GetCurrentLevelSetIndex());
-        return std::string(sets.GetName(index)) + " " + std::to_string(set->GetCurrentLevelIndex());
     }
 
     bool OnMainMenu() const { return TopName() == kMainMenu; }

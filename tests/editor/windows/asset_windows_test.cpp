@@ -72,6 +72,14 @@ protected:
         Step();
         return dialog;
     }
+    // An image browser over the samples, shown on the screen.
+    CImageBrowserDialog* OpenImageBrowser() {
+        auto* browser = new CImageBrowserDialog(m_Screen.get(), DString("Image Browser"), true,
+                                                nullptr, nullptr, m_Samples);
+        m_Screen->AddChildOnTop(browser);
+        Step();
+        return browser;
+    }
     int m_Done = 0;
 };
 
@@ -198,10 +206,7 @@ TEST_F(AssetWindowsTest, AnAssetIsMadeCopiedFoundPickedAndTraced) {
 }
 
 TEST_F(AssetWindowsTest, TheImageBrowserShowsFoldersAndLoadsPlaceholdersLater) {
-    auto* browser = new CImageBrowserDialog(m_Screen.get(), DString("Image Browser"), true, nullptr,
-                                            nullptr, m_Samples);
-    m_Screen->AddChildOnTop(browser);
-    Step();
+    CImageBrowserDialog* browser = OpenImageBrowser();
     CImageBrowserWindow* pane = browser->GetPane();
     // The root: the "Rooms" folder and the first sample, not loaded yet.
     ASSERT_EQ(pane->GetCellCount(), 2);
@@ -232,10 +237,7 @@ TEST_F(AssetWindowsTest, TheImageBrowserShowsFoldersAndLoadsPlaceholdersLater) {
 }
 
 TEST_F(AssetWindowsTest, TheImageBrowsersRightClickMenuOffersOpenAndOpensTheCell) {
-    auto* browser = new CImageBrowserDialog(m_Screen.get(), DString("Image Browser"), true, nullptr,
-                                            nullptr, m_Samples);
-    m_Screen->AddChildOnTop(browser);
-    Step();
+    CImageBrowserDialog* browser = OpenImageBrowser();
     CImageBrowserWindow* pane = browser->GetPane();
     pane->LayOutCells();
     // The folder cell, on the screen.

@@ -14,6 +14,8 @@
 #include "app/shell_services.h"
 #include "foundation/files/file_open.h"
 #include "frames/frame.h"
+#include "game/board/level_set.h"
+#include "game/rules/game_manager.h"
 #include "game/rules/vantrel_game_app.h"
 #include "module/layer_start_up.h"
 #include "props/playfield_layout.h"
@@ -141,6 +143,16 @@ bool ShippedGameTest::FramesUntilTop(const char* layout, int seconds) {
 std::string ShippedGameTest::TopName() {
     const CPlayfieldLayout* top = GetPlayfieldStack().GetTopLayout();
     return top != nullptr ? std::string(top->GetName().View()) : std::string();
+}
+
+std::string ShippedGameTest::CurrentLevelName() {
+    LevelSetManager& sets = GetLevelSetManager();
+    CPropParvelLevelSet* set = sets.GetCurrentLevelSet();
+    if (set == nullptr)
+        return "no level";
+    const auto index =
+        static_cast<std::uint32_t>(CParvelGameManager::Get().GetCurrentLevelSetIndex());
+    return std::string(sets.GetName(index)) + " " + std::to_string(set->GetCurrentLevelIndex());
 }
 
 CProp* ShippedGameTest::Find(const char* name) {

@@ -42,6 +42,8 @@ protected:
     bool FramesUntilTop(const char* layout, int seconds);
 
     static std::string TopName();
+    // The current level set and level, as "Anubis 0"; "no level" before one is chosen.
+    static std::string CurrentLevelName();
     static CProp* Find(const char* name);
     // Where a prop stands now, off the screen when there is none.
     static IntPoint PlaceOf(const char* name);
