@@ -222,6 +222,10 @@ void ShutDownApplication() {
     GetShellSound().StopAllSounds();
     SetAppExiting();
     DeleteApplication();
+    // The sound device plays into the back end's output, which closes next. The application's
+    // destructor stops the device, but an end from inside the start-up comes before the shell
+    // owns an application to delete, and the device would stop a freed output at exit.
+    GetShellSound().Shutdown();
 }
 
 void ShutDownAndExit(int exitCode) {

@@ -79,7 +79,8 @@ void RequestClose();
 bool IsCloseRequested();
 
 // The shut-down from the top: stop all sounds, mark the application as exiting, delete the
-// application object, close the back end and end the process with the exit code.
+// application object, stop the sound device, close the back end and end the process with the
+// exit code.
 [[noreturn]] void ShutDownAndExit(int exitCode);
 // The same steps without ending the process (the part tests can watch).
 void ShutDownApplication();
