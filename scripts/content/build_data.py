@@ -239,6 +239,18 @@ def remove_stale_outputs(data_folder, recorded, outputs):
             os.remove(os.path.join(data_folder, relative))
         except OSError:
             pass
+        remove_empty_folders(data_folder, os.path.dirname(relative))
+
+
+def remove_empty_folders(data_folder, relative):
+    """A folder emptied of what the build made goes too: an empty sequence folder would still be
+    listed as a sequence, one without frames."""
+    while relative:
+        try:
+            os.rmdir(os.path.join(data_folder, relative))
+        except OSError:
+            return
+        relative = os.path.dirname(relative)
 
 
 def write_manifest(data_folder, manifest_path, outputs):

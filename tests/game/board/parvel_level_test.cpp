@@ -23,6 +23,7 @@
 #include "player/level_in_progress.h"
 #include "player/player_level_stats.h"
 #include "player/player_profile_set.h"
+#include "props/effects/frame_sequence_prop.h"
 #include "props/particles/particle_plugin.h"
 #include "props/paths/move_path.h"
 #include "props/playfield_layer.h"
@@ -435,6 +436,40 @@ TEST_F(LevelTest, DrawsTheBoardWithPlacedPiecesFromItsCachedFrame) {
                   0xFFFFFF,
               kBoardColour & 0xFFFFFF);
     EXPECT_FALSE(fixtures::WritePicture(screen.Screen(), "level_with_pieces").empty());
+}
+
+// A glyph's board props stand where they stand in the glyph editor and in its revealed picture:
+// relative to the board's top left corner, wherever the level prop lies.
+TEST_F(LevelTest, AGlyphsBoardPropsStandRelativeToTheBoard) {
+    constexpr std::uint32_t kMarkColour = 0xFFE02010;
+    const IPoint kMarkAt{40, 30};
+    CSequenceLibrary& library = GetSequenceLibrary();
+    auto sequence = std::make_unique<CSequence>();
+    auto frame = std::make_unique<CFrame>();
+    fixtures::MakeSolidFrame(*frame, 6, 6, kMarkColour);
+    sequence->AppendFrame(std::move(frame));
+    const int mark = library.AddLoadedItem(std::move(sequence), "test board mark");
+    ASSERT_GE(mark, 0);
+    CPropParvelGlyphStyleSheet& glyph = AddGlyph({kSquares[0]});
+    auto prop = std::make_unique<CPropFrameSequence>();
+    prop->ResetToDefaults();
+    prop->SetFrameSequence(static_cast<ListIndex>(mark));
+    prop->SetPositionInt(kMarkAt);
+    prop->StoreCurrentPosition();
+    glyph.AddProp(CPropParvelGlyphStyleSheet::kGameBoardProps, std::move(prop));
+    m_Board.ResetForNewAttempt();
+    m_Board.UpdateCachedFrame(kStep);
+    m_Board.Draw();
+    const IRect board = m_Board.GetBoardRect();
+    ASSERT_GT(board.top, 0);
+    EXPECT_EQ(fixtures::PixelWord(m_Screen.Screen(), board.left + kMarkAt.x + 1,
+                                  board.top + kMarkAt.y + 1) &
+                  0xFFFFFF,
+              kMarkColour & 0xFFFFFF);
+    EXPECT_EQ(fixtures::PixelWord(m_Screen.Screen(), board.left + kMarkAt.x + 1,
+                                  2 * board.top + kMarkAt.y + 1) &
+                  0xFFFFFF,
+              kBoardColour & 0xFFFFFF);
 }
 
 TEST_F(LevelTest, TheLevelsPowerUpSpawnerCountsDownOnlyWhileTheBoardIsPlayed) {

@@ -274,6 +274,31 @@ bool TestPlayer::Play(const PieceMove& move) {
     return placed;
 }
 
+bool TestPlayer::UsePowerUp() {
+    if (GetShapeOnMouse(-1) != nullptr)
+        return false;
+    const auto& belt = GetLevelInProgress().conveyor;
+    for (std::uint32_t i = 0; i < belt.Count(); ++i) {
+        CProp* powerUp = belt[i] != nullptr ? belt[i]->GetPowerUp() : nullptr;
+        if (powerUp == nullptr)
+            continue;
+        FPoint at;
+        powerUp->GetCurrentPosition(at);
+        if (!IsOnScreen(at))
+            continue;
+        // The belt moves on between frames, so the click lands in the frame of the move.
+        const IntPoint point = Rounded(at);
+        m_Events.MoveMouse(point.x, point.y);
+        m_Events.PressButton(platform::kMouseLeft);
+        Frame();
+        m_Events.ReleaseButton(platform::kMouseLeft);
+        Frame();
+        ++m_PowerUpsUsed;
+        return true;
+    }
+    return false;
+}
+
 bool TestPlayer::FillLevel(float maxSeconds) {
     return PlayUntil([] { return GetTotalOpenPrimitiveCount() == 0; }, maxSeconds);
 }
@@ -288,6 +313,9 @@ bool TestPlayer::PlayUntil(const std::function<bool()>& done, float maxSeconds) 
         }
         if (done())
             return true;
+        // A power-up left on the belt would fill it, so each is used as it comes.
+        if (UsePowerUp())
+            continue;
         const std::optional<std::uint32_t> glyph = FindGlyphToFill();
         std::optional<PieceMove> move;
         if (glyph)

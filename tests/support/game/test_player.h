@@ -70,9 +70,13 @@ public:
     bool FillLevel(float maxSeconds);
     // Places one piece by the move; answers whether the board took it.
     bool Play(const PieceMove& move);
+    // Clicks the first power-up on the screen's part of the belt, while no piece is held;
+    // answers whether there was one.
+    bool UsePowerUp();
 
     std::uint32_t GetPiecesPlaced() const { return m_PiecesPlaced; }
     std::uint32_t GetPiecesPutBack() const { return m_PiecesPutBack; }
+    std::uint32_t GetPowerUpsUsed() const { return m_PowerUpsUsed; }
     const std::string& Failure() const { return m_Failure; }
 
 private:
@@ -89,6 +93,7 @@ private:
     float m_Time = 0;
     std::uint32_t m_PiecesPlaced = 0;
     std::uint32_t m_PiecesPutBack = 0;
+    std::uint32_t m_PowerUpsUsed = 0;
     std::string m_Failure;
 };
 
