@@ -205,17 +205,21 @@ CPropParvelShape* TestPlayer::TakeFromBelt(std::int32_t beltItem) {
     CPropParvelShape* piece = belt[static_cast<std::uint32_t>(beltItem)]->GetShape();
     if (piece == nullptr)
         return nullptr;
+    ClickOnBeltItem(*piece);
+    return GetShapeOnMouse(-1) == piece ? piece : nullptr;
+}
+
+void TestPlayer::ClickOnBeltItem(const CProp& item) {
     // The belt moves on between frames: the move and the press go in the same frame, so the
-    // press lands where the piece stands.
+    // press lands where the item stands.
     FPoint at;
-    piece->GetCurrentPosition(at);
+    item.GetCurrentPosition(at);
     const IntPoint point = Rounded(at);
     m_Events.MoveMouse(point.x, point.y);
     m_Events.PressButton(platform::kMouseLeft);
     Frame();
     m_Events.ReleaseButton(platform::kMouseLeft);
     Frame();
-    return GetShapeOnMouse(-1) == piece ? piece : nullptr;
 }
 
 void TestPlayer::TurnTo(CPropParvelShape& piece, std::int32_t angleIndex) {
@@ -286,13 +290,7 @@ bool TestPlayer::UsePowerUp() {
         powerUp->GetCurrentPosition(at);
         if (!IsOnScreen(at))
             continue;
-        // The belt moves on between frames, so the click lands in the frame of the move.
-        const IntPoint point = Rounded(at);
-        m_Events.MoveMouse(point.x, point.y);
-        m_Events.PressButton(platform::kMouseLeft);
-        Frame();
-        m_Events.ReleaseButton(platform::kMouseLeft);
-        Frame();
+        ClickOnBeltItem(*powerUp);
         ++m_PowerUpsUsed;
         return true;
     }

@@ -16,6 +16,7 @@
 #include "platform/events.h"
 
 class CParvelPrimitive;
+class CProp;
 class CPropParvelShape;
 
 namespace platform {
@@ -83,6 +84,7 @@ private:
     bool PlayUntil(const std::function<bool()>& done, float maxSeconds);
     // Takes the belt item with a click at its centre; answers the piece now on the mouse.
     CPropParvelShape* TakeFromBelt(std::int32_t beltItem);
+    void ClickOnBeltItem(const CProp& item);
     // Turns the held piece to the angle index, the shorter way round, and waits until it stands
     // still.
     void TurnTo(CPropParvelShape& piece, std::int32_t angleIndex);
