@@ -13,6 +13,7 @@
 #include "game/board/level_board_services.h"
 #include "game/board/level_statements.h"
 #include "game/board/level_style_sheet.h"
+#include "game/board/meta_shapes.h"
 #include "game/board/parvel_level.h"
 #include "game/board/parvel_primitive.h"
 #include "game/board/parvel_shape.h"
@@ -652,6 +653,20 @@ TEST_F(LevelTest, TheServicesAnswerFromTheLevelAndItsRecords) {
     EXPECT_EQ(board.GetPlacementSerial(), m_Board.GetPlacementEventId());
     board.ScrollBoard({5, -20});
     EXPECT_EQ(GetLevelInProgress().verticalScroll, -20);
+
+    // The level's meta shape, which a figure without pieces is on every grid.
+    EXPECT_EQ(board.GetCurrentMetaShape(), 0u);
+    MetaShapeStyleSheetLibrary& figures = GetMetaShapeStyleSheetLibrary();
+    for (const char* name : {"!None", "test level figure"})
+        if (figures.Find(name) < 0) {
+            auto figure = std::make_unique<CParvelMetaShapeStyleSheet>();
+            figure->ResetToDefaults();
+            ASSERT_GE(figures.AddLoadedItem(std::move(figure), name), 0);
+        }
+    const int figureIndex = figures.Find("test level figure");
+    ASSERT_GT(figureIndex, 0);
+    m_Level.AddMetaShape(static_cast<std::uint32_t>(figureIndex));
+    EXPECT_EQ(board.GetCurrentMetaShape(), static_cast<ListIndex>(figureIndex));
 
     // The hint eye's timers live in the level in progress, so a suspended game keeps them.
     HintEyeTimers timers;
