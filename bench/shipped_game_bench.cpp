@@ -1,12 +1,15 @@
-// The whole game over the shipped data, headless, as the module's tests start it: the start to
-// the main menu on a second start (the caches built by the first), then the campaign played by
-// the test player through the menus. Every pass of the main loop is timed on the wall clock
-// without the present, which a wrapper around the screen times apart. The figures are counters
-// of one run, in milliseconds:
-//   build_ms        building the application from the data
-//   menu_ms         that, and the passes until the main menu is on top (the splash's passes
-//                   count as work, not as the splash's own game time)
-//   splash_s        the game time of those passes: what the splash and its fade last
+// The whole game over the shipped data, headless, as the module's tests start it. ShippedStart
+// times starts to the first menu, each in a process of its own as a player's start is: the first
+// builds the caches, the later ones find them built. ShippedCampaign starts the game twice in one
+// process and has the test player win the campaign through the menus; every pass of its main loop
+// is timed on the wall clock without the present, which a wrapper around the screen times apart.
+// The figures are counters of one run, in milliseconds:
+//   first_start_ms  ShippedStart: the start that builds the caches (first_enter_ms: its entering
+//                   of the first level, which builds the play screen's)
+//   second_start_ms ShippedStart: the start after it
+//   start_*_ms      ShippedStart: the median, fastest and slowest of the starts after the first
+//   enter_*_ms      ShippedStart: their entering of the first level, from letting go of Play
+//                   until the play screen is on top
 //   enter_ms        the worst of the levels between the click that leaves the won screen (or
 //                   the main menu) and the play screen on top, summed over those passes
 //   enter_hitch_ms  the longest single pass among them
@@ -15,6 +18,9 @@
 // A frame copy is timed in the same run beside them.
 
 #include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -110,7 +116,7 @@ double MedianFrameCopy() {
 class ShippedGameRun final : public fixtures::ShippedGameTest {
 public:
     struct Figures {
-        double buildMs = 0, menuMs = 0, splashSeconds = 0, enterMs = 0, enterHitchMs = 0;
+        double enterMs = 0, enterHitchMs = 0;
         std::string busiestLevel;
         std::vector<double> busiestFrames;
         int levelsWon = 0;
@@ -122,10 +128,11 @@ public:
         SetUpTestSuite();
         SetUp();
         Figures figures;
-        // The first start built the caches; the second is the one a returning player waits for.
         m_Timing = new PresentTimingScreen(SetShellScreen(nullptr));
         (void)SetShellScreen(std::unique_ptr<ShellScreen>(m_Timing));
-        MeasureStart(figures);
+        // A second start in this process reads every library of the first again, so all the
+        // caches are built before any pass is timed.
+        RestartGame();
         // The menu is on top before its fade ends and it takes keys.
         Frames(kFramesToSettle * 3);
         GetRandom().Seed(kGameSeed);
@@ -142,23 +149,6 @@ private:
         const WallClock::time_point start = WallClock::now();
         Frame();
         return Milliseconds(WallClock::now() - start - m_Timing->TakePresentTime());
-    }
-
-    void MeasureStart(Figures& figures) {
-        DeleteApplication();
-        const WallClock::time_point start = WallClock::now();
-        BuildGame();
-        figures.buildMs = Milliseconds(WallClock::now() - start - m_Timing->TakePresentTime());
-        figures.menuMs = figures.buildMs;
-        int passes = 0;
-        for (; passes < kSecondsForAScreen * kFramesPerSecond && !OnAMenu(); ++passes)
-            figures.menuMs += TimedFrame();
-        figures.splashSeconds = std::chrono::duration<double>(kFrame * passes).count();
-    }
-
-    static bool OnAMenu() {
-        const std::string top = TopName();
-        return top == "MenuMain" || top == "MenuNewPlayer";
     }
 
     // Presses and lets go over the prop, then times the passes until the play screen is on top.
@@ -178,16 +168,6 @@ private:
         }
         figures.enterMs = std::max(figures.enterMs, entering);
         figures.enterHitchMs = std::max(figures.enterHitchMs, hitch);
-    }
-
-    static std::string CurrentLevelName() {
-        LevelSetManager& sets = GetLevelSetManager();
-        CPropParvelLevelSet* set = sets.GetCurrentLevelSet();
-        if (set == nullptr)
-            return "no level";
-        const auto index =
-            static_cast<std::uint32_t>(CParvelGameManager::Get().GetCurrentLevelSetIndex());
-        return std::string(sets.GetName(index)) + " " + std::to_string(set->GetCurrentLevelIndex());
     }
 
     void PlayCampaign(Figures& figures) {
@@ -223,6 +203,114 @@ private:
     PresentTimingScreen* m_Timing = nullptr;
 };
 
+// One start in a process of its own, from what the launcher prepares to the first menu on top.
+class ShippedStartRun final : public fixtures::ShippedGameTest {
+public:
+    struct Times {
+        double start = -1, enter = -1;  // milliseconds; negative when not reached
+    };
+
+    void TestBody() override {}
+
+    Times Run(bool copyData) {
+        if (copyData)
+            CopyBuiltData();
+        ListDataFonts();
+        Times times;
+        const WallClock::time_point start = WallClock::now();
+        SetUpWithoutStarting();
+        BuildGame();
+        for (int pass = 0; pass < kSecondsForAScreen * kFramesPerSecond && !OnAMenu(); ++pass)
+            Frame();
+        if (OnAMenu())
+            times.start = Milliseconds(WallClock::now() - start);
+        // The fade ends and the first screen takes its place and its keys.
+        Frames(kFramesToSettle * 6);
+        if (TopName() == "MenuNewPlayer")
+            NameNewPlayer("Bench");
+        if (TopName() == "MenuMain")
+            times.enter = EnterTheFirstLevel();
+        TearDown();
+        return times;
+    }
+
+private:
+    static bool OnAMenu() {
+        const std::string top = TopName();
+        return top == "MenuMain" || top == "MenuNewPlayer";
+    }
+
+    // From letting go of Play until the play screen is on top.
+    double EnterTheFirstLevel() {
+        MoveTo(PlaceOf("Play"));
+        m_Events->PressButton(platform::kMouseLeft);
+        Frames(kFramesPerPress);
+        m_Events->ReleaseButton(platform::kMouseLeft);
+        const WallClock::time_point start = WallClock::now();
+        for (int pass = 0; pass < kSecondsForAScreen * kFramesPerSecond; ++pass) {
+            Frame();
+            if (TopName() == "PlayGame")
+                return Milliseconds(WallClock::now() - start);
+        }
+        return -1;
+    }
+};
+
+// A start run in a child process, which inherits the game folder and nothing of an earlier start.
+ShippedStartRun::Times StartInOwnProcess(bool copyData) {
+    ShippedStartRun::Times times;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return times;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        times = ShippedStartRun().Run(copyData);
+        const bool written = write(pipeEnds[1], &times, sizeof times) == sizeof times;
+        _exit(written ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    if (child < 0 || read(pipeEnds[0], &times, sizeof times) != sizeof times)
+        times = {};
+    close(pipeEnds[0]);
+    int status = 0;
+    if (child > 0)
+        (void)waitpid(child, &status, 0);
+    return times;
+}
+
+void ShippedStart(benchmark::State& state) {
+    constexpr int kStarts = 7;
+    for (auto _ : state) {
+        if (!fixtures::CreateGameFolder()) {
+            state.SkipWithError("no game folder");
+            return;
+        }
+        const ShippedStartRun::Times first = StartInOwnProcess(true);
+        std::vector<double> starts, entries;
+        for (int start = 0; start < kStarts; ++start) {
+            const ShippedStartRun::Times times = StartInOwnProcess(false);
+            starts.push_back(times.start);
+            entries.push_back(times.enter);
+        }
+        fixtures::RemoveGameFolder();
+        if (first.start < 0 || first.enter < 0 ||
+            *std::min_element(starts.begin(), starts.end()) < 0 ||
+            *std::min_element(entries.begin(), entries.end()) < 0) {
+            state.SkipWithError("a start did not reach the first menu or the first level");
+            return;
+        }
+        state.counters["first_start_ms"] = first.start;
+        state.counters["first_enter_ms"] = first.enter;
+        state.counters["second_start_ms"] = starts.front();
+        state.counters["start_median_ms"] = Percentile(starts, 0.5);
+        state.counters["start_min_ms"] = Percentile(starts, 0);
+        state.counters["start_max_ms"] = Percentile(starts, 1);
+        state.counters["enter_median_ms"] = Percentile(entries, 0.5);
+        state.counters["enter_max_ms"] = Percentile(entries, 1);
+    }
+}
+
 void ShippedCampaign(benchmark::State& state) {
     for (auto _ : state) {
         if (!fixtures::CreateGameFolder()) {
@@ -240,9 +328,6 @@ void ShippedCampaign(benchmark::State& state) {
         const double copy = MedianFrameCopy();
         const double median = Percentile(figures.busiestFrames, 0.5);
         const double p99 = Percentile(figures.busiestFrames, 0.99);
-        state.counters["build_ms"] = figures.buildMs;
-        state.counters["menu_ms"] = figures.menuMs;
-        state.counters["splash_s"] = figures.splashSeconds;
         state.counters["enter_ms"] = figures.enterMs;
         state.counters["enter_hitch_ms"] = figures.enterHitchMs;
         state.counters["frame_median_ms"] = median;
@@ -257,4 +342,5 @@ void ShippedCampaign(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(ShippedStart)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShippedCampaign)->Iterations(1)->Unit(benchmark::kMillisecond);

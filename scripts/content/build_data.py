@@ -238,13 +238,13 @@ def remove_stale_outputs(data_folder, recorded, outputs):
         try:
             os.remove(os.path.join(data_folder, relative))
         except OSError:
-            pass
+            continue
         remove_empty_folders(data_folder, os.path.dirname(relative))
 
 
 def remove_empty_folders(data_folder, relative):
-    """A folder emptied of what the build made goes too: an empty sequence folder would still be
-    listed as a sequence, one without frames."""
+    """Removes the folder and its parents while they are empty: an emptied "-" folder would
+    still name a sequence, one without frames."""
     while relative:
         try:
             os.rmdir(os.path.join(data_folder, relative))

@@ -85,6 +85,18 @@ def read_table(path):
     return groups
 
 
+def find_table(where, relative):
+    """The table at the relative path below the content folder that holds the table named in a
+    record's place ("<table>:<line>"), found by walking up from that table's folder."""
+    folder = os.path.dirname(where.rsplit(":", 1)[0])
+    while folder and not os.path.exists(os.path.join(folder, relative)):
+        parent = os.path.dirname(folder)
+        if parent == folder:
+            break
+        folder = parent
+    return os.path.join(folder, relative)
+
+
 def expand_table(path):
     """Every (path, text) that the table stands for."""
     outputs = []

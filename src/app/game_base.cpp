@@ -88,6 +88,8 @@ CGameBase::CGameBase(float minStep, float step, float maxElapsed, const char* /*
       m_IdleListener(this, &CGameBase::OnIdleMessage, CDoIdleProcessingMessage::TypeId()),
       m_CharacterListener(this, &CGameBase::OnCharacterMessage, CCharacterTypedMessage::TypeId()),
       m_SoundListener(this, &CGameBase::OnPlaySoundMessage, CPlaySoundMessage::TypeId()) {
+    // An earlier application of this process has gone; this one saves as any start does.
+    ClearAppExiting();
     GetClassRegistry().Sort();
     if (HasWholeArgument(kUninstallArgument)) {
         // Nothing is copied out of the data or run: there is no uninstaller to run.
@@ -130,7 +132,10 @@ void CGameBase::StartEngine(const char* themeMusic, const char* const* introName
 void CGameBase::PointOptionsAtGameFile() {
     DString title;
     GetGameTitle(title);
-    GetOptionsSection().SetFilePath(MakeOptionsFileName(title.CStr(), m_FolderWritable));
+    const std::string path = MakeOptionsFileName(title.CStr(), m_FolderWritable);
+    GetOptionsSection().SetFilePath(path);
+    // The windows keep their places beside the options, in sections of their own.
+    GetShellGui().SetWindowSettingsFile(path);
 }
 
 void CGameBase::ApplyCommandLineSwitches() {

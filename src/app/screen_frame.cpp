@@ -221,16 +221,34 @@ bool CScreenFrame::Flip() {
         return false;
     if (m_FullScreen && m_Locked)
         return false;
-    std::span<std::uint32_t> pixels = window->Pixels();
-    std::memcpy(pixels.data(), GetPixels(),
-                std::min<std::size_t>(pixels.size_bytes(), std::size_t{GetPitch()} * GetHeight() *
-                                                               sizeof(std::uint32_t)));
+    const ChangedRows changed = CopyChangedRows(window->Pixels());
     // A window shows the picture at its next repaint even when this present fails.
-    if (!window->Present() && m_FullScreen)
+    if (!window->PresentRows(changed.top, changed.bottom) && m_FullScreen)
         return false;
     if (++m_CurrentBuffer > m_BackBufferCount)
         m_CurrentBuffer = 0;
     return true;
+}
+
+CScreenFrame::ChangedRows CScreenFrame::CopyChangedRows(std::span<std::uint32_t> shown) const {
+    // A menu is drawn whole every frame but seldom changes, so comparing first spares the window
+    // most of its presents.
+    const auto* picture = reinterpret_cast<const std::uint32_t*>(GetPixels());
+    const std::size_t width = std::min<std::size_t>(GetPitch(), kWidth);
+    const std::size_t rows =
+        std::min<std::size_t>(GetHeight(), width == 0 ? 0 : shown.size() / kWidth);
+    ChangedRows changed;
+    for (std::size_t y = 0; y < rows; ++y) {
+        const std::uint32_t* from = picture + y * GetPitch();
+        std::uint32_t* to = shown.data() + y * kWidth;
+        if (std::memcmp(from, to, width * sizeof(std::uint32_t)) == 0)
+            continue;
+        std::memcpy(to, from, width * sizeof(std::uint32_t));
+        if (changed.top == changed.bottom)
+            changed.top = static_cast<int>(y);
+        changed.bottom = static_cast<int>(y) + 1;
+    }
+    return changed;
 }
 
 void CScreenFrame::PaintWindowRect(const IRect& rect) {

@@ -87,7 +87,8 @@ public:
                                      std::uint32_t& bitsPerPixel, std::uint32_t requestedBits);
     // Every buffer is shown black first.
     void ReleaseDisplay();
-    // Shows the picture; false without a window or while locked in full screen.
+    // Shows the picture; false without a window or while locked in full screen. Only the rows
+    // that differ from the picture shown last are handed to the window.
     [[nodiscard]] bool Flip();
     // Shows one rectangle of the picture again (a repaint of the window).
     void PaintWindowRect(const IRect& rect);
@@ -152,8 +153,15 @@ public:
     void ClearRectFast(const IRect& rect);
 
 private:
+    // Rows from top to bottom (exclusive); none when they are equal.
+    struct ChangedRows {
+        int top = 0, bottom = 0;
+    };
+
     template <class Operation>
     auto UnderLock(Operation&& operation) const;
+    // Brings the picture shown up to date with this frame's pixels, row by row.
+    ChangedRows CopyChangedRows(std::span<std::uint32_t> shown) const;
     [[nodiscard]] bool HasDisplay() const { return m_DisplayCreated; }
     void ClearAllBuffers();
     void RunBlockingFade();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class CFont;
@@ -80,6 +81,8 @@ public:
 
     virtual void SetDefaultFont(CFont* /*font*/) {}
     virtual void SetFrameLibraries(ObjectLibraryBase* /*icons*/, ObjectLibraryBase* /*textures*/) {}
+    // Where windows keep their places and other remembered values: the options file.
+    virtual void SetWindowSettingsFile(const std::string& /*path*/) {}
     // A root window drawing into the frame; null without a toolkit.
     virtual std::unique_ptr<ShellRootWindow> CreateScreenWindow(CFrame* /*target*/,
                                                                 CFont* /*font*/) {

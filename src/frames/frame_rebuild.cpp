@@ -166,8 +166,15 @@ std::unique_ptr<CFrame> LoadFrameFromFolder(std::string_view folder, std::string
         object->ResetToDefaults();
     }
     std::unique_ptr<CFrame> frame(static_cast<CFrame*>(object.release()));
+    // A subclass's settings get a description file. It is written before the rebuild as well as
+    // after it, so that the cache built now is newer than the description: written only after,
+    // it would make the next start rebuild the frame once more. The second save writes nothing
+    // unless the rebuild changed a setting.
+    const bool describes = !described && frame->GetClass() != frameKind;
+    if (describes)
+        static_cast<void>(SaveToFile(*frame, description.View(), 0));
     const bool ok = frame->RebuildFromSource(folder, name, chain, option, openFlags);
-    if (!described && frame->GetClass() != frameKind)
+    if (describes)
         static_cast<void>(SaveToFile(*frame, description.View(), 0));
     return ok ? std::move(frame) : nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include "app/game_base.h"
 #include "app/game_shell.h"
+#include "editor/dialogs/new_asset_dialog.h"
 #include "editor/level_editor/level_editor_window.h"
 #include "editor/previews/preview_row.h"
 #include "editor/property_window/property_window.h"
@@ -25,6 +26,7 @@
 #include "game/rules/vantrel_game_app.h"
 #include "objects/editor_hooks.h"
 #include "objects/files/object_id_table.h"
+#include "objects/libraries/new_asset_request.h"
 #include "objects/libraries/object_file_names.h"
 #include "pixels/blit_type_list.h"
 #include "player/ghost_playfield_hooks.h"
@@ -62,6 +64,14 @@ public:
     bool SaveObject(CObject& object) override { return ::SaveObject(object); }
     // The property window and its history let go of an object that dies.
     void ForgetObject(CObject& object) override { ForgetObjectInPropertyWindows(object); }
+    // The new-asset dialog answers when the designer confirms, through done.
+    bool RequestNewAsset(std::unique_ptr<CNewAssetRequest> request,
+                         std::function<void(CNewAssetRequest&)> done) override {
+        return RequestNewAssetFromDesigner(std::move(request), std::move(done));
+    }
+    bool EditProperties(CObject& object, CObject& owner) override {
+        return OpenPropertyWindow(object, owner) != nullptr;
+    }
 };
 
 // The game's keys and screens reach the level editor.

@@ -1,5 +1,8 @@
 #include "objects/editor_hooks.h"
 
+#include "objects/libraries/new_asset_request.h"
+#include "objects/reflection/object.h"
+
 namespace {
 
 EditorHooks*& InstalledHooks() {
@@ -13,11 +16,12 @@ bool EditorHooks::SaveObject(CObject&) {
     return false;
 }
 void EditorHooks::ForgetObject(CObject&) {}
-bool EditorHooks::RequestNewAsset(CNewAssetRequest&) {
+bool EditorHooks::RequestNewAsset(std::unique_ptr<CNewAssetRequest>,
+                                  std::function<void(CNewAssetRequest&)>) {
     return false;
 }
 
-bool EditorHooks::EditProperties(CObject&) {
+bool EditorHooks::EditProperties(CObject&, CObject&) {
     return false;
 }
 

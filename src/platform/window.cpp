@@ -4,4 +4,8 @@ namespace platform {
 
 Window::Window() : m_Pixels(std::size_t{kScreenWidth} * kScreenHeight, 0) {}
 
+bool Window::PresentRows(int /*top*/, int /*bottom*/) {
+    return Present();
+}
+
 }  // namespace platform

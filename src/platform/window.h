@@ -27,6 +27,10 @@ public:
     // Shows the buffer as it is now. The window repaints itself from this copy when the system
     // asks, so the buffer may be half drawn in between.
     [[nodiscard]] virtual bool Present() = 0;
+    // Present, told that only the rows from top to bottom (exclusive) changed since the last
+    // present: a window may take just those, and need show nothing when none changed. The default
+    // presents the whole buffer.
+    [[nodiscard]] virtual bool PresentRows(int top, int bottom);
 
     // Desktop full screen: the picture scaled to the display with its aspect kept, the pointer
     // mapped to match. False when the system refuses; the window then stays as it was.

@@ -40,6 +40,11 @@ void MarkWholeScreenDirty(CDirtyRectFrame& screen) {
     screen.MarkDirty(CDirtyRectFrame::kOwnAndEveryBuffer, nullptr);
 }
 
+bool MarksWhatIsDrawn(const CDirtyRectFrame& screen) {
+    return screen.GetDrawMode() == CDirtyRectFrame::DrawMode::kDrawAndMark &&
+           screen.GetDirtyTargets() != 0;
+}
+
 float SquaredDistance(const FPoint& a, const FPoint& b) {
     const float dx = a.x - b.x;
     const float dy = a.y - b.y;
@@ -308,10 +313,17 @@ void CPlayfieldLayer::Draw() {
     if (capture)
         SmoothBlitLayerSwitch = 1;
     if (m_FlattenedFrame != nullptr) {
+        // The captured picture stands in for the props, and the screen is redrawn whole when it
+        // becomes the background. After that, while the screen marks whatever is drawn (the
+        // menus), those marks alone say what to erase and copy, so an unchanging menu costs
+        // little. In play the screen marks nothing and redraws only what props mark, and it is
+        // still redrawn whole over the picture every frame.
         if (CDirtyRectFrame* screen = GetDirtyScreen()) {
-            if (screen->GetBackgroundFrame() != m_FlattenedFrame.get())
+            const bool becomesBackground = screen->GetBackgroundFrame() != m_FlattenedFrame.get();
+            if (becomesBackground)
                 screen->SetBackgroundFrame(m_FlattenedFrame.get());
-            MarkWholeScreenDirty(*screen);
+            if (becomesBackground || !MarksWhatIsDrawn(*screen))
+                MarkWholeScreenDirty(*screen);
         }
         return;
     }

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "app/game_shell.h"
 #include "app/main_loop.h"
+#include "app/shell_services.h"
+#include "foundation/settings/settings_section.h"
 #include "platform/clock.h"
 #include "support/app/shell_fixture.h"
 #include "support/game_folder.h"
@@ -166,6 +171,30 @@ TEST_F(FixedStepClock, ReadsTheDisplayOptionsAndWritesTheFrameRateSwitch) {
     const std::optional<std::string> options = fixtures::ReadGameFile("Parvel Test.CFG");
     ASSERT_TRUE(options);
     EXPECT_NE(options->find("Display FPS=0"), std::string::npos) << *options;
+}
+
+namespace {
+
+// Remembers where the toolkit is told to keep the windows' settings.
+class SettingsFileGui final : public ShellGui {
+public:
+    explicit SettingsFileGui(std::string* path) : m_Path(path) {}
+    void SetWindowSettingsFile(const std::string& path) override { *m_Path = path; }
+
+private:
+    std::string* m_Path;
+};
+
+}  // namespace
+
+TEST_F(FixedStepClock, WindowsKeepTheirSettingsInTheOptionsFile) {
+    std::string windowSettings;
+    std::unique_ptr<ShellGui> previous =
+        SetShellGui(std::make_unique<SettingsFileGui>(&windowSettings));
+    (void)StartApplication();
+    EXPECT_FALSE(windowSettings.empty());
+    EXPECT_EQ(windowSettings, GetOptionsSection().GetFilePath());
+    (void)SetShellGui(std::move(previous));
 }
 
 TEST_F(FixedStepClock, FrameRateLineShowsOnlyWithAFont) {

@@ -134,6 +134,28 @@ TEST_F(GameWindow, ShowsItsPictureAndTakesAClickAndKeysThere) {
     EXPECT_EQ(arrow[0].scanCode, 0x148);
 }
 
+// A present told which rows changed shows those rows; told of none, it keeps the picture.
+TEST_F(GameWindow, PresentsOnlyTheChangedRowsAndKeepsTheRest) {
+    constexpr std::uint32_t kBand = 0xFF2000;
+    constexpr int kBandTop = 100, kBandBottom = 140;
+    Open(1024, 768);
+    std::ranges::fill(
+        m_Window->Pixels().subspan(std::size_t{kScreenWidth} * kBandTop,
+                                   std::size_t{kScreenWidth} * (kBandBottom - kBandTop)),
+        kBand);
+    ASSERT_TRUE(m_Window->PresentRows(kBandTop, kBandBottom));
+    ASSERT_TRUE(m_Window->PresentRows(0, 0));
+    const std::optional<fixtures::Picture> shot = fixtures::TakeScreenshot();
+    ASSERT_TRUE(shot);
+    const fixtures::Box band = shot->Find(kBand);
+    EXPECT_EQ(band.width, kScreenWidth);
+    EXPECT_EQ(band.height, kBandBottom - kBandTop);
+    // The target drawn before the band is still there, below it.
+    const fixtures::Box target = shot->Find(kTarget);
+    EXPECT_EQ(target.top - band.top, kTargetTop - kBandTop);
+    EXPECT_EQ(target.width, kTargetSize);
+}
+
 TEST_F(GameWindow, FillsTheDisplayWithItsAspectKeptAndMapsThePointerToMatch) {
     Open(1280, 800);
     ASSERT_TRUE(m_Window->SetFullScreen(true));

@@ -214,6 +214,24 @@ TEST_F(StandAloneFrame, EditorChangeSavesBesideTheImageAndRebuilds) {
     EXPECT_NE(settings->find("Crop Color 0"), std::string::npos);
 }
 
+// The description a first load writes must not be newer than the cache built with it, or every
+// such frame would be rebuilt once more at the next start.
+TEST_F(StandAloneFrame, FirstLoadLeavesACacheTheNextLoadUses) {
+    WriteDotSource("Art/dot.TGA");
+    ASSERT_TRUE(
+        LoadFrameFromFolder("Art", "dot", nullptr, 1, 0, CStandAloneFrame::SGetClassInfo()));
+    const DString description = GetFrameDescriptionPath("Art", "dot");
+    const DString cache = GetFrameCachePath("Art", "dot");
+    ASSERT_TRUE(DataFileExists(description.View(), 0));
+    EXPECT_FALSE(IsNewer(description.View(), 0, cache.View(), 0));
+
+    const std::uint64_t built = GetDataFileTime(cache.View(), 0, 0);
+    ASSERT_NE(built, 0u);
+    ASSERT_TRUE(
+        LoadFrameFromFolder("Art", "dot", nullptr, 1, 0, CStandAloneFrame::SGetClassInfo()));
+    EXPECT_EQ(GetDataFileTime(cache.View(), 0, 0), built) << "the second load rebuilt";
+}
+
 TEST_F(StandAloneFrame, LibraryBuildsThroughItsChain) {
     FilteredFrameLibrary library(CStandAloneFrame::SGetClassInfo());
     EXPECT_FALSE(library.IsFilterChainSet());

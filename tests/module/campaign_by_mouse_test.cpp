@@ -1,7 +1,7 @@
 // The shipped game won by the mouse alone: from a game folder without players, a name typed on the
 // first screen, Play on the main menu, then every level the campaign offers, each filled by the
-// test player and left through the won screen, in the campaign's order, until every set is
-// finished.
+// test player and left through the won screen (and the endings after "Tutankhamun" and the bonus
+// sets), in the campaign's order, until every set is finished.
 
 #include <gtest/gtest.h>
 
@@ -85,15 +85,15 @@ protected:
         GetEffectsRandom().Seed(kEffectsSeed);
     }
 
-    static std::string CurrentLevelName() {
-        LevelSetManager& sets = GetLevelSetManager();
-        const CPropParvelLevelSet* set = sets.GetCurrentLevelSet();
-        if (set == nullptr)
-            return "no level";
-        const auto index =
-            static_cast<std::uint32_t>(CParvelGameManager::Get().GetCurrentLevelSetIndex());
-        return std::string(sets.GetName(index)) + " " +
-               std::to_string(sets.GetCurrentLevelSet()->GetCurrentLevelIndex());
+    // Frames until a filled level shows the won screen, or an ending over it.
+    bool FramesUntilWonOrEnding() {
+        for (int frame = 0; frame < kSecondsForTheReveal * kFramesPerSecond; ++frame) {
+            const std::string top = TopName();
+            if (top == "LevelWon" || top.starts_with("Ending"))
+                return true;
+            Frame();
+        }
+        return false;
     }
 };
 
@@ -108,16 +108,23 @@ TEST_F(CampaignByMouse, WinsTheWholeCampaignFromANewGameFolder) {
 
     fixtures::TestPlayer player(*m_Events, [this] { Frame(); });
     std::vector<std::string> played;
+    std::vector<std::string> endings;
     for (std::size_t level = 0; level < std::size(kCampaign); ++level) {
         ASSERT_TRUE(FramesUntilTop("PlayGame", kSecondsForAScreen)) << TopName();
         played.push_back(CurrentLevelName());
         ASSERT_TRUE(player.FillLevel(kSecondsForALevel))
             << played.back() << ": " << player.Failure();
-        ASSERT_TRUE(FramesUntilTop("LevelWon", kSecondsForTheReveal))
-            << played.back() << " ends on " << TopName();
+        ASSERT_TRUE(FramesUntilWonOrEnding()) << played.back() << " ends on " << TopName();
+        if (TopName() != "LevelWon") {
+            endings.push_back(TopName());
+            ClickOn("Onward");
+        }
+        ASSERT_EQ(TopName(), "LevelWon") << played.back();
         ClickOn("Next Level");
     }
     EXPECT_EQ(played, std::vector<std::string>(std::begin(kCampaign), std::end(kCampaign)));
+    // "Tutankhamun" and the bonus sets each end on their own ending, over the won screen.
+    EXPECT_EQ(endings, (std::vector<std::string>{"EndingTutankhamun", "EndingBonus"}));
 
     // Each level counts one win, and each set is finished: its closing entry is open.
     CPlayerProfile* profile = GetCurrentPlayerProfile();

@@ -21,6 +21,7 @@
 namespace {
 
 constexpr const char* kMarkerFile = "Enable Unsupported Level Editor.txt";
+constexpr platform::ScanCode kScanY = 0x15, kScanZ = 0x2C;
 
 class GlyphEditorScreen : public fixtures::ShippedGameTest {
 protected:
@@ -34,10 +35,12 @@ protected:
         ForgetLevelEditorEnabled();
         RestartGame();
     }
-    void CtrlType(const char* letter) {
+    // A letter's key pressed with Ctrl, as a keyboard sends it: the key and its control code,
+    // which for Y and Z is also the code of F10 and F11.
+    void CtrlTap(platform::ScanCode letter) {
         m_Events->PressKey(platform::scan::kLeftCtrl);
         Frame();
-        m_Events->TypeText(letter);
+        m_Events->TapKey(letter);
         Frames(3);
         m_Events->ReleaseKey(platform::scan::kLeftCtrl);
         Frames(3);
@@ -93,10 +96,13 @@ TEST_F(GlyphEditorScreen, APaintedCellIsUndoneRedoneAndTestPlayed) {
     Click({420, 290});
     const auto painted = EditedCells();
     EXPECT_NE(painted, before);
-    CtrlType("z");
+    CtrlTap(kScanZ);
     EXPECT_EQ(EditedCells(), before);
-    CtrlType("y");
+    CtrlTap(kScanY);
     EXPECT_EQ(EditedCells(), painted);
+    // Undoing is no screenshot.
+    EXPECT_FALSE(fixtures::ReadGameFile("Screen Shot 00.jpg").has_value());
+    EXPECT_FALSE(fixtures::ReadGameFile("Screen Shot 00.TGA").has_value());
 
     ClickOn("Test Play");
     EXPECT_EQ(TopName(), "PlayGame");

@@ -119,12 +119,17 @@ TEST_F(MenuScreens, ANewGameFolderAsksForANameAndTheMenuUnlocksTheFirstLevels) {
 // The windows of the toolkit (the editor, its browsers, message boxes) are drawn on the game's
 // interface textures, not left transparent over the screen.
 TEST_F(MenuScreens, TheToolkitsWindowsWearTheInterfaceTextures) {
-    FilteredFrameLibrary& textures = GetUserInterfaceTextureLibrary();
-    const int index = textures.Find("Window Texture");
-    ASSERT_GE(index, 0);
-    EXPECT_EQ(GetStandardWindowTexture(WindowTexture::Active),
-              textures.GetByIndex(static_cast<std::uint32_t>(index)));
-    EXPECT_NE(GetStandardWindowTexture(WindowTexture::ActiveTitle), nullptr);
+    // Also after a new start in the same process, whose libraries hold new frames.
+    for (int run = 0; run < 2; ++run) {
+        FilteredFrameLibrary& textures = GetUserInterfaceTextureLibrary();
+        const int index = textures.Find("Window Texture");
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(GetStandardWindowTexture(WindowTexture::Active),
+                  textures.GetByIndex(static_cast<std::uint32_t>(index)))
+            << run;
+        EXPECT_NE(GetStandardWindowTexture(WindowTexture::ActiveTitle), nullptr);
+        RestartGame();
+    }
 }
 
 // The field draws its letters and caret over the screen: a name typed and rubbed out again leaves

@@ -48,10 +48,18 @@ TEST_F(PlayfieldLayerTest, ABackgroundLayerIsCapturedOnItsSecondDraw) {
     layer->Draw();
     EXPECT_TRUE(layer->IsFlattened());
     EXPECT_NE(screen.GetBackgroundFrame(), nullptr);
+    // While drawing marks what it draws, the picture adds no marks of its own; in play, where
+    // drawing marks nothing, the screen is redrawn whole over it.
     screen.ClearOwnDirty();
+    layer->Draw();
+    EXPECT_FALSE(screen.HasDirty(CDirtyRectFrame::kOwnGrid));
+    screen.SetDrawMode(CDirtyRectFrame::DrawMode::kDirtyOnly);
+    (void)screen.SetDirtyTargets(0);
     layer->Draw();
     EXPECT_TRUE(screen.HasDirty(CDirtyRectFrame::kOwnGrid));
     EXPECT_EQ(fixtures::PropLog(), (std::vector<std::string>{"draw Sky", "draw Sky"}));
+    screen.SetDrawMode(CDirtyRectFrame::DrawMode::kDrawAndMark);
+    (void)screen.SetDirtyTargets(CDirtyRectFrame::kOwnAndCurrent);
 
     layer->Activate();
     EXPECT_FALSE(layer->IsFlattened());

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds a small content folder and expects the data build to rebuild only what changed, to
 # take away what lost its source, to give the same bytes twice, to refuse a bad table, and to
-# write a level with its cells placed or refuse one that is empty, off the board or too wordy.
+# write a level with its cells placed or refuse one that is empty, off the board or too wordy,
+# and to let a second table of levels play with the play sets of the first.
 project=$1
 build="$project/scripts/content/build_data.py"
 status=0
@@ -53,9 +54,10 @@ rm "$data/Resources/-Spin/Properties.txt.edited"
 rm "$content/Resources/tiles.table"
 [ "$(rebuilt)" = 0 ] || fail "removing a table rebuilds"
 [ ! -e "$data/Resources/Tile.TGA" ] || fail "a file without a source stays"
+# A sequence whose sources go leaves no empty folder behind, which would still name a sequence.
 rm -r "$content/Resources/-Spin"
 rebuilt >/dev/null
-[ ! -e "$data/Resources/-Spin" ] || fail "a sequence without a source leaves its folder behind"
+[ ! -e "$data/Resources/-Spin" ] || fail "a sequence without sources leaves its folder"
 
 printf 'template: nothing\n\nname: x\n' >"$content/bad.table"
 python3 "$build" "$content" "$data" "$scratch" >/dev/null 2>&1 && fail "a table of an unknown template builds"
@@ -85,33 +87,25 @@ done
 # primitives under its marks; the Polypons' rows overlap, so two cells over each other are
 # refused there.
 level "Fill it" 2 ".#" >"$content/levels.table"
-printf 'glyph: Second
-text: More
-picture: ..
-picture: #.
-reveal: waterfall
-' >>"$content/levels.table"
+printf 'glyph: Second\ntext: More\npicture: ..\npicture: #.\nreveal: waterfall\n' >>"$content/levels.table"
 python3 "$build" "$content" "$data" "$scratch" >/dev/null || fail "a level of two glyphs does not build"
-[ -e "$data/Resources/Glyphs/-L 1/Picture.TGA" ] || fail "a glyph has no revealed picture"
-[ -e "$data/Resources/Glyphs/-L 2/Picture.TGA" ] || fail "a second glyph has no revealed picture"
+[ -e "$data/Resources/Glyphs/-S L 1/Picture.TGA" ] || fail "a glyph has no revealed picture"
+[ -e "$data/Resources/Glyphs/-S L 2/Picture.TGA" ] || fail "a second glyph has no revealed picture"
 grep -q "Next Glyph=CABFlipTransition" "$set_file" || fail "a glyph lacks its next transition"
 grep -q "Reveal=CABWaterfallTransition" "$set_file" || fail "a glyph lacks its reveal"
 [ "$(grep -c 'Grid Position U=' "$set_file")" -gt 20 ] || fail "a picture covers too few primitives"
-printf 'template: level
-
-play set: P
-grid: Polypons
-
-level set: S
-
-' >"$content/levels.table"
-printf 'level: L
-set: S
-play set: P
-text: Over
-top: 2
-row: ..#
-row: .#.
-' >>"$content/levels.table"
+printf 'template: level\n\nplay set: P\ngrid: Polypons\n\nlevel set: S\n\n' >"$content/levels.table"
+printf 'level: L\nset: S\nplay set: P\ntext: Over\ntop: 2\nrow: ..#\nrow: .#.\n' >>"$content/levels.table"
 python3 "$build" "$content" "$data" "$scratch" >/dev/null 2>&1 && fail "overlapping cells build"
+
+# A table of levels that lists no play set plays with those of the main table, which alone
+# writes the empty entries.
+rm "$content/levels.table"
+mkdir -p "$content/Resources/LevelSets"
+level "Fill it" 2 ".#" >"$content/Resources/LevelSets/levels.table"
+printf 'template: level\n\nlevel set: T\n\nlevel: M\nset: T\nplay set: Rhombuses\ntext: More\ntop: 2\nrow: .#\n' \
+    >"$content/Resources/LevelSets/more.table"
+python3 "$build" "$content" "$data" "$scratch" >/dev/null || fail "a second table of levels does not build"
+grep -q "Shape Set To Play=1" "$data/Resources/LevelSets/T.VantrelKSR" ||
+    fail "a second table of levels names the wrong play set"
 exit $status

@@ -4,6 +4,8 @@ three states, each a sequence "-<name> Normal", "-<name> Over" and "-<name> Down
     name:   the button's name
     size:   width and height in pixels
     icon:   a picture on the inlay (one of ICONS), none when left out
+    window: "clear" leaves the stone panel inside the frame out, so that what the button fills
+            its polygon with (a colour it offers, for one) shows through the frame
     folder: below the data folder (default "Resources/Interface")
 """
 
@@ -37,12 +39,14 @@ def icon(kind, width, height):
                                           3.2 if not filled else 1.2))
 
 
-def plate(width, height, state, icon_kind):
+def plate(width, height, state, icon_kind, clear_window=False):
     pressed = state == "Down"
     over = state == "Over"
     shift = 1 if pressed else 0
     radius = min(8, height / 4)
     inset = 5
+    if clear_window:
+        return window_frame(width, height, over, pressed, radius, inset)
     body = []
     if over:
         body.append('<rect x="1" y="1" width="%d" height="%d" rx="%g" fill="%s" opacity="0.8" '
@@ -76,6 +80,28 @@ def plate(width, height, state, icon_kind):
                         art.stone_defs(frequency=0.09, seed=11, relief=1.4) + art.glow_defs(2))
 
 
+def window_frame(width, height, over, pressed, radius, inset):
+    """The frame alone, the panel inside it cut out: the mask keeps all but the panel."""
+    shift = 1 if pressed else 0
+    panel = ('x="%d" y="%d" width="%d" height="%d" rx="%g"'
+             % (inset, inset - 1 + shift, width - 2 * inset, height - 2 * inset - 2, radius * 0.6))
+    mask = ('<mask id="window" maskUnits="userSpaceOnUse" x="0" y="0" width="%d" height="%d">'
+            '<rect width="%d" height="%d" fill="#ffffff"/><rect %s fill="#000000"/></mask>'
+            % (width, height, width, height, panel))
+    body = ['<g mask="url(#window)">']
+    if over:
+        body.append('<rect x="1" y="1" width="%d" height="%d" rx="%g" fill="%s" opacity="0.8" '
+                    'filter="url(#glow)"/>' % (width - 2, height - 2, radius, art.GOLD[0]))
+    body.append('<rect x="2" y="3" width="%d" height="%d" rx="%g" fill="#1a0d03" opacity="%g"/>'
+                % (width - 4, height - 4, radius, 0.25 if pressed else 0.55))
+    body.append('<rect x="2" y="%d" width="%d" height="%d" rx="%g" fill="url(#%s)" stroke="%s" '
+                'stroke-width="1"/>' % (1 + shift, width - 4, height - 4, radius,
+                                        "goldSide" if over else "gold", art.GOLD[3]))
+    body.append("</g>")
+    body.append('<rect %s fill="none" stroke="%s" stroke-width="1"/>' % (panel, art.GOLD[3]))
+    return art.document(width, height, "\n".join(body), mask + art.glow_defs(2))
+
+
 def expand(record):
     name = record.need("name")
     width, height = (int(x) for x in record.numbers("size"))
@@ -83,7 +109,10 @@ def expand(record):
     icon_kind = record.get("icon")
     if icon_kind and icon_kind not in ICONS:
         raise ValueError("%s: no icon '%s'" % (record.where, icon_kind))
+    window = record.get("window")
+    if window not in (None, "clear"):
+        raise ValueError("%s: no window '%s'" % (record.where, window))
     for state in STATES:
         sequence = "%s/-%s %s/" % (folder, name, state)
         yield sequence + "Properties.txt", sequence_properties()
-        yield sequence + "Button.svg", plate(width, height, state, icon_kind)
+        yield sequence + "Button.svg", plate(width, height, state, icon_kind, window == "clear")

@@ -48,7 +48,8 @@ the keys marked (glyph) belong to the glyph named last (the first glyph needs no
     worms:    the worm kinds (of Resources/worms.table) that crawl onto its board, separated
               by ","; none by default. Each kind comes at most twice at once, now and then.
     gadgets:  the gadgets beside the board that work on this level, separated by ",":
-              "falcons", "trash can", "obelisk"; none by default (the others stand idle)
+              "falcons", "trash can", "obelisk", or "none"; the others stand idle. A level
+              without the key leaves its screen's gadgets as they are.
     lightning: the chance in percent that a new piece carries chain lightning (0 by default)
     fold out: the chance in percent that a new piece folds out (0 by default)
     power ups: the power-up kinds (of Resources/PowerUpStyleSheets) the belt may bring and
@@ -58,7 +59,9 @@ the keys marked (glyph) belong to the glyph named last (the first glyph needs no
     meta shapes: the meta shapes (records above) the level offers, in order, separated by ","
     hint:     the share of the hint eye's reach the level always gives, from 0 (default) to 1
 
-A set "!None" without levels is always made: entry 0 of the sets stands for none.
+A set "!None" without levels is always made: entry 0 of the sets stands for none. A table of
+levels that lists no play set (a set of its own beside the campaign, such as the tutorial) plays
+with the play sets of Resources/LevelSets/levels.table, which alone makes "!None".
 
 A set record gives a set its place in lists and its closing entry, the unplayed level that its
 last playable level unlocks:
@@ -67,13 +70,15 @@ last playable level unlocks:
     closing:   the closing entry's name
 
 Each primitive of a glyph is written with its place on the board, which the game reads
-rather than computes. Each glyph's revealed picture is drawn as the sequence "Glyphs/<level> <n>": its
-cells as gems set in gold, in their colours, where the pieces lay.
+rather than computes. Each glyph's revealed picture is drawn as the sequence
+"Glyphs/<set> <level> <n>": its cells as gems set in gold, in their colours, where the pieces lay.
 """
+
+import os
 
 import art
 import grids
-from generate import TableError
+from generate import TableError, find_table, read_table
 from templates.objects import object_text, sequence_properties
 from templates.screen import property_lines, split_top
 
@@ -95,9 +100,10 @@ NEAR = 2 * SHAPE_WIDTH
 NONE = "!None"
 PLAY_SET_FOLDER = "Resources/ShapePlaySets/%s.ParvelShapePlaySet"
 LEVEL_SET_FOLDER = "Resources/LevelSets/%s.VantrelKSR"
+PLAY_SET_TABLE = os.path.join("Resources", "LevelSets", "levels.table")
 META_SHAPE_FOLDER = "Resources/MetaShapes/%s.MetaShapeStyleSheet"
-GLYPH_PICTURE_FOLDER = "Resources/Glyphs/-%s %d/"
-GLYPH_PICTURE = "Glyphs/%s %d"
+GLYPH_PICTURE_FOLDER = "Resources/Glyphs/-%s %s %d/"
+GLYPH_PICTURE = "Glyphs/%s %s %d"
 DEFAULT_META_SCALE = 0.6
 GLYPH_KEYS = ("text", "help", "row", "paint", "picture", "stone", "top", "left", "reveal",
               "next")
@@ -379,7 +385,7 @@ def help_prop(text):
         "Text Justification=Justify Center", "Max Text Width=%d" % HELP_WIDTH])
 
 
-def glyph_object(level_name, index, glyph, grid, gadgets):
+def glyph_object(set_name, level_name, index, glyph, grid, gadgets):
     text = glyph.values.get("text", "")
     if not text.split() or len(text.split()) > MOST_WORDS:
         raise TableError("%s: the text needs 1 to %d words" % (glyph.where, MOST_WORDS))
@@ -394,7 +400,7 @@ def glyph_object(level_name, index, glyph, grid, gadgets):
     next_kind, next_lines = transition(glyph, "next", DEFAULT_NEXT)
     revealed = ("Revealed Prop", "CPropFrameSequence", [
         "Initial Position=%d,%d" % picture_centre(),
-        "Frame Sequence=" + GLYPH_PICTURE % (level_name, index + 1)])
+        "Frame Sequence=" + GLYPH_PICTURE % (set_name, level_name, index + 1)])
     lines = ["Name=" + glyph.name, "Text To Reveal=" + text,
              ("Primitives", "Array", primitives),
              ("Reveal", reveal_kind, reveal_lines),
@@ -402,7 +408,8 @@ def glyph_object(level_name, index, glyph, grid, gadgets):
              ("Revealed Props", "Array", [revealed])]
     if "help" in glyph.values:
         lines.append(("Props", "Array", [help_prop(glyph.values["help"])]))
-    lines.append(gadget_script(gadgets))
+    if gadgets is not None:
+        lines.append(gadget_script(gadgets))
     return ("Glyph", "CPropParvelGlyphStyleSheet", lines)
 
 
@@ -470,11 +477,13 @@ def level_object(record, play_sets, meta_shapes):
     if play_set not in play_sets:
         raise TableError("%s: no play set '%s'" % (record.where, play_set))
     grid = grids.grid_type(play_sets[play_set])
-    gadgets = list_of(record, "gadgets")
-    for gadget in gadgets:
+    gadgets = None
+    if "gadgets" in record:
+        gadgets = [] if record["gadgets"] == "none" else list_of(record, "gadgets")
+    for gadget in gadgets or []:
         if gadget not in GADGETS:
             raise TableError("%s: no gadget '%s'" % (record.where, gadget))
-    glyphs = [glyph_object(name, i, glyph, grid, gadgets)
+    glyphs = [glyph_object(record.need("set"), name, i, glyph, grid, gadgets)
               for i, glyph in enumerate(glyphs_of(record))]
     lines = ["Name=" + name, "Shape Set To Play=%d" % play_set_index(play_set, play_sets)]
     if "rate" in record:
@@ -533,19 +542,30 @@ def glyph_pictures(record, play_sets):
     name = record.need("level")
     grid = grids.grid_type(play_sets[record.need("play set")])
     for i, glyph in enumerate(glyphs_of(record)):
-        folder = GLYPH_PICTURE_FOLDER % (name, i + 1)
+        folder = GLYPH_PICTURE_FOLDER % (record.need("set"), name, i + 1)
         yield folder + "Properties.txt", sequence_properties()
         yield folder + "Picture.svg", glyph_picture(glyph, grid)
 
 
+def play_sets_of(records):
+    """{play set: grid} of the play-set records."""
+    return {r["play set"]: r.need("grid") for r in records
+            if "play set" in r and "level" not in r}
+
+
 def finish(records):
-    play_sets = {r["play set"]: r.need("grid") for r in records
-                 if "play set" in r and "level" not in r}
+    play_sets = play_sets_of(records)
     meta_shapes = {r["meta shape"] for r in records if "meta shape" in r}
-    yield PLAY_SET_FOLDER % NONE, object_text("CPropParvelShapePlaySet", [])
-    # Entry 0 of the level sets is where a set that has gone reads, so it must be none: a game
-    # suspended in the first real set would otherwise never resume.
-    yield LEVEL_SET_FOLDER % NONE, object_text("CPropParvelLevelSet", ["Name=" + NONE])
+    if not play_sets:
+        if records:
+            shared = read_table(find_table(records[0].where, PLAY_SET_TABLE))
+            play_sets = play_sets_of([r for name, group in shared if name == "level"
+                                      for r in group])
+    else:
+        yield PLAY_SET_FOLDER % NONE, object_text("CPropParvelShapePlaySet", [])
+        # Entry 0 of the level sets is where a set that has gone reads, so it must be none: a
+        # game suspended in the first real set would otherwise never resume.
+        yield LEVEL_SET_FOLDER % NONE, object_text("CPropParvelLevelSet", ["Name=" + NONE])
     sets = {}
     order = []
     for record in records:

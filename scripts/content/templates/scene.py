@@ -69,6 +69,17 @@ def obelisk(x, base, top, width):
     return "\n".join(parts)
 
 
+def stars(width, band, count, steps=(197, 83), growth=0.4, faintest=0.3):
+    """Stars strewn over the top band of the sky, the same each build: a few sizes and
+    brightnesses in turn."""
+    parts = []
+    for i in range(count):
+        sx, sy = (i * steps[0]) % width, (i * steps[1]) % int(band)
+        parts.append('<circle cx="%d" cy="%d" r="%g" fill="#fff8e0" opacity="%g"/>'
+                     % (sx, sy, 0.6 + (i % 3) * growth, faintest + (i % 4) * 0.15))
+    return parts
+
+
 def carved_text(text, x, y, size, font, fill="url(#gold)", weight="bold"):
     return ('<text x="%g" y="%g" font-family="%s" font-weight="%s" font-size="%g" '
             'text-anchor="middle" fill="%s" stroke="%s" stroke-width="%g" filter="url(#carve)" '
@@ -99,10 +110,7 @@ def desert(record, width, height):
             '<stop offset="0" stop-color="#fff8d8"/><stop offset="0.25" stop-color="#ffd76a"/>'
             '<stop offset="1" stop-color="#ffb347" stop-opacity="0"/></radialGradient>',
             '<rect width="%d" height="%g" fill="url(#sky)"/>' % (width, horizon + 40)]
-    for i in range(40):
-        sx, sy = (i * 197) % width, (i * 83) % int(horizon * 0.45)
-        body.append('<circle cx="%d" cy="%d" r="%g" fill="#fff8e0" opacity="%g"/>'
-                    % (sx, sy, 0.6 + (i % 3) * 0.4, 0.3 + (i % 4) * 0.15))
+    body += stars(width, horizon * 0.45, 40)
     body.append('<circle cx="%g" cy="%g" r="120" fill="url(#sun)"/>' % (width * 0.72, horizon))
     body.append('<path d="M0,%g C%g,%g %g,%g %g,%g V%d H0 Z" fill="%s" filter="url(#stone)"/>'
                 % (horizon + 10, width * 0.3, horizon - 30, width * 0.6, horizon + 40, width,

@@ -51,7 +51,7 @@ dimming is the sequence "Overlay Shade" of the interface textures.
 import os
 
 import art
-from generate import TableError, read_table
+from generate import TableError, find_table, read_table
 from templates.objects import object_text, sequence_properties
 from templates.texture import tablet
 
@@ -217,14 +217,8 @@ def text_prop(font, at, text, justify, width, where):
 
 def button_sizes(where):
     """The buttons' sizes by name, from the buttons' own table."""
-    folder = os.path.dirname(where.rsplit(":", 1)[0])
-    while folder and not os.path.exists(os.path.join(folder, BUTTON_TABLE)):
-        parent = os.path.dirname(folder)
-        if parent == folder:
-            break
-        folder = parent
     sizes = {}
-    for _, records in read_table(os.path.join(folder, BUTTON_TABLE)):
+    for _, records in read_table(find_table(where, BUTTON_TABLE)):
         for record in records:
             width, height = (int(x) for x in record.numbers("size"))
             sizes[record.need("name")] = (width, height)

@@ -1,7 +1,39 @@
 #include "app/gui/point_editing.h"
 
+#include "app/gui/window.h"
 #include "frames/frame_interface.h"
+#include "frames/sequences/sequence_library.h"
 #include "pixels/color_value.h"
+
+namespace {
+
+// The toolkit's cursor table entries of the plain and the moving arrow.
+constexpr int kNormalGuiCursor = 0;
+constexpr int kMovingGuiCursor = 6;
+
+CSequence* FindNamedSequence(const char* name) {
+    CSequenceLibrary& library = GetSequenceLibrary();
+    const int index = library.Find(name);
+    return index >= 0 ? library.GetByIndex(static_cast<std::uint32_t>(index)) : nullptr;
+}
+
+}  // namespace
+
+CSequence* GetPointEditCursor(PointEditCursor kind) {
+    switch (kind) {
+    case PointEditCursor::kAddPoint:
+        return FindNamedSequence("Add Point");
+    case PointEditCursor::kDelete:
+        return FindNamedSequence("Delete");
+    case PointEditCursor::kNewPolygon:
+        return FindNamedSequence("New Polygon");
+    case PointEditCursor::kOverPoint:
+        return GetGuiCursor(kMovingGuiCursor);
+    case PointEditCursor::kNormal:
+        break;
+    }
+    return GetGuiCursor(kNormalGuiCursor);
+}
 
 void DrawEditedPoint(CFrameInterface& frame, FloatPoint at, const ColorValue& colour,
                      bool selected) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the point editors (the path-edit core and the polygon editor) share: how an edited point
-// is drawn, and the alignment that snaps nearly equal coordinates of the selected points together.
+// is drawn, which cursor shows what the mouse would do, and the alignment that snaps nearly equal
+// coordinates of the selected points together.
 
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,20 @@
 
 class CFrameInterface;
 class ColorValue;
+class CSequence;
+
+// What the mouse would do at a point of an edited outline.
+enum class PointEditCursor : std::uint32_t {
+    kNormal,      // nothing: the toolkit's arrow
+    kOverPoint,   // over a point, or dragging one: the toolkit's moving arrow
+    kAddPoint,    // a press adds a point
+    kDelete,      // releasing merges the dragged point into the one under it
+    kNewPolygon,  // a press starts a new outline, or releasing closes the open one
+};
+
+// The cursor that shows the kind: "Add Point", "Delete" and "New Polygon" from the sequence
+// library (null when the content lacks one), the toolkit's own arrows for the other two.
+CSequence* GetPointEditCursor(PointEditCursor kind);
 
 // A selected point as a small square outline, any other as a 2 x 2 block of pixels.
 void DrawEditedPoint(CFrameInterface& frame, FloatPoint at, const ColorValue& colour,

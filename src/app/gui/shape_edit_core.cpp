@@ -12,7 +12,6 @@
 #include "app/window_manager.h"
 #include "foundation/math/fast_trig.h"
 #include "frames/frame_interface.h"
-#include "frames/sequences/sequence_library.h"
 #include "objects/clipboard/object_clipboard.h"
 #include "shapes/paths/shape2d_container.h"
 #include "shapes/rendering/shape2d_outline_renderer.h"
@@ -54,12 +53,6 @@ float SquaredDistance(FloatPoint a, FloatPoint b) {
 
 FloatPoint Add(FloatPoint a, FloatPoint b) {
     return {a.x + b.x, a.y + b.y};
-}
-
-CSequence* FindSequence(const char* name) {
-    CSequenceLibrary& library = GetSequenceLibrary();
-    const int index = library.Find(name);
-    return index >= 0 ? library.GetByIndex(static_cast<std::uint32_t>(index)) : nullptr;
 }
 
 void AddItem(CJPopupMenu& menu, const char* label, std::function<void()> run,
@@ -653,34 +646,25 @@ bool Shape2DEditCore::Paste(bool execute) {
 
 // --- Cursor, menu and drawing --------------------------------------------------------------------
 
-ShapeEditCursor Shape2DEditCore::GetCursorKind(FloatPoint point) {
+PointEditCursor Shape2DEditCore::GetCursorKind(FloatPoint point) {
     if (m_NewPolygon)
-        return ShapeEditCursor::kAddPoint;
+        return PointEditCursor::kAddPoint;
     if (m_Dragging) {
         if (m_OverAnother)
-            return m_ClosesShape ? ShapeEditCursor::kNewPolygon : ShapeEditCursor::kDelete;
-        return ShapeEditCursor::kOverPoint;
+            return m_ClosesShape ? PointEditCursor::kNewPolygon : PointEditCursor::kDelete;
+        return PointEditCursor::kOverPoint;
     }
     if (FindPointNear(point, kHoverDistance) >= 0)
-        return ShapeEditCursor::kOverPoint;
+        return PointEditCursor::kOverPoint;
     if (!IsCtrlDown() && FindSegmentNear(point, kHoverDistance) >= 0)
-        return ShapeEditCursor::kAddPoint;
+        return PointEditCursor::kAddPoint;
     if (m_Path.GetPointCount() == 0)
-        return ShapeEditCursor::kNewPolygon;
-    return ShapeEditCursor::kNormal;
+        return PointEditCursor::kNewPolygon;
+    return PointEditCursor::kNormal;
 }
 
 CSequence* Shape2DEditCore::GetCursor(FloatPoint point) {
-    switch (GetCursorKind(point)) {
-    case ShapeEditCursor::kAddPoint:
-        return FindSequence("Add Point");
-    case ShapeEditCursor::kDelete:
-        return FindSequence("Delete");
-    case ShapeEditCursor::kNewPolygon:
-        return FindSequence("New Polygon");
-    default:
-        return nullptr;
-    }
+    return GetPointEditCursor(GetCursorKind(point));
 }
 
 void Shape2DEditCore::OnContextMenuClosed() {

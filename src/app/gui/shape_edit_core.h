@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/gui/point_editing.h"
 #include "foundation/math/points.h"
 #include "shapes/paths/shape2d_path.h"
 
@@ -39,15 +40,6 @@ public:
     }
 };
 
-// What the mouse would do at a point.
-enum class ShapeEditCursor : std::uint32_t {
-    kNormal,      // the skin's arrow
-    kOverPoint,   // the skin's move arrow
-    kAddPoint,    // "Add Point"
-    kDelete,      // "Delete"
-    kNewPolygon,  // "New Polygon"
-};
-
 class Shape2DEditCore {
 public:
     static constexpr float kPickDistance = 8.0f;
@@ -71,7 +63,7 @@ public:
     bool OnMouseMove(FloatPoint point);
     bool OnMouseWheel(int delta, FloatPoint point);
     bool OnKeyDown(std::uint32_t key, FloatPoint mouse);
-    ShapeEditCursor GetCursorKind(FloatPoint point);
+    PointEditCursor GetCursorKind(FloatPoint point);
     // The named sequence of the cursor kind; null for the skin's own arrows.
     CSequence* GetCursor(FloatPoint point);
     void BuildContextMenu(CJPopupMenu& menu, FloatPoint point);
@@ -107,6 +99,9 @@ public:
     bool IsDrawingNewPolygon() const { return m_NewPolygon; }
     bool IsDragging() const { return m_Dragging; }
     bool IsOverAnother() const { return m_OverAnother; }
+    // While the context menu is open: the point or segment it acts on, -1 for none.
+    std::int32_t GetHoveredPoint() const { return m_HoveredPoint; }
+    std::int32_t GetHoveredSegment() const { return m_HoveredSegment; }
 
 private:
     void Send(bool startsEdit);

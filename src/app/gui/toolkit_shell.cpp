@@ -15,6 +15,9 @@ public:
     void SetFrameLibraries(ObjectLibraryBase* icons, ObjectLibraryBase* textures) override {
         SetGuiFrameLibraries(icons, textures);
     }
+    void SetWindowSettingsFile(const std::string& path) override {
+        ::SetWindowSettingsFile(DString(path.c_str()));
+    }
     std::unique_ptr<ShellRootWindow> CreateScreenWindow(CFrame* target, CFont* font) override {
         return std::make_unique<CScreenWindow>(target, font);
     }

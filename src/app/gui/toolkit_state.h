@@ -41,7 +41,8 @@ struct ToolkitState {
 
 ToolkitState& GetToolkitState();
 
-// Once per process, with the first window: textures, bevel colours and the 8-bit remap tables.
+// With the first window after the frame libraries are set: textures, bevel colours and the 8-bit
+// remap tables.
 void BuildWindowDrawingState();
 // The remap table of a grey level for 8-bit screens.
 enum class GreyLevel { Darkest, Dark, Light, Lightest };

@@ -430,8 +430,13 @@ CFont* GetDefaultGuiFont() {
 }
 
 void SetGuiFrameLibraries(ObjectLibraryBase* icons, ObjectLibraryBase* textures) {
-    GetToolkitState().iconLibrary = icons;
-    GetToolkitState().textureLibrary = textures;
+    ToolkitState& state = GetToolkitState();
+    state.iconLibrary = icons;
+    state.textureLibrary = textures;
+    // The textures are frames of the library handed over: those of an earlier one may be gone,
+    // so the next window takes them again.
+    state.drawingStateBuilt = false;
+    state.textures = {};
 }
 
 ObjectLibraryBase* GetGuiIconLibrary() {

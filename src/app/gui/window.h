@@ -527,7 +527,8 @@ void SetGuiCursor(int id, const char* sequenceName, ObjectLibraryBase* library);
 void RegisterStandardGuiCursors();
 void FlushAllCachedWindows();
 bool WasWindowCacheFlushed();
-// The window textures and title tiles loaded with the first window; null when absent.
+// The window textures and title tiles, loaded with the first window after the frame libraries
+// were set; null when absent.
 enum class WindowTexture { Active, ActiveTitle, Inactive, InactiveTitle };
 CFrame* GetStandardWindowTexture(WindowTexture which);
 // The bevel colours: light, strong light, dark, strong dark. Faded gives the lighter set that

@@ -6,6 +6,7 @@
 #include "app/gui/combo_box.h"
 #include "app/gui/command.h"
 #include "app/gui/message_box.h"
+#include "app/gui/screen_window.h"
 #include "app/gui/static_text.h"
 #include "app/gui/text_edit.h"
 #include "foundation/files/file_open.h"
@@ -250,4 +251,38 @@ CFileNameDialog* CreateNewAssetDialog(CJWindow* parent, CNewAssetRequest& reques
     if (auto* ofClass = dynamic_cast<CNewAssetOfClassRequest*>(&request))
         return new CClassChooserDialog(parent, *ofClass, std::move(done));
     return new CFileNameDialog(parent, request, std::move(done));
+}
+
+namespace {
+
+// The command of a dialog opened for a request that nobody else keeps: it holds the request, so
+// that the request lives exactly as long as the dialog that owns the command.
+class CompleteNewAssetCommand : public CJCommand {
+public:
+    CompleteNewAssetCommand(std::unique_ptr<CNewAssetRequest> request,
+                            std::function<void(CNewAssetRequest&)> done)
+        : m_Request(std::move(request)), m_Done(std::move(done)) {}
+    void Run() override {
+        if (m_Done)
+            m_Done(*m_Request);
+    }
+    CNewAssetRequest& GetRequest() { return *m_Request; }
+
+private:
+    std::unique_ptr<CNewAssetRequest> m_Request;
+    std::function<void(CNewAssetRequest&)> m_Done;
+};
+
+}  // namespace
+
+bool RequestNewAssetFromDesigner(std::unique_ptr<CNewAssetRequest> request,
+                                 std::function<void(CNewAssetRequest&)> done) {
+    CJWindow* root = CScreenWindow::Get();
+    if (root == nullptr || request == nullptr)
+        return false;
+    auto command = std::make_unique<CompleteNewAssetCommand>(std::move(request), std::move(done));
+    CNewAssetRequest& kept = command->GetRequest();
+    CJWindow* dialog = CreateNewAssetDialog(root, kept, std::move(command));
+    root->OpenModal(dialog, Placement::Centred);
+    return true;
 }

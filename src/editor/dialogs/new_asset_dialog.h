@@ -4,6 +4,7 @@
 // caller's command; CClassChooserDialog adds a chooser of the classes the request allows. The
 // request belongs to the caller and must outlive the dialog; the dialog owns the command.
 
+#include <functional>
 #include <memory>
 
 #include "app/gui/dialog.h"
@@ -78,6 +79,11 @@ private:
 // The dialog of the request, not yet attached: a class chooser for a request of a class.
 CFileNameDialog* CreateNewAssetDialog(CJWindow* parent, CNewAssetRequest& request,
                                       std::unique_ptr<CJCommand> done);
+// Opens the request's dialog modal on the root window; once the designer confirms a valid new
+// name, done runs with the filled request. The dialog keeps the request and frees it when it
+// closes. False without a root window.
+bool RequestNewAssetFromDesigner(std::unique_ptr<CNewAssetRequest> request,
+                                 std::function<void(CNewAssetRequest&)> done);
 // Makes the request's asset in the list and writes its file; a file that could not be written
 // is reported in a message box over the window. Answers the new item's index, or -1.
 int AddNewAssetAndSave(VirtualArray& list, CNewAssetRequest& request, CJWindow& near);

@@ -19,12 +19,15 @@
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
 #include "objects/editor_hooks.h"
+#include "objects/files/folder_tree.h"
 #include "pixels/normal_blit_type.h"
+#include "props/interface/shape_prop.h"
 #include "props/playfield_layer.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
 #include "props/prop.h"
 #include "shapes/fonts/font.h"
+#include "shapes/fonts/font_library.h"
 
 namespace {
 
@@ -44,6 +47,28 @@ constexpr std::uint32_t kKeyInsert = 16, kKeyDelete = 17, kKeySpace = 32;
 constexpr std::uint32_t kKeyHome = 5, kKeyPageUp = 7, kKeyEnd = 14, kKeyPageDown = 15;
 constexpr std::uint32_t kSelectAllKey = 1;
 constexpr std::uint32_t kLeftCtrlScan = 0x1D, kRightCtrlScan = 0x11D;
+
+// The font of the layout chooser and the layer buttons.
+constexpr const char* kListFont = "EditorComboBox";
+
+// Controls made while it lives take the editor's list font, where the font library has it;
+// a control sizes itself by its font when it is made.
+class ListFontScope {
+public:
+    ListFontScope() : m_Before(GetDefaultGuiFont()) {
+        CFontLibrary& fonts = GetFontLibrary();
+        const int index = fonts.Find(kListFont);
+        if (index >= 0)
+            if (CFont* font = fonts.GetByIndex(static_cast<std::uint32_t>(index)))
+                SetDefaultGuiFont(font);
+    }
+    ~ListFontScope() { SetDefaultGuiFont(m_Before); }
+    ListFontScope(const ListFontScope&) = delete;
+    ListFontScope& operator=(const ListFontScope&) = delete;
+
+private:
+    CFont* m_Before;
+};
 
 bool HasSelection() {
     CLevelEditorWindow* editor = GetLevelEditorWindow();
@@ -139,7 +164,11 @@ void CLayerListWindow::Build() {
     if (layout == nullptr)
         return;
     for (std::uint32_t i = 0; i < layout->GetLayerCount(); ++i) {
-        auto* button = new CJButton(this, LabelOf(i));
+        CJButton* button = nullptr;
+        {
+            ListFontScope font;
+            button = new CJButton(this, LabelOf(i));
+        }
         button->SetSize(kButtonWidth, button->GetHeight());
         AddChild(button, i == 0 ? Placement::TopLeft : Placement::BelowPrev);
         button->SetPosition(kButtonX, button->GetRect()->top);
@@ -282,8 +311,15 @@ void CEditorToolPalette::Build() {
         AddChild(m_MenuBar, Placement::TopLeft);
         m_Title = new CJStaticText(this, IsLevelEditorLive() ? kLiveTitle : kFilesTitle);
         AddChild(m_Title, Placement::BelowPrev);
-        m_LayoutChooser =
-            new CJListComboBox(this, &GetPlayfieldLayoutLibrary(), kChooserWidthUnits, nullptr);
+        {
+            // The layouts show in the folders their files lie in.
+            ListFontScope font;
+            CPlayfieldLayoutLibrary& layouts = GetPlayfieldLayoutLibrary();
+            if (FolderTree* tree = layouts.GetFolderTree())
+                m_LayoutChooser = new CJListComboBox(this, tree, kChooserWidthUnits, nullptr);
+            else
+                m_LayoutChooser = new CJListComboBox(this, &layouts, kChooserWidthUnits, nullptr);
+        }
         AddChild(m_LayoutChooser, Placement::BelowPrev, nullptr, kLineIndent);
         const std::int32_t base = GetPlayfieldStack().GetBaseLayoutIndex();
         if (base >= 0)
@@ -336,10 +372,10 @@ void CEditorToolPalette::Update(float seconds) {
             m_SelectionLine->SetTitle(editor->GetSelectionLineText());
     }
     CLevelEditorWindow* editor = GetLevelEditorWindow();
-    // The switch works while a prop is selected and shows whether the polygon tool is on.
+    // The switch works while either outline tool can (the polygon tool with any selected prop,
+    // the path tool with a shape prop) and shows whether one of them is on.
     m_PolygonSwitch->SetInputEnabled(GetEditorSelectedProp() != nullptr);
-    const bool toolOn =
-        editor != nullptr && editor->GetActiveToolWindow() == &editor->GetPolygonTool();
+    const bool toolOn = editor != nullptr && editor->IsOutlineToolActive();
     if (m_PolygonSwitch->IsChecked() && !toolOn)
         m_PolygonSwitch->SetChecked(0);
 }
@@ -417,10 +453,11 @@ void CEditorToolPalette::OnChildCommand(CJWindow* child, int code) {
         return;
     }
     if (child == m_PolygonSwitch) {
-        // A prop without an outline leaves the box unchecked.
+        // A prop without an outline (neither a path nor a polygon) leaves the box unchecked.
         CProp* prop = GetEditorSelectedProp();
         const bool on = m_PolygonSwitch->IsChecked() != 0;
-        if (prop == nullptr || prop->GetPolygon() == nullptr)
+        const bool shape = dynamic_cast<CPropShape*>(prop) != nullptr;
+        if (prop == nullptr || (!shape && prop->GetPolygon() == nullptr))
             m_PolygonSwitch->SetChecked(0);
         if (CLevelEditorWindow* editor = GetLevelEditorWindow())
             editor->EditSelectedPolygon(on && m_PolygonSwitch->IsChecked() != 0);

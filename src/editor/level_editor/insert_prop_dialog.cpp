@@ -39,8 +39,9 @@ DString EntryText(const ClassInfo& cls) {
 CInsertPropDialog::CInsertPropDialog(CJWindow* editor, IntPoint at) : CJDialog(editor), m_At(at) {
     SetSize(kWidth, GetHeight());
     FillClassList();
+    m_Tree.Rebuild(m_Classes);
     AddChild(new CJStaticText(this, "Prop Type To Insert:"), Placement::TopLeft);
-    m_ClassChooser = new CJListComboBox(this, &m_Classes, kChooserWidthUnits, nullptr);
+    m_ClassChooser = new CJListComboBox(this, &m_Tree, kChooserWidthUnits, nullptr);
     AddChild(m_ClassChooser, Placement::BelowPrev);
     const int first = m_Classes.IndexOfData(0);
     if (first >= 0)

@@ -1,12 +1,14 @@
 #pragma once
 // CInsertPropDialog: asks for the class and the name of a new prop and puts it at the point where
-// the mouse was when the dialog opened, into the current layer of the edited layout. Opened on
+// the mouse was when the dialog opened, into the current layer of the edited layout. The classes
+// are offered in a tree whose folders are their categories. Opened on
 // top of the level editor, which owns it as a child.
 
 #include <cstdint>
 
 #include "app/gui/dialog.h"
 #include "foundation/math/points.h"
+#include "objects/files/folder_tree.h"
 #include "objects/lists/dynamic_virtual_array.h"
 
 class CJButton;
@@ -36,6 +38,8 @@ private:
     void FillClassList();
 
     DynamicVirtualArray m_Classes;
+    // The classes under their categories, as the chooser shows them.
+    FolderTree m_Tree{m_Classes};
     CJComboBox* m_ClassChooser = nullptr;
     CJButton* m_OkButton = nullptr;
     CJButton* m_CancelButton = nullptr;

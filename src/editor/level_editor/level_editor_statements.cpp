@@ -9,6 +9,7 @@
 #include "game/board/level_set.h"
 #include "game/board/level_style_sheet.h"
 #include "game/board/meta_shapes.h"
+#include "game/board/parvel_level.h"
 #include "game/rules/game_manager.h"
 #include "objects/editor_hooks.h"
 #include "objects/reflection/class_registration.h"
@@ -103,6 +104,11 @@ PARVEL_EDITOR_REGISTER(CStatementMoveGlyphUp, kEditorCategory)
 PARVEL_EDITOR_REGISTER(CStatementMoveGlyphDown, kEditorCategory)
 
 #undef PARVEL_EDITOR_REGISTER
+
+PARVEL_REGISTER(CStatementTestTransition, 1.0f) {
+    r.Category(kEditorCategory);
+    r.Bool<&Self::m_TestNextGlyphTransition>("Test Next Glyph Transition").Default(false);
+}
 
 // --- Property window ------------------------------------------------------------------------
 
@@ -274,4 +280,11 @@ void CStatementMoveGlyphDown::Execute(ScriptContext&) {
     if (recent >= 0 && static_cast<std::uint32_t>(recent) + 1 < level->GetGlyphCount())
         level->SwapGlyphs(static_cast<std::uint32_t>(recent),
                           static_cast<std::uint32_t>(recent + 1));
+}
+
+// --- Transition preview ---------------------------------------------------------------------
+
+void CStatementTestTransition::Execute(ScriptContext&) {
+    if (CPropParvelLevel* level = Manager().GetLevel())
+        level->StartEditorTransitionPreview(m_TestNextGlyphTransition);
 }

@@ -2,8 +2,8 @@
 // The statements and expressions of the level editor's own screens: their buttons' scripts open
 // the property window on the current level or glyph, add, delete and reorder glyphs and meta
 // shapes of the current level, save the level set, and carry colours, outline width and particle
-// systems between the prop running the script and the editor's settings in the game manager.
-// Each statement finishes in the step it runs.
+// systems between the prop running the script and the editor's settings in the game manager,
+// and preview a glyph's transition. Each statement finishes in the step it runs.
 
 #include "script/expression.h"
 #include "script/statement.h"
@@ -53,6 +53,18 @@ PARVEL_EDITOR_STATEMENT(CStatementDeleteGlyphFromLevel);
 PARVEL_EDITOR_STATEMENT(CStatementAddGlyphToLevel);
 PARVEL_EDITOR_STATEMENT(CStatementMoveGlyphUp);
 PARVEL_EDITOR_STATEMENT(CStatementMoveGlyphDown);
+
+// Previews on the board the edited glyph's reveal, or with "Test Next Glyph Transition" its
+// change to the next glyph, until a click ends it.
+class CStatementTestTransition : public CStatement {
+    PARVEL_CLASS(CStatementTestTransition, CStatement);
+
+public:
+    void Execute(ScriptContext& context) override;
+
+private:
+    bool m_TestNextGlyphTransition = false;
+};
 
 #undef PARVEL_EDITOR_STATEMENT
 #undef PARVEL_EDITOR_EXPRESSION

@@ -22,6 +22,7 @@
 #include "objects/editor_hooks.h"
 #include "platform/file_system.h"
 #include "props/groups/prop_group.h"
+#include "props/interface/shape_prop.h"
 #include "props/playfield_layer.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
@@ -225,8 +226,12 @@ CLevelEditorWindow::CLevelEditorWindow(CJWindow* root) : CJWindow(root, kTitle) 
     SetRect(IRect{0, 0, kWindowSize, kWindowSize});
     SetEditorWindowParent(this);
     m_PolygonTool = std::make_unique<CPropPolygonEditor>(this, *this);
+    m_ShapeTool = std::make_unique<CPropShapeEditorTool>(this, *this);
     m_Palette = new CEditorToolPalette(this);
     AddChild(m_Palette);
+    // Attaching focused the palette's first tab stop, the layout chooser, whose type-ahead
+    // would switch the edited layout on any letter typed; the keys go to the menu bar.
+    m_Palette->SetFocusWindow(m_Palette->GetMenuBar());
     SetFocusWindow(m_Palette);
 }
 
@@ -249,24 +254,38 @@ void CLevelEditorWindow::Update(float seconds) {
         for (std::uint32_t i = 0; i < m_Selection.GetCount(); ++i)
             if (CProp* prop = m_Selection.GetProp(i))
                 prop->MarkSelected();
-    // The polygon tool lets go when the selection moves to another prop.
+    // The outline tools let go when the selection moves to another prop.
     if (m_ActiveTool == m_PolygonTool.get())
         m_PolygonTool->SyncWithEditorSelection();
+    else if (m_ActiveTool == m_ShapeTool.get())
+        m_ShapeTool->SyncWithEditorSelection();
+}
+
+bool CLevelEditorWindow::IsOutlineToolActive() const {
+    return m_ActiveTool != nullptr &&
+           (m_ActiveTool == m_PolygonTool.get() || m_ActiveTool == m_ShapeTool.get());
+}
+
+void CLevelEditorWindow::DeactivateOutlineTool(CJWindow* tool) {
+    if (tool == m_PolygonTool.get())
+        m_PolygonTool->DeactivateWritingBack();
+    else if (tool == m_ShapeTool.get())
+        m_ShapeTool->Detach();
 }
 
 void CLevelEditorWindow::SetActiveToolWindow(CJWindow* tool) {
     if (m_ActiveTool == tool)
         return;
-    if (m_ActiveTool != nullptr)
+    if (m_ActiveTool != nullptr) {
+        DeactivateOutlineTool(m_ActiveTool);
         m_ActiveTool->SetActive(false);
+    }
     m_ActiveTool = tool;
     if (m_ActiveTool != nullptr)
         m_ActiveTool->SetActive(true);
 }
 
 void CLevelEditorWindow::CloseToolWindow() {
-    if (m_ActiveTool == m_PolygonTool.get())
-        m_PolygonTool->DeactivateWritingBack();
     SetActiveToolWindow(nullptr);
 }
 
@@ -277,8 +296,15 @@ void CLevelEditorWindow::CloseToolWindow(CEditorToolWindow& tool) {
 
 void CLevelEditorWindow::EditSelectedPolygon(bool on) {
     CProp* prop = m_Selection.GetFirstProp();
-    if (!on || prop == nullptr || prop->GetPolygon() == nullptr) {
+    const bool shape = dynamic_cast<CPropShape*>(prop) != nullptr;
+    if (!on || prop == nullptr || (!shape && prop->GetPolygon() == nullptr)) {
         CloseToolWindow();
+        return;
+    }
+    CloseToolWindow();
+    if (shape) {
+        m_ShapeTool->ActivateOnSelection();
+        SetActiveToolWindow(m_ShapeTool.get());
         return;
     }
     m_PolygonTool->ActivateOnSelection();

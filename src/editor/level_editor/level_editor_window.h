@@ -12,6 +12,7 @@
 #include "app/gui/window.h"
 #include "editor/level_editor/selected_props.h"
 #include "editor/tools/prop_polygon_editor.h"
+#include "editor/tools/prop_shape_editor_tool.h"
 
 class CObject;
 class CObjectClipboard;
@@ -58,9 +59,13 @@ public:
     void SetActiveToolWindow(CJWindow* tool);
     void CloseToolWindow();
     CJWindow* GetActiveToolWindow() const { return m_ActiveTool; }
-    // The polygon tool on the first selected prop's outline, or off.
+    // The outline tool of the first selected prop (the path tool for a shape prop, the polygon
+    // tool for a prop with a polygon), or off.
     void EditSelectedPolygon(bool on);
     CPropPolygonEditor& GetPolygonTool() { return *m_PolygonTool; }
+    CPropShapeEditorTool& GetShapeTool() { return *m_ShapeTool; }
+    // Whether the active tool is one of the two outline tools.
+    bool IsOutlineToolActive() const;
 
     CProp* GetFirstSelectedProp() override { return m_Selection.GetFirstProp(); }
     void CloseToolWindow(CEditorToolWindow& tool) override;
@@ -74,6 +79,8 @@ private:
 
     bool PasteOntoSelectedProps(CObjectClipboard& clipboard, bool perform);
 
+    // The outline tool that is switched off lets go of its prop.
+    void DeactivateOutlineTool(CJWindow* tool);
     void ResetRubberBand();
     void StartPress(IntPoint point);
     void DragSelection(IntPoint point, IntPoint movement);
@@ -83,6 +90,7 @@ private:
     CEditorToolPalette* m_Palette = nullptr;
     CJWindow* m_ActiveTool = nullptr;
     std::unique_ptr<CPropPolygonEditor> m_PolygonTool;
+    std::unique_ptr<CPropShapeEditorTool> m_ShapeTool;
     IntPoint m_BandStart{kNoBand, kNoBand};
     IntPoint m_BandEnd{kNoBand, kNoBand};
     DString m_PropLine;

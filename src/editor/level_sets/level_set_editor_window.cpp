@@ -25,13 +25,14 @@ constexpr std::uint32_t kKeyUp = 6, kKeyDown = 10;
 constexpr std::uint32_t kLeftShiftScan = 0x2A, kRightShiftScan = 0x36;
 constexpr int kHeaderWidth = 650;
 constexpr int kNumberWidth = 30, kNameWidth = 190;
+constexpr int kScrollBarWidth = 15;
 constexpr int kAlignRight = 2, kAlignLeft = 0;
 constexpr std::uint32_t kMoveUpShortcut = 'U';
 constexpr std::uint32_t kMoveDownShortcut = 'd';
 constexpr const char* kUpArrowMarker = "%s[UpArrow]";
 constexpr const char* kDownArrowMarker = "%s[DownArrow]";
-constexpr const char* kUpArrow = "\xE2\x96\xB2";    // U+25B2
-constexpr const char* kDownArrow = "\xE2\x96\xBC";  // U+25BC
+constexpr const char16_t kUpArrow[] = u"\u25B2";
+constexpr const char16_t kDownArrow[] = u"\u25BC";
 
 const CLocalizedString kTitleText(CLevelSetEditorWindow::kTitle, "", 0);
 const CLocalizedString kNumberText("#", "Number sign used for level number or Level number", 0);
@@ -56,9 +57,11 @@ bool IsShiftHeld() {
 }
 
 // The label with each arrow marker replaced by the arrow.
-DString ArrowLabel(const CLocalizedString& text, const char* marker, const char* arrow) {
+// The arrow is a UTF-16 character: the label widens, so that the font draws the arrow itself
+// rather than its UTF-8 bytes as Latin-1 characters.
+DString ArrowLabel(const CLocalizedString& text, const char* marker, const char16_t* arrow) {
     DString label = text.Get();
-    label.ReplaceAll(marker, arrow);
+    label.ReplaceAll(marker, DString(arrow));
     return label;
 }
 
@@ -77,6 +80,8 @@ CLevelSetEditorWindow::CLevelSetEditorWindow(CJWindow* parent)
     AddChild(m_Header, Placement::TopLeft);
     m_List = new CJListBox(this, &m_Rows, nullptr, 0, 0);
     m_List->AttachHeader(m_Header);
+    // As wide as its two columns; the buttons stand beside it.
+    m_List->SetWidth(kNumberWidth + kNameWidth + kScrollBarWidth);
     AddChild(m_List, Placement::BelowPrev);
     RefreshRows();
     if (set != nullptr)
@@ -94,10 +99,16 @@ CLevelSetEditorWindow::CLevelSetEditorWindow(CJWindow* parent)
     AddButton(m_CopyAllButton, kCopyAllText, &CLevelSetEditorWindow::CopyAll, false);
     AddButton(m_PasteButton, kPasteText, &CLevelSetEditorWindow::PasteLevels, false);
     m_EditButton->MatchWidths(m_PasteButton, 0);
+    // As many rows as fit beside the column of buttons.
+    m_List->SetHeight(m_PasteButton->GetRect()->bottom - m_List->GetRect()->top);
+    GrowToFitChild(m_List, kDefaultGap);
     LoadSettings(kTitle, false);
+    m_Header->LoadColumnWidths();
 }
 
 CLevelSetEditorWindow::~CLevelSetEditorWindow() {
+    if (m_Header != nullptr)
+        m_Header->SaveColumnWidths();
     // Quitting saves nothing; otherwise the designer hears of a save that did not happen.
     CPropParvelLevelSet* set = CurrentSet();
     if (IsAppExiting() || set == nullptr)

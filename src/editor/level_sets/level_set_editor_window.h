@@ -42,6 +42,8 @@ public:
 
     bool IsEditable() const { return m_Editable; }
     CJListBox* GetList() const { return m_List; }
+    // Its column widths are kept in the window's settings section between openings.
+    CJHeader* GetHeader() const { return m_Header; }
     const DynamicVirtualArray& GetRows() const { return m_Rows; }
     // The selected row's level index, -1 for none.
     std::int32_t GetSelectedRow() const;

@@ -11,6 +11,15 @@ CEditorToolWindow::CEditorToolWindow(CJWindow* mainWindow, const char* typeName)
     SetBounds(0, 0, kToolSize, kToolSize);
 }
 
+CJWindow* CEditorToolWindow::GetPopupRoot() {
+    return m_MainWindow != nullptr ? m_MainWindow->GetRootWindow() : GetRootWindow();
+}
+
+void CEditorToolWindow::EndMainWindowDrag() {
+    if (m_MainWindow != nullptr)
+        m_MainWindow->ReleaseMouseCapture();
+}
+
 CEditorToolGroupWindow::CEditorToolGroupWindow(CJWindow* mainWindow)
     : CEditorToolWindow(mainWindow, "ActiveEditorToolGroup") {}
 

@@ -3,11 +3,25 @@
 // editors and the editor's own tools). A tool lies over the whole editor, belongs to the
 // editor's main window, and is kept in step with the editor's selection through two operations.
 // CEditorToolGroupWindow is a tool whose child windows are tools: it passes keys and the two
-// operations on to them, front to back. Owned by the main window once attached.
+// operations on to them, front to back. Owned by the main window once attached. A tool bound to
+// the level editor's selection reaches the editor through EditorSelectionHost.
 
 #include <cstdint>
 
 #include "app/gui/window.h"
+
+class CEditorToolWindow;
+class CProp;
+
+// What a prop-bound tool asks of the level editor.
+class EditorSelectionHost {
+public:
+    virtual ~EditorSelectionHost() = default;
+    // Null when nothing is selected.
+    virtual CProp* GetFirstSelectedProp() = 0;
+    // Closes the tool after the running handler has returned.
+    virtual void CloseToolWindow(CEditorToolWindow& tool) = 0;
+};
 
 // The window type names of the two tools that the level editor derives its own from.
 inline constexpr const char* kShapeEditorToolTypeName = "Shape2DEditorTool";
@@ -28,6 +42,12 @@ public:
     virtual bool IsLevelEditorTool() { return false; }
 
     CJWindow* GetMainWindow() const { return m_MainWindow; }
+    // Where the tool's menus open: the root of the main window's tree. The level editor keeps
+    // its tools out of the window tree, so such a tool has no root of its own.
+    CJWindow* GetPopupRoot();
+    // Escape ended a tool's drag: the main window, which took the press, lets go of it and puts
+    // the pointer back where the press began. Nothing without a main window.
+    void EndMainWindowDrag();
 
 private:
     CJWindow* m_MainWindow;

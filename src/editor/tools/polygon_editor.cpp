@@ -13,7 +13,6 @@
 #include "foundation/math/fast_trig.h"
 #include "frames/frame_interface.h"
 #include "frames/proxies/proxy_frame.h"
-#include "frames/sequences/sequence_library.h"
 #include "objects/clipboard/object_clipboard.h"
 
 namespace {
@@ -47,13 +46,6 @@ bool IsAltDown() {
 // Alt turns the other way.
 float Signed(float radians) {
     return IsAltDown() ? -radians : radians;
-}
-
-// Null when the content lacks the cursor: the skin's arrow shows then.
-CSequence* FindCursorSequence(const char* name) {
-    CSequenceLibrary& library = GetSequenceLibrary();
-    const int index = library.Find(name);
-    return index >= 0 ? library.GetByIndex(static_cast<std::uint32_t>(index)) : nullptr;
 }
 
 // The menu items call editor operations by member.
@@ -300,8 +292,9 @@ bool CPolygonEditor::OnKeyDown(std::uint32_t key) {
     case kEscapeKey:
         if (!m_Pressing)
             return false;
-        ReleaseMouseCapture();
+        EndMainWindowDrag();
         m_Pressing = false;
+        m_Merge = false;
         return true;
     default:
         break;
@@ -522,36 +515,27 @@ bool CPolygonEditor::Paste(bool perform) {
 
 // --- Cursor, menu and drawing --------------------------------------------------------------------
 
-PolygonEditorCursor CPolygonEditor::GetCursorKind(IntPoint point) {
+PointEditCursor CPolygonEditor::GetCursorKind(IntPoint point) {
     if (m_NewPolygon)
-        return PolygonEditorCursor::kAddPoint;
+        return PointEditCursor::kAddPoint;
     const FloatPoint at = ToPolygon(point);
     if (m_Pressing) {
         if (m_Selection.size() == 1 &&
             FindPointInReach(at, static_cast<std::int32_t>(m_Selection.front())) >= 0)
-            return PolygonEditorCursor::kDelete;
-        return PolygonEditorCursor::kOverPoint;
+            return PointEditCursor::kDelete;
+        return PointEditCursor::kOverPoint;
     }
     if (FindPointInReach(at) >= 0)
-        return PolygonEditorCursor::kOverPoint;
+        return PointEditCursor::kOverPoint;
     if (!IsCtrlDown() && FindEdgeInReach(at) >= 0 && m_Polygon.GetCount() < kMaxPoints)
-        return PolygonEditorCursor::kAddPoint;
+        return PointEditCursor::kAddPoint;
     if (m_Polygon.IsEmpty())
-        return PolygonEditorCursor::kNewPolygon;
-    return PolygonEditorCursor::kNormal;
+        return PointEditCursor::kNewPolygon;
+    return PointEditCursor::kNormal;
 }
 
 CSequence* CPolygonEditor::GetCursor(IntPoint point) {
-    switch (GetCursorKind(point)) {
-    case PolygonEditorCursor::kAddPoint:
-        return FindCursorSequence("Add Point");
-    case PolygonEditorCursor::kDelete:
-        return FindCursorSequence("Delete");
-    case PolygonEditorCursor::kNewPolygon:
-        return FindCursorSequence("New Polygon");
-    default:
-        return nullptr;
-    }
+    return GetPointEditCursor(GetCursorKind(point));
 }
 
 void CPolygonEditor::FillContextMenu(CJPopupMenu& menu) {
@@ -575,7 +559,7 @@ void CPolygonEditor::ShowContextMenu() {
     CJWindow* parent = GetMainWindow() != nullptr ? GetMainWindow() : this;
     auto* menu = new CJContextMenu(parent);
     FillContextMenu(*menu);
-    GetRootWindow()->OpenPopup(menu, Placement::None);
+    GetPopupRoot()->OpenPopup(menu, Placement::None);
 }
 
 void CPolygonEditor::Draw(COffsetClippedProxyFrame& frame) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/gui/point_editing.h"
 #include "editor/tools/editor_tool_window.h"
 #include "foundation/math/points.h"
 #include "shapes/polygons/polygon2d.h"
@@ -24,15 +25,6 @@ public:
     virtual const Polygon2D* GetPolygon() = 0;
     // Called after every change.
     virtual void SetPolygon(const Polygon2D& polygon) = 0;
-};
-
-// What the mouse would do at a point; the cursor shows it.
-enum class PolygonEditorCursor : std::uint32_t {
-    kNormal,      // the window skin's normal arrow
-    kOverPoint,   // over a point, or dragging: the skin's move arrow
-    kAddPoint,    // "Add Point"
-    kDelete,      // "Delete": releasing merges the dragged point
-    kNewPolygon,  // "New Polygon"
 };
 
 class CPolygonEditor : public CEditorToolWindow {
@@ -63,7 +55,7 @@ public:
     bool Copy(bool perform) override;
     bool Paste(bool perform) override;
     bool Delete(bool perform) override;
-    PolygonEditorCursor GetCursorKind(IntPoint point);
+    PointEditCursor GetCursorKind(IntPoint point);
     // The sequence of the cursor kind; null for the skin's own arrows.
     CSequence* GetCursor(IntPoint point);
 

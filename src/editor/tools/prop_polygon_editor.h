@@ -10,16 +10,6 @@
 
 class CProp;
 
-// What a prop-bound tool asks of the level editor.
-class EditorSelectionHost {
-public:
-    virtual ~EditorSelectionHost() = default;
-    // Null when nothing is selected.
-    virtual CProp* GetFirstSelectedProp() = 0;
-    // Closes the tool after the running handler has returned.
-    virtual void CloseToolWindow(CEditorToolWindow& tool) = 0;
-};
-
 class CPropPolygonEditor : public CPolygonEditor, private PolygonTarget {
 public:
     CPropPolygonEditor(CJWindow* mainWindow, EditorSelectionHost& host);

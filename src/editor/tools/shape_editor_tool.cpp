@@ -27,6 +27,8 @@ void Shape2DEditorTool::Draw(COffsetClippedProxyFrame& frame) {
 }
 
 void Shape2DEditorTool::DrawInto(CFrameInterface& frame) {
+    if (m_Menu.Get() == nullptr)
+        m_Core.OnContextMenuClosed();
     const FloatPoint zero = ToShape({0, 0});
     m_Core.Draw(frame, {-zero.x, -zero.y});
 }
@@ -57,9 +59,8 @@ bool Shape2DEditorTool::OnMouseWheel(int steps, IntPoint point) {
 bool Shape2DEditorTool::OnKeyDown(std::uint32_t key) {
     const bool dragging = m_Core.IsDragging();
     if (m_Core.OnKeyDown(key, ToShape(CInputState::Get().GetMousePosition()))) {
-        // Escape ended a drag: the mouse goes back to the editor.
-        if (key == kEscapeKey && dragging && GetCapturedButtons() != 0)
-            ReleaseMouseCapture();
+        if (key == kEscapeKey && dragging)
+            EndMainWindowDrag();
         return true;
     }
     if (key != kEngineKeyContextMenu)
@@ -76,5 +77,6 @@ void Shape2DEditorTool::ShowContextMenu(IntPoint point) {
     CJWindow* parent = GetMainWindow() != nullptr ? GetMainWindow() : this;
     auto* menu = new CJContextMenu(parent);
     m_Core.BuildContextMenu(*menu, ToShape(point));
-    GetRootWindow()->OpenPopup(menu, Placement::None);
+    GetPopupRoot()->OpenPopup(menu, Placement::AtMouse);
+    m_Menu = menu;
 }

@@ -39,4 +39,7 @@ private:
     FloatPoint ToShape(IntPoint point);
 
     Shape2DEditCore m_Core;
+    // The open context menu, which the root window owns; null once it has gone, when the core
+    // hears that nothing is hovered any more.
+    WindowLink m_Menu;
 };

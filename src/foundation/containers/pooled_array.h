@@ -43,8 +43,13 @@ public:
 
     // Stores the value at the end and answers its index.
     uint32_t Add(const T& value) {
-        if (m_Count + 1 > m_Capacity)
+        if (m_Count + 1 > m_Capacity) {
+            // The value may be one of the elements, whose storage the growth frees.
+            T kept(value);
             Reserve(GrownCapacity(m_Capacity, m_Count + 1));
+            new (&m_Elements[m_Count]) T(std::move(kept));
+            return m_Count++;
+        }
         new (&m_Elements[m_Count]) T(value);
         return m_Count++;
     }

@@ -8,6 +8,10 @@ void SetAppExiting() {
     g_AppExiting = true;
 }
 
+void ClearAppExiting() {
+    g_AppExiting = false;
+}
+
 bool IsAppExiting() {
     return g_AppExiting;
 }

@@ -204,9 +204,11 @@ void CSelectLevelSetWindow::BuildButtons() {
         m_New->SetToolTip(kNewToolTip.Get(), -1, 0, 0);
     }
     row.push_back(m_Delete = AddButton(kDeleteText.Get(), &CSelectLevelSetWindow::OnDelete));
-    row.push_back(m_Download = AddButton(m_DownloadLabel, &CSelectLevelSetWindow::OnDownload));
-    if (!m_DownloadAddress.IsEmpty())
+    // Without an address there is nowhere to download from, so the button is left out.
+    if (!m_DownloadAddress.IsEmpty()) {
+        row.push_back(m_Download = AddButton(m_DownloadLabel, &CSelectLevelSetWindow::OnDownload));
         m_Download->SetToolTip(m_DownloadToolTip, -1, 0, 0);
+    }
     row.push_back(m_Cancel = AddButton(kCancelText.Get(), &CSelectLevelSetWindow::OnCancel));
     SetDefaultButton(m_Select);
     SetCancelButton(m_Cancel);

@@ -65,6 +65,7 @@ public:
     CJButton* GetSelectButton() const { return m_Select; }
     CJButton* GetNewButton() const { return m_New; }
     CJButton* GetDeleteButton() const { return m_Delete; }
+    // Null while the installation names no address to download from.
     CJButton* GetDownloadButton() const { return m_Download; }
     CJButton* GetCancelButton() const { return m_Cancel; }
     const DString& GetDownloadAddress() const { return m_DownloadAddress; }
@@ -87,7 +88,7 @@ private:
     CJButton* m_Select = nullptr;
     CJButton* m_New = nullptr;  // editor mode only
     CJButton* m_Delete = nullptr;
-    CJButton* m_Download = nullptr;
+    CJButton* m_Download = nullptr;  // only with an address
     CJButton* m_Cancel = nullptr;
     std::unique_ptr<CJCommand> m_DoneCallback;
     bool m_EditorMode;

@@ -140,10 +140,12 @@ bool HandleDeveloperKey(std::uint32_t code) {
     DeveloperKeyHooks& hooks = GetDeveloperKeyHooks();
     switch (code) {
     case kF10:
-        TakeScreenShot(kTgaScreenShotPattern);
-        return true;
     case kF11:
-        TakeScreenShot(kJpegScreenShotPattern);
+        // Ctrl+Y and Ctrl+Z type the same codes as F10 and F11: with Ctrl held they are the
+        // glyph editor's redo and undo, which go on to the playfield.
+        if (WindowManager::Get().IsCtrlDown())
+            return false;
+        TakeScreenShot(code == kF10 ? kTgaScreenShotPattern : kJpegScreenShotPattern);
         return true;
     case kF6:
         // Taken also when nothing opens, so the base's own F6 never runs.

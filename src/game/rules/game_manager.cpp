@@ -276,8 +276,10 @@ void CParvelGameManager::ReloadEditorSettings() {
     m_ShowParticles = hooks.GetPlayerVariable(kShowParticlesVariable) != 0;
     m_ShowGrid = hooks.GetPlayerVariable(kShowGridVariable) != 0;
     m_ShowScrapbook = hooks.GetPlayerVariable(kShowScrapbookVariable) != 0;
-    m_PreviousLevelSetIndex = m_CurrentLevelSetIndex;
-    m_CurrentLevelSetIndex = hooks.GetPlayerVariable(kLevelSetVariable);
+    // Against what the last reload read, not the current index: a set chosen between two steps
+    // (SetCurrentLevelSetIndex) has the current index already, and is still a change.
+    m_PreviousLevelSetIndex = m_LastReadLevelSetIndex;
+    m_CurrentLevelSetIndex = m_LastReadLevelSetIndex = hooks.GetPlayerVariable(kLevelSetVariable);
     m_CanEditAllLevels = hooks.GetPlayerVariable(kCanEditAllLevelsVariable) != 0;
 }
 

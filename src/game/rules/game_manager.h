@@ -247,6 +247,7 @@ private:
     std::int32_t m_CurrentLevelSetIndex = 0;
     bool m_CanEditAllLevels = false;
     std::int32_t m_PreviousLevelSetIndex = -1;
+    std::int32_t m_LastReadLevelSetIndex = 0;
     ColorValue m_NewShapeFillColor{255, 255, 255, 255};
     ColorValue m_NewShapeOutlineColor{0, 0, 0, 160};
     float m_NewShapeOutlineWidth = 2.0f;

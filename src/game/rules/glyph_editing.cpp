@@ -1118,8 +1118,13 @@ CSequence* CParvelGameManager::GetGlyphEditCursor() {
 }
 
 void CParvelGameManager::EditPropertiesAt(const IntPoint& point) {
-    if (CProp* prop = PropUnderPoint(point))
-        (void)GetEditorHooks().EditProperties(*prop);
+    CProp* prop = PropUnderPoint(point);
+    if (prop == nullptr)
+        return;
+    // The glyph's props are stored in the level set, whose file the window saves as it closes.
+    CPropParvelLevelSet* set = GetLevelSetManager().GetCurrentLevelSet();
+    (void)GetEditorHooks().EditProperties(
+        *prop, set != nullptr ? static_cast<CObject&>(*set) : static_cast<CObject&>(*prop));
 }
 
 void CParvelGameManager::FillSelectionMenu(CJPopupMenu& menu, const IntPoint& point) {

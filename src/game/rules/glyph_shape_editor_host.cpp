@@ -92,11 +92,13 @@ bool CGlyphShapeEditorHost::OnKeyDown(std::uint32_t key) {
 }
 
 void CGlyphShapeEditorHost::Draw(CFrameInterface& frame) {
+    if (m_Menu.Get() == nullptr)
+        m_Core.OnContextMenuClosed();
     const FloatPoint zero = ToShape({0, 0});
     m_Core.Draw(frame, {-zero.x, -zero.y});
 }
 
-ShapeEditCursor CGlyphShapeEditorHost::GetCursorKind(IntPoint point) {
+PointEditCursor CGlyphShapeEditorHost::GetCursorKind(IntPoint point) {
     return m_Core.GetCursorKind(ToShape(point));
 }
 
@@ -116,4 +118,5 @@ void CGlyphShapeEditorHost::OpenContextMenu(IntPoint point) {
     auto* menu = new CJContextMenu(window);
     m_Core.BuildContextMenu(*menu, ToShape(point));
     window->OpenPopup(menu, Placement::None);
+    m_Menu = menu;
 }

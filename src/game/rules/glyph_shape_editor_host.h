@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "app/gui/shape_edit_core.h"
+#include "app/gui/window.h"
 #include "foundation/math/points.h"
 #include "props/pointer_to_be_nulled.h"
 
@@ -41,7 +42,7 @@ public:
     bool OnKeyDown(std::uint32_t key);
     void Draw(CFrameInterface& frame);
     CSequence* GetCursor(IntPoint point);
-    ShapeEditCursor GetCursorKind(IntPoint point);
+    PointEditCursor GetCursorKind(IntPoint point);
     void OpenContextMenu(IntPoint point);
     // Where the context menu opens; by default the application's screen window.
     void SetMenuWindow(CJWindow* window) { m_MenuWindow = window; }
@@ -54,4 +55,7 @@ private:
     PropPointer m_Target;
     Shape2DEditCore m_Core;
     CJWindow* m_MenuWindow = nullptr;
+    // The open context menu, which its window owns; null once it has gone, when the core hears
+    // that nothing is hovered any more.
+    WindowLink m_Menu;
 };

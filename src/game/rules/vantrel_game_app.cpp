@@ -322,9 +322,11 @@ void CVantrelGameApp::DrawFrame(CDirtyRectFrame& frame) {
     GetPlayfieldStack().Draw();
     frame.SetDrawMode(CDirtyRectFrame::DrawMode::kDrawAndMark);
     (void)frame.SetDirtyTargets(CDirtyRectFrame::kOwnAndCurrent);
-    GetGhostRecorder().Draw();
     if (playDrawing)
         frame.ClearOwnDirty();
+    // A ghost moves over the live board: what it draws stays marked, as the cursor's does, so
+    // that the next frame erases it instead of leaving a trail.
+    GetGhostRecorder().Draw();
     DrawJWindows();
     // The game hides the system's pointer: its cursor, or the piece in hand, is drawn here.
     DrawMouseCursors(frame);

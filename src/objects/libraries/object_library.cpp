@@ -315,8 +315,15 @@ void CObjectLibrary::Enumerate(const char* folderText, uint32_t flags) {
             prefix += "/";
     }
     StripEntryNames(0, prefix.CStr(), typeNames, true);
+    SortAndDropDuplicates(0);
+    // The extra folder's items follow the library's own: indexes that stored files keep (a
+    // player's current level set) then stay the same whatever the extra folder holds.
+    const auto extraFirst = static_cast<uint32_t>(m_Entries.size());
     ListExtraFolder(typeNames, flags);
-    SortAndDropDuplicates();
+    if (m_Entries.size() > extraFirst) {
+        SortAndDropDuplicates(extraFirst);
+        SetSorted(false);
+    }
     if (m_FolderTree)
         m_FolderTree->Rebuild(*this);
     else
@@ -382,14 +389,15 @@ void CObjectLibrary::StripEntryNames(uint32_t first, const char* prefix,
     }
 }
 
-void CObjectLibrary::SortAndDropDuplicates() {
-    if (m_Entries.size() > 1) {
-        std::stable_sort(m_Entries.begin(), m_Entries.end(), [](const auto& a, const auto& b) {
+void CObjectLibrary::SortAndDropDuplicates(uint32_t first) {
+    const auto begin = m_Entries.begin() + static_cast<std::ptrdiff_t>(first);
+    if (m_Entries.size() > first + 1) {
+        std::stable_sort(begin, m_Entries.end(), [](const auto& a, const auto& b) {
             return a->name.CompareNoCase(b->name) < 0;
         });
     }
     SetSorted(!m_Entries.empty());
-    for (size_t i = m_Entries.size(); i-- > 1;) {
+    for (size_t i = m_Entries.size(); i-- > first + 1;) {
         if (m_Entries[i]->name.CompareNoCase(m_Entries[i - 1]->name) == 0)
             m_Entries.erase(m_Entries.begin() + static_cast<std::ptrdiff_t>(i));
     }

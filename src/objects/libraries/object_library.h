@@ -190,7 +190,8 @@ protected:
 private:
     void StripEntryNames(uint32_t first, const char* prefix, const std::vector<DString>& typeNames,
                          bool dropDash);
-    void SortAndDropDuplicates();
+    // Sorts the entries from first on by name and drops the later of two equal names.
+    void SortAndDropDuplicates(uint32_t first);
     void ListExtraFolder(const std::vector<DString>& typeNames, uint32_t flags);
     const char* GetNameForMessages() const;
     bool IsSafeItemName(const DString& name) const;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -38,8 +39,23 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::Present() {
+    return PresentRows(0, kScreenHeight);
+}
+
+bool SdlWindow::PresentRows(int top, int bottom) {
     constexpr int kPitch = kScreenWidth * sizeof(std::uint32_t);
-    if (SDL_UpdateTexture(m_Texture, nullptr, Pixels().data(), kPitch) != 0)
+    if (!m_TextureCurrent)
+        top = 0, bottom = kScreenHeight;
+    top = std::clamp(top, 0, kScreenHeight);
+    bottom = std::clamp(bottom, top, kScreenHeight);
+    // The window repaints itself when the system asks, so an unchanged picture needs nothing.
+    if (top == bottom)
+        return true;
+    const SDL_Rect rows{0, top, kScreenWidth, bottom - top};
+    m_TextureCurrent =
+        SDL_UpdateTexture(m_Texture, &rows, Pixels().data() + std::size_t{kScreenWidth} * top,
+                          kPitch) == 0;
+    if (!m_TextureCurrent)
         return false;
     Repaint();
     return true;

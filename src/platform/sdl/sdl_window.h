@@ -21,6 +21,8 @@ public:
     ~SdlWindow() override;
 
     bool Present() override;
+    // Uploads only the changed rows, and skips an unchanged picture once one has been shown.
+    bool PresentRows(int top, int bottom) override;
     bool SetFullScreen(bool fullScreen) override;
     bool IsFullScreen() const override;
     void SetVSync(bool on) override;
@@ -45,6 +47,8 @@ private:
     SDL_Window* m_Window = nullptr;
     SDL_Renderer* m_Renderer = nullptr;
     SDL_Texture* m_Texture = nullptr;
+    // The texture holds the buffer as it was at the last present, which succeeded.
+    bool m_TextureCurrent = false;
 };
 
 }  // namespace platform

@@ -9,11 +9,15 @@
 #include "app/gui/text_edit.h"
 #include "editor/level_editor/editor_prop_operations.h"
 #include "editor/level_editor/insert_prop_dialog.h"
+#include "objects/files/folder_tree.h"
 #include "objects/reflection/class_registry.h"
 #include "props/playfield_layer.h"
 #include "props/playfield_layout.h"
+#include "props/playfield_stack.h"
 #include "props/prop.h"
 #include "support/editor/level_editor_fixture.h"
+#include "support/props/prop_fixtures.h"
+#include "support/props/script_text.h"
 #include "support/shapes/picture_files.h"
 
 namespace {
@@ -184,4 +188,59 @@ TEST_F(EditorToolPaletteTest, EditPolygonStaysOffForAPropWithoutAnOutline) {
     Palette().GetPolygonSwitch()->Click();
     EXPECT_EQ(Palette().GetPolygonSwitch()->IsChecked(), 0);
     EXPECT_EQ(GetLevelEditorWindow()->GetActiveToolWindow(), nullptr);
+}
+
+TEST_F(EditorToolPaletteTest, TheChoosersShowLayoutsAndPropClassesInTheirFolders) {
+    auto hall =
+        fixtures::ReadAsLayout(fixtures::LayoutOfLayers("Hall", {fixtures::LayerText("Game", {})}));
+    ASSERT_NE(hall, nullptr);
+    const int hallIndex = GetPlayfieldLayoutLibrary().AddLoadedItem(std::move(hall), "Rooms/Hall");
+    ASSERT_GE(hallIndex, 0);
+    OpenEditor(true);
+    // The layout lies in the folder "Rooms" of the chooser's tree.
+    CJComboBox& layouts = *Palette().GetLayoutChooser();
+    auto* tree = dynamic_cast<FolderTree*>(layouts.GetItemSource());
+    ASSERT_NE(tree, nullptr);
+    const ListItem folder = tree->GetParent(static_cast<ListItem>(hallIndex));
+    ASSERT_NE(folder, tree->GetRoot());
+    DString name;
+    tree->GetName(name, folder);
+    EXPECT_STREQ(name.CStr(), "Rooms");
+    // Choosing it there saves the layout left behind and edits the chosen one.
+    layouts.SelectItemByData(hallIndex, false);
+    EXPECT_EQ(m_Hooks.saves, 1);
+    EXPECT_EQ(GetPlayfieldStack().GetBaseLayoutIndex(), hallIndex);
+
+    // A prop class with a category sits in that category's folder of the insert dialog.
+    CInsertPropDialog* dialog = OpenInsertPropDialog(*GetLevelEditorWindow());
+    const DynamicVirtualArray& classes = dialog->GetClassList();
+    auto* classTree = dynamic_cast<FolderTree*>(dialog->GetClassChooser()->GetItemSource());
+    ASSERT_NE(classTree, nullptr);
+    int filed = -1;
+    for (std::uint32_t i = 1; i < classes.GetCount() && filed < 0; ++i)
+        if (std::string(classes.GetName(i)).find('/') != std::string::npos)
+            filed = static_cast<int>(i);
+    ASSERT_GE(filed, 0);
+    const std::string text = classes.GetName(static_cast<std::uint32_t>(filed));
+    DString category;
+    classTree->GetName(category, classTree->GetParent(static_cast<ListItem>(filed)));
+    EXPECT_EQ(text.substr(0, text.find('/')), category.CStr());
+    EXPECT_EQ(classTree->GetParent(0), classTree->GetRoot()) << "\"(none)\" stays at the top";
+    dialog->GetClassChooser()->SelectItemByData(filed, true);
+    EXPECT_EQ(dialog->GetClassChooser()->GetSelectedItem(), filed);
+    dialog->RequestClose();
+    Step();
+}
+
+TEST_F(EditorToolPaletteTest, TypedLettersNeverSwitchTheEditedLayout) {
+    auto pantry = fixtures::ReadAsLayout(
+        fixtures::LayoutOfLayers("Pantry", {fixtures::LayerText("Game", {})}));
+    ASSERT_GE(GetPlayfieldLayoutLibrary().AddLoadedItem(std::move(pantry), "Pantry"), 0);
+    OpenEditor(true);
+    const std::int32_t edited = GetPlayfieldStack().GetBaseLayoutIndex();
+    EXPECT_EQ(Palette().GetFirstChild(), Palette().GetMenuBar()) << "the keys go to the menu bar";
+    for (const char letter : std::string("Pantry"))
+        TypeKey(static_cast<std::uint32_t>(letter));
+    EXPECT_EQ(GetPlayfieldStack().GetBaseLayoutIndex(), edited);
+    EXPECT_EQ(m_Hooks.saves, 0);
 }

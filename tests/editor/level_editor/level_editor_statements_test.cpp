@@ -144,3 +144,17 @@ TEST_F(LevelEditorStatementsTest, NoEditorParticleSystemGivesTheOwnerNone) {
     Execute<CStatementSetMyParticleIndexToEditorParticleIndex>(&plain);
     EXPECT_EQ(GetPropParticlePlugin(plain), nullptr);
 }
+
+TEST_F(LevelEditorStatementsTest, TheTransitionTestPreviewsTheEditedGlyphOnTheBoard) {
+    MakeGlyphs(2);
+    m_Level->SetRecentlyEditedGlyph(1);
+    CStatementTestTransition toNext;
+    toNext.GetClass()
+        ->FindProperty("Test Next Glyph Transition")
+        ->SetValueFromText(&toNext, "1", nullptr);
+    // The last glyph changes to none.
+    CStatement::ExecuteImmediately(&toNext, nullptr, 0);
+    EXPECT_FALSE(m_LevelProp.IsPreviewRunning());
+    Execute<CStatementTestTransition>();
+    EXPECT_TRUE(m_LevelProp.IsPreviewRunning());
+}

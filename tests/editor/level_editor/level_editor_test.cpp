@@ -8,18 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "app/gui/menu.h"
 #include "app/input_state.h"
 #include "app/window_manager.h"
 #include "editor/level_editor/editor_prop_operations.h"
+#include "editor/level_editor/editor_tool_palette.h"
 #include "objects/clipboard/object_clipboard.h"
 #include "objects/editor_hooks.h"
 #include "objects/files/object_file_access.h"
 #include "platform/headless/headless_backend.h"
 #include "props/groups/prop_group.h"
+#include "props/interface/shape_prop.h"
 #include "props/playfield_layer.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
 #include "props/plugins/prop_plugins.h"
+#include "props/polygons/polygon_prop.h"
 #include "props/prop.h"
 #include "script/script.h"
 #include "script/script_property.h"
@@ -248,4 +252,160 @@ TEST_F(LevelEditorTest, APastedScriptGivesEverySelectedPropItsOwnCopy) {
     EXPECT_NE(a, b);
     EXPECT_NE(GetPropScript(&Prop("C")), nullptr);
     EXPECT_EQ(GetPropScript(&Prop("D")), nullptr);
+}
+
+namespace {
+
+// A prop of the layer "Game" at the position, made and named in code.
+template <typename PropClass>
+PropClass& AddProp(CPlayfieldLayer& layer, const char* name, IntPoint at) {
+    auto made = std::make_unique<PropClass>();
+    made->ResetToDefaults();
+    made->SetName(DString(name));
+    made->SetPositionInt(at);
+    made->StoreCurrentPosition();
+    PropClass& prop = *made;
+    layer.AddProp(std::move(made));
+    return prop;
+}
+
+FloatPoint PointTwo(CProp& prop) {
+    if (auto* shape = dynamic_cast<CPropShape*>(&prop))
+        return shape->GetShapePath().GetPoint(2);
+    return prop.GetPolygon()->GetPoint(2);
+}
+
+Shape2DPath Square(float side) {
+    Shape2DPath path(Shape2DFillRule::NonZero);
+    path.MoveToPoint({0, 0});
+    path.LineToPoint({side, 0});
+    path.LineToPoint({side, side});
+    path.LineToPoint({0, side});
+    path.ClosePolygon();
+    return path;
+}
+
+// A 60 x 40 polygon prop at (280, 140) and a shape prop with a 40 x 40 square path at (200, 220),
+// both right of the palette, which would take the presses itself.
+struct OutlineProps {
+    CPropPolygon& polygon;
+    CPropShape& shape;
+};
+
+OutlineProps AddOutlineProps(CPlayfieldLayer& layer) {
+    CPropPolygon& polygon = AddProp<CPropPolygon>(layer, "P", {280, 140});
+    const FloatPoint corners[] = {{0, 0}, {60, 0}, {60, 40}, {0, 40}};
+    polygon.SetPolygon(Polygon2D(4, corners));
+    CPropShape& shape = AddProp<CPropShape>(layer, "S", {200, 220});
+    shape.SetShapePath(Square(40));
+    return {polygon, shape};
+}
+
+}  // namespace
+
+TEST_F(LevelEditorTest, EditPolygonTakesThePathToolForAShapePropUntilTheSelectionMoves) {
+    OpenEditor(true);
+    CPropShape& shape = AddProp<CPropShape>(Layer("Game"), "S", {200, 220});
+    shape.SetShapePath(Square(40));
+    SelectEditorProp(&shape, SelectMode::kReplace);
+    Step();
+    CEditorToolPalette& palette = *GetLevelEditorWindow()->GetToolPalette();
+    ASSERT_TRUE(palette.GetPolygonSwitch()->IsInputEnabled());
+    palette.GetPolygonSwitch()->Click();
+    EXPECT_EQ(palette.GetPolygonSwitch()->IsChecked(), 1);
+    ASSERT_EQ(GetLevelEditorWindow()->GetActiveToolWindow(),
+              &GetLevelEditorWindow()->GetShapeTool());
+    // The path's corner (40, 40) lies at (240, 260); dragged through the real mouse.
+    MoveTo({240, 260});
+    Press();
+    Step();
+    MoveTo({250, 265});
+    Step();
+    Release();
+    Step();
+    EXPECT_EQ(shape.GetShapePath().GetPoint(2), (FloatPoint{50, 45}));
+    EXPECT_EQ(PositionOf(shape), (IntPoint{200, 220})) << "the prop itself stays";
+    // Another prop selected: the tool lets go and the switch goes off.
+    SelectEditorProp(&Prop("A"), SelectMode::kReplace);
+    Step();
+    Step();
+    EXPECT_EQ(GetLevelEditorWindow()->GetActiveToolWindow(), nullptr);
+    EXPECT_EQ(GetLevelEditorWindow()->GetShapeTool().GetProp(), nullptr);
+    EXPECT_EQ(palette.GetPolygonSwitch()->IsChecked(), 0);
+}
+
+TEST_F(LevelEditorTest, EscapeInAnOutlineDragPutsThePointerBackAndKeepsTheEditorOpen) {
+    OpenEditor(true);
+    auto [polygon, shape] = AddOutlineProps(Layer("Game"));
+    // The polygon tool still holds the press while the pointer goes back, so its point follows
+    // it home; the path's drag ends first and leaves its point where the drag took it.
+    struct Case {
+        CProp* prop;
+        IntPoint corner;  // point 2, on the screen
+        FloatPoint endsAt;
+    };
+    const IPoint anchor = polygon.GetEffectAnchor();
+    const Case cases[] = {{&polygon, {anchor.x + 60, anchor.y + 40}, {60, 40}},
+                          {&shape, {240, 260}, {60, 50}}};
+    for (const Case& c : cases) {
+        SelectEditorProp(c.prop, SelectMode::kReplace);
+        Step();
+        GetLevelEditorWindow()->EditSelectedPolygon(true);
+        ASSERT_NE(GetLevelEditorWindow()->GetActiveToolWindow(), nullptr);
+        MoveTo(c.corner);
+        Press();
+        Step();
+        MoveTo({c.corner.x + 20, c.corner.y + 10});
+        Step();
+        TypeKey(kKeyEscape);
+        EXPECT_TRUE(IsLevelEditorOpen()) << "the tool takes Escape";
+        EXPECT_EQ(CInputState::Get().GetMousePosition(), c.corner);
+        // The drag is over: the mouse moves the point no further.
+        const IntPoint away{c.corner.x + 40, c.corner.y + 30};
+        MoveTo(away);
+        Step();
+        Release();
+        Step();
+        EXPECT_EQ(PointTwo(*c.prop), c.endsAt) << c.prop->GetName().CStr();
+        GetLevelEditorWindow()->CloseToolWindow();
+    }
+}
+
+TEST_F(LevelEditorTest, TheOutlineToolsOpenTheirMenusOnTheScreen) {
+    OpenEditor(true);
+    auto [polygon, shape] = AddOutlineProps(Layer("Game"));
+    const auto openMenu = [this]() -> CJContextMenu* {
+        return dynamic_cast<CJContextMenu*>(m_Screen->GetFirstChild());
+    };
+    for (CProp* prop : {static_cast<CProp*>(&polygon), static_cast<CProp*>(&shape)}) {
+        SelectEditorProp(prop, SelectMode::kReplace);
+        Step();
+        GetLevelEditorWindow()->EditSelectedPolygon(true);
+        ASSERT_NE(GetLevelEditorWindow()->GetActiveToolWindow(), nullptr);
+        // A right press beside the path's lower edge, or anywhere for the polygon.
+        MoveTo({220, 261});
+        CInputState::Get().PressButtons(1u << MouseButton::Right);
+        Step();
+        CInputState::Get().ReleaseButtons(1u << MouseButton::Right);
+        Step();
+        CJContextMenu* menu = openMenu();
+        ASSERT_NE(menu, nullptr) << prop->GetName().CStr();
+        EXPECT_GT(menu->GetHeight(), 0);
+        TypeKey(kKeyEscape);
+        EXPECT_EQ(openMenu(), nullptr);
+        EXPECT_TRUE(IsLevelEditorOpen()) << "Escape closed the menu only";
+        GetLevelEditorWindow()->CloseToolWindow();
+    }
+    // The path shows its edge as hovered only while the menu is open.
+    SelectEditorProp(&shape, SelectMode::kReplace);
+    Step();
+    GetLevelEditorWindow()->EditSelectedPolygon(true);
+    Shape2DEditCore& core = GetLevelEditorWindow()->GetShapeTool().GetCore();
+    GetLevelEditorWindow()->GetShapeTool().ShowContextMenu({220, 261});
+    EXPECT_GE(core.GetHoveredSegment(), 0);
+    m_Screen->DrawTree();
+    EXPECT_GE(core.GetHoveredSegment(), 0);
+    TypeKey(kKeyEscape);
+    m_Screen->DrawTree();
+    EXPECT_EQ(core.GetHoveredSegment(), -1);
 }

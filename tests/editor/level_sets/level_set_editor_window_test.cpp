@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/gui/column_header.h"
 #include "app/gui/list_box.h"
 #include "game/board/level_set.h"
 #include "game/board/level_style_sheet.h"
@@ -13,6 +14,7 @@
 #include "platform/headless/headless_backend.h"
 #include "support/app/gui/control_fixture.h"
 #include "support/game/play_content.h"
+#include "support/game_folder.h"
 
 namespace {
 
@@ -83,6 +85,24 @@ TEST_F(LevelSetEditorTest, RowsShowNumberAndNameAndTheCurrentLevelIsSelected) {
     EXPECT_EQ(m_Window->GetSelectedRow(), 2);
 }
 
+TEST_F(LevelSetEditorTest, TheListShowsItsRowsBesideTheButtonsWhoseArrowsAreCharacters) {
+    const CJListBox& list = *m_Window->GetList();
+    EXPECT_GE(list.GetWidth(),
+              m_Window->GetHeader()->GetColumnWidth(0) + m_Window->GetHeader()->GetColumnWidth(1));
+    EXPECT_GE(list.GetHeight(), 4 * list.GetRowHeight()) << "all four levels show";
+    int arrows = 0;
+    for (CJWindow* child = m_Window->GetFirstChild(); child; child = child->GetNextSibling()) {
+        const DString& title = child->GetTitle();
+        if (!title.IsWide())
+            continue;
+        const std::u16string_view units = title.WideView();
+        arrows += static_cast<int>(units.find(u'\u25B2') != std::u16string_view::npos) +
+                  static_cast<int>(units.find(u'\u25BC') != std::u16string_view::npos);
+        EXPECT_LT(child->GetRect()->left, m_Window->GetWidth()) << "the button lies inside";
+    }
+    EXPECT_EQ(arrows, 2);
+}
+
 TEST_F(LevelSetEditorTest, MovingKeepsTheCurrentLevelCurrent) {
     m_Window->SelectRow(2);
     m_Window->MoveUp();
@@ -122,9 +142,21 @@ TEST_F(LevelSetEditorTest, TheCurrentLevelCannotBeDeletedAndLaterLevelsShiftIt) 
     EXPECT_EQ(CurrentName(), "3");
 }
 
-TEST_F(LevelSetEditorTest, ClosingSavesTheSetOnce) {
+TEST_F(LevelSetEditorTest, ClosingSavesTheSetOnceAndTheColumnWidthsForTheNextOpening) {
+    constexpr int kNameColumn = 1;
+    constexpr int kWidened = 260;
+    SetWindowSettingsFile(DString(fixtures::GetGamePath("Window Settings.ini").c_str()));
+    ASSERT_NE(m_Window->GetHeader()->GetColumnWidth(kNameColumn), kWidened);
+    m_Window->GetHeader()->SetColumnWidth(kNameColumn, kWidened, false);
     m_Window->Destroy();
     m_Window = nullptr;
     Step();
     EXPECT_EQ(m_Saves.saves, 1);
+    m_Window = new CLevelSetEditorWindow(m_Screen.get());
+    m_Screen->AddChild(m_Window);
+    EXPECT_EQ(m_Window->GetHeader()->GetColumnWidth(kNameColumn), kWidened);
+    m_Window->Destroy();
+    m_Window = nullptr;
+    Step();
+    SetWindowSettingsFile(DString());
 }

@@ -92,11 +92,11 @@ protected:
 
 TEST_F(PolygonEditorTest, ClicksIntoAnEmptyOutlinePlaceANewOneThatTheRightButtonCloses) {
     m_Editor->SetTarget(&m_Target);
-    EXPECT_EQ(m_Editor->GetCursorKind(InWindow(5, 5)), PolygonEditorCursor::kNewPolygon);
+    EXPECT_EQ(m_Editor->GetCursorKind(InWindow(5, 5)), PointEditCursor::kNewPolygon);
     for (FloatPoint p : {FloatPoint{0, 0}, FloatPoint{30, 0}, FloatPoint{30, 20}})
         EXPECT_TRUE(m_Editor->OnMouseDown(kLeft, InWindow(p.x, p.y)));
     EXPECT_TRUE(m_Editor->IsPlacingNewPolygon());
-    EXPECT_EQ(m_Editor->GetCursorKind(InWindow(5, 5)), PolygonEditorCursor::kAddPoint);
+    EXPECT_EQ(m_Editor->GetCursorKind(InWindow(5, 5)), PointEditCursor::kAddPoint);
     // Keys and clipboard commands wait for the outline to be finished.
     EXPECT_FALSE(m_Editor->OnKeyDown('a'));
     EXPECT_FALSE(m_Editor->Copy(false));
@@ -121,7 +121,7 @@ TEST_F(PolygonEditorTest, ShiftAndTheRightButtonLeaveTheNewOutlineOpen) {
 
 TEST_F(PolygonEditorTest, APressNearAnEdgeAddsAPointThereAndDragsIt) {
     EditSquare();
-    EXPECT_EQ(m_Editor->GetCursorKind(InWindow(20, 3)), PolygonEditorCursor::kAddPoint);
+    EXPECT_EQ(m_Editor->GetCursorKind(InWindow(20, 3)), PointEditCursor::kAddPoint);
     Drag({20, 3}, {20, -10});
     EXPECT_EQ(m_Target.polygon.GetCount(), 6u);
     EXPECT_EQ(m_Editor->GetSelection(), std::vector<std::uint32_t>{1});
@@ -154,7 +154,7 @@ TEST_F(PolygonEditorTest, APointDroppedOnItsNeighbourMergesWithIt) {
     EditSquare();
     Drag({40, 0}, {41, 38});
     EXPECT_TRUE(m_Editor->IsMergePending());
-    EXPECT_EQ(m_Editor->GetCursorKind(InWindow(41, 38)), PolygonEditorCursor::kDelete);
+    EXPECT_EQ(m_Editor->GetCursorKind(InWindow(41, 38)), PointEditCursor::kDelete);
     CFrame picture;
     picture.Create(200, 120, 32);
     picture.Fill(ColorValue(30, 30, 60, 255));
@@ -283,7 +283,7 @@ TEST_F(PolygonEditorTest, WithoutATargetNoPointIsEverInReach) {
     m_Editor->SetTarget(&m_Target);
     m_Editor->SetTarget(nullptr);
     EXPECT_TRUE(m_Editor->GetEditedPolygon().IsEmpty());
-    EXPECT_EQ(m_Editor->GetCursorKind(InWindow(0, 0)), PolygonEditorCursor::kNewPolygon);
+    EXPECT_EQ(m_Editor->GetCursorKind(InWindow(0, 0)), PointEditCursor::kNewPolygon);
 }
 
 TEST_F(PolygonEditorTest, TheScreenDeliversClicksInWindowCoordinates) {

@@ -8,41 +8,23 @@
 #include "props/decorations/decal.h"
 #include "props/polygons/polygon_prop.h"
 #include "shapes/rendering/shape_drawing_startup.h"
-#include "support/app/gui/control_fixture.h"
-#include "support/props/prop_fixtures.h"
+#include "support/editor/prop_tool_fixture.h"
 #include "support/shapes/picture_files.h"
 
 namespace {
 
 constexpr int kLeft = 0;
 
-// The level editor's selection as a test sets it, and the tools it was asked to close.
-class TestSelection : public EditorSelectionHost {
-public:
-    CProp* GetFirstSelectedProp() override { return selected; }
-    void CloseToolWindow(CEditorToolWindow& tool) override { closed.push_back(&tool); }
-
-    CProp* selected = nullptr;
-    std::vector<CEditorToolWindow*> closed;
-};
-
-class PropPolygonEditorTest : public fixtures::ScreenControlTest {
+class PropPolygonEditorTest : public fixtures::PropToolTest<CPropPolygon> {
 protected:
     void SetUp() override {
-        ScreenControlTest::SetUp();
-        fixtures::RegisterPropsForTests();
-        m_Prop.ResetToDefaults();
-        m_Prop.SetPositionInt({120, 80});
-        m_Prop.StoreCurrentPosition();
+        PropToolTest::SetUp();
         const FloatPoint corners[] = {{0, 0}, {60, 0}, {60, 40}, {0, 40}};
         m_Prop.SetPolygon(Polygon2D(4, corners));
-        m_Selection.selected = &m_Prop;
         m_Editor = new CPropPolygonEditor(m_Screen.get(), m_Selection);
         m_Screen->AddChild(m_Editor);
     }
 
-    CPropPolygon m_Prop;
-    TestSelection m_Selection;
     CPropPolygonEditor* m_Editor = nullptr;
 };
 

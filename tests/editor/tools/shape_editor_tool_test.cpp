@@ -90,7 +90,7 @@ TEST_F(ShapeEditorToolTest, APressBesideASegmentInsertsAPointAndDragsIt) {
     EXPECT_FALSE(m_Tool->OnMouseDown(kLeft, At(50, 3)));
     HoldKey(platform::scan::kLeftCtrl, false);
     EXPECT_EQ(Core().GetWorkingPath().GetPointCount(), 2u);
-    EXPECT_EQ(Core().GetCursorKind({50, 3}), ShapeEditCursor::kAddPoint);
+    EXPECT_EQ(Core().GetCursorKind({50, 3}), PointEditCursor::kAddPoint);
     ASSERT_TRUE(m_Tool->OnMouseDown(kLeft, At(50, 3)));
     EXPECT_EQ(Core().GetSelection(), std::vector<std::uint32_t>{1});
     Move(At(50, 3), At(50, 10));
@@ -106,7 +106,7 @@ TEST_F(ShapeEditorToolTest, DroppingAnEndOnTheOtherClosesAndOnANeighbourMerges) 
     Edit({{0, 0}, {40, 0}, {40, 40}}, false);
     m_Tool->OnMouseDown(kLeft, At(40, 40));
     Move(At(40, 40), At(1, 1));
-    EXPECT_EQ(Core().GetCursorKind({1, 1}), ShapeEditCursor::kNewPolygon);
+    EXPECT_EQ(Core().GetCursorKind({1, 1}), PointEditCursor::kNewPolygon);
     m_Tool->OnMouseUp(kLeft, At(1, 1));
     EXPECT_TRUE(m_Source.path.IsClosed());
     EXPECT_EQ(m_Source.path.GetPointCount(), 3u);
@@ -114,14 +114,14 @@ TEST_F(ShapeEditorToolTest, DroppingAnEndOnTheOtherClosesAndOnANeighbourMerges) 
     Edit({{0, 0}, {40, 0}, {80, 0}}, false);
     m_Tool->OnMouseDown(kLeft, At(40, 0));
     Move(At(40, 0), At(78, 1));
-    EXPECT_EQ(Core().GetCursorKind({78, 1}), ShapeEditCursor::kDelete);
+    EXPECT_EQ(Core().GetCursorKind({78, 1}), PointEditCursor::kDelete);
     m_Tool->OnMouseUp(kLeft, At(78, 1));
     EXPECT_EQ(Points(m_Source.path), (std::vector<FloatPoint>{{0, 0}, {80, 0}}));
 }
 
 TEST_F(ShapeEditorToolTest, ANewPolygonClosesOnItsFirstPointOrEndsOpenWithShift) {
     Edit({}, false);
-    EXPECT_EQ(Core().GetCursorKind({0, 0}), ShapeEditCursor::kNewPolygon);
+    EXPECT_EQ(Core().GetCursorKind({0, 0}), PointEditCursor::kNewPolygon);
     m_Tool->OnMouseDown(kLeft, At(0, 0));
     // With one point placed a click beside it is a line.
     m_Tool->OnMouseDown(kLeft, At(3, 0));

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/gui/button.h"
 #include "app/gui/combo_box.h"
@@ -123,6 +125,31 @@ TEST_F(AssetWindowsTest, AMissingFolderIsMadeOnRequestAndTheSaveThenFinishes) {
     EXPECT_EQ(m_Done, 1);
     EXPECT_TRUE(DataFolderExists("Samples/New/Deep", 0));
     EXPECT_EQ(request->itemName, "New/Deep/Fresh.sample");
+}
+
+TEST_F(AssetWindowsTest, ARequestFromBelowIsAnsweredWhenTheDesignerConfirmsAndNotWhenCancelled) {
+    // The dialog keeps the request; the answer comes with the confirmation, once.
+    std::vector<std::string> answers;
+    const auto done = [&answers](CNewAssetRequest& filled) {
+        answers.emplace_back(filled.itemName.CStr());
+    };
+    ASSERT_TRUE(RequestNewAssetFromDesigner(
+        std::unique_ptr<CNewAssetRequest>(m_Samples->CreateNewItemRequest()), done));
+    Step();
+    EXPECT_TRUE(answers.empty()) << "nothing is answered before the designer does";
+    NameAndSave(nullptr, "Lamp");
+    EXPECT_EQ(answers, (std::vector<std::string>{"Lamp.sample"}));
+    EXPECT_EQ(Front<CFileNameDialog>(), nullptr);
+
+    ASSERT_TRUE(RequestNewAssetFromDesigner(
+        std::unique_ptr<CNewAssetRequest>(m_Samples->CreateNewItemRequest()), done));
+    Step();
+    auto* dialog = Front<CFileNameDialog>();
+    ASSERT_NE(dialog, nullptr);
+    Click(Centre(*dialog->GetCancelButton()));
+    Settle();
+    EXPECT_EQ(Front<CFileNameDialog>(), nullptr);
+    EXPECT_EQ(answers.size(), 1u);
 }
 
 TEST_F(AssetWindowsTest, AnAssetIsMadeCopiedFoundPickedAndTraced) {

@@ -72,6 +72,21 @@ TEST(DStringArray, OwnsItsStringsAcrossGrowthCopiesAndRemovals) {
     EXPECT_EQ(shared.GetReferenceCount(), 1u);
 }
 
+TEST(PooledArray, AnElementAddedToItsOwnFullArraySurvivesTheGrowth) {
+    DStringArray names;
+    names.Add(DString("first"));
+    while (names.GetCount() < names.GetCapacity())
+        names.Add(DString("filler"));
+    names.Add(names[0]);
+    EXPECT_EQ(names.Last(), "first");
+    UIntArray values;
+    values.Add(41);
+    while (values.GetCount() < values.GetCapacity())
+        values.Add(0);
+    values.Add(values[0]);
+    EXPECT_EQ(values.Last(), 41u);
+}
+
 TEST(UIntArray, KeepsThirtyTwoBitValues) {
     IndexArray free;
     free.Add(7);

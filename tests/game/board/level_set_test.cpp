@@ -128,6 +128,32 @@ TEST_F(LevelSetTest, SetsWrittenSinceTheScanAreLoadedOnceTheLibraryIsMarkedDirty
     EXPECT_EQ(library.GetUserLevelSetCount(), 1u);
 }
 
+// A player's current set is kept as its index: the players' own sets come after the game's,
+// so making one moves no shipped set, and one made in this run stands where the next run finds it.
+TEST_F(LevelSetTest, PlayersSetsFollowTheShippedOnesSoTheirIndexesStay) {
+    LevelSetManager& library = GetLevelSetManager();
+    library.LoadAllLevelSets();
+    const std::uint32_t shipped = library.GetCount();
+    const int anubis = library.Find("Anubis");
+    ASSERT_GE(anubis, 0);
+    auto made = std::make_unique<CPropParvelLevelSetUserMade>();
+    made->ResetToDefaults();
+    made->SetName("Temple");
+    const int madeIndex = library.AddEntry(std::move(made), "./Levels/Temple");
+    EXPECT_EQ(madeIndex, static_cast<int>(shipped));
+    WriteUserSet("Temple", fixtures::LevelSetText("CPropParvelLevelSetUserMade", "Temple", {"A"}));
+
+    // The next run: the files are listed anew, a second player's set beside it.
+    WriteUserSet("Amulet", fixtures::LevelSetText("CPropParvelLevelSetUserMade", "Amulet", {"A"}));
+    library.ClearEntries();
+    library.SetPendingFolder(nullptr, LevelSetManager::kFolder, 0);
+    library.LoadAllLevelSets();
+    EXPECT_EQ(library.Find("Anubis"), anubis);
+    EXPECT_EQ(library.Find("./Levels/Amulet"), static_cast<int>(shipped));
+    EXPECT_EQ(library.Find("./Levels/Temple"), static_cast<int>(shipped) + 1);
+    EXPECT_EQ(library.GetCount(), shipped + 2);
+}
+
 TEST_F(LevelSetTest, ASavedUserSetReadsBackEqualWithObjectIds) {
     auto set = std::make_unique<CPropParvelLevelSetUserMade>();
     set->ResetToDefaults();

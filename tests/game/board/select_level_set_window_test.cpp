@@ -334,12 +334,22 @@ TEST_F(SelectLevelSetWindowTest, DeleteAsksFirstAndEscapeKeepsTheSet) {
 }
 
 TEST_F(SelectLevelSetWindowTest, DownloadOpensOnlyAWebAddressAndThenEndsTheGame) {
-    const std::pair<const char*, bool> addresses[] = {
-        {"", false}, {"file:///etc/passwd", false}, {"https://example.org/levels", true}};
+    // The channel settings are the user's own file: the address found is put back at the end.
+    DString found;
+    GetChannelDataSettings().GetString("Additional Levels URL", found);
+    // Without an address the window offers no download at all.
+    GetChannelDataSettings().SetString("Additional Levels URL", "");
+    CSelectLevelSetWindow& plain = *Open(false);
+    EXPECT_EQ(plain.GetDownloadButton(), nullptr);
+    plain.Destroy();
+    Step();
+    const std::pair<const char*, bool> addresses[] = {{"file:///etc/passwd", false},
+                                                      {"https://example.org/levels", true}};
     for (const auto& [address, opens] : addresses) {
         GetChannelDataSettings().SetString("Additional Levels URL", address);
         m_Opened.clear();
         CSelectLevelSetWindow& window = *Open(false);
+        ASSERT_NE(window.GetDownloadButton(), nullptr) << address;
         ClickOn(*window.GetDownloadButton());
         EXPECT_EQ(m_Opened.size(), opens ? 1u : 0u) << address;
         EXPECT_EQ(IsCloseRequested(), opens) << address;
@@ -351,6 +361,7 @@ TEST_F(SelectLevelSetWindowTest, DownloadOpensOnlyAWebAddressAndThenEndsTheGame)
         }
         Step();
     }
+    GetChannelDataSettings().SetString("Additional Levels URL", found);
 }
 
 TEST_F(SelectLevelSetWindowTest, TheCacheKeepsFactsByEntryNameAndComesBackFromItsFile) {

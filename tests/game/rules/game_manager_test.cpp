@@ -172,6 +172,14 @@ TEST_F(GameManagerTest, EditorSettingsAreReadBackFromThePlayerAndMendedThere) {
     EXPECT_TRUE(Manager().CanEditAllLevels());
     EXPECT_EQ(Manager().GetCurrentLevelSetIndex(), 6);
     EXPECT_EQ(Manager().GetPreviousLevelSetIndex(), 0);
+    // A set chosen between two steps is a change at the next step (the glyph editor then builds
+    // the new set's board), and only there.
+    Manager().SetCurrentLevelSetIndex(4);
+    Manager().ReloadEditorSettings();
+    EXPECT_EQ(Manager().GetCurrentLevelSetIndex(), 4);
+    EXPECT_EQ(Manager().GetPreviousLevelSetIndex(), 6);
+    Manager().ReloadEditorSettings();
+    EXPECT_EQ(Manager().GetPreviousLevelSetIndex(), 4);
     // A layer is read unsigned: a negative one is mended as well, the last one kept.
     for (const auto& [stored, read] : {std::pair{-1, 1}, std::pair{2, 2}, std::pair{0, 0}}) {
         m_Hooks.variables["prop layer"] = stored;

@@ -17,6 +17,7 @@
 #include "game/board/board_records.h"
 #include "game/board/glyph_style_sheet.h"
 #include "game/board/level_board_services.h"
+#include "game/board/level_set.h"
 #include "game/board/level_style_sheet.h"
 #include "game/board/parvel_level.h"
 #include "game/board/parvel_primitive.h"
@@ -24,6 +25,7 @@
 #include "game/rules/game_manager.h"
 #include "game/rules/game_manager_hooks.h"
 #include "game/rules/glyph_shape_editor_host.h"
+#include "objects/editor_hooks.h"
 #include "platform/keyboard.h"
 #include "player/level_in_progress.h"
 #include "props/decorations/decal.h"
@@ -562,6 +564,29 @@ TEST_F(GlyphPropEditingTest, TheSelectionMenuOffersWhatTheSelectionAllows) {
         count += item->GetTitleText()[0] != '\0' && item->IsEnabled() ? 1 : 0;
     // All but the paste, with nothing copied yet.
     EXPECT_EQ(count, 9u);
+}
+
+// What the property window would be opened on.
+class PropertyWindowHooks : public ::EditorHooks {
+public:
+    bool EditProperties(CObject& object, CObject& owner) override {
+        edited = &object;
+        savedWith = &owner;
+        return true;
+    }
+    CObject* edited = nullptr;
+    CObject* savedWith = nullptr;
+};
+
+TEST_F(GlyphPropEditingTest, EditPropertiesOpensTheWindowOnThePropSavedWithItsLevelSet) {
+    CPropShape* square = AddSquare({20, 20});
+    PropertyWindowHooks hooks;
+    SetEditorHooks(&hooks);
+    Manager().EditPropertiesAt(Screen({25, 25}));
+    SetEditorHooks(nullptr);
+    EXPECT_EQ(hooks.edited, square);
+    CPropParvelLevelSet* set = GetLevelSetManager().GetCurrentLevelSet();
+    EXPECT_EQ(hooks.savedWith, set != nullptr ? static_cast<CObject*>(set) : square);
 }
 
 TEST_F(GlyphPropEditingTest, ThePlacedDecalFollowsTheMouseAndIsAddedOnRelease) {

@@ -50,6 +50,7 @@
 #include "objects/libraries/object_library.h"
 #include "objects/reflection/clone_as.h"
 #include "pixels/color_value.h"
+#include "player/ghost_recording.h"
 #include "props/effects/frame_sequence_prop.h"
 #include "props/particles/particle_system.h"
 #include "props/playfield_layer.h"
@@ -139,6 +140,7 @@ protected:
         GetGeneralObjectLibrary().SetPendingFolder(nullptr, "Resources", 0);
         GetPlayfieldLayoutLibrary().SetPendingFolder(nullptr, CPlayfieldLayoutLibrary::kFolder, 0);
         GetTutorialMovieLibrary().SetPendingFolder(nullptr, TutorialMovieLibrary::kFolder, 0);
+        GetGhostRecordingLibrary().SetPendingFolder(nullptr, CGhostRecordingLibrary::kFolder, 0);
         GetShapePrimitiveStyleSheetLibrary().SetPendingFolder(
             nullptr, CShapePrimitiveStyleSheetLibrary::kFolder, 0);
         GetShapeStyleSheetLibrary().SetPendingFolder(nullptr, CShapeStyleSheetLibrary::kFolder, 0);
@@ -221,6 +223,7 @@ protected:
              false},
             {"playfield layouts", &GetPlayfieldLayoutLibrary(), {}, true},
             {"tutorials", &GetTutorialMovieLibrary(), {}, true},
+            {"ghost recordings", &GetGhostRecordingLibrary(), {"Tutorial-1"}, false},
             {"primitive style sheets", &GetShapePrimitiveStyleSheetLibrary(), {}, false},
             {"piece style sheets", &GetShapeStyleSheetLibrary(), {}, true},
             {"play sets", &GetShapePlaySetManager(), {}, true},
@@ -231,7 +234,7 @@ protected:
             {"worm kinds", &GetWormStyleSheetLibrary(), {}, false},
             {"level sets",
              &GetLevelSetManager(),
-             {"Template", "Anubis", "Isis", "Ra", "Tutankhamun", "Bonus1", "Bonus2"},
+             {"Template", "Tutorial", "Anubis", "Isis", "Ra", "Tutankhamun", "Bonus1", "Bonus2"},
              true},
         };
     }

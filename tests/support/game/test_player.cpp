@@ -173,7 +173,16 @@ TestPlayer::TestPlayer(platform::HeadlessEvents& events, RunFrame runFrame)
     : m_Events(events), m_RunFrame(std::move(runFrame)) {}
 
 void TestPlayer::MoveTo(const IntPoint& point) {
+    const IntPoint from = m_Pointer;
+    const auto steps = static_cast<std::int32_t>(m_Pace / kFrameSeconds);
+    for (std::int32_t step = 1; step < steps; ++step) {
+        const float along = static_cast<float>(step) / static_cast<float>(steps);
+        m_Events.MoveMouse(from.x + static_cast<std::int32_t>((point.x - from.x) * along),
+                           from.y + static_cast<std::int32_t>((point.y - from.y) * along));
+        Frame();
+    }
     m_Events.MoveMouse(point.x, point.y);
+    m_Pointer = point;
     Frame();
 }
 
@@ -183,6 +192,7 @@ void TestPlayer::ClickAt(const IntPoint& point, platform::MouseButton button) {
     Frame();
     m_Events.ReleaseButton(button);
     Frame();
+    Frames(m_Pace);
 }
 
 void TestPlayer::Frame() {
@@ -210,16 +220,40 @@ CPropParvelShape* TestPlayer::TakeFromBelt(std::int32_t beltItem) {
 }
 
 void TestPlayer::ClickOnBeltItem(const CProp& item) {
+    FPoint at;
+    if (m_Pace > 0) {
+        item.GetCurrentPosition(at);
+        MoveTo(Rounded(at));
+    }
     // The belt moves on between frames: the move and the press go in the same frame, so the
     // press lands where the item stands.
-    FPoint at;
     item.GetCurrentPosition(at);
-    const IntPoint point = Rounded(at);
-    m_Events.MoveMouse(point.x, point.y);
+    m_Pointer = Rounded(at);
+    m_Events.MoveMouse(m_Pointer.x, m_Pointer.y);
     m_Events.PressButton(platform::kMouseLeft);
     Frame();
     m_Events.ReleaseButton(platform::kMouseLeft);
     Frame();
+    Frames(m_Pace);
+}
+
+bool TestPlayer::UsePowerUp() {
+    if (GetShapeOnMouse(-1) != nullptr)
+        return false;
+    const auto& belt = GetLevelInProgress().conveyor;
+    for (std::uint32_t i = 0; i < belt.Count(); ++i) {
+        CProp* powerUp = belt[i] != nullptr ? belt[i]->GetPowerUp() : nullptr;
+        if (powerUp == nullptr)
+            continue;
+        FPoint at;
+        powerUp->GetCurrentPosition(at);
+        if (!IsOnScreen(at))
+            continue;
+        ClickOnBeltItem(*powerUp);
+        ++m_PowerUpsUsed;
+        return true;
+    }
+    return false;
 }
 
 void TestPlayer::TurnTo(CPropParvelShape& piece, std::int32_t angleIndex) {
@@ -278,23 +312,14 @@ bool TestPlayer::Play(const PieceMove& move) {
     return placed;
 }
 
-bool TestPlayer::UsePowerUp() {
-    if (GetShapeOnMouse(-1) != nullptr)
+bool TestPlayer::Trash(std::int32_t beltItem, const IntPoint& can) {
+    CPropParvelShape* piece = GetShapeOnMouse(-1);
+    if (piece == nullptr)
+        piece = TakeFromBelt(beltItem);
+    if (piece == nullptr)
         return false;
-    const auto& belt = GetLevelInProgress().conveyor;
-    for (std::uint32_t i = 0; i < belt.Count(); ++i) {
-        CProp* powerUp = belt[i] != nullptr ? belt[i]->GetPowerUp() : nullptr;
-        if (powerUp == nullptr)
-            continue;
-        FPoint at;
-        powerUp->GetCurrentPosition(at);
-        if (!IsOnScreen(at))
-            continue;
-        ClickOnBeltItem(*powerUp);
-        ++m_PowerUpsUsed;
-        return true;
-    }
-    return false;
+    ClickAt(can);
+    return GetShapeOnMouse(-1) == nullptr;
 }
 
 bool TestPlayer::FillLevel(float maxSeconds) {

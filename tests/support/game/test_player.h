@@ -58,8 +58,9 @@ public:
 
     // --- The mouse
     // --------------------------------------------------------------------------------
+    // Moves the pointer there: at once, or at a hand's pace in a glide that lasts that long.
     void MoveTo(const IntPoint& point);
-    // Moves there, presses and lets go, a frame for each.
+    // Moves there, presses and lets go, a frame for each, and rests a while at a hand's pace.
     void ClickAt(const IntPoint& point, platform::MouseButton button = platform::kMouseLeft);
     void Frames(float seconds);
     void Frame();
@@ -71,9 +72,15 @@ public:
     bool FillLevel(float maxSeconds);
     // Places one piece by the move; answers whether the board took it.
     bool Play(const PieceMove& move);
+    // Takes the belt item and drops it on the trash can that stands at the point; answers
+    // whether the can took it.
+    bool Trash(std::int32_t beltItem, const IntPoint& can);
     // Clicks the first power-up on the screen's part of the belt, while no piece is held;
     // answers whether there was one.
     bool UsePowerUp();
+    // A hand's pace: each glide of the pointer and each rest after a gesture lasts this long, so
+    // that a recording of the play can be followed by eye; 0 (the default) plays at once.
+    void SetPace(float secondsPerGesture) { m_Pace = secondsPerGesture; }
 
     std::uint32_t GetPiecesPlaced() const { return m_PiecesPlaced; }
     std::uint32_t GetPiecesPutBack() const { return m_PiecesPutBack; }
@@ -93,6 +100,8 @@ private:
     platform::HeadlessEvents& m_Events;
     RunFrame m_RunFrame;
     float m_Time = 0;
+    float m_Pace = 0;
+    IntPoint m_Pointer;
     std::uint32_t m_PiecesPlaced = 0;
     std::uint32_t m_PiecesPutBack = 0;
     std::uint32_t m_PowerUpsUsed = 0;

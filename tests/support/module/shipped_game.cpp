@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -14,6 +15,8 @@
 #include "app/shell_services.h"
 #include "foundation/files/file_open.h"
 #include "frames/frame.h"
+#include "game/board/level_set.h"
+#include "game/rules/game_manager.h"
 #include "game/rules/vantrel_game_app.h"
 #include "module/layer_start_up.h"
 #include "props/playfield_layout.h"
@@ -65,12 +68,20 @@ void RemoveOptionsFiles() {
 }  // namespace
 
 void ShippedGameTest::SetUpTestSuite() {
+    CopyBuiltData();
+    ListDataFonts();
+}
+
+void ShippedGameTest::CopyBuiltData() {
     namespace fs = std::filesystem;
     std::error_code error;
     fs::remove_all(GetGamePath(kDataFolder), error);
     fs::copy(PARVEL_BUILT_DATA_DIR, GetGamePath(kDataFolder),
              fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
     ASSERT_FALSE(error) << error.message();
+}
+
+void ShippedGameTest::ListDataFonts() {
     // The program listed its test fonts when it began; the game lists its fonts only once.
     ListFontFamiliesBelow(kDataFolder);
 }
@@ -80,6 +91,11 @@ void ShippedGameTest::TearDownTestSuite() {
 }
 
 void ShippedGameTest::SetUp() {
+    SetUpWithoutStarting();
+    StartGame();
+}
+
+void ShippedGameTest::SetUpWithoutStarting() {
     ShellTest::SetUp();
     // What the game's start installs before it runs.
     m_PreviousScreen = SetShellScreen(nullptr);
@@ -92,7 +108,6 @@ void ShippedGameTest::SetUp() {
     for (const char* file : {"Player.dat", "Data/Player.dat"})
         std::filesystem::remove(GetGamePath(file));
     RemoveOptionsFiles();
-    StartGame();
 }
 
 void ShippedGameTest::TearDown() {
@@ -141,6 +156,16 @@ bool ShippedGameTest::FramesUntilTop(const char* layout, int seconds) {
 std::string ShippedGameTest::TopName() {
     const CPlayfieldLayout* top = GetPlayfieldStack().GetTopLayout();
     return top != nullptr ? std::string(top->GetName().View()) : std::string();
+}
+
+std::string ShippedGameTest::CurrentLevelName() {
+    LevelSetManager& sets = GetLevelSetManager();
+    CPropParvelLevelSet* set = sets.GetCurrentLevelSet();
+    if (set == nullptr)
+        return "no level";
+    const auto index =
+        static_cast<std::uint32_t>(CParvelGameManager::Get().GetCurrentLevelSetIndex());
+    return std::string(sets.GetName(index)) + " " + std::to_string(set->GetCurrentLevelIndex());
 }
 
 CProp* ShippedGameTest::Find(const char* name) {

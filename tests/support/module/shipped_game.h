@@ -26,8 +26,12 @@ protected:
     // Copies the built data once per suite and lists its fonts in place of the test fonts.
     static void SetUpTestSuite();
     static void TearDownTestSuite();
+    static void CopyBuiltData();
+    static void ListDataFonts();
     void SetUp() override;
     void TearDown() override;
+    // SetUp without the start: what the launcher prepares before it builds the application.
+    void SetUpWithoutStarting();
 
     // Builds the game's application from the data; a second start in one test is a new run.
     void StartGame();
@@ -42,6 +46,8 @@ protected:
     bool FramesUntilTop(const char* layout, int seconds);
 
     static std::string TopName();
+    // The current level set's library name and level index ("Anubis 2"), or "no level".
+    static std::string CurrentLevelName();
     static CProp* Find(const char* name);
     // Where a prop stands now, off the screen when there is none.
     static IntPoint PlaceOf(const char* name);

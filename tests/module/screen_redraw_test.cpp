@@ -1,0 +1,125 @@
+// The menus redraw and present only what changed. Checked against the whole picture: at moments
+// through the menus, the screen as the player sees it must equal the one drawn whole from the
+// same state.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/game_base.h"
+#include "app/game_shell.h"
+#include "app/shell_services.h"
+#include "foundation/math/random.h"
+#include "frames/dirty/dirty_rect_frame.h"
+#include "frames/frame.h"
+#include "game/rules/parvel_game_app.h"
+#include "platform/headless/headless_window.h"
+#include "platform/keyboard.h"
+#include "props/transitions/burn_transition.h"
+#include "support/module/shipped_game.h"
+
+namespace {
+
+constexpr std::size_t kScreenWidth = 800;
+constexpr std::uint32_t kColourBits = 0xFFFFFF;  // the top byte means nothing
+constexpr std::uint32_t kGameSeed = 0x5EED;
+constexpr std::uint32_t kEffectsSeed = 0xE44EC7;
+constexpr int kFramesBetweenChecks = 7;  // long enough for changes to build up between them
+constexpr int kSecondsForAScreen = 10;
+
+class ScreenRedraw : public fixtures::ShippedGameTest {
+protected:
+    void SetUp() override {
+        ShippedGameTest::SetUp();
+        // As the main loop tells it of a window in front: every draw is presented.
+        GetApplication()->SetForeground(true);
+        GetRandom().Seed(kGameSeed);
+        GetEffectsRandom().Seed(kEffectsSeed);
+    }
+
+    // The screen's own picture, drawn but not necessarily shown.
+    static std::vector<std::uint32_t> ScreenPixels() {
+        std::vector<std::uint32_t> pixels;
+        CFrame* screen = GetShellScreen().Lock();
+        if (screen != nullptr) {
+            const auto* rows = reinterpret_cast<const std::uint32_t*>(screen->GetPixels());
+            pixels.assign(rows, rows + std::size_t{screen->GetPitch()} * screen->GetHeight());
+        }
+        GetShellScreen().Unlock();
+        return pixels;
+    }
+
+    // What the window shows.
+    std::vector<std::uint32_t> Shown() const {
+        const auto shown = m_Backend->GetHeadlessWindow()->GetPresentedFrame();
+        return {shown.begin(), shown.end()};
+    }
+
+    // The picture shown now against the screen's picture of the same state drawn whole; records
+    // where they first differ.
+    void Check() {
+        ++m_Checks;
+        const std::vector<std::uint32_t> partly = Shown();
+        GetPlayfieldDrawFrame().MarkDirty(CDirtyRectFrame::kOwnAndEveryBuffer, nullptr);
+        (void)GetApplication()->Draw();
+        const std::vector<std::uint32_t> whole = ScreenPixels();
+        for (std::size_t i = 0; i < whole.size() && i < partly.size(); ++i) {
+            if (((partly[i] ^ whole[i]) & kColourBits) == 0)
+                continue;
+            ++m_Mismatches;
+            if (m_FirstMismatch.empty())
+                m_FirstMismatch = TopName() + " at (" + std::to_string(i % kScreenWidth) + ", " +
+                                  std::to_string(i / kScreenWidth) + ")";
+            return;
+        }
+    }
+
+    // A frame, and every few frames the check.
+    void CheckedFrame() {
+        Frame();
+        if (++m_Frames % kFramesBetweenChecks == 0)
+            Check();
+    }
+
+    void CheckedFrames(int count) {
+        for (int frame = 0; frame < count; ++frame)
+            CheckedFrame();
+    }
+
+    bool CheckedFramesUntilTop(const char* layout) {
+        for (int frame = 0; frame < kSecondsForAScreen * kFramesPerSecond && TopName() != layout;
+             ++frame)
+            CheckedFrame();
+        return TopName() == layout;
+    }
+
+    int m_Frames = 0, m_Checks = 0, m_Mismatches = 0;
+    std::string m_FirstMismatch;
+};
+
+}  // namespace
+
+TEST_F(ScreenRedraw, WhatIsShownOnTheMenusEqualsTheWholePicture) {
+    ASSERT_EQ(TopName(), "MenuNewPlayer");
+    CheckedFrames(kFramesPerSecond);
+    // Typed letters and the caret change the field; a rubbed-out letter leaves the field.
+    m_Events->TypeText("Tester");
+    CheckedFrames(kFramesPerSecond);
+    m_Events->TapKey(platform::scan::kBackspace);
+    CheckedFrames(kFramesPerSecond);
+    ClickOn("OK");
+    ASSERT_TRUE(CheckedFramesUntilTop("MenuMain"));
+    CheckedFrames(kFramesPerSecond);
+    // The pointer passes over a button, which lights up, and leaves it again.
+    for (const IntPoint point : {PlaceOf("Play"), IntPoint{700, 560}, PlaceOf("Options")}) {
+        MoveTo(point);
+        CheckedFrames(kFramesPerSecond / 2);
+    }
+    ClickOn("Options");
+    ASSERT_TRUE(CheckedFramesUntilTop("MenuOptions"));
+    CheckedFrames(kFramesPerSecond);
+    EXPECT_GT(m_Checks, 40);
+    EXPECT_EQ(m_Mismatches, 0) << "of " << m_Checks << " checks; first on " << m_FirstMismatch;
+}
