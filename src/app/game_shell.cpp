@@ -208,6 +208,8 @@ void DeleteApplication() {
     // The destructor clears the pointer; an object the shell does not own is only forgotten.
     g_ApplicationOwner.reset();
     g_Application = nullptr;
+    // The request ended that application's run; one started after it runs until asked anew.
+    g_CloseRequested = false;
 }
 
 void RequestClose() {

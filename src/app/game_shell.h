@@ -70,7 +70,7 @@ CGameBase* GetApplication();
 void SetApplicationPointer(CGameBase* application);
 // The shell takes ownership of the object that the game's start-up built.
 void AdoptApplication(std::unique_ptr<CGameBase> application);
-// Deletes the application object (which clears the pointer).
+// Deletes the application object (which clears the pointer) and forgets its close request.
 void DeleteApplication();
 
 // The player or the system asked the game to close. The pump only records it: blocking loops
