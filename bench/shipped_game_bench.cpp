@@ -194,10 +194,25 @@ private:
                 figures.busiestFrames = frames;
             }
             ++figures.levelsWon;
-            if (!FramesUntilTop("LevelWon", kSecondsForTheReveal))
+            if (!FramesUntilWonOrEnding())
+                return;
+            // The last level of some sets ends on an ending shown over the won screen.
+            if (TopName() != "LevelWon")
+                ClickOn("Onward");
+            if (TopName() != "LevelWon")
                 return;
             button = "Next Level";
         }
+    }
+
+    bool FramesUntilWonOrEnding() {
+        for (int frame = 0; frame < kSecondsForTheReveal * kFramesPerSecond; ++frame) {
+            const std::string top = TopName();
+            if (top == "LevelWon" || top.starts_with("Ending"))
+                return true;
+            Frame();
+        }
+        return false;
     }
 
     PresentTimingScreen* m_Timing = nullptr;
