@@ -194,7 +194,7 @@ private:
                 figures.busiestFrames = frames;
             }
             ++figures.levelsWon;
-            if (!FramesUntilWonOrEnding())
+            if (!FramesUntilWonOrEnding(kSecondsForTheReveal))
                 return;
             // The last level of some sets ends on an ending shown over the won screen.
             if (TopName() != "LevelWon")
@@ -203,16 +203,6 @@ private:
                 return;
             button = "Next Level";
         }
-    }
-
-    bool FramesUntilWonOrEnding() {
-        for (int frame = 0; frame < kSecondsForTheReveal * kFramesPerSecond; ++frame) {
-            const std::string top = TopName();
-            if (top == "LevelWon" || top.starts_with("Ending"))
-                return true;
-            Frame();
-        }
-        return false;
     }
 
     PresentTimingScreen* m_Timing = nullptr;

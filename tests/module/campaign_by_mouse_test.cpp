@@ -77,17 +77,6 @@ protected:
         GetRandom().Seed(kGameSeed);
         GetEffectsRandom().Seed(kEffectsSeed);
     }
-
-    // Frames until a filled level shows the won screen, or an ending over it.
-    bool FramesUntilWonOrEnding() {
-        for (int frame = 0; frame < kSecondsForTheReveal * kFramesPerSecond; ++frame) {
-            const std::string top = TopName();
-            if (top == "LevelWon" || top.starts_with("Ending"))
-                return true;
-            Frame();
-        }
-        return false;
-    }
 };
 
 }  // namespace
@@ -107,7 +96,8 @@ TEST_F(CampaignByMouse, WinsTheWholeCampaignFromANewGameFolder) {
         played.push_back(CurrentLevelName());
         ASSERT_TRUE(player.FillLevel(kSecondsForALevel))
             << played.back() << ": " << player.Failure();
-        ASSERT_TRUE(FramesUntilWonOrEnding()) << played.back() << " ends on " << TopName();
+        ASSERT_TRUE(FramesUntilWonOrEnding(kSecondsForTheReveal))
+            << played.back() << " ends on " << TopName();
         if (TopName() != "LevelWon") {
             endings.push_back(TopName());
             ClickOn("Onward");
