@@ -192,7 +192,12 @@ private:
                 figures.busiestFrames = frames;
             }
             ++figures.levelsWon;
-            if (!FramesUntilTop("LevelWon", kSecondsForTheReveal))
+            if (!FramesUntilWonOrEnding(kSecondsForTheReveal))
+                return;
+            // The last level of some sets ends on an ending shown over the won screen.
+            if (TopName() != "LevelWon")
+                ClickOn("Onward");
+            if (TopName() != "LevelWon")
                 return;
             button = "Next Level";
         }

@@ -40,11 +40,6 @@ void MarkWholeScreenDirty(CDirtyRectFrame& screen) {
     screen.MarkDirty(CDirtyRectFrame::kOwnAndEveryBuffer, nullptr);
 }
 
-bool MarksWhatIsDrawn(const CDirtyRectFrame& screen) {
-    return screen.GetDrawMode() == CDirtyRectFrame::DrawMode::kDrawAndMark &&
-           screen.GetDirtyTargets() != 0;
-}
-
 float SquaredDistance(const FPoint& a, const FPoint& b) {
     const float dx = a.x - b.x;
     const float dy = a.y - b.y;
@@ -314,15 +309,14 @@ void CPlayfieldLayer::Draw() {
         SmoothBlitLayerSwitch = 1;
     if (m_FlattenedFrame != nullptr) {
         // The captured picture stands in for the props, and the screen is redrawn whole when it
-        // becomes the background. After that, while the screen marks whatever is drawn (the
-        // menus), those marks alone say what to erase and copy, so an unchanging menu costs
-        // little. In play the screen marks nothing and redraws only what props mark, and it is
-        // still redrawn whole over the picture every frame.
+        // becomes the background. After that, the marks alone say what to erase and copy: on
+        // the menus the screen marks whatever is drawn, in play the props mark what they
+        // change, so an unchanging screen costs little.
         if (CDirtyRectFrame* screen = GetDirtyScreen()) {
             const bool becomesBackground = screen->GetBackgroundFrame() != m_FlattenedFrame.get();
             if (becomesBackground)
                 screen->SetBackgroundFrame(m_FlattenedFrame.get());
-            if (becomesBackground || !MarksWhatIsDrawn(*screen))
+            if (becomesBackground)
                 MarkWholeScreenDirty(*screen);
         }
         return;

@@ -164,17 +164,6 @@ protected:
         GetEffectsRandom().Seed(kEffectsSeed);
     }
 
-    // Frames until a filled level shows the won screen, or an ending over it.
-    bool FramesUntilWonOrEnding() {
-        for (int frame = 0; frame < kSecondsForTheReveal * kFramesPerSecond; ++frame) {
-            const std::string top = TopName();
-            if (top == "LevelWon" || top.starts_with("Ending"))
-                return true;
-            Frame();
-        }
-        return false;
-    }
-
     // What winning a level leaves in the profile: a success, and the next level open.
     static void RecordWin(CPlayerProfile& profile, const CampaignLevel& level) {
         profile.GetLevelStats(DString(level.set), level.level).successes = 1;
@@ -207,7 +196,8 @@ protected:
                 << played.back() << ": " << player.Failure();
             if (const char* ending = EndingAfter(level))
                 expectedEndings.push_back(ending);
-            ASSERT_TRUE(FramesUntilWonOrEnding()) << played.back() << " ends on " << TopName();
+            ASSERT_TRUE(FramesUntilWonOrEnding(kSecondsForTheReveal))
+                << played.back() << " ends on " << TopName();
             if (TopName() != "LevelWon") {
                 endings.push_back(TopName());
                 ClickOn("Onward");
@@ -242,8 +232,30 @@ TEST_P(CampaignStretchByMouse, WinsTheStretchAfterTheLevelsBeforeIt) {
     PlayStretch(GetParam());
 }
 
+<<<<<<< HEAD
 INSTANTIATE_TEST_SUITE_P(Campaign, CampaignStretchByMouse, testing::ValuesIn(CampaignStretches()),
                          StretchName);
+=======
+fixtures::TestPlayer player(*m_Events, [this] { Frame(); });
+std::vector<std::string> played;
+std::vector<std::string> endings;
+for (std::size_t level = 0; level < std::size(kCampaign); ++level) {
+    ASSERT_TRUE(FramesUntilTop("PlayGame", kSecondsForAScreen)) << TopName();
+    played.push_back(CurrentLevelName());
+    ASSERT_TRUE(player.FillLevel(kSecondsForALevel)) << played.back() << ": " << player.Failure();
+    ASSERT_TRUE(FramesUntilWonOrEnding(kSecondsForTheReveal))
+        << played.back() << " ends on " << TopName();
+    if (TopName() != "LevelWon") {
+        endings.push_back(TopName());
+        ClickOn("Onward");
+    }
+    ASSERT_EQ(TopName(), "LevelWon") << played.back();
+    ClickOn("Next Level");
+}
+EXPECT_EQ(played, std::vector<std::string>(std::begin(kCampaign), std::end(kCampaign)));
+// "Tutankhamun" and the bonus sets each end on their own ending, over the won screen.
+EXPECT_EQ(endings, (std::vector<std::string>{"EndingTutankhamun", "EndingBonus"}));
+>>>>>>> t-play
 
 // The long run: the whole campaign in one go, every set finished at the end.
 TEST_P(CampaignLongRun, WinsTheWholeCampaignFromANewGameFolder) {

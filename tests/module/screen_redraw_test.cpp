@@ -1,6 +1,6 @@
-// The menus redraw and present only what changed. Checked against the whole picture: at moments
-// through the menus, the screen as the player sees it must equal the one drawn whole from the
-// same state.
+// The menus and play redraw and present only what changed. Checked against the whole picture: at
+// moments through the menus and through played levels, the screen as the player sees it must
+// equal the one drawn whole from the same state.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "platform/headless/headless_window.h"
 #include "platform/keyboard.h"
 #include "props/transitions/burn_transition.h"
+#include "support/game/test_player.h"
 #include "support/module/shipped_game.h"
 
 namespace {
@@ -28,6 +29,11 @@ constexpr std::uint32_t kGameSeed = 0x5EED;
 constexpr std::uint32_t kEffectsSeed = 0xE44EC7;
 constexpr int kFramesBetweenChecks = 7;  // long enough for changes to build up between them
 constexpr int kSecondsForAScreen = 10;
+// Game time: a level played; a filled level revealed and its words shown.
+constexpr float kSecondsForALevel = 600;
+constexpr int kSecondsForTheReveal = 60;
+// Levels enough for the board's pieces, the glyph's reveal, the gadgets and the chain lightning.
+constexpr int kLevelsPlayed = 3;
 
 class ScreenRedraw : public fixtures::ShippedGameTest {
 protected:
@@ -121,5 +127,29 @@ TEST_F(ScreenRedraw, WhatIsShownOnTheMenusEqualsTheWholePicture) {
     ASSERT_TRUE(CheckedFramesUntilTop("MenuOptions"));
     CheckedFrames(kFramesPerSecond);
     EXPECT_GT(m_Checks, 40);
+    EXPECT_EQ(m_Mismatches, 0) << "of " << m_Checks << " checks; first on " << m_FirstMismatch;
+}
+
+TEST_F(ScreenRedraw, WhatIsShownInPlayEqualsTheWholePicture) {
+    ASSERT_EQ(TopName(), "MenuNewPlayer");
+    m_Events->TypeText("Tester");
+    ClickOn("OK");
+    ASSERT_EQ(TopName(), "MenuMain");
+    ClickOn("Play");
+    // Pieces are taken, turned, carried and placed; glyphs fill and are revealed, while the
+    // gadgets and effects of the play screen run.
+    fixtures::TestPlayer player(*m_Events, [this] { CheckedFrame(); });
+    for (int level = 0; level < kLevelsPlayed; ++level) {
+        ASSERT_TRUE(CheckedFramesUntilTop("PlayGame"));
+        const std::string name = CurrentLevelName();
+        ASSERT_TRUE(player.FillLevel(kSecondsForALevel)) << name << ": " << player.Failure();
+        for (int frame = 0;
+             frame < kSecondsForTheReveal * kFramesPerSecond && TopName() != "LevelWon"; ++frame)
+            CheckedFrame();
+        ASSERT_EQ(TopName(), "LevelWon") << name;
+        CheckedFrames(kFramesPerSecond);
+        ClickOn("Next Level");
+    }
+    EXPECT_GT(m_Checks, 100);
     EXPECT_EQ(m_Mismatches, 0) << "of " << m_Checks << " checks; first on " << m_FirstMismatch;
 }

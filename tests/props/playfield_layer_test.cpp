@@ -48,15 +48,16 @@ TEST_F(PlayfieldLayerTest, ABackgroundLayerIsCapturedOnItsSecondDraw) {
     layer->Draw();
     EXPECT_TRUE(layer->IsFlattened());
     EXPECT_NE(screen.GetBackgroundFrame(), nullptr);
-    // While drawing marks what it draws, the picture adds no marks of its own; in play, where
-    // drawing marks nothing, the screen is redrawn whole over it.
+    // Once it is the background, the picture adds no marks of its own: neither while drawing
+    // marks what it draws (the menus) nor in play, where drawing marks nothing and the props
+    // mark what they change.
     screen.ClearOwnDirty();
     layer->Draw();
     EXPECT_FALSE(screen.HasDirty(CDirtyRectFrame::kOwnGrid));
     screen.SetDrawMode(CDirtyRectFrame::DrawMode::kDirtyOnly);
     (void)screen.SetDirtyTargets(0);
     layer->Draw();
-    EXPECT_TRUE(screen.HasDirty(CDirtyRectFrame::kOwnGrid));
+    EXPECT_FALSE(screen.HasDirty(CDirtyRectFrame::kOwnGrid));
     EXPECT_EQ(fixtures::PropLog(), (std::vector<std::string>{"draw Sky", "draw Sky"}));
     screen.SetDrawMode(CDirtyRectFrame::DrawMode::kDrawAndMark);
     (void)screen.SetDirtyTargets(CDirtyRectFrame::kOwnAndCurrent);

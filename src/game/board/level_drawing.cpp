@@ -403,6 +403,14 @@ void CPropParvelLevel::DrawGlyphParticleMarkers(std::uint32_t glyph) {
             particles->Draw();
 }
 
+void CPropParvelLevel::MarkBoardOnScreen() {
+    CDirtyRectFrame* screen = DirtyScreen();
+    if (screen == nullptr || !CParvelGameManager::Get().IsGlobalPlayFlagOn())
+        return;
+    const IRect board = GetBoardRect();
+    screen->MarkDirty(kOwnAndEveryBuffer, &board);
+}
+
 void CPropParvelLevel::DrawPlay() {
     CFrame* screen = GetPlayfieldHooks().GetScreenDrawFrame();
     if (screen == nullptr)
@@ -431,15 +439,9 @@ void CPropParvelLevel::DrawPlay() {
                 transition->Draw(cached);
             cached.SetDrawMode(mode);
             cached.SetDirtyTargets(targets);
-            m_BoardRefresh = true;
         }
     }
     const IRect board = GetBoardRect();
-    if (m_BoardRefresh && CParvelGameManager::Get().IsGlobalPlayFlagOn()) {
-        if (dirtyScreen != nullptr)
-            dirtyScreen->MarkDirty(kOwnAndEveryBuffer, &board);
-        m_BoardRefresh = false;
-    }
     {
         ProfileZone blitZone("ParvelLevelDraw_FromCachedFrame");
         if (const CBlitType* normal = NormalBlit())

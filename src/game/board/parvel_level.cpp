@@ -271,6 +271,7 @@ void CPropParvelLevel::CompleteGlyph(std::uint32_t glyph) {
     if (status->GetState() == GlyphState::kPlay)
         PlayAudio(m_GlyphCompletedAudio);
     status->SetState(GlyphState::kTransition);
+    MarkBoardOnScreen();
     GetClosedRecord(glyph)->DeleteAll();
     ++m_BoardChangeCounter;
     PrepareRevealedPicture(glyph);
@@ -301,6 +302,7 @@ void CPropParvelLevel::StartScroll() {
         if (status->GetState() != GlyphState::kStartScroll)
             continue;
         status->SetState(GlyphState::kForceScroll);
+        MarkBoardOnScreen();
         PrepareNextGlyphFrame();
         const CFrame* snapshot = MakeSnapshot(false);
         if (CPropParvelGlyphStyleSheet* sheet = GlyphSheet(g)) {
@@ -419,6 +421,7 @@ void CPropParvelLevel::UpdateGlyph(std::uint32_t glyph, float dt, bool& allCompl
         break;
     case GlyphState::kTransition: {
         m_GlyphTransitionActive = true;
+        MarkBoardOnScreen();
         CABTransition* reveal = sheet != nullptr ? sheet->GetRevealTransition() : nullptr;
         if (reveal != nullptr)
             reveal->Update(dt);
@@ -451,6 +454,7 @@ void CPropParvelLevel::UpdateGlyph(std::uint32_t glyph, float dt, bool& allCompl
         m_GlyphTransitionActive = true;
         if (glyph + 1 >= GetLevelInProgressGlyphCount())
             break;
+        MarkBoardOnScreen();
         CABTransition* next = sheet != nullptr ? sheet->GetNextGlyphTransition() : nullptr;
         if (next != nullptr)
             next->Update(dt);
@@ -459,7 +463,6 @@ void CPropParvelLevel::UpdateGlyph(std::uint32_t glyph, float dt, bool& allCompl
             ++m_BoardChangeCounter;
             ScrollBoard({0, -kGlyphSpacing});
             ResetCachedFrame();
-            m_BoardRefresh = true;
         }
         break;
     }

@@ -115,6 +115,10 @@ public:
     void MarkShapeDirty(const CPropParvelShape& shape);
     void MarkPrimitiveDirty(CParvelPrimitive& primitive);
     void RedrawCachedFrame();
+    // In play, marks the board on the screen while what the cached board shows changes, before
+    // the screen is drawn, so that what is drawn over the board there starts from its erased
+    // picture.
+    void MarkBoardOnScreen();
     void ResetCachedFrame();
     void CopySecondFrameIntoCachedFrame();
     void PrepareNextGlyphFrame();
@@ -211,7 +215,6 @@ private:
 
     std::uint32_t m_HeldButtons = 0;
     std::uint32_t m_BoardChangeCounter = 0;
-    bool m_BoardRefresh = false;
     std::unique_ptr<CFrame> m_SnapshotFrame;
     std::unique_ptr<CDirtyRectFrame> m_CachedFrame;
     std::int32_t m_CachedFrameOffset = 0;

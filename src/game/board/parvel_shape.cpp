@@ -238,6 +238,32 @@ void CPropParvelShape::UpdateChainLightningMarker(float dt) {
 }
 
 void CPropParvelShape::Update(float dt) {
+    // The mark pulses, its particles drift and the flashes fade while the piece stands still, so
+    // the overlays' area is marked where they were and where they are now.
+    const bool hadOverlays = HasOverlays();
+    if (hadOverlays)
+        MarkOverlaysArea();
+    UpdateOwnState(dt);
+    if (hadOverlays || HasOverlays())
+        MarkOverlaysArea();
+}
+
+void CPropParvelShape::ClearChainLightning() {
+    // A struck piece loses its mark between updates.
+    if (m_ChainLightningIndex != kNoChainLightning)
+        MarkOverlaysArea();
+    m_ChainLightningIndex = kNoChainLightning;
+}
+
+bool CPropParvelShape::HasOverlays() const {
+    return m_ChainLightningIndex != kNoChainLightning || m_FlashCount > 0;
+}
+
+void CPropParvelShape::MarkOverlaysArea() {
+    MarkAreaOf([this] { DrawOverlays(); });
+}
+
+void CPropParvelShape::UpdateOwnState(float dt) {
     CProp::Update(dt);
     m_PulsePhase += kPulsePhaseRate * dt;
     m_SecondPhase += kSecondPhaseRate * dt;
@@ -252,7 +278,6 @@ void CPropParvelShape::Update(float dt) {
     RebuildIfMoved();
     UpdateChainLightningMarker(dt);
     if (m_FlashCount > 0) {
-        MarkDrawAreaDirty();
         m_FlashTimer += dt;
         if (!(m_FlashTimer < m_FlashInterval)) {
             --m_FlashCount;

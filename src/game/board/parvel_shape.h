@@ -92,7 +92,7 @@ public:
 
     // --- Bonuses and look -----------------------------------------------------------------------
     void AssignChainLightning();
-    void ClearChainLightning() { m_ChainLightningIndex = kNoChainLightning; }
+    void ClearChainLightning();
     std::int32_t GetChainLightningIndex() const { return m_ChainLightningIndex; }
     void SetHasFoldOut(bool hasFoldOut = true) { m_HasFoldOut = hasFoldOut; }
     bool HasFoldOut() const { return m_HasFoldOut; }
@@ -166,6 +166,10 @@ private:
     void RebuildIfMoved();
     void TurnTowardsTarget(float dt);
     void UpdateChainLightningMarker(float dt);
+    void UpdateOwnState(float dt);
+    bool HasOverlays() const;
+    // Marks on the screen where the overlays are drawn now.
+    void MarkOverlaysArea();
     // Reuses the primitives in place when the sheet gives as many as the piece has.
     void ResizePrimitives(std::uint32_t count);
     float GetExtent(bool above) const;

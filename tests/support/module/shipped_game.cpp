@@ -153,6 +153,16 @@ bool ShippedGameTest::FramesUntilTop(const char* layout, int seconds) {
     return TopName() == layout;
 }
 
+bool ShippedGameTest::FramesUntilWonOrEnding(int seconds) {
+    for (int frame = 0; frame < seconds * kFramesPerSecond; ++frame) {
+        const std::string top = TopName();
+        if (top == "LevelWon" || top.starts_with("Ending"))
+            return true;
+        Frame();
+    }
+    return false;
+}
+
 std::string ShippedGameTest::TopName() {
     const CPlayfieldLayout* top = GetPlayfieldStack().GetTopLayout();
     return top != nullptr ? std::string(top->GetName().View()) : std::string();

@@ -44,6 +44,8 @@ protected:
     void Frames(int count);
     // Frames until the named screen is on top, for at most the seconds of play given.
     bool FramesUntilTop(const char* layout, int seconds);
+    // Frames until a filled level shows the won screen, or a set's ending over it.
+    bool FramesUntilWonOrEnding(int seconds);
 
     static std::string TopName();
     // The current level set's library name and level index ("Anubis 2"), or "no level".
