@@ -232,30 +232,8 @@ TEST_P(CampaignStretchByMouse, WinsTheStretchAfterTheLevelsBeforeIt) {
     PlayStretch(GetParam());
 }
 
-<<<<<<< HEAD
 INSTANTIATE_TEST_SUITE_P(Campaign, CampaignStretchByMouse, testing::ValuesIn(CampaignStretches()),
                          StretchName);
-=======
-fixtures::TestPlayer player(*m_Events, [this] { Frame(); });
-std::vector<std::string> played;
-std::vector<std::string> endings;
-for (std::size_t level = 0; level < std::size(kCampaign); ++level) {
-    ASSERT_TRUE(FramesUntilTop("PlayGame", kSecondsForAScreen)) << TopName();
-    played.push_back(CurrentLevelName());
-    ASSERT_TRUE(player.FillLevel(kSecondsForALevel)) << played.back() << ": " << player.Failure();
-    ASSERT_TRUE(FramesUntilWonOrEnding(kSecondsForTheReveal))
-        << played.back() << " ends on " << TopName();
-    if (TopName() != "LevelWon") {
-        endings.push_back(TopName());
-        ClickOn("Onward");
-    }
-    ASSERT_EQ(TopName(), "LevelWon") << played.back();
-    ClickOn("Next Level");
-}
-EXPECT_EQ(played, std::vector<std::string>(std::begin(kCampaign), std::end(kCampaign)));
-// "Tutankhamun" and the bonus sets each end on their own ending, over the won screen.
-EXPECT_EQ(endings, (std::vector<std::string>{"EndingTutankhamun", "EndingBonus"}));
->>>>>>> t-play
 
 // The long run: the whole campaign in one go, every set finished at the end.
 TEST_P(CampaignLongRun, WinsTheWholeCampaignFromANewGameFolder) {
