@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_shell.h"
@@ -187,15 +188,17 @@ TEST_F(PlayScreens, SteadyPlayRaisesTheObeliskWhoseMagicShapesThrowPiecesOntoThe
     constexpr int kSecondsOfAPulley = 8;
     constexpr int kSecondsOfAFlight = 3;
     using State = CPropParvelObelisk::State;
-    // The player has won the first bin of Anubis: the level selection gives the first of Isis,
-    // a glyph large enough to raise the tower.
-    for (std::uint32_t level = 0; level < 3; ++level) {
-        Player().GetLevelStats(DString("Anubis"), level).successes = 1;
-        Player().GetLevelStats(DString("Anubis"), level + 1).Unlock();
-    }
+    // The player has won two bins of Anubis and Isis and the first of Ra: the level selection
+    // gives the fourth of Ra, the first whose board has the tower beside it.
+    const std::pair<const char*, std::uint32_t> won[] = {{"Anubis", 6}, {"Isis", 6}, {"Ra", 3}};
+    for (const auto& [set, count] : won)
+        for (std::uint32_t level = 0; level < count; ++level) {
+            Player().GetLevelStats(DString(set), level).successes = 1;
+            Player().GetLevelStats(DString(set), level + 1).Unlock();
+        }
     Play();
     ASSERT_EQ(TopName(), "PlayGame");
-    ASSERT_EQ(CurrentSetName(), "Isis");
+    ASSERT_EQ(CurrentSetName(), "Ra");
     CPropParvelObelisk* obelisk = GetGameObelisk();
     ASSERT_NE(obelisk, nullptr);
     ASSERT_NE(Manager().GetLevel(), nullptr);
