@@ -36,10 +36,15 @@ TEST_F(ScreenSheet, EveryMenuAndPlayScreenComesUpAndDraws) {
     StartGame();
     ASSERT_TRUE(GetPlayerProfileSet().AddPlayer(DString("Nefertari")));
     GetCurrentPlayerProfile()->GetLevelStats(DString("Anubis"), 0).Unlock();
-    for (const char* menu :
-         {"MenuMain", "MenuPlayers", "MenuNewPlayer", "MenuDeletePlayer", "MenuOptions",
-          "MenuGameOptions", "MenuMice", "MenuCredits", "MenuRanks"})
+    // The credits roll up into their window.
+    Show("CStatementGotoPlayfieldLayout", "Playfield", "MenuCredits");
+    Frames(kFramesPerSecond * 4);
+    EXPECT_FALSE(WriteScreenPicture("screen MenuCredits rolling").empty());
+    for (const char* menu : {"MenuMain", "MenuNewPlayer", "MenuOptions", "MenuGameOptions",
+                             "MenuMice", "MenuRanks", "MenuPlayers"})
         Show("CStatementGotoPlayfieldLayout", "Playfield", menu);
+    // Delete asks over the players' list.
+    Show("CStatementPushPlayfieldLayout", "Playfield To Push", "MenuDeletePlayer");
     Run("CStatementSelectLevelForPlay\n{\n}\n");
     Show("CStatementGotoPlayfieldLayout", "Playfield", "PlayGame");
     for (const char* overlay : {"PauseGame", "LevelWon", "LevelLost"}) {
