@@ -52,6 +52,20 @@ def composite(pixel, background):
                  for c, b in zip((red, green, blue), background))
 
 
+def write_png(path, width, height, rows):
+    """Writes rows of RGB bytes as an 8-bit PNG."""
+    raw = b"".join(b"\x00" + bytes(row) for row in rows)
+
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body
+                + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n"
+                  + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                  + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+
+
 def main(data_folder, sheet_path, cell=160):
     images = []
     for folder, folders, files in os.walk(data_folder):
@@ -77,17 +91,7 @@ def main(data_folder, sheet_path, cell=160):
                 colour = composite(rows[int(y * scale)][int(x * scale)], background)
                 at = 3 * (left + 4 + x)
                 sheet[top + 4 + y][at:at + 3] = bytes(colour)
-    raw = b"".join(b"\x00" + bytes(row) for row in sheet)
-
-    def chunk(kind, body):
-        return (struct.pack(">I", len(body)) + kind + body
-                + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
-
-    with open(sheet_path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n"
-                  + chunk(b"IHDR", struct.pack(">IIBBBBB", sheet_width, sheet_height, 8, 2, 0, 0,
-                                               0))
-                  + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+    write_png(sheet_path, sheet_width, sheet_height, sheet)
     print("%d pictures" % len(images))
 
 

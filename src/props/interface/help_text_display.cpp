@@ -52,6 +52,20 @@ TextBoxLayout BoxLayout(std::int32_t width, std::int32_t lineGap, std::uint32_t 
                          padding};
 }
 
+// A glyph that reaches as far below its line as any: a font's glyph frames share one height.
+constexpr char kDeepGlyph = 'g';
+
+// How far below a line's top its glyphs reach. A glyph's frame hangs from the line's top by the
+// font's descent, so its foot lies lower than the line height that spaces the lines.
+std::int32_t LineDepth(CFont& font) {
+    const std::int32_t lineHeight = font.GetLineHeight();
+    const CFrame* glyph = font.GetGlyphForChar(kDeepGlyph);
+    if (glyph == nullptr)
+        return lineHeight;
+    return std::max(lineHeight,
+                    static_cast<std::int32_t>(glyph->GetHeight()) - glyph->GetOriginY());
+}
+
 }  // namespace
 
 ListIndex CHelpTextDisplay::*CHelpTextDisplay::PieceMember(Piece piece) {
@@ -94,7 +108,10 @@ void CHelpTextDisplay::PrintTextInto(CFrameInterface& frame, CFont& font, std::i
     if (width != kFitWidth && width < kNarrowWidthLimit)
         width = kNarrowestWidth;
     const TextBoxLayout layout = BoxLayout(width, lineGap, justification);
-    const std::int32_t height = font.GetWrappedTextHeight(text, layout);
+    // The lines' height spaces them; the box reaches the foot of the last line's glyphs.
+    std::int32_t height = font.GetWrappedTextHeight(text, layout);
+    if (height > 0)
+        height += LineDepth(font) - font.GetLineHeight();
     const std::int32_t left = x - kPadding;
     const std::int32_t top = y - topMargin - kPadding;
     const std::int32_t bottom = y + height + kPadding;

@@ -99,6 +99,36 @@ TEST_F(HelpTextDisplayTest, EdgesRepeatAlongLongSpansAndShowOnceOnShortOnes) {
     EXPECT_EQ(BoxColumns(), std::make_pair(kX - 4, kX - 4 + 50));
 }
 
+TEST_F(HelpTextDisplayTest, TheBoxHoldsEveryWrappedLineToTheFootOfItsGlyphs) {
+    // A font whose glyphs reach below the line height that spaces its lines, as a real one's do.
+    CFont& font = *GetFontLibrary().GetByIndex(fixtures::SansFontIndex());
+    constexpr std::int32_t kWidth = 120;
+    const std::pair<const char*, std::uint32_t> cases[] = {
+        {"Going up", 1}, {"Click on the glyph where", 2}, {"Click on the glyph where its gems", 3}};
+    for (const auto& [text, lines] : cases) {
+        const DString shown(text);
+        ASSERT_EQ(font.GetWrappedLineCount(
+                      shown, TextBoxLayout{kWidth, 7, kAlignCenter, 4, 4, kAlignCenter, 4, 4}),
+                  lines)
+            << text;
+        m_Frame.Clear();
+        m_Display.PrintTextInto(m_Frame, font, kX, kY, shown, kWidth, 7, kAlignCenter, 4);
+        // The box is the background down its left padding; the ink is what differs from it.
+        const auto [boxTop, boxBottom] = fixtures::ColouredRows(m_Frame, kX - 2);
+        std::int32_t inkBottom = -1;
+        for (std::int32_t y = 0; y < static_cast<std::int32_t>(m_Frame.GetHeight()); ++y) {
+            for (std::int32_t x = kX; x < kX + kWidth - 8; ++x) {
+                const std::uint8_t* pixel = m_Frame.PixelAddress(x, y);
+                if (pixel[3] != 0 && (pixel[0] != 255 || pixel[1] != 0 || pixel[2] != 0))
+                    inkBottom = y + 1;
+            }
+        }
+        ASSERT_GT(inkBottom, kY) << text;
+        EXPECT_EQ(boxTop, kY - 4 - 4) << text;
+        EXPECT_GE(boxBottom, inkBottom + CHelpTextDisplay::kPadding) << text;
+    }
+}
+
 TEST(HelpTextDisplayLookup, FindsTheNamedLookOnlyWhenItIsOne) {
     CObjectLibrary& general = GetGeneralObjectLibrary();
     ASSERT_EQ(general.GetCount(), 0u);
