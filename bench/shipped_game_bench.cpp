@@ -34,8 +34,6 @@
 #include "app/game_shell.h"
 #include "app/shell_services.h"
 #include "foundation/math/random.h"
-#include "game/board/level_set.h"
-#include "game/rules/game_manager.h"
 #include "platform/events.h"
 #include "support/game/test_player.h"
 #include "support/game_folder.h"

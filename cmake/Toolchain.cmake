@@ -30,6 +30,13 @@ if(PARVEL_SANITIZE)
     add_link_options(${sanitizers})
 endif()
 
+if(PARVEL_COVERAGE)
+    # Line and branch counts for scripts/coverage. The sound output and the music refill run on
+    # threads of their own, so the counters are updated atomically.
+    add_compile_options(--coverage -fprofile-update=atomic)
+    add_link_options(--coverage)
+endif()
+
 if(PARVEL_FUZZ)
     # Coverage feedback for libFuzzer in every folder; only the fuzz programs link its main().
     # The release and sanitize builds (g++) hold the warnings; clang warns of other things.

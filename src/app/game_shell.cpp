@@ -208,6 +208,8 @@ void DeleteApplication() {
     // The destructor clears the pointer; an object the shell does not own is only forgotten.
     g_ApplicationOwner.reset();
     g_Application = nullptr;
+    // The request ended that application's run; one started after it runs until asked anew.
+    g_CloseRequested = false;
 }
 
 void RequestClose() {
@@ -222,6 +224,10 @@ void ShutDownApplication() {
     GetShellSound().StopAllSounds();
     SetAppExiting();
     DeleteApplication();
+    // The sound device plays into the back end's output, which closes next. The application's
+    // destructor stops the device, but an end from inside the start-up comes before the shell
+    // owns an application to delete, and the device would stop a freed output at exit.
+    GetShellSound().Shutdown();
 }
 
 void ShutDownAndExit(int exitCode) {

@@ -70,7 +70,7 @@ CGameBase* GetApplication();
 void SetApplicationPointer(CGameBase* application);
 // The shell takes ownership of the object that the game's start-up built.
 void AdoptApplication(std::unique_ptr<CGameBase> application);
-// Deletes the application object (which clears the pointer).
+// Deletes the application object (which clears the pointer) and forgets its close request.
 void DeleteApplication();
 
 // The player or the system asked the game to close. The pump only records it: blocking loops
@@ -79,7 +79,8 @@ void RequestClose();
 bool IsCloseRequested();
 
 // The shut-down from the top: stop all sounds, mark the application as exiting, delete the
-// application object, close the back end and end the process with the exit code.
+// application object, stop the sound device, close the back end and end the process with the
+// exit code.
 [[noreturn]] void ShutDownAndExit(int exitCode);
 // The same steps without ending the process (the part tests can watch).
 void ShutDownApplication();

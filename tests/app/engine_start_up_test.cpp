@@ -118,6 +118,23 @@ TEST_F(EngineStartUpTest, TheSoundOptionsWrittenBeforeStartUpSetTheMusic) {
     }
 }
 
+TEST_F(EngineStartUpTest, AnEndFromInsideTheStartStopsTheSoundBeforeTheBackEndCloses) {
+    // A fatal start ends the game while the application is still being built, so the shell does
+    // not own it yet and has nothing to delete; the sound it started must stop all the same.
+    constexpr int kEndCode = 3;
+    EXPECT_EXIT(
+        {
+            ThemeApplication starting;
+            ShutDownAndExit(kEndCode);
+        },
+        testing::ExitedWithCode(kEndCode), "");
+
+    ThemeApplication starting;
+    ASSERT_TRUE(m_Backend->GetHeadlessAudio().IsRunning());
+    ShutDownApplication();
+    EXPECT_FALSE(m_Backend->GetHeadlessAudio().IsRunning());
+}
+
 TEST_F(EngineStartUpTest, RegistersTheFrameOverlayOptionsLibrary) {
     Start();
     EXPECT_NE(GetListRegistry().FindRecord(&GetFrameOverlayOptionsLibrary()), nullptr);

@@ -125,6 +125,18 @@ TEST_F(MessagePump, ClosingOnlyRequestsTheEndAndTheLoopStops) {
     EXPECT_EXIT(closeAndRun(), testing::ExitedWithCode(EXIT_SUCCESS), "");
 }
 
+TEST_F(MessagePump, AnApplicationStartedAfterAClosedOneRunsUntilAskedAnew) {
+    StartApplication();
+    m_Backend->Close();
+    RunMainLoopUntilClosed();
+    ASSERT_TRUE(IsCloseRequested());
+    DeleteApplication();
+    EXPECT_FALSE(IsCloseRequested());
+    StartApplication();
+    (void)RunMainLoopPass();
+    EXPECT_FALSE(IsCloseRequested());
+}
+
 TEST_F(MessagePump, AHookThatHandlesStopsLaterHooksAndTheHandler) {
     AddWindowHook(&TakeQuit);
     AddWindowHook(&CountCall);

@@ -3,8 +3,6 @@
 // what went wrong, and the player's progress stays as it was.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,7 @@
 #include "player/player_profile_set.h"
 #include "support/game_folder.h"
 #include "support/module/shipped_game.h"
+#include "support/platform/file_size_limit.h"
 
 namespace {
 
@@ -102,17 +101,12 @@ TEST_F(BadConditions, AFullDiskLosesNoProgressAndThePlayerIsTold) {
         if (cache.filename() != "Credits.bin")
             fs::remove(cache);
     GetCurrentPlayerProfile()->SetVariable(kProgress, kProgressValue + 1);
-    // A file-size limit makes writes fail the way a full disk does, also for a privileged user.
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit limited = saved;
-    limited.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    fixtures::FileSizeLimit fullDisk(16);
+    ASSERT_TRUE(fullDisk.IsSet());
     // The shut-down cannot save the players, and the start cannot write its caches.
     RestartGame();
     const bool reachedMenu = FramesUntilTop(kMenu, kSecondsToMenu);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    fullDisk.Lift();
     EXPECT_TRUE(reachedMenu) << TopName();
     ExpectProgressKept();  // the file as it was last saved whole
     EXPECT_NE(std::find(messages.begin(), messages.end(), "Player File Not Saved"), messages.end());

@@ -50,8 +50,17 @@ struct CampaignLevel {
 // The campaign's order: the three main sets a bin of three levels at a time, then the later
 // sets.
 constexpr CampaignLevel kCampaign[] = {
-    {"Anubis", 0}, {"Anubis", 1}, {"Anubis", 2}, {"Isis", 0},        {"Isis", 1},   {"Isis", 2},
-    {"Ra", 0},     {"Ra", 1},     {"Ra", 2},     {"Tutankhamun", 0}, {"Bonus1", 0}, {"Bonus2", 0}};
+    {"Anubis", 0},      {"Anubis", 1},      {"Anubis", 2},      {"Isis", 0},
+    {"Isis", 1},        {"Isis", 2},        {"Ra", 0},          {"Ra", 1},
+    {"Ra", 2},          {"Anubis", 3},      {"Anubis", 4},      {"Anubis", 5},
+    {"Isis", 3},        {"Isis", 4},        {"Isis", 5},        {"Ra", 3},
+    {"Ra", 4},          {"Ra", 5},          {"Anubis", 6},      {"Anubis", 7},
+    {"Anubis", 8},      {"Isis", 6},        {"Isis", 7},        {"Isis", 8},
+    {"Ra", 6},          {"Ra", 7},          {"Ra", 8},          {"Tutankhamun", 0},
+    {"Tutankhamun", 1}, {"Tutankhamun", 2}, {"Tutankhamun", 3}, {"Tutankhamun", 4},
+    {"Tutankhamun", 5}, {"Bonus1", 0},      {"Bonus1", 1},      {"Bonus1", 2},
+    {"Bonus2", 0},      {"Bonus2", 1},      {"Bonus2", 2},
+};
 constexpr const char* kSets[] = {"Anubis", "Isis", "Ra", "Tutankhamun", "Bonus1", "Bonus2"};
 
 // The ending shown over the won screen of the campaign's last level of a set, where the set has

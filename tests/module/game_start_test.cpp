@@ -17,6 +17,7 @@
 #include "game/rules/vantrel_game_app.h"
 #include "module/layer_start_up.h"
 #include "objects/libraries/object_library.h"
+#include "player/level_in_progress.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
 #include "support/app/shell_fixture.h"
@@ -89,9 +90,13 @@ TEST_F(GameStart, ReachesTheMainMenuWithTheCreditsCached) {
     EXPECT_EQ(shown.GetBlue(), 0x3A);
     std::filesystem::remove(fixtures::GetGamePath(InData("Player.dat")));
     std::filesystem::remove(fixtures::GetGamePath("Player.dat"));
+    constexpr std::int32_t kScoreInPlay = 1234;
+    GetLevelInProgress().currentLevelScore = kScoreInPlay;
     DeleteApplication();
-    // The shut-down saved the players before the libraries went.
+    // The shut-down saved the players before the libraries went, and freed the live level with
+    // them: the next one starts afresh.
     EXPECT_TRUE(DataFileExists("Player.dat", 0));
+    EXPECT_EQ(GetLevelInProgress().currentLevelScore, 0);
     EXPECT_EQ(GetVantrelGameApp(), nullptr);
     EXPECT_EQ(GetPlayfieldStack().GetEntryCount(), 0u);
 }

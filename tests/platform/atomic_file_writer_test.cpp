@@ -1,8 +1,6 @@
 #include "platform/atomic_file_writer.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 
 #include "platform/file_system.h"
 #include "support/game_folder.h"
+#include "support/platform/file_size_limit.h"
 
 using namespace platform;
 
@@ -58,16 +57,11 @@ TEST(AtomicFileWriter, KeepsTheOldFileWhenTheSaveIsNotCommitted) {
 
 TEST(AtomicFileWriter, KeepsTheOldFileWhenAWriteFails) {
     ASSERT_TRUE(fixtures::WriteGameFile("Full/a.bin", "old content"));
-    // A file-size limit makes writes fail the way a full disk does, also for a privileged user.
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit limited = saved;
-    limited.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    fixtures::FileSizeLimit fullDisk(1000);
+    ASSERT_TRUE(fullDisk.IsSet());
     const std::string big(100'000, 'x');
     const bool replaced = ReplaceFileContents("full/A.BIN", Bytes(big));
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    fullDisk.Lift();
 
     EXPECT_FALSE(replaced);
     EXPECT_EQ(fixtures::ReadGameFile("Full/a.bin"), "old content");

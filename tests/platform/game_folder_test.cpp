@@ -13,6 +13,7 @@ using platform::GetDefaultGameFolder;
 using platform::PrepareGameFolder;
 
 TEST(GameFolder, IsFoundFromTheEnvironment) {
+    const fixtures::SavedEnvironment saved{"PARVEL_HOME", "XDG_DATA_HOME", "HOME"};
     unsetenv("PARVEL_HOME");
     setenv("HOME", "/home/player", 1);
     setenv("XDG_DATA_HOME", "relative/is/ignored", 1);

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <string>
@@ -8,6 +6,7 @@
 #include "platform/file_system.h"
 #include "player/player_profile_set.h"
 #include "support/game_folder.h"
+#include "support/platform/file_size_limit.h"
 #include "support/player/player_fixture.h"
 
 namespace {
@@ -199,16 +198,11 @@ TEST_F(ProfileSet, AFailingWriteKeepsTheOldFileAndSaysSo) {
     MakeTwoPlayers();
     const std::string before = PlayerFileBytes();
     GetCurrentPlayerProfile()->SetVariable("rank", 4);
-    // A file-size limit makes writes fail the way a full disk does, also for a privileged user.
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit limited = saved;
-    limited.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    fixtures::FileSizeLimit fullDisk(16);
+    ASSERT_TRUE(fullDisk.IsSet());
     const bool first = GetPlayerProfileSet().Save();
     const bool second = GetPlayerProfileSet().SaveAtExit();
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    fullDisk.Lift();
 
     EXPECT_FALSE(first);
     EXPECT_FALSE(second);

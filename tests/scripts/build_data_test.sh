@@ -73,7 +73,7 @@ level "Fill it" 2 ".#" >"$content/levels.table"
 python3 "$build" "$content" "$data" "$scratch" >/dev/null || fail "a level does not build"
 set_file="$data/Resources/LevelSets/S.VantrelKSR"
 grep -q "Shape Set To Play=1" "$set_file" || fail "a level names the wrong play set"
-[ "$(grep -c 'Position=' "$set_file")" = 3 ] || fail "a cell of three primitives is not written whole"
+[ "$(grep -cE '^\s*Position=' "$set_file")" = 3 ] || fail "a cell of three primitives is not written whole"
 grep -q "Position=36.4,77" "$set_file" || fail "a primitive is written away from its cell"
 grep -q "Name=End" "$set_file" || fail "a set lacks its closing entry"
 words=$(printf 'word %.0s' $(seq 33))
@@ -82,6 +82,21 @@ for bad in "Fill it|0|#" "Fill it|2|...." "$words|2|.#" "Fill it|2|.x"; do
     level "$text" "$top" "$row" >"$content/levels.table"
     python3 "$build" "$content" "$data" "$scratch" >/dev/null 2>&1 && fail "a level builds: $bad"
 done
+
+# The revealed picture is drawn for each glyph, and a picture over the board picks the grid's
+# primitives under its marks; the Polypons' rows overlap, so two cells over each other are
+# refused there.
+level "Fill it" 2 ".#" >"$content/levels.table"
+printf 'glyph: Second\ntext: More\npicture: ..\npicture: #.\nreveal: waterfall\n' >>"$content/levels.table"
+python3 "$build" "$content" "$data" "$scratch" >/dev/null || fail "a level of two glyphs does not build"
+[ -e "$data/Resources/Glyphs/-S L 1/Picture.TGA" ] || fail "a glyph has no revealed picture"
+[ -e "$data/Resources/Glyphs/-S L 2/Picture.TGA" ] || fail "a second glyph has no revealed picture"
+grep -q "Next Glyph=CABFlipTransition" "$set_file" || fail "a glyph lacks its next transition"
+grep -q "Reveal=CABWaterfallTransition" "$set_file" || fail "a glyph lacks its reveal"
+[ "$(grep -c 'Grid Position U=' "$set_file")" -gt 20 ] || fail "a picture covers too few primitives"
+printf 'template: level\n\nplay set: P\ngrid: Polypons\n\nlevel set: S\n\n' >"$content/levels.table"
+printf 'level: L\nset: S\nplay set: P\ntext: Over\ntop: 2\nrow: ..#\nrow: .#.\n' >>"$content/levels.table"
+python3 "$build" "$content" "$data" "$scratch" >/dev/null 2>&1 && fail "overlapping cells build"
 
 # A table of levels that lists no play set plays with those of the main table, which alone
 # writes the empty entries.

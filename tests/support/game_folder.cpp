@@ -19,6 +19,11 @@ std::string& Folder() {
     return folder;
 }
 
+// The folders below the game folder that stand in for the user's own.
+constexpr std::string_view kHomeFolder = "home";
+constexpr std::string_view kConfigHomeFolder = "home/.config";
+constexpr std::string_view kDataHomeFolder = "home/.local/share";
+
 }  // namespace
 
 const std::string& GetGameFolder() {
@@ -61,6 +66,22 @@ bool CopyTestData(std::string_view source, std::string_view relativeTarget) {
     return !error;
 }
 
+SavedEnvironment::SavedEnvironment(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        m_Saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+}
+
+SavedEnvironment::~SavedEnvironment() {
+    for (const auto& [name, value] : m_Saved) {
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+}
+
 bool CreateGameFolder() {
     std::string pattern = platform::GetTemporaryFolder() + "parvel-test-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr)
@@ -69,7 +90,17 @@ bool CreateGameFolder() {
     if (!platform::SetCurrentFolder(pattern))
         return false;
     platform::SetModulePath(pattern + "/Parvel");
-    return true;
+    // Settings files without a folder, the launcher's game folder and anything else kept below
+    // the home folder land here and go with the game folder.
+    std::error_code error;
+    for (std::string_view folder : {kConfigHomeFolder, kDataHomeFolder})
+        std::filesystem::create_directories(GetGamePath(folder), error);
+    if (error)
+        return false;
+    unsetenv("PARVEL_HOME");
+    return setenv("HOME", GetGamePath(kHomeFolder).c_str(), 1) == 0 &&
+           setenv("XDG_CONFIG_HOME", GetGamePath(kConfigHomeFolder).c_str(), 1) == 0 &&
+           setenv("XDG_DATA_HOME", GetGamePath(kDataHomeFolder).c_str(), 1) == 0;
 }
 
 void RemoveGameFolder() {

@@ -1,12 +1,17 @@
 #pragma once
 
 // Every test process runs in a game folder of its own: a fresh temporary folder that is the
-// current folder, holds the module path "<folder>/Parvel" and is removed when the tests end. These
-// functions put files there and fetch the project's test data.
+// current folder, holds the module path "<folder>/Parvel" and is removed when the tests end. The
+// process's home, config and data homes point into it too, so that no test reads or writes the
+// files of the person running the tests. These functions put files there and fetch the project's
+// test data.
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace fixtures {
 
@@ -23,6 +28,19 @@ std::string GetGamePath(std::string_view relative);
 std::string GetTestDataPath(std::string_view relative);
 // Copies a file or a whole folder of test data to a relative path in the game folder.
 [[nodiscard]] bool CopyTestData(std::string_view source, std::string_view relativeTarget);
+
+// Keeps the values of some environment variables and puts them back when it goes, for tests that
+// change them.
+class SavedEnvironment {
+public:
+    explicit SavedEnvironment(std::initializer_list<const char*> names);
+    ~SavedEnvironment();
+    SavedEnvironment(const SavedEnvironment&) = delete;
+    SavedEnvironment& operator=(const SavedEnvironment&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_Saved;
+};
 
 // Made by main() before any test runs; not for tests to call.
 [[nodiscard]] bool CreateGameFolder();

@@ -1,5 +1,7 @@
 #include "app/gui/classic_theme.h"
 
+#include <algorithm>
+
 #include "app/gui/button.h"
 #include "app/gui/dialog.h"
 #include "app/gui/static_text.h"
@@ -41,6 +43,25 @@ void CopyTexture(COffsetClippedProxyFrame& frame, const CFrame* texture, IRect s
     if (!texture || source.left >= source.right || source.top >= source.bottom)
         return;
     frame.Blit(*texture, source, destination, GetWindowTextureBlitType());
+}
+
+// Repeats a tile across the destination from its top-left corner, so that a bar wider or taller
+// than the tile is covered all over; nothing without a tile.
+void TileTexture(COffsetClippedProxyFrame& frame, const CFrame* tile, IRect destination) {
+    if (!tile)
+        return;
+    const int tileWidth = static_cast<int>(tile->GetWidth());
+    const int tileHeight = static_cast<int>(tile->GetHeight());
+    if (tileWidth <= 0 || tileHeight <= 0)
+        return;
+    for (int top = destination.top; top < destination.bottom; top += tileHeight) {
+        const int height = std::min(tileHeight, destination.bottom - top);
+        for (int left = destination.left; left < destination.right; left += tileWidth) {
+            const int width = std::min(tileWidth, destination.right - left);
+            CopyTexture(frame, tile, IRect{0, 0, width, height},
+                        IRect{left, top, left + width, top + height});
+        }
+    }
 }
 
 int FontHeight(CFont* font) {
@@ -195,7 +216,7 @@ void CClassicDialogLook::DrawTitleBar(COffsetClippedProxyFrame& frame, int fontH
         if (bar.left < bar.right && bar.top < bar.bottom && !dialog.IsTransparent()) {
             const CFrame* tile = GetStandardWindowTexture(
                 dialog.IsFrameActive() ? WindowTexture::ActiveTitle : WindowTexture::InactiveTitle);
-            CopyTexture(frame, tile, IRect{0, 0, bar.Width(), bar.Height()}, bar);
+            TileTexture(frame, tile, bar);
         }
     }
     if (CFont* font = dialog.GetFont())

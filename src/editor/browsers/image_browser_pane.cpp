@@ -531,25 +531,24 @@ void CImageBrowserWindow::OpenContextMenu() {
     CJWindow* root =
         CScreenWindow::Get() ? static_cast<CJWindow*>(CScreenWindow::Get()) : GetRootWindow();
     auto* menu = new CJContextMenu(root);
+    // An item made with its menu as parent is not yet in it: the menu takes it, and frees it.
+    const auto add = [menu](const char* label, std::unique_ptr<CJCommand> command) {
+        menu->AddItem(new CJMenuCommandItem(menu, label, std::move(command), 0));
+    };
     const auto selected = [this] { return m_Selected >= 0; };
-    (void)new CJMenuCommandItem(menu, "Open",
-                                std::make_unique<CJMethodCommand>(
-                                    [this] {
-                                        if (GetParent() != nullptr)
-                                            GetParent()->OnChildCommand(this,
-                                                                        NotifyCode::Activated);
-                                    },
-                                    selected),
-                                0);
+    add("Open", std::make_unique<CJMethodCommand>(
+                    [this] {
+                        if (GetParent() != nullptr)
+                            GetParent()->OnChildCommand(this, NotifyCode::Activated);
+                    },
+                    selected));
     if (IsFeatureEnabled(kBrowseDependencies))
-        (void)new CJMenuCommandItem(
-            menu, kBrowseDependencies,
-            std::make_unique<CJMethodCommand>([this] { OpenDependencyBrowser(); }, selected), 0);
+        add(kBrowseDependencies,
+            std::make_unique<CJMethodCommand>([this] { OpenDependencyBrowser(); }, selected));
     if (m_Request && IsFeatureEnabled(kCreateNewAsset)) {
         DString label("Create new ");
         label += m_Request->typeName;
-        (void)new CJMenuCommandItem(
-            menu, label.CStr(), std::make_unique<CJMethodCommand>([this] { CreateNewAsset(); }), 0);
+        add(label.CStr(), std::make_unique<CJMethodCommand>([this] { CreateNewAsset(); }));
     }
     root->OpenModal(menu, Placement::AtMouse);
 }

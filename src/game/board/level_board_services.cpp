@@ -142,6 +142,10 @@ float LevelBoardServices::GetForcedShapeHintLevel() {
     return level != nullptr ? level->GetForcedShapeHintLevel() : 0;
 }
 
+ListIndex LevelBoardServices::GetCurrentMetaShape() {
+    return ::GetCurrentMetaShape();
+}
+
 void LevelBoardServices::ScrollBoard(const IntPoint& offset) {
     if (CPropParvelLevel* level = CParvelGameManager::Get().GetLevel())
         level->ScrollBoard(offset);

@@ -43,6 +43,7 @@ public:
     std::uint32_t GetGlyphState(std::uint32_t glyph) override;
     // The current level's.
     float GetForcedShapeHintLevel() override;
+    ListIndex GetCurrentMetaShape() override;
     void ScrollBoard(const IntPoint& offset) override;
     CProp* GetLevelText() override;
 

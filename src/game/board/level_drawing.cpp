@@ -277,7 +277,8 @@ void CPropParvelLevel::RedrawCachedFrame() {
             continue;
         DrawGlyphBackground(g);
         if (CPropParvelGlyphStyleSheet* sheet = GlyphSheet(g)) {
-            OriginAt origin(cached, 0, -GlyphTop(g));
+            // The props stand relative to the glyph's top left corner, as in the editor.
+            OriginAt origin(cached, 0, frameTop - GlyphTop(g));
             for (std::uint32_t i = 0;
                  i < sheet->GetPropCount(CPropParvelGlyphStyleSheet::kGameBoardProps); ++i)
                 if (CProp* prop = sheet->GetProp(CPropParvelGlyphStyleSheet::kGameBoardProps, i))

@@ -37,6 +37,7 @@
 #include "game/rules/worms/worm_style_sheet.h"
 #include "pixels/normal_blit_type.h"
 #include "player/ghost_recorder.h"
+#include "player/level_in_progress.h"
 #include "player/player_data_upload.h"
 #include "player/player_profile.h"
 #include "player/player_profile_set.h"
@@ -191,6 +192,9 @@ CVantrelGameApp::~CVantrelGameApp() {
     ResetSeveralMice();
     DestroyGhostRecorder();
     GetPlayfieldStack().Clear();
+    // The live level's pieces go now, while what they name still exists: left to the end of the
+    // process, they die after the editor's history and the libraries.
+    DestroyLevelInProgress();
     DestroyPrimitiveGrids();
     // The cursors are sequences of the data, which the engine's shut-down frees next.
     ResetSystemMouse();

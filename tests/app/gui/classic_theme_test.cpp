@@ -9,6 +9,7 @@
 #include "app/gui/dialog.h"
 #include "app/gui/overlay_window_painter.h"
 #include "app/gui/static_text.h"
+#include "app/gui/toolkit_state.h"
 #include "frames/frame.h"
 #include "frames/proxies/proxy_frame.h"
 #include "pixels/normal_blit_type.h"
@@ -162,6 +163,43 @@ TEST_F(ClassicTheme, ADialogTitleBarIsThereOnlyWithATitle) {
     (void)DrawAlone(plain);
     EXPECT_NE(line, Pixel(90, etched + 1));
     EXPECT_EQ(Pixel(90, etched + 1), 0u);
+}
+
+TEST_F(ClassicTheme, TheTitleTileRepeatsAcrossAWideTitleBar) {
+    // A tile much smaller than the bar, each pixel telling where in the tile it lies.
+    constexpr int kTileWidth = 16;
+    constexpr int kTileHeight = 8;
+    CFrame tile;
+    tile.Create(kTileWidth, kTileHeight, 32);
+    for (int y = 0; y < kTileHeight; ++y)
+        for (int x = 0; x < kTileWidth; ++x)
+            tile.SetPixel(x, y, ColorValue(10 * x + 5, 20 * y + 5, 200));
+    auto tilePixel = [](int x, int y) {
+        return static_cast<std::uint32_t>(((10 * x + 5) << 16) | ((20 * y + 5) << 8) | 200);
+    };
+    ToolkitState& state = GetToolkitState();
+    const auto saved = state.textures;
+    state.textures[static_cast<std::size_t>(WindowTexture::ActiveTitle)] = &tile;
+    state.textures[static_cast<std::size_t>(WindowTexture::InactiveTitle)] = &tile;
+
+    CJWindow top(nullptr);
+    CJDialog dialog(&top, "Options");
+    dialog.SetSize(200, 100);
+    (void)DrawAlone(dialog);
+    state.textures = saved;
+
+    const int height = static_cast<int>(m_Font->GetHeight());
+    const int barBottom = height + 4 * (height / 5);
+    constexpr int kBarLeft = 3;
+    ASSERT_GT(barBottom - kBarLeft, kTileHeight);
+    // Away from the centred title: the first copy, a later one across, one further down, and
+    // the clipped copy at the bar's right end.
+    for (const int x :
+         {kBarLeft + 2, kBarLeft + kTileWidth + 5, kBarLeft + 2 * kTileWidth + 11, 196})
+        for (const int y : {kBarLeft + 1, kBarLeft + kTileHeight + 3, barBottom - 1})
+            EXPECT_EQ(Pixel(x, y),
+                      tilePixel((x - kBarLeft) % kTileWidth, (y - kBarLeft) % kTileHeight))
+                << x << ", " << y;
 }
 
 TEST_F(ClassicTheme, TheOverlayPainterDrawsToolkitDialogsAndButtons) {

@@ -11,6 +11,7 @@
 #include "app/gui/button.h"
 #include "app/gui/combo_box.h"
 #include "app/gui/list_box.h"
+#include "app/gui/menu.h"
 #include "app/gui/static_text.h"
 #include "app/gui/text_edit.h"
 #include "editor/browsers/asset_dependency_browser.h"
@@ -72,6 +73,14 @@ protected:
         m_Screen->OpenModal(dialog, Placement::Centred);
         Step();
         return dialog;
+    }
+    // An image browser over the samples, shown on the screen.
+    CImageBrowserDialog* OpenImageBrowser() {
+        auto* browser = new CImageBrowserDialog(m_Screen.get(), DString("Image Browser"), true,
+                                                nullptr, nullptr, m_Samples);
+        m_Screen->AddChildOnTop(browser);
+        Step();
+        return browser;
     }
     int m_Done = 0;
 };
@@ -224,10 +233,7 @@ TEST_F(AssetWindowsTest, AnAssetIsMadeCopiedFoundPickedAndTraced) {
 }
 
 TEST_F(AssetWindowsTest, TheImageBrowserShowsFoldersAndLoadsPlaceholdersLater) {
-    auto* browser = new CImageBrowserDialog(m_Screen.get(), DString("Image Browser"), true, nullptr,
-                                            nullptr, m_Samples);
-    m_Screen->AddChildOnTop(browser);
-    Step();
+    CImageBrowserDialog* browser = OpenImageBrowser();
     CImageBrowserWindow* pane = browser->GetPane();
     // The root: the "Rooms" folder and the first sample, not loaded yet.
     ASSERT_EQ(pane->GetCellCount(), 2);
@@ -255,6 +261,30 @@ TEST_F(AssetWindowsTest, TheImageBrowserShowsFoldersAndLoadsPlaceholdersLater) {
     // A list without a folder tree shows nothing.
     browser->SetTree(nullptr, nullptr);
     EXPECT_EQ(pane->GetCellCount(), 0);
+}
+
+TEST_F(AssetWindowsTest, TheImageBrowsersRightClickMenuOffersOpenAndOpensTheCell) {
+    CImageBrowserDialog* browser = OpenImageBrowser();
+    CImageBrowserWindow* pane = browser->GetPane();
+    pane->LayOutCells();
+    // The folder cell, on the screen.
+    const IRect& folder = pane->GetCell(0).rect;
+    const IRect& shown = pane->GetScreenRect();
+    const IntPoint onFolder{shown.left + folder.left + 2, shown.top + folder.top + 2};
+    EXPECT_TRUE(pane->OnMouseDown(MouseButton::Right, onFolder));
+    EXPECT_EQ(pane->GetSelected(), 0);
+    Step();
+    auto* menu = Front<CJContextMenu>();
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> labels;
+    for (CJWindow* item = menu->GetFirstChild(); item; item = item->GetNextSibling())
+        labels.emplace_back(item->GetTitleText());
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front(), "Open");
+    // Enter chooses the item in focus, the first.
+    PressKey(kEnterKey);
+    Settle();
+    EXPECT_EQ(pane->GetFolderPath(), "Rooms");
 }
 
 }  // namespace

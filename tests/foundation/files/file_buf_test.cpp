@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <cerrno>
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -14,6 +11,7 @@
 #include "platform/file_handle.h"
 #include "platform/file_system.h"
 #include "support/game_folder.h"
+#include "support/platform/file_size_limit.h"
 
 namespace {
 
@@ -204,21 +202,15 @@ TEST(WholeFileSave, ReplacesTheFileOnlyWhenEveryByteWasWritten) {
     ASSERT_TRUE(WriteWholeFile("save.dat", "new", 3));
     EXPECT_EQ(fixtures::ReadGameFile("save.dat"), "new");
 
-    // A file-size limit makes the disk refuse part of the save.
-    // Both are process-wide and go back as they were at the end.
-    const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit savedLimit{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &savedLimit), 0);
-    const rlimit limit{4096, savedLimit.rlim_max};
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    fixtures::FileSizeLimit fullDisk(4096);
+    ASSERT_TRUE(fullDisk.IsSet());
     const std::string big(100000, 'b');
     EXPECT_FALSE(WriteWholeFile("save.dat", big.data(), static_cast<std::uint32_t>(big.size())));
     CFileBuf file;
     ASSERT_TRUE(CFile_Open(file, "save.dat", kOpenCreateWrite));
     file.Write(big.data(), static_cast<std::uint32_t>(big.size()));
     EXPECT_FALSE(file.Close());
-    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &savedLimit), 0);
-    std::signal(SIGXFSZ, savedHandler);
+    fullDisk.Lift();
     EXPECT_EQ(fixtures::ReadGameFile("save.dat"), "new");
 }
 

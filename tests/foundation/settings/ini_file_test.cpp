@@ -111,6 +111,9 @@ TEST(IniFile, TextsThatWouldBreakTheFileAreNotWritten) {
 }
 
 TEST(IniFile, FileNamesWithoutAFolderLieInTheUserConfigFolder) {
+    const fixtures::SavedEnvironment saved{"XDG_CONFIG_HOME", "HOME"};
+    // Tests keep their settings in their own folder, never in the user's.
+    EXPECT_EQ(GetUserConfigFolder().rfind(fixtures::GetGameFolder(), 0), 0u);
     const std::string config = fixtures::GetGamePath("config");
     ASSERT_EQ(setenv("XDG_CONFIG_HOME", config.c_str(), 1), 0);
     EXPECT_EQ(GetUserConfigFolder(), config + "/parvel/");

@@ -13,6 +13,7 @@
 #include "game/board/level_board_services.h"
 #include "game/board/level_statements.h"
 #include "game/board/level_style_sheet.h"
+#include "game/board/meta_shapes.h"
 #include "game/board/parvel_level.h"
 #include "game/board/parvel_primitive.h"
 #include "game/board/parvel_shape.h"
@@ -23,6 +24,7 @@
 #include "player/level_in_progress.h"
 #include "player/player_level_stats.h"
 #include "player/player_profile_set.h"
+#include "props/effects/frame_sequence_prop.h"
 #include "props/particles/particle_plugin.h"
 #include "props/paths/move_path.h"
 #include "props/playfield_layer.h"
@@ -437,6 +439,40 @@ TEST_F(LevelTest, DrawsTheBoardWithPlacedPiecesFromItsCachedFrame) {
     EXPECT_FALSE(fixtures::WritePicture(screen.Screen(), "level_with_pieces").empty());
 }
 
+// A glyph's board props stand where they stand in the glyph editor and in its revealed picture:
+// relative to the board's top left corner, wherever the level prop lies.
+TEST_F(LevelTest, AGlyphsBoardPropsStandRelativeToTheBoard) {
+    constexpr std::uint32_t kMarkColour = 0xFFE02010;
+    const IPoint kMarkAt{40, 30};
+    CSequenceLibrary& library = GetSequenceLibrary();
+    auto sequence = std::make_unique<CSequence>();
+    auto frame = std::make_unique<CFrame>();
+    fixtures::MakeSolidFrame(*frame, 6, 6, kMarkColour);
+    sequence->AppendFrame(std::move(frame));
+    const int mark = library.AddLoadedItem(std::move(sequence), "test board mark");
+    ASSERT_GE(mark, 0);
+    CPropParvelGlyphStyleSheet& glyph = AddGlyph({kSquares[0]});
+    auto prop = std::make_unique<CPropFrameSequence>();
+    prop->ResetToDefaults();
+    prop->SetFrameSequence(static_cast<ListIndex>(mark));
+    prop->SetPositionInt(kMarkAt);
+    prop->StoreCurrentPosition();
+    glyph.AddProp(CPropParvelGlyphStyleSheet::kGameBoardProps, std::move(prop));
+    m_Board.ResetForNewAttempt();
+    m_Board.UpdateCachedFrame(kStep);
+    m_Board.Draw();
+    const IRect board = m_Board.GetBoardRect();
+    ASSERT_GT(board.top, 0);
+    EXPECT_EQ(fixtures::PixelWord(m_Screen.Screen(), board.left + kMarkAt.x + 1,
+                                  board.top + kMarkAt.y + 1) &
+                  0xFFFFFF,
+              kMarkColour & 0xFFFFFF);
+    EXPECT_EQ(fixtures::PixelWord(m_Screen.Screen(), board.left + kMarkAt.x + 1,
+                                  2 * board.top + kMarkAt.y + 1) &
+                  0xFFFFFF,
+              kBoardColour & 0xFFFFFF);
+}
+
 TEST_F(LevelTest, TheLevelsPowerUpSpawnerCountsDownOnlyWhileTheBoardIsPlayed) {
     AddGlyph({kSquares[0]});
     auto owned = std::make_unique<CPowerUpPowerUpSpawner>();
@@ -617,6 +653,20 @@ TEST_F(LevelTest, TheServicesAnswerFromTheLevelAndItsRecords) {
     EXPECT_EQ(board.GetPlacementSerial(), m_Board.GetPlacementEventId());
     board.ScrollBoard({5, -20});
     EXPECT_EQ(GetLevelInProgress().verticalScroll, -20);
+
+    // The level's meta shape, which a figure without pieces is on every grid.
+    EXPECT_EQ(board.GetCurrentMetaShape(), 0u);
+    MetaShapeStyleSheetLibrary& figures = GetMetaShapeStyleSheetLibrary();
+    for (const char* name : {"!None", "test level figure"})
+        if (figures.Find(name) < 0) {
+            auto figure = std::make_unique<CParvelMetaShapeStyleSheet>();
+            figure->ResetToDefaults();
+            ASSERT_GE(figures.AddLoadedItem(std::move(figure), name), 0);
+        }
+    const int figureIndex = figures.Find("test level figure");
+    ASSERT_GT(figureIndex, 0);
+    m_Level.AddMetaShape(static_cast<std::uint32_t>(figureIndex));
+    EXPECT_EQ(board.GetCurrentMetaShape(), static_cast<ListIndex>(figureIndex));
 
     // The hint eye's timers live in the level in progress, so a suspended game keeps them.
     HintEyeTimers timers;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/game_shell.h"
@@ -40,6 +42,14 @@ class SelectLevelSetWindowTest : public fixtures::GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
+        // The game folder lives as long as the test program: the sets that earlier tests made,
+        // the cache file left read-only and the cache's facts go before this one starts.
+        std::error_code error;
+        for (const char* folder : {"Levels", LevelSetManager::kFolder})
+            std::filesystem::remove_all(fixtures::GetGamePath(folder), error);
+        AllowCacheOverwrite(CLevelSetInfoCache::kFileName);
+        std::filesystem::remove(fixtures::GetGamePath(CLevelSetInfoCache::kFileName), error);
+        GetLevelSetInfoCache().ResetToDefaults();
         // Entry 0 of the library is never listed; a player's "Anubis" stands beside the game's.
         WriteSet("Resources/LevelSets/!None", "CPropParvelLevelSet", "None", {"Nothing"});
         WriteSet("Levels/Anubis", "CPropParvelLevelSetUserMade", "My Anubis", {"A", "B", "C"});

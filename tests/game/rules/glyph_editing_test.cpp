@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/gui/menu.h"
@@ -587,6 +588,81 @@ TEST_F(GlyphPropEditingTest, EditPropertiesOpensTheWindowOnThePropSavedWithItsLe
     EXPECT_EQ(hooks.edited, square);
     CPropParvelLevelSet* set = GetLevelSetManager().GetCurrentLevelSet();
     EXPECT_EQ(hooks.savedWith, set != nullptr ? static_cast<CObject*>(set) : square);
+}
+
+TEST_F(GlyphPropEditingTest, ARubberBandSelectsAndTheMenuReordersCutsAndPastesTheSelection) {
+    AddSquare({0, 0});
+    AddSquare({40, 0});
+    AddSquare({80, 0});
+    auto* list = EditedGlyph().GetPropList(CPropParvelGlyphStyleSheet::kGameBoardProps);
+    // The props' order, told by where each stands.
+    const auto order = [list] {
+        std::vector<int> lefts;
+        for (const auto& prop : *list)
+            lefts.push_back(PositionOf(*prop).x);
+        return lefts;
+    };
+    // From the gap between the first two squares across the other two.
+    Press(Screen({35, 10}));
+    Release(Screen({120, 40}));
+    ASSERT_EQ(CParvelGameManager::GetGroupSelectionCount(), 2u);
+
+    CJContextMenu menu(nullptr);
+    Manager().FillSelectionMenu(menu, Screen({10, 10}));
+    const auto choose = [&menu](std::string_view title) {
+        for (CJWindow* item = menu.GetFirstChild(); item != nullptr; item = item->GetNextSibling())
+            if (title == item->GetTitleText()) {
+                static_cast<CJMenuItem*>(item)->GetCommand()->Run();
+                return;
+            }
+        ADD_FAILURE() << "no item " << title;
+    };
+    choose("Move Selected Down (PgDn)");
+    EXPECT_EQ(order(), (std::vector<int>{40, 80, 0}));
+    choose("Move Selected Up (PgUp)");
+    EXPECT_EQ(order(), (std::vector<int>{0, 40, 80}));
+    CParvelGameManager::ClearGroupSelection();
+    CParvelGameManager::AddToGroupSelection((*list)[0].get());
+    choose("Move Selected Top (Home)");
+    EXPECT_EQ(order(), (std::vector<int>{40, 80, 0}));
+
+    choose("Cut Selected (Ctrl-X)");
+    EXPECT_EQ(order(), (std::vector<int>{40, 80}));
+    EXPECT_EQ(CParvelGameManager::GetGroupSelectionCount(), 0u);
+    EXPECT_EQ(Manager().GetClipboardCount(), 1u);
+    choose("Paste (Ctrl-V)");
+    ASSERT_EQ(list->Count(), 3u);
+    EXPECT_EQ(PositionOf(*(*list)[2]), (IntPoint{10, 10}));
+    choose("Select All (Ctrl-A)");
+    EXPECT_EQ(CParvelGameManager::GetGroupSelectionCount(), 3u);
+    choose("Deselect All (Ctrl-D)");
+    EXPECT_EQ(CParvelGameManager::GetGroupSelectionCount(), 0u);
+}
+
+TEST_F(GlyphPropEditingTest, WithTheCellsHiddenPaintPicksAndGivesColoursAndTheEraserDeletes) {
+    constexpr std::uint32_t kRight = 2;
+    const CPropShape* model = AddSquare({0, 0});
+    CPropShape* other = AddSquare({40, 0});
+    other->SetFillColor(ColorValue(0, 0, 255, 255));
+    const auto hideCells = [this](std::uint32_t tool) {
+        Use(tool, kGameBoardLayer);
+        m_Hooks.variables["show shapes"] = 0;
+        Manager().ReloadEditorSettings();
+    };
+    hideCells(kPaintTool);
+    Press(Screen({10, 10}), kRight);
+    Release(Screen({10, 10}), kRight);
+    Press(Screen({50, 10}));
+    Release(Screen({50, 10}));
+    EXPECT_EQ(other->GetFillColor().GetRed(), model->GetFillColor().GetRed());
+    EXPECT_EQ(other->GetFillColor().GetBlue(), model->GetFillColor().GetBlue());
+
+    hideCells(kEraseTool);
+    Press(Screen({50, 10}));
+    Release(Screen({50, 10}));
+    auto* list = EditedGlyph().GetPropList(CPropParvelGlyphStyleSheet::kGameBoardProps);
+    ASSERT_EQ(list->Count(), 1u);
+    EXPECT_EQ((*list)[0].get(), model);
 }
 
 TEST_F(GlyphPropEditingTest, ThePlacedDecalFollowsTheMouseAndIsAddedOnRelease) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@
 #include "objects/reflection/clone_as.h"
 #include "pixels/color_value.h"
 #include "player/ghost_recording.h"
+#include "props/effects/frame_sequence_prop.h"
 #include "props/particles/particle_system.h"
 #include "props/playfield_layer.h"
 #include "props/playfield_layout.h"
@@ -422,15 +424,17 @@ TEST_F(ShippedData, EveryPieceLiesOnCellsOfOneGrid) {
     EXPECT_GE(severalCells, 2u * kGridTypeCount);
 }
 
-// Every play set holds pieces of its own grid only, among them the piece of one cell of each
-// primitive kind the grid has, so that any glyph of the grid can be filled.
+// Every grid has a play set, and every play set holds pieces of its own grid only, among them the
+// piece of one cell of each primitive kind the grid has, so that any glyph of the grid can be
+// filled.
 TEST_F(ShippedData, EachPlaySetHoldsAOneCellPieceOfEveryKindOfItsGrid) {
     ShapePlaySetManager& playSets = GetShapePlaySetManager();
     CShapeStyleSheetLibrary& pieces = GetShapeStyleSheetLibrary();
-    EXPECT_EQ(playSets.GetCount(), 1u + kGridTypeCount);
+    std::set<std::uint32_t> grids;
     for (std::uint32_t i = 1; i < playSets.GetCount(); ++i) {
         const std::string name = playSets.GetName(i);
         const CPropParvelShapePlaySet* set = playSets.GetByIndex(i);
+        grids.insert(set->GetGridType());
         std::vector<ListIndex> singleKinds;
         for (std::uint32_t p = 0; p < set->GetStyleCount(); ++p) {
             const CPropParvelShapeStyleSheet* piece = pieces.GetByIndex(set->GetStyleByPosition(p));
@@ -457,6 +461,7 @@ TEST_F(ShippedData, EachPlaySetHoldsAOneCellPieceOfEveryKindOfItsGrid) {
                 << GetShapePrimitiveStyleSheetLibrary().GetName(cell->GetStyleSheetIndex());
         }
     }
+    EXPECT_EQ(grids.size(), kGridTypeCount);
 }
 
 constexpr std::uint32_t kMostWords = 32;
@@ -582,6 +587,68 @@ TEST_F(ShippedData, TheLevelSetsKeepTheCampaignsRules) {
     EXPECT_EQ(playable("Ra"), anubis);
     for (const char* later : {"Tutankhamun", "Bonus1", "Bonus2"})
         EXPECT_GE(playable(later), 1u) << later;
+}
+
+// Between them the campaign's levels play on every grid, reveal their glyphs through every kind
+// of transition and offer each of the board's mechanics, while the first level offers none of
+// them but the pieces; every glyph is revealed as a picture of its own.
+TEST_F(ShippedData, TheCampaignMeetsEveryMechanic) {
+    std::set<std::uint32_t> grids;
+    std::set<std::string> transitions;
+    bool severalGlyphs = false, deepCells = false, lightning = false, foldOut = false;
+    bool powerUps = false, boardPowerUps = false, metaShapes = false, worms = false;
+    std::set<std::string> pictures;
+    for (const char* name : {"Anubis", "Isis", "Ra", "Tutankhamun", "Bonus1", "Bonus2"}) {
+        CPropParvelLevelSet* set = GetLevelSetManager().GetByName(name);
+        ASSERT_NE(set, nullptr) << name;
+        for (std::uint32_t l = 0; l + 1 < set->GetLevelCount(); ++l) {
+            CPropParvelLevelStyleSheet* level = set->GetLevel(static_cast<std::int32_t>(l));
+            ASSERT_NE(level, nullptr) << name << " " << l;
+            const CPropParvelShapePlaySet* playSet = GetShapePlaySetManager().GetByIndex(
+                static_cast<ListIndex>(level->GetShapeSetToPlay()));
+            ASSERT_NE(playSet, nullptr) << name << " " << l;
+            grids.insert(playSet->GetGridType());
+            severalGlyphs |= level->GetGlyphCount() > 1;
+            lightning |= level->GetChainLightningChance() > 0;
+            foldOut |= level->GetFoldOutChance() > 0;
+            powerUps |= level->GetPowerUpProbabilityCount() > 0;
+            boardPowerUps |= level->GetPowerUpSpawner() != nullptr;
+            metaShapes |= level->GetMetaShapeCount() > 0;
+            worms |= level->GetWormSpawner() != nullptr;
+            for (std::uint32_t g = 0; g < level->GetGlyphCount(); ++g) {
+                CPropParvelGlyphStyleSheet* glyph = level->GetGlyph(static_cast<std::int32_t>(g));
+                ASSERT_NE(glyph, nullptr);
+                transitions.insert(glyph->GetRevealTransition()->GetClass()->GetClassName());
+                if (g + 1 < level->GetGlyphCount())
+                    transitions.insert(glyph->GetNextGlyphTransition()->GetClass()->GetClassName());
+                for (std::uint32_t p = 0; p < glyph->GetPrimitiveCount(); ++p)
+                    deepCells |= glyph->GetPrimitive(p)->GetPlayableDepth() > 1;
+                ASSERT_EQ(glyph->GetPropCount(CPropParvelGlyphStyleSheet::kRevealedProps), 1u)
+                    << name << " " << l;
+                const auto* picture = dynamic_cast<const CPropFrameSequence*>(
+                    glyph->GetProp(CPropParvelGlyphStyleSheet::kRevealedProps, 0));
+                ASSERT_NE(picture, nullptr) << name << " " << l;
+                const ListIndex sequence = picture->GetActiveSequence();
+                EXPECT_NE(sequence, 0u) << name << " " << l;
+                EXPECT_TRUE(pictures.insert(GetSequenceLibrary().GetName(sequence)).second)
+                    << name << " " << l << " shows another glyph's picture";
+            }
+        }
+    }
+    EXPECT_EQ(grids.size(), kGridTypeCount);
+    EXPECT_EQ(transitions,
+              (std::set<std::string>{"CABAlphaTransition", "CABBurnTransition", "CABFlipTransition",
+                                     "CABGlowTransition", "CABLaserWormTransition",
+                                     "CABScrollTransition", "CABWaterfallTransition"}));
+    EXPECT_TRUE(severalGlyphs && deepCells && lightning && foldOut);
+    EXPECT_TRUE(powerUps && boardPowerUps && metaShapes && worms);
+
+    const CPropParvelLevelStyleSheet* first = GetLevelSetManager().GetByName("Anubis")->GetLevel(0);
+    EXPECT_EQ(first->GetWormSpawner(), nullptr);
+    EXPECT_EQ(first->GetPowerUpSpawner(), nullptr);
+    EXPECT_EQ(first->GetChainLightningChance(), 0);
+    EXPECT_EQ(first->GetFoldOutChance(), 0);
+    EXPECT_EQ(first->GetGlyphCount(), 1u);
 }
 
 // The common data has an open colour for every depth a primitive can have and a font for the

@@ -215,14 +215,19 @@ CPropParvelShape* TestPlayer::TakeFromBelt(std::int32_t beltItem) {
     CPropParvelShape* piece = belt[static_cast<std::uint32_t>(beltItem)]->GetShape();
     if (piece == nullptr)
         return nullptr;
+    ClickOnBeltItem(*piece);
+    return GetShapeOnMouse(-1) == piece ? piece : nullptr;
+}
+
+void TestPlayer::ClickOnBeltItem(const CProp& item) {
     FPoint at;
     if (m_Pace > 0) {
-        piece->GetCurrentPosition(at);
+        item.GetCurrentPosition(at);
         MoveTo(Rounded(at));
     }
     // The belt moves on between frames: the move and the press go in the same frame, so the
-    // press lands where the piece stands.
-    piece->GetCurrentPosition(at);
+    // press lands where the item stands.
+    item.GetCurrentPosition(at);
     m_Pointer = Rounded(at);
     m_Events.MoveMouse(m_Pointer.x, m_Pointer.y);
     m_Events.PressButton(platform::kMouseLeft);
@@ -230,7 +235,25 @@ CPropParvelShape* TestPlayer::TakeFromBelt(std::int32_t beltItem) {
     m_Events.ReleaseButton(platform::kMouseLeft);
     Frame();
     Frames(m_Pace);
-    return GetShapeOnMouse(-1) == piece ? piece : nullptr;
+}
+
+bool TestPlayer::UsePowerUp() {
+    if (GetShapeOnMouse(-1) != nullptr)
+        return false;
+    const auto& belt = GetLevelInProgress().conveyor;
+    for (std::uint32_t i = 0; i < belt.Count(); ++i) {
+        CProp* powerUp = belt[i] != nullptr ? belt[i]->GetPowerUp() : nullptr;
+        if (powerUp == nullptr)
+            continue;
+        FPoint at;
+        powerUp->GetCurrentPosition(at);
+        if (!IsOnScreen(at))
+            continue;
+        ClickOnBeltItem(*powerUp);
+        ++m_PowerUpsUsed;
+        return true;
+    }
+    return false;
 }
 
 void TestPlayer::TurnTo(CPropParvelShape& piece, std::int32_t angleIndex) {
@@ -313,6 +336,9 @@ bool TestPlayer::PlayUntil(const std::function<bool()>& done, float maxSeconds) 
         }
         if (done())
             return true;
+        // A power-up left on the belt would fill it, so each is used as it comes.
+        if (UsePowerUp())
+            continue;
         const std::optional<std::uint32_t> glyph = FindGlyphToFill();
         std::optional<PieceMove> move;
         if (glyph)

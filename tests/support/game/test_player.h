@@ -16,6 +16,7 @@
 #include "platform/events.h"
 
 class CParvelPrimitive;
+class CProp;
 class CPropParvelShape;
 
 namespace platform {
@@ -76,17 +77,22 @@ public:
     // Takes the belt item and drops it on the trash can that stands at the point; answers
     // whether the can took it.
     bool Trash(std::int32_t beltItem, const IntPoint& can);
+    // Clicks the first power-up on the screen's part of the belt, while no piece is held;
+    // answers whether there was one.
+    bool UsePowerUp();
     // A hand's pace: each glide of the pointer and each rest after a gesture lasts this long, so
     // that a recording of the play can be followed by eye; 0 (the default) plays at once.
     void SetPace(float secondsPerGesture) { m_Pace = secondsPerGesture; }
 
     std::uint32_t GetPiecesPlaced() const { return m_PiecesPlaced; }
     std::uint32_t GetPiecesPutBack() const { return m_PiecesPutBack; }
+    std::uint32_t GetPowerUpsUsed() const { return m_PowerUpsUsed; }
     const std::string& Failure() const { return m_Failure; }
 
 private:
     // Takes the belt item with a click at its centre; answers the piece now on the mouse.
     CPropParvelShape* TakeFromBelt(std::int32_t beltItem);
+    void ClickOnBeltItem(const CProp& item);
     // Turns the held piece to the angle index, the shorter way round, and waits until it stands
     // still.
     void TurnTo(CPropParvelShape& piece, std::int32_t angleIndex);
@@ -99,6 +105,7 @@ private:
     IntPoint m_Pointer;
     std::uint32_t m_PiecesPlaced = 0;
     std::uint32_t m_PiecesPutBack = 0;
+    std::uint32_t m_PowerUpsUsed = 0;
     std::string m_Failure;
 };
 
