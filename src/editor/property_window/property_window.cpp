@@ -102,6 +102,17 @@ std::vector<PropertyHistoryEntry>& GetPropertyWindowHistory() {
     return history;
 }
 
+namespace {
+
+// The entries of objects that died unannounced go, so that Back never lands on one.
+std::vector<PropertyHistoryEntry>& LiveHistory() {
+    auto& history = GetPropertyWindowHistory();
+    std::erase_if(history, [](const PropertyHistoryEntry& entry) { return entry.IsCleared(); });
+    return history;
+}
+
+}  // namespace
+
 void SetEditorWindowParent(CJWindow* window) {
     g_EditorParent = window;
 }
@@ -480,8 +491,7 @@ void CJPropertyWindow::Rebuild() {
     CObject* object = m_Object.Get();
     CObject* owner = m_Owner.Get();
     if (m_GoingBack) {
-        auto& history = GetPropertyWindowHistory();
-        std::erase_if(history, [](const PropertyHistoryEntry& entry) { return entry.IsCleared(); });
+        auto& history = LiveHistory();
         object = history.empty() ? nullptr : history.back().GetObject();
         owner = history.empty() ? nullptr : history.back().GetOwner();
     }
@@ -506,14 +516,12 @@ bool CJPropertyWindow::CanGoBack() const {
 }
 
 void CJPropertyWindow::GoBack() {
-    auto& history = GetPropertyWindowHistory();
     if (!CanGoBack()) {
         if (m_BackButton)
             m_BackButton->SetInputEnabled(false);
         return;
     }
-    std::erase_if(history, [](const PropertyHistoryEntry& entry) { return entry.IsCleared(); });
-    history.pop_back();
+    LiveHistory().pop_back();
     // This window's own place went with its entry; the window before it comes back.
     m_HistoryStored = true;
     m_GoingBack = true;
