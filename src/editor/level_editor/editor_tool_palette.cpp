@@ -437,9 +437,10 @@ void CEditorToolPalette::SwitchLayout() {
             return;
         }
     }
-    CPlayfieldStack& stack = GetPlayfieldStack();
-    stack.PopAll();
-    (void)stack.Goto(static_cast<std::uint32_t>(chosen));
+    // Goto empties the stack only once the chosen layout has loaded: one that cannot be read
+    // leaves the screen being edited in place of an empty playfield.
+    if (!GetPlayfieldStack().Goto(static_cast<std::uint32_t>(chosen)))
+        ShowEditorError("The chosen layout could not be loaded");
     Build();
 }
 

@@ -102,6 +102,17 @@ std::vector<PropertyHistoryEntry>& GetPropertyWindowHistory() {
     return history;
 }
 
+namespace {
+
+// The entries of objects that died unannounced go, so that Back never lands on one.
+std::vector<PropertyHistoryEntry>& LiveHistory() {
+    auto& history = GetPropertyWindowHistory();
+    std::erase_if(history, [](const PropertyHistoryEntry& entry) { return entry.IsCleared(); });
+    return history;
+}
+
+}  // namespace
+
 void SetEditorWindowParent(CJWindow* window) {
     g_EditorParent = window;
 }
@@ -146,7 +157,7 @@ void ForgetObjectInPropertyWindows(CObject& object) {
     }
     auto& history = GetPropertyWindowHistory();
     std::erase_if(history, [&object](const PropertyHistoryEntry& entry) {
-        return entry.object == &object || entry.owner == &object;
+        return entry.IsCleared() || entry.GetObject() == &object || entry.GetOwner() == &object;
     });
 }
 
@@ -157,13 +168,13 @@ CJPropertyWindow::CJPropertyWindow(CJWindow* parent, CObject& object, CObject& o
     auto& history = GetPropertyWindowHistory();
     std::uint32_t tabIndex = 0;
     std::uint32_t scrollY = 0;
-    if (!history.empty() && history.back().object == &object) {
+    if (!history.empty() && history.back().GetObject() == &object) {
         tabIndex = history.back().tabIndex;
         scrollY = history.back().scrollY;
     } else {
         if (history.size() >= kHistoryCapacity)
             history.erase(history.begin());
-        history.push_back({&object, &owner, 0, 0});
+        history.emplace_back(object, owner);
     }
     SetTransparent(false);
     LoadSettings(kSettingsSection, false);
@@ -216,7 +227,7 @@ void CJPropertyWindow::BuildMenu() {
     edit->SetSubMenu(editMenu, false);
     std::uint32_t listIndex = 0;
     std::uint32_t itemIndex = 0;
-    const bool listed = GetListRegistry().FindObject(*m_Object, listIndex, itemIndex);
+    const bool listed = GetListRegistry().FindObject(*m_Object.Get(), listIndex, itemIndex);
     auto* browse =
         new CJMenuCommandItem(editMenu, "Brows Asset Dependencies",
                               std::make_unique<CJMethodCommand>([this] { OpenDependencyBrowser(); },
@@ -227,11 +238,11 @@ void CJPropertyWindow::BuildMenu() {
     auto* insert = new CJMenuCommandItem(editMenu, "Insert Property   ", nullptr, 0);
     editMenu->AddItem(insert);
     insert->SetSubMenu(insertMenu, true);
-    DynamicPropertyTable& table = m_Object->GetClass()->GetDynamicProperties();
+    DynamicPropertyTable& table = m_Object.Get()->GetClass()->GetDynamicProperties();
     for (std::uint32_t i = 0; i < table.GetCount(); ++i) {
         const Property& descriptor = table.GetProperty(i);
         const std::uint32_t flags = table.GetFlags(i);
-        if (descriptor.IsOnObject(*m_Object) ||
+        if (descriptor.IsOnObject(*m_Object.Get()) ||
             (flags != kListedDynamicFlag && flags != kDisabledDynamicFlag))
             continue;
         const bool enabled = flags == kListedDynamicFlag;
@@ -246,7 +257,7 @@ void CJPropertyWindow::BuildMenu() {
 }
 
 void CJPropertyWindow::BuildRows() {
-    ClassInfo* cls = m_Object->GetClass();
+    ClassInfo* cls = m_Object.Get()->GetClass();
     for (std::uint32_t i = 0; i < cls->GetPropertyCount(); ++i) {
         const Property& descriptor = cls->GetProperty(i);
         if (!IsShownProperty(descriptor))
@@ -255,7 +266,7 @@ void CJPropertyWindow::BuildRows() {
         FindOrAddCategory(descriptor.GetGroupPath());
         m_FocusDescriptor = nullptr;
         const std::size_t first = m_Rows.size();
-        CreateEditField(*this, m_Object, descriptor, descriptor.GetName());
+        CreateEditField(*this, m_Object.Get(), descriptor, descriptor.GetName());
         for (std::size_t r = first; r < m_Rows.size(); ++r) {
             if (m_Rows[r].window->GetParent() != nullptr)
                 continue;
@@ -352,7 +363,7 @@ void CJPropertyWindow::AddPagesToTabs(std::uint32_t tabIndex, std::uint32_t scro
 
 void CJPropertyWindow::SetTitleFromOwner() {
     DString path;
-    if (!GetObjectFileName(*m_Owner, &path) || path.IsEmpty())
+    if (!GetObjectFileName(*m_Owner.Get(), &path) || path.IsEmpty())
         return;
     DString name(GetFileNamePart(path.View()));
     // The name without its extension, whatever its length.
@@ -369,7 +380,7 @@ void CJPropertyWindow::SetTitleFromOwner() {
         name = DString(folderName);
     }
     DString title;
-    title.Format("%s : %s", name.CStr(), m_Object->GetClass()->GetClassName());
+    title.Format("%s : %s", name.CStr(), m_Object.Get()->GetClass()->GetClassName());
     SetTitle(title);
 }
 
@@ -395,7 +406,7 @@ void CJPropertyWindow::AddCustomRow(std::unique_ptr<PreviewRow> row) {
         FindOrAddCategory(row->GetCategory() ? DString(row->GetCategory()) : DString());
     PreviewRow* added = row.get();
     m_CustomRows.push_back(std::move(row));
-    added->LayOut(*category.page, category.lastRow, *m_Object);
+    added->LayOut(*category.page, category.lastRow, *m_Object.Get());
     category.lastRow = category.page->GetLastChild();
 }
 
@@ -416,11 +427,11 @@ CJPropertyWindow::~CJPropertyWindow() {
 
 void CJPropertyWindow::SaveOwner() {
     // Nothing can have changed in a window that took no edits, and a dying owner is not saved.
-    if (m_OwnerDying || !m_Editable || m_Owner == nullptr)
+    if (m_OwnerDying || !m_Editable || m_Owner.Get() == nullptr)
         return;
     DString path;
-    const bool hasFile = GetObjectFileName(*m_Owner, &path) && !path.IsEmpty();
-    if (!SaveObject(*m_Owner) && hasFile) {
+    const bool hasFile = GetObjectFileName(*m_Owner.Get(), &path) && !path.IsEmpty();
+    if (!SaveObject(*m_Owner.Get()) && hasFile) {
         DString text("Could not save ");
         text += path;
         ShowError(GetParent(), text);
@@ -432,8 +443,8 @@ void CJPropertyWindow::StoreHistoryPosition() {
         return;
     m_HistoryStored = true;
     auto& history = GetPropertyWindowHistory();
-    if (history.empty() || history.back().object != m_Object || m_TabControl == nullptr ||
-        m_TabControl->GetPageCount() == 0)
+    if (history.empty() || history.back().GetObject() != m_Object.Get() ||
+        m_TabControl == nullptr || m_TabControl->GetPageCount() == 0)
         return;
     const int current = m_TabControl->GetCurrentPage();
     history.back().tabIndex = static_cast<std::uint32_t>(current);
@@ -444,17 +455,27 @@ void CJPropertyWindow::StoreHistoryPosition() {
 void CJPropertyWindow::ForgetObject(CObject& object) {
     auto& history = GetPropertyWindowHistory();
     std::erase_if(history, [&object](const PropertyHistoryEntry& entry) {
-        return entry.object == &object || entry.owner == &object;
+        return entry.IsCleared() || entry.GetObject() == &object || entry.GetOwner() == &object;
     });
-    if (m_Object != &object && m_Owner != &object)
+    if (m_Object.Get() != &object && m_Owner.Get() != &object)
         return;
     // The rows point into the dying object: the window goes now, without saving a dying owner.
-    m_OwnerDying = m_Owner == &object;
+    m_OwnerDying = m_Owner.Get() == &object;
     m_RebuildPending = false;
     m_HistoryStored = true;
     if (g_OpenWindow == this)
         g_OpenWindow = nullptr;
-    m_Object = nullptr;
+    m_Object.Set(nullptr);
+    WindowDispatchScope scope;
+    Destroy();
+}
+
+void CJPropertyWindow::CloseForDeadObject() {
+    m_OwnerDying = m_Owner.Get() == nullptr;
+    m_RebuildPending = false;
+    m_HistoryStored = true;
+    if (g_OpenWindow == this)
+        g_OpenWindow = nullptr;
     WindowDispatchScope scope;
     Destroy();
 }
@@ -467,8 +488,17 @@ void CJPropertyWindow::RequestRebuild() {
 
 void CJPropertyWindow::Rebuild() {
     m_RebuildPending = false;
-    CObject* object = m_NextObject ? m_NextObject : m_Object;
-    CObject* owner = m_NextOwner ? m_NextOwner : m_Owner;
+    CObject* object = m_Object.Get();
+    CObject* owner = m_Owner.Get();
+    if (m_GoingBack) {
+        auto& history = LiveHistory();
+        object = history.empty() ? nullptr : history.back().GetObject();
+        owner = history.empty() ? nullptr : history.back().GetOwner();
+    }
+    if (object == nullptr || owner == nullptr) {
+        CloseForDeadObject();
+        return;
+    }
     const void* focusObject = m_FocusObject;
     const Property* focusDescriptor = m_FocusDescriptor;
     CJPropertyWindow* window = ::OpenPropertyWindow(*object, *owner);
@@ -478,23 +508,23 @@ void CJPropertyWindow::Rebuild() {
 }
 
 bool CJPropertyWindow::CanGoBack() const {
-    return GetPropertyWindowHistory().size() > 1 && IsInputEnabled();
+    const auto& history = GetPropertyWindowHistory();
+    const auto live =
+        std::count_if(history.begin(), history.end(),
+                      [](const PropertyHistoryEntry& entry) { return !entry.IsCleared(); });
+    return live > 1 && IsInputEnabled();
 }
 
 void CJPropertyWindow::GoBack() {
-    auto& history = GetPropertyWindowHistory();
-    if (!CanGoBack())
-        return;
-    history.pop_back();
-    if (history.empty()) {
+    if (!CanGoBack()) {
         if (m_BackButton)
             m_BackButton->SetInputEnabled(false);
         return;
     }
+    LiveHistory().pop_back();
     // This window's own place went with its entry; the window before it comes back.
     m_HistoryStored = true;
-    m_NextObject = history.back().object;
-    m_NextOwner = history.back().owner;
+    m_GoingBack = true;
     RequestRebuild();
 }
 
@@ -502,6 +532,10 @@ void CJPropertyWindow::Update(float seconds) {
     if (m_RebuildPending) {
         Rebuild();
         return;  // the window is gone
+    }
+    if (m_Object.Get() == nullptr || m_Owner.Get() == nullptr) {
+        CloseForDeadObject();
+        return;
     }
     CJDialog::Update(seconds);
     PropertyEditField* focused = GetCurrentField();
@@ -685,7 +719,9 @@ void CJPropertyWindow::OpenPropertyWindow(CObject& object, CObject* forObject) {
     CObject* owner = &object;
     DString path;
     if (!GetObjectFileName(object, &path))
-        owner = m_Owner;
+        owner = m_Owner.Get();
+    if (owner == nullptr)
+        return;
     ::OpenPropertyWindow(object, *owner);
 }
 
@@ -719,7 +755,7 @@ bool CJPropertyWindow::OpenNewAssetDialog(CNewAssetRequest& request, CJWindow& p
 void CJPropertyWindow::OpenDependencyBrowser() {
     std::uint32_t listIndex = 0;
     std::uint32_t itemIndex = 0;
-    if (!GetListRegistry().FindObject(*m_Object, listIndex, itemIndex))
+    if (!GetListRegistry().FindObject(*m_Object.Get(), listIndex, itemIndex))
         return;
     auto* browser = new CAssetDependencyBrowser(this);
     CJWindow* host = GetParent() ? GetParent() : this;
@@ -728,9 +764,9 @@ void CJPropertyWindow::OpenDependencyBrowser() {
 }
 
 void CJPropertyWindow::InsertDynamicProperty(const Property& descriptor) {
-    if (m_Object == nullptr || descriptor.IsOnObject(*m_Object))
+    if (m_Object.Get() == nullptr || descriptor.IsOnObject(*m_Object.Get()))
         return;
-    (void)descriptor.AddToObjectWithDefault(*m_Object);
+    (void)descriptor.AddToObjectWithDefault(*m_Object.Get());
     Reopen();
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/gui/dialog.h"
 #include "editor/fields/property_edit_field.h"
+#include "props/pointer_to_be_nulled.h"
 
 class CJButton;
 class CJMenuBar;
@@ -27,9 +28,18 @@ struct PropertyCategory {
     CJWindow* lastRow = nullptr;  // the newest row window of the page
 };
 
+// One object shown and the page and scroll position it was left at. Not every object tells the
+// window when it dies, so the entry's pointers clear themselves and a cleared entry is passed over.
 struct PropertyHistoryEntry {
-    CObject* object = nullptr;
-    CObject* owner = nullptr;
+    PropertyHistoryEntry(CObject& shown, CObject& savedWith)
+        : object(std::make_unique<PropPointer>(&shown)),
+          owner(std::make_unique<PropPointer>(&savedWith)) {}
+    CObject* GetObject() const { return object->Get(); }
+    CObject* GetOwner() const { return owner->Get(); }
+    bool IsCleared() const { return GetObject() == nullptr || GetOwner() == nullptr; }
+
+    std::unique_ptr<PropPointer> object;
+    std::unique_ptr<PropPointer> owner;
     std::uint32_t tabIndex = 0;
     std::uint32_t scrollY = 0;
 };
@@ -83,12 +93,13 @@ public:
     void FocusRow(PropertyEditField& field);
     // Builds the window again for the same object once the running handler has returned.
     void Reopen() { RequestRebuild(); }
-    // The newest history entry goes; the window is rebuilt for the one before.
+    // The newest history entry goes; the window is rebuilt for the newest one before it whose
+    // object still lives.
     void GoBack();
     bool CanGoBack() const;
 
-    CObject* GetObject() const { return m_Object; }
-    CObject* GetOwner() const { return m_Owner; }
+    CObject* GetObject() const { return m_Object.Get(); }
+    CObject* GetOwner() const { return m_Owner.Get(); }
     bool IsEditable() const { return m_Editable; }
     CJMenuBar* GetMenuBar() const { return m_MenuBar; }
     CJTabControl* GetTabControl() const { return m_TabControl; }
@@ -126,10 +137,12 @@ private:
     void InsertDynamicProperty(const Property& descriptor);
     PropertyCategory& FindOrAddCategory(const DString& path);
     void Rebuild();
+    // The object or its owner died unannounced: the window goes without saving a dead owner.
+    void CloseForDeadObject();
 
     CJMenuBar* m_MenuBar = nullptr;
-    CObject* m_Object;
-    CObject* m_Owner;
+    PropPointer m_Object;
+    PropPointer m_Owner;
     bool m_Editable = false;
     std::vector<Row> m_Rows;
     std::vector<std::unique_ptr<PreviewRow>> m_CustomRows;
@@ -141,9 +154,8 @@ private:
     bool m_RebuildPending = false;
     bool m_OwnerDying = false;
     bool m_HistoryStored = false;
-    // What a rebuild shows instead of the object, after Back.
-    CObject* m_NextObject = nullptr;
-    CObject* m_NextOwner = nullptr;
+    // A rebuild shows the newest live history entry instead of the object, after Back.
+    bool m_GoingBack = false;
     // The value whose row takes the focus after a rebuild.
     const void* m_FocusObject = nullptr;
     const Property* m_FocusDescriptor = nullptr;
@@ -172,7 +184,7 @@ PropertyEditField* FindPropertyRow(const void* object, const Property& descripto
 // The object dies: the open window closes when it shows or saves it, and the history lets go.
 void ForgetObjectInPropertyWindows(CObject& object);
 
-// The objects shown, oldest first.
+// The objects shown, oldest first; entries whose object died may still be among them.
 std::vector<PropertyHistoryEntry>& GetPropertyWindowHistory();
 
 // Where the editor's windows open: the level editor installs its window; null means the root.

@@ -190,6 +190,24 @@ TEST_F(EditorToolPaletteTest, EditPolygonStaysOffForAPropWithoutAnOutline) {
     EXPECT_EQ(GetLevelEditorWindow()->GetActiveToolWindow(), nullptr);
 }
 
+TEST_F(EditorToolPaletteTest, ALayoutThatCannotBeLoadedLeavesTheEditedOneOnTheStack) {
+    // An item whose file is missing: it is entered loaded, then let go.
+    auto room = fixtures::ReadAsLayout(
+        fixtures::LayoutOfLayers("Unreadable", {fixtures::LayerText("Game", {})}));
+    ASSERT_NE(room, nullptr);
+    const int unreadable =
+        GetPlayfieldLayoutLibrary().AddLoadedItem(std::move(room), "Rooms/Unreadable");
+    ASSERT_GE(unreadable, 0);
+    GetPlayfieldLayoutLibrary().UnloadItem(static_cast<std::uint32_t>(unreadable));
+    OpenEditor(true);
+    CPlayfieldStack& stack = GetPlayfieldStack();
+    CPlayfieldLayout* edited = stack.GetBaseLayout();
+    ASSERT_NE(edited, nullptr);
+    Palette().GetLayoutChooser()->SelectItemByData(unreadable, false);
+    EXPECT_EQ(stack.GetEntryCount(), 1u);
+    EXPECT_EQ(stack.GetBaseLayout(), edited);
+}
+
 TEST_F(EditorToolPaletteTest, TheChoosersShowLayoutsAndPropClassesInTheirFolders) {
     auto hall =
         fixtures::ReadAsLayout(fixtures::LayoutOfLayers("Hall", {fixtures::LayerText("Game", {})}));

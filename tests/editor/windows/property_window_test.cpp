@@ -233,7 +233,7 @@ TEST_F(PropertyWindowTest, TheHistoryKeepsAHundredAndForgetsADyingObject) {
     Settle();
     auto& history = GetPropertyWindowHistory();
     ASSERT_EQ(history.size(), CJPropertyWindow::kHistoryCapacity);
-    EXPECT_EQ(history.front().object, parts[1].get());
+    EXPECT_EQ(history.front().GetObject(), parts[1].get());
 
     // An object in the history dies: its entries go, and the window on another stays open.
     ForgetObjectInPropertyWindows(*parts[50]);
@@ -244,8 +244,43 @@ TEST_F(PropertyWindowTest, TheHistoryKeepsAHundredAndForgetsADyingObject) {
     EXPECT_EQ(GetPropertyWindow(), nullptr);
     Settle();
     for (const PropertyHistoryEntry& entry : history) {
-        EXPECT_NE(entry.object, parts[50].get());
-        EXPECT_NE(entry.object, parts[100].get());
+        EXPECT_NE(entry.GetObject(), parts[50].get());
+        EXPECT_NE(entry.GetObject(), parts[100].get());
+    }
+}
+
+TEST_F(PropertyWindowTest, ObjectsThatDieUnannouncedAreNeverOpenedAgain) {
+    CKindsSample& sample = First();
+    auto part = std::make_unique<CKindsPart>();
+    auto shown = std::make_unique<CKindsPart>();
+    (void)OpenPropertyWindow(sample, sample);
+    (void)OpenPropertyWindow(*part, *part);
+    (void)OpenPropertyWindow(*shown, *shown);
+    Settle();
+    ASSERT_EQ(GetPropertyWindowHistory().size(), 3u);
+
+    // Back passes over the dead entry to the sample.
+    part.reset();
+    CJPropertyWindow* window = GetPropertyWindow();
+    ASSERT_TRUE(window->CanGoBack());
+    window->GoBack();
+    Settle();
+    window = GetPropertyWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetObject(), &sample);
+    EXPECT_FALSE(window->CanGoBack());
+
+    // The shown object dies: a rebuild closes the window instead of opening it again, and a
+    // window left alone closes on its next update.
+    for (const bool rebuild : {true, false}) {
+        shown = std::make_unique<CKindsPart>();
+        window = OpenPropertyWindow(*shown, *shown);
+        Settle();
+        if (rebuild)
+            window->Reopen();
+        shown.reset();
+        Settle();
+        EXPECT_EQ(GetPropertyWindow(), nullptr) << rebuild;
     }
 }
 
