@@ -59,16 +59,7 @@ const GridPosition kSquares[] = {Cell(3, 3, 2), Cell(4, 3, 2), Cell(5, 3, 2)};
 // A plain board picture gives the board its size.
 ListIndex BoardSequence() {
     constexpr const char* kName = "glyph editing board";
-    CSequenceLibrary& library = GetSequenceLibrary();
-    int index = library.Find(kName);
-    if (index < 0) {
-        auto sequence = std::make_unique<CSequence>();
-        auto frame = std::make_unique<CFrame>();
-        fixtures::MakeSolidFrame(*frame, 500, 477, 0xFF203040);
-        sequence->AppendFrame(std::move(frame));
-        index = library.AddLoadedItem(std::move(sequence), kName);
-    }
-    return static_cast<ListIndex>(index);
+    return fixtures::SolidSequence(kName, 500, 477, 0xFF203040);
 }
 
 // The editor's variables of the current player live in a map; the levels play on squares.

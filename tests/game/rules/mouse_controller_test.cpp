@@ -70,16 +70,7 @@ constexpr const char* kPlayScreenText =
 
 // A cursor sequence of one small frame, made once.
 CSequence* Cursor(const char* name) {
-    CSequenceLibrary& library = GetSequenceLibrary();
-    int index = library.Find(name);
-    if (index < 0) {
-        auto sequence = std::make_unique<CSequence>();
-        auto frame = std::make_unique<CFrame>();
-        fixtures::MakeSolidFrame(*frame, 4, 4, 0xFFFFFFFF);
-        sequence->AppendFrame(std::move(frame));
-        index = library.AddLoadedItem(std::move(sequence), name);
-    }
-    return library.GetByIndex(static_cast<std::uint32_t>(index));
+    return GetSequenceLibrary().GetByIndex(fixtures::SolidSequence(name, 4, 4, 0xFFFFFFFF));
 }
 
 // Board content with the hexagon kind, headless mice and the controller installed.

@@ -22,16 +22,7 @@ namespace {
 // The board's picture, which gives the board its area.
 ListIndex BoardPicture() {
     constexpr const char* kName = "play board picture";
-    CSequenceLibrary& library = GetSequenceLibrary();
-    int index = library.Find(kName);
-    if (index < 0) {
-        auto sequence = std::make_unique<CSequence>();
-        auto frame = std::make_unique<CFrame>();
-        MakeSolidFrame(*frame, 540, 477, 0xFF203040);
-        sequence->AppendFrame(std::move(frame));
-        index = library.AddLoadedItem(std::move(sequence), kName);
-    }
-    return static_cast<ListIndex>(index);
+    return SolidSequence(kName, 540, 477, 0xFF203040);
 }
 
 }  // namespace

@@ -120,16 +120,7 @@ ListIndex Kind(const std::string& name, const std::map<std::string, std::string>
 
 ListIndex BoardSequence() {
     constexpr const char* kName = "worm test board";
-    CSequenceLibrary& library = GetSequenceLibrary();
-    int index = library.Find(kName);
-    if (index < 0) {
-        auto sequence = std::make_unique<CSequence>();
-        auto frame = std::make_unique<CFrame>();
-        fixtures::MakeSolidFrame(*frame, 640, 477, kBoardColour);
-        sequence->AppendFrame(std::move(frame));
-        index = library.AddLoadedItem(std::move(sequence), kName);
-    }
-    return static_cast<ListIndex>(index);
+    return fixtures::SolidSequence(kName, 640, 477, kBoardColour);
 }
 
 class WormTest : public testing::Test {
