@@ -289,20 +289,10 @@ private:
 };
 
 // Deletes the decal and the position marker that glyph editing is placing.
-class CStatementTrashPrimitiveOrShapeAttachedToMouseOrGroupSelection : public CStatement {
-    PARVEL_CLASS(CStatementTrashPrimitiveOrShapeAttachedToMouseOrGroupSelection, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
+PARVEL_PLAIN_STATEMENT(CStatementTrashPrimitiveOrShapeAttachedToMouseOrGroupSelection);
 
 // Empties the group selection of glyph editing.
-class CStatementClearGameManagerSelection : public CStatement {
-    PARVEL_CLASS(CStatementClearGameManagerSelection, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
+PARVEL_PLAIN_STATEMENT(CStatementClearGameManagerSelection);
 
 // Placed on the layouts that run the game: updates and draws the manager and hands it the input.
 class CPropParvelGameManager : public CProp {
@@ -315,9 +305,4 @@ public:
 };
 
 // True while the manager plays a game.
-class CExpressionIsInGameManagerModePlay : public CExpression {
-    PARVEL_CLASS(CExpressionIsInGameManagerModePlay, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionIsInGameManagerModePlay);
