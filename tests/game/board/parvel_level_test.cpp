@@ -70,9 +70,7 @@ protected:
         m_Board.ResetToDefaults();
         m_Board.SetPlayMode(true);
         m_Board.SetBoardSequence(BoardSequence());
-        m_Board.SetPositionInt({static_cast<std::int32_t>(fixtures::kGridOrigin.x),
-                                static_cast<std::int32_t>(fixtures::kGridOrigin.y)});
-        m_Board.StoreCurrentPosition();
+        fixtures::PlaceAtGridOrigin(m_Board);
         CParvelGameManager::Get().SetLevel(&m_Board);
         // Points are booked for the current player only.
         DestroyPlayerProfileSet();

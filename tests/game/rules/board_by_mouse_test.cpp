@@ -260,9 +260,7 @@ protected:
         m_Board.ResetToDefaults();
         m_Board.SetPlayMode(true);
         m_Board.SetBoardSequence(BoardSequence());
-        m_Board.SetPositionInt({static_cast<std::int32_t>(fixtures::kGridOrigin.x),
-                                static_cast<std::int32_t>(fixtures::kGridOrigin.y)});
-        m_Board.StoreCurrentPosition();
+        fixtures::PlaceAtGridOrigin(m_Board);
         manager.SetLevel(&m_Board);
         m_Board.ResetForNewAttempt();
         GetLevelInProgress().currentLevelScore = 0;

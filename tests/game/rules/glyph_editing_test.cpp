@@ -102,9 +102,7 @@ protected:
         m_Board.ResetToDefaults();
         m_Board.SetPlayMode(false);
         m_Board.SetBoardSequence(BoardSequence());
-        m_Board.SetPositionInt({static_cast<std::int32_t>(fixtures::kGridOrigin.x),
-                                static_cast<std::int32_t>(fixtures::kGridOrigin.y)});
-        m_Board.StoreCurrentPosition();
+        fixtures::PlaceAtGridOrigin(m_Board);
         Manager().SetMode(GameManagerMode::kLevelEditGlyphs);
         Manager().SetLevel(&m_Board);
         m_Board.BuildBoardState();

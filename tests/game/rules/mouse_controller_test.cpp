@@ -435,9 +435,7 @@ protected:
         SetCurrentPlayerLevelStats(&m_Stats);
         m_Board.ResetToDefaults();
         m_Board.SetPlayMode(true);
-        m_Board.SetPositionInt({static_cast<std::int32_t>(fixtures::kGridOrigin.x),
-                                static_cast<std::int32_t>(fixtures::kGridOrigin.y)});
-        m_Board.StoreCurrentPosition();
+        fixtures::PlaceAtGridOrigin(m_Board);
         // The points are booked for the current player.
         DestroyPlayerProfileSet();
         ASSERT_TRUE(GetPlayerProfileSet().AddPlayer("Tester"));

@@ -14,6 +14,7 @@
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
 #include "props/plugins/prop_plugins.h"
+#include "props/prop.h"
 #include "shapes/fonts/font.h"
 #include "shapes/fonts/font_library.h"
 #include "support/game_folder.h"
@@ -197,6 +198,12 @@ ListIndex AddFont(const char* name, std::unique_ptr<CFont> font) {
         index = GetFontLibrary().AddLoadedItem(std::move(font), name);
     EXPECT_GE(index, 0) << name;
     return static_cast<ListIndex>(index);
+}
+
+void PlaceAtGridOrigin(CProp& level) {
+    level.SetPositionInt(
+        {static_cast<std::int32_t>(kGridOrigin.x), static_cast<std::int32_t>(kGridOrigin.y)});
+    level.StoreCurrentPosition();
 }
 
 void UsePropPlugins() {

@@ -16,6 +16,7 @@
 class CFont;
 class CParvelPrimitive;
 class CPlayfieldLayout;
+class CProp;
 class CPropParvelGlyphStyleSheet;
 class CPropParvelShape;
 
@@ -43,6 +44,9 @@ std::string SinglePieceName(const char* kind);
 // and enters the "EditorGlyphs" layout with its level prop at kGridOrigin. Call before the grids
 // are first asked for.
 void WriteBoardContent();
+// Moves the level prop to kGridOrigin and keeps that as its current position, so that its board
+// lies over the grids.
+void PlaceAtGridOrigin(CProp& level);
 // Pieces keep their position in the movement plug-in: attaches the plug-ins, once.
 void UsePropPlugins();
 

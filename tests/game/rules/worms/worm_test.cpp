@@ -152,9 +152,7 @@ protected:
             "Polygon=0,0,800,0,800,600,0,600,0,0\n}\n");
         m_Board.ResetToDefaults();
         m_Board.SetPlayMode(true);
-        m_Board.SetPositionInt({static_cast<std::int32_t>(fixtures::kGridOrigin.x),
-                                static_cast<std::int32_t>(fixtures::kGridOrigin.y)});
-        m_Board.StoreCurrentPosition();
+        fixtures::PlaceAtGridOrigin(m_Board);
         CParvelGameManager::Get().SetLevel(&m_Board);
         m_Board.ResetForNewAttempt();
         live.currentLevelScore = 0;
