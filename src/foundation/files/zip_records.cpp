@@ -1,5 +1,23 @@
 #include "foundation/files/zip_records.h"
 
+namespace {
+
+// The fields that an entry's local header repeats from its central record, in the order both
+// store them.
+void WriteFieldsSharedWithLocalHeader(ZipFieldWriter& out, const ZipCentralRecord& r) {
+    out.U16(r.versionNeeded);
+    out.U16(r.flags);
+    out.U16(r.method);
+    out.U16(r.dosTime);
+    out.U16(r.dosDate);
+    out.U32(r.crc);
+    out.U32(r.compressedSize);
+    out.U32(r.uncompressedSize);
+    out.U16(r.nameLength);
+}
+
+}  // namespace
+
 ZipCentralRecord ParseCentralRecord(std::span<const std::uint8_t> fields) {
     ZipFieldReader in(fields);
     ZipCentralRecord r;
@@ -25,15 +43,7 @@ ZipCentralRecord ParseCentralRecord(std::span<const std::uint8_t> fields) {
 void WriteCentralRecord(ZipFieldWriter& out, const ZipCentralRecord& r) {
     out.U32(kZipCentralSignature);
     out.U16(r.versionMadeBy);
-    out.U16(r.versionNeeded);
-    out.U16(r.flags);
-    out.U16(r.method);
-    out.U16(r.dosTime);
-    out.U16(r.dosDate);
-    out.U32(r.crc);
-    out.U32(r.compressedSize);
-    out.U32(r.uncompressedSize);
-    out.U16(r.nameLength);
+    WriteFieldsSharedWithLocalHeader(out, r);
     out.U16(r.extraLength);
     out.U16(r.commentLength);
     out.U16(r.diskNumber);
@@ -44,14 +54,6 @@ void WriteCentralRecord(ZipFieldWriter& out, const ZipCentralRecord& r) {
 
 void WriteLocalHeader(ZipFieldWriter& out, const ZipCentralRecord& r) {
     out.U32(kZipLocalSignature);
-    out.U16(r.versionNeeded);
-    out.U16(r.flags);
-    out.U16(r.method);
-    out.U16(r.dosTime);
-    out.U16(r.dosDate);
-    out.U32(r.crc);
-    out.U32(r.compressedSize);
-    out.U32(r.uncompressedSize);
-    out.U16(r.nameLength);
+    WriteFieldsSharedWithLocalHeader(out, r);
     out.U16(0);
 }
