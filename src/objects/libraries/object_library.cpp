@@ -5,6 +5,7 @@
 
 #include "foundation/files/file_open.h"
 #include "foundation/files/file_search.h"
+#include "foundation/files/path_text.h"
 #include "foundation/system/debug_overlay_text.h"
 #include "foundation/system/tick_count.h"
 #include "objects/editor_hooks.h"
@@ -25,16 +26,6 @@ constexpr const char* kGeneralTypeName = "Object";
 bool IsPathAsGiven(const DString& name) {
     char16_t first = name.GetAtOrZero(0);
     return first == '.' || first == '/' || first == '\\';
-}
-
-// The text after the last "/" or "\".
-const char* FileNamePart(const char* path) {
-    const char* part = path;
-    for (const char* p = path; *p; ++p) {
-        if (*p == '/' || *p == '\\')
-            part = p + 1;
-    }
-    return part;
 }
 
 void PrintProgress(const DString& text) {
@@ -167,7 +158,7 @@ void ObjectLibraryBase::UnloadUnused(float seconds) {
             continue;
         UnloadItem(i);
         ++unloaded;
-        names += FileNamePart(GetName(i));
+        names += GetFileNamePart(GetName(i));
         names += ",";
     }
     if (unloaded == 0)
@@ -383,7 +374,7 @@ void CObjectLibrary::StripEntryNames(uint32_t first, const char* prefix,
             name.StripSuffix(type);
         if (!dropDash)
             continue;
-        int part = static_cast<int>(FileNamePart(name.CStr()) - name.CStr());
+        int part = static_cast<int>(GetFileNamePart(name.CStr()) - name.CStr());
         if (name.GetAtOrZero(part) == '-')
             name.RemoveRange(part, 1);
     }
