@@ -122,13 +122,7 @@ protected:
     static CParvelGameManager& Manager() { return CParvelGameManager::Get(); }
 
     void AddGlyph(std::initializer_list<GridPosition> cells) {
-        auto glyph = std::make_unique<CPropParvelGlyphStyleSheet>();
-        glyph->ResetToDefaults();
-        for (const GridPosition& cell : cells)
-            glyph->AddPrimitive(CreateGridPrimitive(
-                cell.gridType, static_cast<std::int32_t>(cell.u), static_cast<std::int32_t>(cell.v),
-                static_cast<std::int32_t>(cell.w), PrimitiveKind::kNothing));
-        m_Level.AddGlyph(std::move(glyph));
+        m_Level.AddGlyph(fixtures::MakeGlyph(cells));
     }
     // The tool and layer as the palette stores them, read back as every step does.
     void Use(std::uint32_t tool, std::uint32_t layer, std::int32_t depth = 1) {

@@ -451,13 +451,7 @@ protected:
     }
 
     void AddGlyph(const std::vector<GridPosition>& cells) {
-        auto glyph = std::make_unique<CPropParvelGlyphStyleSheet>();
-        glyph->ResetToDefaults();
-        for (const GridPosition& cell : cells)
-            glyph->AddPrimitive(CreateGridPrimitive(
-                cell.gridType, static_cast<std::int32_t>(cell.u), static_cast<std::int32_t>(cell.v),
-                static_cast<std::int32_t>(cell.w), PrimitiveKind::kNothing));
-        m_Level.AddGlyph(std::move(glyph));
+        m_Level.AddGlyph(fixtures::MakeGlyph(cells));
     }
 
     // Holds a hexagon with the pointer where it covers its cells of the glyph.
