@@ -2,7 +2,6 @@
 
 #include "game/board/glyph_style_sheet.h"
 #include "game/board/level_style_sheet.h"
-#include "game/board/meta_shapes.h"
 #include "game/board/power_ups.h"
 #include "support/game/play_content.h"
 #include "support/props/prop_fixtures.h"
@@ -98,13 +97,8 @@ TEST_F(LevelStyleSheetTest, MetaShapesCountForTheCurrentGridOrAnUnknownOne) {
 }
 
 TEST_F(LevelStyleSheetTest, TheMetaShapeListNamesFiguresOfTheirLibrary) {
-    MetaShapeStyleSheetLibrary& figures = GetMetaShapeStyleSheetLibrary();
-    for (const char* name : {"!None", "Cross", "Wing"})
-        if (figures.Find(name) < 0) {
-            auto figure = std::make_unique<CParvelMetaShapeStyleSheet>();
-            figure->ResetToDefaults();
-            ASSERT_GE(figures.AddLoadedItem(std::move(figure), name), 0) << name;
-        }
+    const std::uint32_t cross = fixtures::MetaShapeNamed("Cross");
+    const std::uint32_t wing = fixtures::MetaShapeNamed("Wing");
     // As a level set file holds them, by name: a number in their place would read as none.
     auto read = fixtures::ReadPropObjectText(
         "CPropParvelLevelStyleSheet\n{\nMetashape List=Array\n{\nMetashape=Wing\n"
@@ -112,10 +106,8 @@ TEST_F(LevelStyleSheetTest, TheMetaShapeListNamesFiguresOfTheirLibrary) {
     auto* fromFile = static_cast<CPropParvelLevelStyleSheet*>(read.get());
     ASSERT_NE(fromFile, nullptr);
     ASSERT_EQ(fromFile->GetMetaShapeCount(), 2u);
-    EXPECT_EQ(fromFile->GetMetaShapeForCurrentGrid(0),
-              static_cast<std::uint32_t>(figures.Find("Wing")));
-    EXPECT_EQ(fromFile->GetMetaShapeForCurrentGrid(1),
-              static_cast<std::uint32_t>(figures.Find("Cross")));
+    EXPECT_EQ(fromFile->GetMetaShapeForCurrentGrid(0), wing);
+    EXPECT_EQ(fromFile->GetMetaShapeForCurrentGrid(1), cross);
 }
 
 TEST_F(LevelStyleSheetTest, PowerUpWeightsAndSpawnersAreOwnedAndRead) {
