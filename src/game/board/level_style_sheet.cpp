@@ -34,11 +34,14 @@ VirtualArray& GetGenerateRateList() {
     return list;
 }
 
-// An element of the meta-shape list: one meta shape of its library, written by name.
+// An element of the meta-shape list: one meta shape of its library, written by name. Sets saved
+// while the list was written as numbers hold library indices, which still read.
 std::unique_ptr<Property> MakeMetaShapeElement() {
-    return std::make_unique<ListItemProperty>(
+    auto element = std::make_unique<ListItemProperty>(
         "Metashape", 0, ListSource(GetMetaShapeStyleSheetLibrary), Property::Visibility::kShown,
         nullptr, nullptr, false);
+    element->SetAcceptIndex(true);
+    return element;
 }
 
 const ArrayProperty& ArrayNamed(const char* name) {
