@@ -27,7 +27,6 @@
 #include "game/rules/game_play_mode.h"
 #include "game/rules/obelisk/obelisk.h"
 #include "game/rules/obelisk/obelisk_pulley.h"
-#include "objects/properties/object_property.h"
 #include "platform/keyboard.h"
 #include "player/level_in_progress.h"
 #include "player/player_profile.h"
@@ -35,7 +34,6 @@
 #include "props/playfield_layer.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
-#include "script/script_context.h"
 #include "script/statement.h"
 #include "sound/file_play_list.h"
 #include "sound/music_mixer.h"
@@ -165,19 +163,6 @@ TEST_F(PlayScreens, AWonLevelRaisesTheRankAndOpensTheNext) {
     EXPECT_EQ(Manager().GetMode(), GameManagerMode::kPlayGame);
 }
 
-// What the play screen runs when a glyph of a level of several is done: a success for the obelisk
-// handed over by the pulley. Run by hand, as the shipped levels have one glyph each.
-void RunGlyphCompleted(CPropParvelLevel& level) {
-    const auto* property = static_cast<const ObjectProperty*>(
-        CPropParvelLevel::SGetClassInfo()->FindProperty("When Glyph Completed"));
-    ASSERT_NE(property, nullptr);
-    auto* statement = static_cast<CStatement*>(property->GetHeld(&level));
-    ASSERT_NE(statement, nullptr);
-    ScriptContext context;
-    context.owner = &level;
-    statement->Execute(context);
-}
-
 CPropParvelObeliskPulley* FindPulley() {
     return static_cast<CPropParvelObeliskPulley*>(
         GetPlayfieldStack().FindPropByClass(CPropParvelObeliskPulley::SGetClassInfo()));
@@ -208,7 +193,7 @@ TEST_F(PlayScreens, SteadyPlayRaisesTheObeliskWhoseMagicShapesThrowPiecesOntoThe
 
     // A glyph done: the weight flies onto the pulley's rope, which hangs from the tower's top,
     // and the success raises the tower.
-    ASSERT_NO_FATAL_FAILURE(RunGlyphCompleted(*Manager().GetLevel()));
+    ASSERT_TRUE(RunWhenGlyphCompleted(*Manager().GetLevel()));
     constexpr float kLevelToShow = 10;
     bool onTheTower = false;
     bool shown = false;
@@ -254,7 +239,7 @@ TEST_F(PlayScreens, SteadyPlayRaisesTheObeliskWhoseMagicShapesThrowPiecesOntoThe
     EXPECT_LT(GetTotalOpenPrimitiveCount(), open);
 
     // At the top, a success on the pulley brings a magic shape when its weight arrives.
-    ASSERT_NO_FATAL_FAILURE(RunGlyphCompleted(*Manager().GetLevel()));
+    ASSERT_TRUE(RunWhenGlyphCompleted(*Manager().GetLevel()));
     Frames(kSecondsOfAFlight * kFramesPerSecond);
     EXPECT_EQ(progress.remainingMagicShapes, remaining);
     EXPECT_EQ(obelisk->GetState(), State::kAtMaximum);

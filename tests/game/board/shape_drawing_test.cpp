@@ -211,6 +211,16 @@ TEST_F(PlacementHintTest, WithoutAFitTheTrashCanShowsRedNearBy) {
     held->DrawWithPlacementHint();
     EXPECT_EQ(Pixel(600, 300), 0u);
     EXPECT_FALSE(eye->IsActive());
+
+    // Without a can that takes pieces (none, or one the level hides) no red is drawn anywhere,
+    // also not in the middle of the screen where the piece is held.
+    Clear();
+    board.hasTrashCan = false;
+    held->SetAngleAndPosition(0, {460, 300});
+    held->DrawWithPlacementHint();
+    EXPECT_NE(Pixel(460, 300), 0u);
+    EXPECT_EQ(Pixel(400, 300), 0u);
+    EXPECT_FALSE(eye->IsActive());
 }
 
 TEST_F(PlacementHintTest, NoEyeMeansNoHintAndNoScreenNoPiece) {
