@@ -1,8 +1,9 @@
 // Every shipped level on the screen it is played on, glyph by glyph: the board as the glyph comes
 // into play, its outline open, and the same board once the glyph is revealed in colour with all
 // its words shown. Each level must load, each glyph must have cells, a picture and a line of text
-// no other glyph shares, and each must reveal. `scripts/level-sheet` keeps the pictures and lays
-// them out on sheets for a person to look at.
+// no other glyph shares, and each must reveal with its words over the board, clear of the belt and
+// the pause button. `scripts/level-sheet` keeps the pictures and lays them out on sheets for a
+// person to look at.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -55,12 +57,6 @@ constexpr std::string_view kRevealedPicturePrefix = "Glyphs/";
 constexpr const char* kLevelTextFont = "Level Text";
 constexpr const char* kPicturesVariable = "PARVEL_TEST_PICTURES";
 
-std::string SheetOrder(std::size_t setIndex) {
-    char text[8];
-    std::snprintf(text, sizeof(text), "%zu", setIndex);
-    return text;
-}
-
 std::string TwoDigits(std::uint32_t value) {
     char text[8];
     std::snprintf(text, sizeof(text), "%02u", value);
@@ -69,6 +65,10 @@ std::string TwoDigits(std::uint32_t value) {
 
 std::string SetName(const testing::TestParamInfo<ShippedSet>& info) {
     return info.param.name;
+}
+
+void PrintTo(const ShippedSet& set, std::ostream* out) {
+    *out << set.name;
 }
 
 class LevelSheet : public fixtures::ShippedGameTest,
@@ -218,7 +218,7 @@ TEST_P(LevelSheet, EveryLevelOfTheSetComesUpAndRevealsEachGlyph) {
         const std::uint32_t glyphs = GetLevelInProgressGlyphCount();
         ASSERT_GT(glyphs, 0u) << where;
         const std::string picture =
-            "level " + SheetOrder(order) + " " + shipped.name + " " + TwoDigits(l) + " glyph ";
+            "level " + std::to_string(order) + " " + shipped.name + " " + TwoDigits(l) + " glyph ";
         for (std::uint32_t g = 0; g < glyphs; ++g) {
             const std::string glyph = where + " glyph " + std::to_string(g);
             ASSERT_TRUE(FramesUntilInPlay(g, kSecondsToComeIntoPlay)) << glyph;
