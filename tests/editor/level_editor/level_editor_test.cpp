@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -95,6 +96,46 @@ TEST_F(LevelEditorTest, AFailedSaveIsShownAndKeepsTheEditorOpenWithItsEdits) {
     EXPECT_TRUE(boxShown);
     m_Hooks.failing = false;
     EXPECT_TRUE(CloseLevelEditor());
+}
+
+TEST_F(LevelEditorTest, ALayoutThatCannotBePlayedAgainFromItsFileStaysOnTheStackAsEdited) {
+    // Answers how many error boxes were open, and closes them.
+    const auto closeErrorBoxes = [this] {
+        int boxes = 0;
+        for (CJWindow* child = m_Screen->GetFirstChild(); child; child = child->GetNextSibling())
+            if (std::string(child->GetTitleText()) == "Error") {
+                ++boxes;
+                (void)child->Close();
+            }
+        Step();
+        return boxes;
+    };
+    // The save lands elsewhere and the layout's own file is gone: it does not read back.
+    m_Hooks.path = fixtures::GetGamePath("Elsewhere.PlayfieldLayout");
+    std::filesystem::remove(fixtures::GetGamePath("Edited.PlayfieldLayout"));
+    OpenEditor(true);
+    CPlayfieldLayout* edited = GetEditedLayout();
+    Click(PositionOf(Prop("A")));
+    TypeKey(kKeyRight);
+    TypeKey(kKeyEscape);
+    ASSERT_FALSE(IsLevelEditorOpen());
+    EXPECT_EQ(m_Hooks.saves, 1);
+    ASSERT_EQ(GetPlayfieldStack().GetBaseLayout(), edited);
+    EXPECT_EQ(PositionOf(*edited->FindPropByName("A")).x, 101);
+    EXPECT_EQ(closeErrorBoxes(), 1) << "the designer is told";
+
+    // A layout that is none of the library's own (a copy pushed over it) stays as well.
+    OpenEditor(true);
+    CPlayfieldStack& stack = GetPlayfieldStack();
+    stack.PopAll();
+    ASSERT_TRUE(stack.Push(static_cast<std::uint32_t>(m_Index)));
+    CPlayfieldLayout* copy = stack.GetBaseLayout();
+    ASSERT_NE(copy, edited);
+    TypeKey(kKeyEscape);
+    ASSERT_FALSE(IsLevelEditorOpen());
+    EXPECT_EQ(m_Hooks.saves, 2);
+    EXPECT_EQ(stack.GetBaseLayout(), copy);
+    EXPECT_EQ(closeErrorBoxes(), 0);
 }
 
 TEST_F(LevelEditorTest, ClicksCtrlClicksAndRubberBandsChooseTheSelection) {
