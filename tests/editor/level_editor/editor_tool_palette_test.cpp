@@ -103,6 +103,13 @@ TEST_F(EditorToolPaletteTest, TheStatusLinesFollowTheMouse) {
     Step();
     EXPECT_STREQ(Palette().GetPropLine(), "A name much longer t...");
     EXPECT_EQ(GetLayerUnderMouse(), 1);
+    // Its mark goes beside that layer's button, centred on the button's row.
+    IntPoint mark;
+    ASSERT_TRUE(Layers().GetMarkPlace(1, 6, 8, mark));
+    const IRect& button = *Layers().GetButton(1)->GetRect();
+    EXPECT_LT(mark.x, button.left);
+    EXPECT_NEAR(mark.y + 4, (button.top + button.bottom) / 2, 1);
+    EXPECT_FALSE(Layers().GetMarkPlace(Layers().GetRowCount(), 6, 8, mark));
     Click(PositionOf(Prop("A")));
     MoveTo({390, 300});
     Step();
