@@ -14,6 +14,7 @@
 #include "app/window_manager.h"
 #include "editor/level_editor/editor_prop_operations.h"
 #include "editor/level_editor/editor_tool_palette.h"
+#include "editor/property_window/property_window.h"
 #include "objects/clipboard/object_clipboard.h"
 #include "objects/editor_hooks.h"
 #include "objects/files/object_file_access.h"
@@ -37,6 +38,7 @@
 namespace {
 
 constexpr std::uint32_t kKeyRight = 12;
+constexpr std::uint32_t kKeyEnter = 13;
 constexpr std::uint32_t kKeyEscape = 27;
 constexpr std::uint32_t kKeyF7 = 21;
 constexpr std::uint32_t kLeftShiftScan = 0x2A;
@@ -68,6 +70,16 @@ TEST_F(LevelEditorTest, ShiftRightThenEscapeMovesThePropTenPixelsInTheLayoutsFil
     CPlayfieldLayout* playing = GetPlayfieldStack().GetBaseLayout();
     ASSERT_NE(playing, nullptr);
     EXPECT_EQ(PositionOf(*playing->FindPropByName("A")).x, 110);
+}
+
+TEST_F(LevelEditorTest, EnterOpensThePropertyWindowOfTheSelectedProp) {
+    OpenEditor(true);
+    Click(PositionOf(Prop("B")));
+    // The palette's menu bar holds the keyboard focus, yet Enter is the editor's.
+    TypeKey(kKeyEnter);
+    CJPropertyWindow* properties = GetPropertyWindow();
+    ASSERT_NE(properties, nullptr);
+    EXPECT_EQ(properties->GetObject(), &Prop("B"));
 }
 
 TEST_F(LevelEditorTest, LiveEditsAreNeverSaved) {
