@@ -531,7 +531,8 @@ void CPolygonEditor::ShowContextMenu() {
     CJWindow* parent = GetMainWindow() != nullptr ? GetMainWindow() : this;
     auto* menu = new CJContextMenu(parent);
     FillContextMenu(*menu);
-    GetPopupRoot()->OpenPopup(menu, Placement::None);
+    // Under the pointer, where the press or the key asked for it.
+    GetPopupRoot()->OpenPopup(menu, Placement::AtMouse);
 }
 
 void CPolygonEditor::Draw(COffsetClippedProxyFrame& frame) {

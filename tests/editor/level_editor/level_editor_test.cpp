@@ -444,6 +444,10 @@ TEST_F(LevelEditorTest, TheOutlineToolsOpenTheirMenusOnTheScreen) {
         CJContextMenu* menu = openMenu();
         ASSERT_NE(menu, nullptr) << prop->GetName().CStr();
         EXPECT_GT(menu->GetHeight(), 0);
+        // At the press, not in a corner of the screen.
+        constexpr int kNear = 8;  // pixels
+        EXPECT_NEAR(menu->GetScreenRect().left, 220, kNear) << prop->GetName().CStr();
+        EXPECT_NEAR(menu->GetScreenRect().top, 261, kNear) << prop->GetName().CStr();
         TypeKey(kKeyEscape);
         EXPECT_EQ(openMenu(), nullptr);
         EXPECT_TRUE(IsLevelEditorOpen()) << "Escape closed the menu only";
