@@ -192,8 +192,7 @@ void ListRows::AddChildRows(ListItemHandle parent, std::uint32_t depth, int posi
         const ListItem child = m_Source->GetChild(AsSourceItem(parent), i);
         if (!m_Source->IsItemShown(child) || !PassesFilter(AsHandle(child)))
             continue;
-        const ListRow row{AsHandle(child), false,  m_Source->GetChildCount(child) > 0,
-                          depth,           parent, mask};
+        const ListRow row{AsHandle(child), false, m_Source->IsFolder(child), depth, parent, mask};
         m_Rows.insert(m_Rows.begin() + position + inserted, row);
         ++inserted;
     }

@@ -36,6 +36,8 @@ public:
     [[nodiscard]] virtual VirtualArray* GetList() { return nullptr; }
     [[nodiscard]] virtual bool IsItemEnabled(ListItem) { return true; }
     [[nodiscard]] virtual bool IsItemShown(ListItem) { return true; }
+    // Whether the item shows as a folder; by default one with children is.
+    [[nodiscard]] virtual bool IsFolder(ListItem item) { return GetChildCount(item) > 0; }
     // Changes whenever the items or their places change; 0 for a source that never tells.
     [[nodiscard]] virtual std::uint32_t GetRevision() { return 0; }
 };
