@@ -113,14 +113,15 @@ TEST_F(LevelEditorTest, AFailedSaveIsShownAndKeepsTheEditorOpenWithItsEdits) {
 TEST_F(LevelEditorTest, ALayoutThatCannotBePlayedAgainFromItsFileStaysOnTheStackAsEdited) {
     // Answers how many error boxes were open, and closes them.
     const auto closeErrorBoxes = [this] {
-        int boxes = 0;
+        std::vector<CJWindow*> boxes;
         for (CJWindow* child = m_Screen->GetFirstChild(); child; child = child->GetNextSibling())
-            if (std::string(child->GetTitleText()) == "Error") {
-                ++boxes;
-                (void)child->Close();
-            }
+            if (std::string(child->GetTitleText()) == "Error")
+                boxes.push_back(child);
+        // Closing frees a box at once, so they are closed once the walk is over.
+        for (CJWindow* box : boxes)
+            (void)box->Close();
         Step();
-        return boxes;
+        return static_cast<int>(boxes.size());
     };
     // The save lands elsewhere and the layout's own file is gone: it does not read back.
     m_Hooks.path = fixtures::GetGamePath("Elsewhere.PlayfieldLayout");
