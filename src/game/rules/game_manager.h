@@ -257,6 +257,7 @@ private:
     float m_PixelsPerShapeWidth = 28.0f;
     bool m_ResumeFlag = false;
     std::unique_ptr<CProp> m_PendingDecal;
+    std::uint32_t m_PendingDecalNumber = 0;  // the "decal" the pending decal shows
     std::unique_ptr<CProp> m_PendingMarker;
     GlyphUndoHistory m_UndoHistory;
     std::unique_ptr<CGlyphShapeEditorHost> m_ShapeHost;

@@ -1075,7 +1075,11 @@ void CParvelGameManager::UpdateGlyphEditing(float dt) {
         }
     }
     if (tool == EditTool::kDecal) {
+        // Another decal chosen while one is pending: the mouse carries the chosen one.
+        if (m_PendingDecal != nullptr && m_PendingDecalNumber != m_Decal)
+            m_PendingDecal.reset();
         if (m_PendingDecal == nullptr) {
+            m_PendingDecalNumber = m_Decal;
             auto decal = std::make_unique<CPropDecal>();
             decal->ResetToDefaults();
             decal->SetFrameSequence(DecalSequence(m_Decal));

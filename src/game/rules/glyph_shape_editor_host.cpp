@@ -113,6 +113,7 @@ void CGlyphShapeEditorHost::OpenContextMenu(IntPoint point) {
         return;
     auto* menu = new CJContextMenu(window);
     m_Core.BuildContextMenu(*menu, ToShape(point));
-    window->OpenPopup(menu, Placement::None);
+    // Under the pointer, which is where the click or the key asked for it.
+    window->OpenPopup(menu, Placement::AtMouse);
     m_Menu = menu;
 }

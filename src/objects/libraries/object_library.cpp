@@ -452,22 +452,48 @@ void CObjectLibrary::LoadAllItems() {
         GetByIndex(i);
 }
 
+std::unique_ptr<CObject> CObjectLibrary::ReadEntryFile(Entry& entry) {
+    entry.loading = true;
+    DString path;
+    if (IsPathAsGiven(entry.name))
+        path = entry.name;
+    else
+        path.SetPath(m_Folder.CStr(), entry.name.CStr());
+    DString folder;
+    DString fileName;
+    path.SplitPath(&folder, &fileName);
+    std::unique_ptr<CObject> object =
+        CreateItemObject(folder.CStr(), fileName.CStr(), &entry.readingObject);
+    entry.loading = false;
+    return object;
+}
+
 void CObjectLibrary::LoadItemObject(uint32_t index) {
     Entry* entry = GetEntry(index);
     if (entry == nullptr || entry->object || entry->loading)
         return;
-    entry->loading = true;
-    DString path;
-    if (IsPathAsGiven(entry->name))
-        path = entry->name;
-    else
-        path.SetPath(m_Folder.CStr(), entry->name.CStr());
-    DString folder;
-    DString fileName;
-    path.SplitPath(&folder, &fileName);
-    entry->object = CreateItemObject(folder.CStr(), fileName.CStr(), &entry->readingObject);
-    entry->loading = false;
+    entry->object = ReadEntryFile(*entry);
     entry->stats.MarkLoaded();
+}
+
+std::unique_ptr<CObject> CObjectLibrary::ReadItemAgain(uint32_t index) {
+    RunPendingEnumeration();
+    Entry* entry = GetEntry(index);
+    if (entry == nullptr || entry->loading)
+        return nullptr;
+    return ReadEntryFile(*entry);
+}
+
+void CObjectLibrary::ReplaceItemObject(uint32_t index, std::unique_ptr<CObject> object) {
+    Entry* entry = GetEntry(index);
+    // The library's callers take every item for one of its class.
+    if (entry == nullptr || entry->loading || (object && !object->IsKindOf(GetItemBaseClass())))
+        return;
+    if (entry->object)
+        entry->stats.MarkUnloaded();
+    entry->object = std::move(object);
+    if (entry->object)
+        entry->stats.MarkLoaded();
 }
 
 std::unique_ptr<CObject> CObjectLibrary::CreateItemObject(const char* folder, const char* fileName,

@@ -663,6 +663,13 @@ TEST_F(GlyphPropEditingTest, ThePlacedDecalFollowsTheMouseAndIsAddedOnRelease) {
     // Another tool drops a decal that is still being placed.
     Manager().Update(0);
     ASSERT_NE(Manager().GetPendingDecal(), nullptr);
+    Manager().GetPendingDecal()->SetName(DString("decal 0"));
+    // So does choosing another decal: the mouse then carries a new one, of the decal chosen.
+    m_Hooks.variables["decal"] = 1;
+    Manager().Update(0);
+    ASSERT_NE(Manager().GetPendingDecal(), nullptr);
+    EXPECT_TRUE(Manager().GetPendingDecal()->GetName().IsEmpty());
+    EXPECT_EQ(Manager().GetDecal(), 1u);
     Use(kSelectTool, kGameBoardLayer);
     Manager().Update(0);
     EXPECT_EQ(Manager().GetPendingDecal(), nullptr);
