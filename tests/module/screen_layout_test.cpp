@@ -1,7 +1,7 @@
 // The shipped screens keep their parts apart: every button and line of the main menu lies on its
 // tablet, the map's statistics stay off the panel's frame, and on the play screen the covers of
-// the words still hidden stand clear of each other and of the marks between phrases, in every
-// level of the game.
+// the words still hidden stand clear of each other and of the marks between phrases, and the
+// words revealed stay between the belt and the pause button, in every level of the game.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +26,8 @@
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
 #include "script/statement.h"
+#include "shapes/fonts/font.h"
+#include "shapes/fonts/font_library.h"
 #include "support/module/shipped_game.h"
 #include "support/script/script_fixtures.h"
 
@@ -35,6 +37,9 @@ namespace {
 constexpr float kFrameWidth = 14.0f;  // pixels, the gold and the lapis line inside it
 // Where the level text draws a cover and a mark, from the position of its word or mark.
 constexpr float kCoverShift = 3.0f, kMarkShift = -2.0f;  // pixels
+// The room of the level's words above the board, clear of the pieces coming down the belt and of
+// the pause button.
+constexpr float kLineLeftmost = 100.0f, kLineRightmost = 745.0f;
 
 struct Box {
     float left = 0, top = 0, right = 0, bottom = 0;
@@ -175,6 +180,8 @@ TEST_F(ScreenLayout, TheCoversOfHiddenWordsStandClearInEveryLevel) {
     const float mark = FrameWidth("Phrase Mark");
     ASSERT_GT(cover, 0.0f);
     ASSERT_GT(mark, 0.0f);
+    CFont* font = GetFontLibrary().GetByName("Level Text");
+    ASSERT_NE(font, nullptr);
     int levels = 0;
     for (const char* set :
          {"Tutorial", "Anubis", "Isis", "Ra", "Tutankhamun", "Bonus1", "Bonus2"}) {
@@ -190,6 +197,12 @@ TEST_F(ScreenLayout, TheCoversOfHiddenWordsStandClearInEveryLevel) {
             const std::string where = std::string(set) + " " + std::to_string(level);
             if (text->GetWordCount() > 0)
                 ++levels;
+            // Revealed, the line stays clear of the belt's channel and of the pause button.
+            for (std::uint32_t w = 0; w < text->GetWordCount(); ++w) {
+                const float half = font->GetTextWidth(text->GetWord(w)) * 0.5f;
+                EXPECT_GE(text->GetWordPosition(w).x - half, kLineLeftmost) << where;
+                EXPECT_LE(text->GetWordPosition(w).x + half, kLineRightmost) << where;
+            }
             for (std::uint32_t w = 1; w < text->GetWordCount(); ++w)
                 EXPECT_GE(text->GetWordPosition(w).x - text->GetWordPosition(w - 1).x, cover)
                     << where << ": the covers of '" << text->GetWord(w - 1).CStr() << "' and '"
