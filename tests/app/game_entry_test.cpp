@@ -25,7 +25,9 @@ namespace {
 
 std::vector<std::string> g_MessageTitles;
 
+// Records the titles of the message boxes shown from now on, in place of any recorded before.
 void RecordMessages() {
+    g_MessageTitles.clear();
     platform::SetMessageBoxHandler([](const platform::MessageRequest& request) {
         g_MessageTitles.emplace_back(request.title);
         return platform::GetDefaultAnswer(request.buttons);

@@ -30,6 +30,8 @@ protected:
     }
 };
 
+using KeySequences = KeyboardState;
+
 }  // namespace
 
 TEST_F(KeyboardState, TypedKeyRingKeepsTheLastNineOldestFirst) {
@@ -105,7 +107,7 @@ TEST_F(KeyboardState, ResetClearsMarksAndRing) {
     EXPECT_TRUE(keys.IsKeyDown(0));  // the pseudo key
 }
 
-TEST(KeySequences, AMismatchStartsOverWithoutRetryingTheKey) {
+TEST_F(KeySequences, AMismatchStartsOverWithoutRetryingTheKey) {
     KeySequenceList& sequences = KeySequenceList::Get();
     sequences.Add("abc", &CountFire);
     sequences.Enable();

@@ -4,9 +4,6 @@
 
 #include "app/loading_feedback.h"
 #include "app/shell_services.h"
-#include "frames/frame.h"
-#include "frames/sequences/sequence.h"
-#include "frames/sequences/sequence_library.h"
 #include "objects/libraries/object_library.h"
 #include "objects/properties/list_item_property.h"
 #include "objects/reflection/class_info.h"
@@ -22,19 +19,13 @@ class LoadingFeedback : public fixtures::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        auto spinner = std::make_unique<CSequence>();
-        for (int i = 0; i < 4; ++i) {
-            auto frame = std::make_unique<CFrame>();
-            frame->Create(2, 2, 32);
-            spinner->AppendFrame(std::move(frame));
-        }
-        spinner->SetBuildRecord(spinner->GetFlags(), spinner->GetBlitTypeIndex(), 10.0f);
-        (void)GetSequenceLibrary().AddLoadedItem(std::move(spinner), "Spinner");
+        // The test programs' spinner: this adds nothing to the sequence library that the next
+        // test would count.
         auto options = std::make_unique<CLoadingFeedbackDisplayOptions>();
         auto* property = static_cast<ListItemPropertyBase*>(
             CLoadingFeedbackDisplayOptions::SGetClassInfo()->FindProperty("Sequence To Use"));
         ASSERT_NE(property, nullptr);
-        property->SetValueByName(options.get(), "Spinner");
+        property->SetValueByName(options.get(), "Test Spinner");
         (void)GetGeneralObjectLibrary().AddLoadedItem(std::move(options),
                                                       CLoadingFeedbackDisplayOptions::kObjectName);
         GetShellScreen().Enable();
