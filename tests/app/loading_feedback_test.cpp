@@ -19,16 +19,21 @@ class LoadingFeedback : public fixtures::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        // The test programs' spinner: this adds nothing to the sequence library that the next
-        // test would count.
-        auto options = std::make_unique<CLoadingFeedbackDisplayOptions>();
+        // The options name the test programs' spinner, so nothing is added to the sequence
+        // library that a later test would count; options an earlier test left are used again.
+        if (GetLoadingFeedbackDisplayOptions() == nullptr)
+            (void)GetGeneralObjectLibrary().AddLoadedItem(
+                std::make_unique<CLoadingFeedbackDisplayOptions>(),
+                CLoadingFeedbackDisplayOptions::kObjectName);
+        CLoadingFeedbackDisplayOptions* options = GetLoadingFeedbackDisplayOptions();
+        ASSERT_NE(options, nullptr);
         auto* property = static_cast<ListItemPropertyBase*>(
             CLoadingFeedbackDisplayOptions::SGetClassInfo()->FindProperty("Sequence To Use"));
         ASSERT_NE(property, nullptr);
-        property->SetValueByName(options.get(), "Test Spinner");
-        (void)GetGeneralObjectLibrary().AddLoadedItem(std::move(options),
-                                                      CLoadingFeedbackDisplayOptions::kObjectName);
+        property->SetValueByName(options, "Test Spinner");
         GetShellScreen().Enable();
+        // As a start begins, whatever an earlier start of this program expected and drew.
+        ResetLoadingFeedback();
     }
 
     std::uint32_t PresentedAt(int x, int y) const {

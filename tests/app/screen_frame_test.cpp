@@ -111,13 +111,8 @@ protected:
         ShellTest::SetUp();
         SetDefaultBitDepth(24);
     }
-    // The screen is the process's one: the next test finds it unfaded at the plain brightness,
-    // and installed nowhere.
+    // The screen is the process's one: the next test finds it installed nowhere.
     void TearDown() override {
-        CScreenFrame& screen = CScreenFrame::Get();
-        screen.SetBrightness(1.0f);
-        screen.FadeScreenUp(0.0f, false);
-        screen.UpdateFade(0.0f);
         SetScreenBrightnessHooks(nullptr);
         (void)SetShellScreen(nullptr);
         ShellTest::TearDown();
