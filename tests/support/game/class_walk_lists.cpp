@@ -66,6 +66,8 @@ class ClassWalkLists final : public testing::EmptyTestEventListener {
         GetPowerUpStyleSheetLibrary().ClearEntries();
         GetGamePlayModeLibrary().ClearEntries();
         GetLevelSetManager().ClearEntries();
+        GetMetaShapeStyleSheetLibrary().ClearEntries();
+        GetWormStyleSheetLibrary().ClearEntries();
     }
 
     TwoLevelSets m_LevelSets;
