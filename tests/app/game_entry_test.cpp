@@ -114,6 +114,20 @@ TEST_F(DisplayModes, AFailedFullScreenGivesAWindowFromThenOn) {
     EXPECT_FALSE(m_Backend->GetHeadlessWindow()->IsFullScreen());
 }
 
+// What the shell knew of the last window goes with it: a new one is active and tries both modes.
+TEST_F(DisplayModes, ANewGameWindowStartsActiveAndTriesFullScreenAgain) {
+    m_Backend->GetHeadlessWindow()->RefuseFullScreen(true);
+    StartApplication();
+    ASSERT_TRUE(HasFullScreenFailed());
+    SetWindowActive(false);
+    DeleteApplication();
+    (void)platform::InstallHeadlessBackend();
+    ASSERT_TRUE(CreateGameWindow());
+    EXPECT_FALSE(HasFullScreenFailed());
+    EXPECT_FALSE(HasWindowedFailed());
+    EXPECT_TRUE(IsWindowActive());
+}
+
 TEST_F(DisplayModes, NoModeAtAllEndsWithAFailure) {
     platform::HeadlessWindow& window = *m_Backend->GetHeadlessWindow();
     window.RefuseFullScreen(true);

@@ -168,6 +168,18 @@ TEST_F(Localization, WithoutAFileTextsStayEnglishAndNothingIsLearned) {
     EXPECT_FALSE(fixtures::ReadGameFile("Local.txt").has_value());
 }
 
+TEST_F(Localization, ClearingGivesBackTheEnglishTextsUnmarked) {
+    ASSERT_TRUE(fixtures::WriteGameFile("Local.txt", kTable));
+    ASSERT_TRUE(CLocalization::Get().Load("Local.txt", true));
+    ASSERT_TRUE(IsPseudoLocalising());
+    CLocalization::Get().Clear();
+    EXPECT_FALSE(CLocalization::Get().HasTable());
+    EXPECT_FALSE(IsPseudoLocalising());
+    EXPECT_EQ(g_Play.Get(), "Play");
+    EXPECT_EQ(g_Comma.Get(), ",");
+    EXPECT_EQ(Translated("Anything"), "Anything");
+}
+
 TEST_F(Localization, TheHookSeesEveryTranslation) {
     ASSERT_TRUE(fixtures::WriteGameFile("Local.txt", kTable));
     ASSERT_TRUE(CLocalization::Get().Load("Local.txt", false));
