@@ -66,7 +66,6 @@ class ClassWalkLists final : public testing::EmptyTestEventListener {
         GetPowerUpStyleSheetLibrary().ClearEntries();
         GetGamePlayModeLibrary().ClearEntries();
         GetLevelSetManager().ClearEntries();
-        GetMetaShapeStyleSheetLibrary().ClearEntries();
         GetWormStyleSheetLibrary().ClearEntries();
     }
 
