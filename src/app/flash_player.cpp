@@ -137,6 +137,15 @@ void CFlashPlayer::CapturePicture(std::int32_t frame) {
 // --- Manager ---------------------------------------------------------------------------------
 
 CFlashPlayerManager::CFlashPlayerManager() {
+    ReadMovieList();
+}
+
+void CFlashPlayerManager::Reset() {
+    m_Registration = Registration::kNotTried;
+    ReadMovieList();
+}
+
+void CFlashPlayerManager::ReadMovieList() {
     FileSearchSpec search;
     search.InitFiles(kMovieFolder, kMovieExtension);
     search.SetMode(SearchMode::kThisFolderOnly);

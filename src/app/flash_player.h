@@ -71,6 +71,10 @@ public:
     // Registers the player class once, the first time a player is made for an existing movie;
     // a refusal is reported then, once. Answers whether controls can be made.
     bool EnsureRegistered();
+    // Starts again as a new manager would, while no player lives: the next player registers
+    // with the player module installed then (a refusal is reported again), and the movie list
+    // is read again from the folder.
+    void Reset();
     bool IsAnyPlaying() const;
     // Every player, centred on the screen.
     void DrawAll();
@@ -87,6 +91,7 @@ public:
 
 private:
     CFlashPlayerManager();
+    void ReadMovieList();
     enum class Registration { kNotTried, kRegistered, kRefused };
 
     std::vector<CFlashPlayer*> m_Players;

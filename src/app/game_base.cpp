@@ -5,6 +5,7 @@
 
 #include "app/game_shell.h"
 #include "app/input_state.h"
+#include "app/loading_feedback.h"
 #include "app/message_pump.h"
 #include "app/overlays/frame_overlay_options.h"
 #include "app/polygon_label_painter.h"
@@ -88,8 +89,10 @@ CGameBase::CGameBase(float minStep, float step, float maxElapsed, const char* /*
       m_IdleListener(this, &CGameBase::OnIdleMessage, CDoIdleProcessingMessage::TypeId()),
       m_CharacterListener(this, &CGameBase::OnCharacterMessage, CCharacterTypedMessage::TypeId()),
       m_SoundListener(this, &CGameBase::OnPlaySoundMessage, CPlaySoundMessage::TypeId()) {
-    // An earlier application of this process has gone; this one saves as any start does.
+    // An earlier application of this process has gone; this one saves as any start does, and
+    // its loading display starts from nothing known.
     ClearAppExiting();
+    ResetLoadingFeedback();
     GetClassRegistry().Sort();
     if (HasWholeArgument(kUninstallArgument)) {
         // Nothing is copied out of the data or run: there is no uninstaller to run.
@@ -200,6 +203,9 @@ CGameBase::~CGameBase() {
     GetShellSound().Shutdown();
     ReleaseDataArchives();
     m_ScreenWindow.reset();
+    // The edge-number painter draws in this application's font, which goes with its libraries.
+    if (m_FpsFont)
+        (void)SetPolygonLabelPainter(nullptr);
     GetListRegistry().DisposeAll();
     GetShellSound().Release();
     if (GetApplication() == this)

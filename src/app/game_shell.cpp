@@ -117,7 +117,11 @@ bool CreateGameWindow() {
     g_GameWindow = platform::GetBackend().OpenWindow(title.CStr());
     if (!g_GameWindow)
         return false;
+    // A new window starts as the process did: active, and with both display modes still to try.
+    g_WindowActive = true;
     g_WindowMinimised = g_GameWindow->IsMinimised();
+    g_FullScreenFailed = false;
+    g_WindowedFailed = false;
     (void)SetGameWindowHooks(std::make_unique<GameWindowHooksForShell>());
     return true;
 }

@@ -85,6 +85,10 @@ CLoadingFeedbackDisplayOptions* GetLoadingFeedbackDisplayOptions() {
         library.GetByIndex(static_cast<std::uint32_t>(entry)));
 }
 
+void ResetLoadingFeedback() {
+    Progress() = LoadingProgress{};
+}
+
 void SetExpectedLoadItemCount(std::uint32_t count) {
     Progress().expected = std::max(count, 1u);
 }

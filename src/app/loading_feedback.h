@@ -44,5 +44,7 @@ std::uint32_t GetExpectedLoadItemCount();
 // Frames and sequences loaded so far, plus the application's own extra items.
 std::uint32_t CountLoadedItems();
 
+// Each start begins with nothing expected and nothing drawn yet.
+void ResetLoadingFeedback();
 // The feedback step: redraws the bar when enough time passed and the animation moved on.
 void UpdateLoadingFeedback();

@@ -1,5 +1,7 @@
 #include "app/window_manager.h"
 
+#include <cstring>
+
 #include "app/message_pump.h"
 #include "platform/keyboard.h"
 
@@ -219,6 +221,10 @@ KeySequenceList& KeySequenceList::Get() {
 void KeySequenceList::Add(const char* text, Callback callback) {
     if (!text || !*text)
         return;
+    // Each start of the game adds its words again; a word already there would fire twice.
+    for (const Sequence& sequence : m_Sequences)
+        if (sequence.callback == callback && std::strcmp(sequence.text, text) == 0)
+            return;
     m_Sequences.insert(m_Sequences.begin(), Sequence{text, callback, text});
     if (!m_Hooked) {
         m_Hooked = true;

@@ -89,7 +89,8 @@ public:
 
     static KeySequenceList& Get();
 
-    // The text must outlive the list. The first Add also starts listening to typed keys.
+    // The text must outlive the list. The first Add also starts listening to typed keys; adding
+    // a word with the same callback again changes nothing.
     void Add(const char* text, Callback callback);
     void Enable() { m_Enabled = true; }
     void Disable() { m_Enabled = false; }

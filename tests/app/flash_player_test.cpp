@@ -36,10 +36,13 @@ protected:
         });
         (void)platform::InstallMoviePlayerModule(std::make_unique<ScriptedModule>(script));
         ASSERT_TRUE(fixtures::WriteGameFile(kMovie, "movie bytes"));
+        // The manager lives as long as the process; each test starts it again.
+        CFlashPlayerManager::Get().Reset();
         ASSERT_TRUE(CScreenFrame::Get().SetMode(false));
     }
     void TearDown() override {
         (void)platform::InstallMoviePlayerModule(nullptr);
+        CFlashPlayerManager::Get().Reset();
         ShellTest::TearDown();
     }
 
@@ -99,6 +102,7 @@ TEST_F(FlashMovies, AsksTheFrameCountOnce) {
 TEST_F(FlashMovies, ManagerKnowsExactlyTheLivePlayers) {
     ASSERT_TRUE(fixtures::WriteGameFile("Movies/notes.txt", "not a movie"));
     CFlashPlayerManager& manager = CFlashPlayerManager::Get();
+    manager.Reset();
     {
         CFlashPlayer player(kMovie, 640, 480);
         EXPECT_EQ(manager.GetPlayers().size(), 1u);

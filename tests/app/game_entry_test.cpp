@@ -25,7 +25,9 @@ namespace {
 
 std::vector<std::string> g_MessageTitles;
 
+// Records the titles of the message boxes shown from now on, in place of any recorded before.
 void RecordMessages() {
+    g_MessageTitles.clear();
     platform::SetMessageBoxHandler([](const platform::MessageRequest& request) {
         g_MessageTitles.emplace_back(request.title);
         return platform::GetDefaultAnswer(request.buttons);
@@ -110,6 +112,20 @@ TEST_F(DisplayModes, AFailedFullScreenGivesAWindowFromThenOn) {
     m_Backend->GetHeadlessWindow()->RefuseFullScreen(false);
     SwitchToFullScreen();  // not tried again
     EXPECT_FALSE(m_Backend->GetHeadlessWindow()->IsFullScreen());
+}
+
+// What the shell knew of the last window goes with it: a new one is active and tries both modes.
+TEST_F(DisplayModes, ANewGameWindowStartsActiveAndTriesFullScreenAgain) {
+    m_Backend->GetHeadlessWindow()->RefuseFullScreen(true);
+    StartApplication();
+    ASSERT_TRUE(HasFullScreenFailed());
+    SetWindowActive(false);
+    DeleteApplication();
+    (void)platform::InstallHeadlessBackend();
+    ASSERT_TRUE(CreateGameWindow());
+    EXPECT_FALSE(HasFullScreenFailed());
+    EXPECT_FALSE(HasWindowedFailed());
+    EXPECT_TRUE(IsWindowActive());
 }
 
 TEST_F(DisplayModes, NoModeAtAllEndsWithAFailure) {

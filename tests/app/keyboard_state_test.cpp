@@ -23,12 +23,17 @@ bool TakeEverything(void*, std::uint32_t) {
 // leaves none behind.
 class KeyboardState : public testing::Test {
 protected:
-    void SetUp() override { WindowManager::Get().ResetKeys(true); }
+    void SetUp() override {
+        WindowManager::Get().ResetKeys(true);
+        g_Fired = 0;
+    }
     void TearDown() override {
         (void)WindowManager::SetInputDisabled(false);
         WindowManager::Get().ResetKeys(true);
     }
 };
+
+using KeySequences = KeyboardState;
 
 }  // namespace
 
@@ -105,7 +110,7 @@ TEST_F(KeyboardState, ResetClearsMarksAndRing) {
     EXPECT_TRUE(keys.IsKeyDown(0));  // the pseudo key
 }
 
-TEST(KeySequences, AMismatchStartsOverWithoutRetryingTheKey) {
+TEST_F(KeySequences, AMismatchStartsOverWithoutRetryingTheKey) {
     KeySequenceList& sequences = KeySequenceList::Get();
     sequences.Add("abc", &CountFire);
     sequences.Enable();
@@ -123,4 +128,17 @@ TEST(KeySequences, AMismatchStartsOverWithoutRetryingTheKey) {
     for (char c : std::string_view("abc"))
         keys.QueueTypedKey(static_cast<std::uint32_t>(c));
     EXPECT_EQ(g_Fired, 1);
+}
+
+// Every start of the game adds its words again: a word typed after the second start still does
+// its work once, not once per start.
+TEST_F(KeySequences, AWordAddedAgainFiresOnce) {
+    KeySequenceList& sequences = KeySequenceList::Get();
+    sequences.Add("xyz", &CountFire);
+    sequences.Add("xyz", &CountFire);
+    sequences.Enable();
+    for (char c : std::string_view("xyz"))
+        WindowManager::Get().QueueTypedKey(static_cast<std::uint32_t>(c));
+    EXPECT_EQ(g_Fired, 1);
+    sequences.Disable();
 }

@@ -4,9 +4,6 @@
 
 #include "app/loading_feedback.h"
 #include "app/shell_services.h"
-#include "frames/frame.h"
-#include "frames/sequences/sequence.h"
-#include "frames/sequences/sequence_library.h"
 #include "objects/libraries/object_library.h"
 #include "objects/properties/list_item_property.h"
 #include "objects/reflection/class_info.h"
@@ -22,22 +19,21 @@ class LoadingFeedback : public fixtures::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        auto spinner = std::make_unique<CSequence>();
-        for (int i = 0; i < 4; ++i) {
-            auto frame = std::make_unique<CFrame>();
-            frame->Create(2, 2, 32);
-            spinner->AppendFrame(std::move(frame));
-        }
-        spinner->SetBuildRecord(spinner->GetFlags(), spinner->GetBlitTypeIndex(), 10.0f);
-        (void)GetSequenceLibrary().AddLoadedItem(std::move(spinner), "Spinner");
-        auto options = std::make_unique<CLoadingFeedbackDisplayOptions>();
+        // The options name the test programs' spinner, so nothing is added to the sequence
+        // library that a later test would count; options an earlier test left are used again.
+        if (GetLoadingFeedbackDisplayOptions() == nullptr)
+            (void)GetGeneralObjectLibrary().AddLoadedItem(
+                std::make_unique<CLoadingFeedbackDisplayOptions>(),
+                CLoadingFeedbackDisplayOptions::kObjectName);
+        CLoadingFeedbackDisplayOptions* options = GetLoadingFeedbackDisplayOptions();
+        ASSERT_NE(options, nullptr);
         auto* property = static_cast<ListItemPropertyBase*>(
             CLoadingFeedbackDisplayOptions::SGetClassInfo()->FindProperty("Sequence To Use"));
         ASSERT_NE(property, nullptr);
-        property->SetValueByName(options.get(), "Spinner");
-        (void)GetGeneralObjectLibrary().AddLoadedItem(std::move(options),
-                                                      CLoadingFeedbackDisplayOptions::kObjectName);
+        property->SetValueByName(options, "Test Spinner");
         GetShellScreen().Enable();
+        // As a start begins, whatever an earlier start of this program expected and drew.
+        ResetLoadingFeedback();
     }
 
     std::uint32_t PresentedAt(int x, int y) const {

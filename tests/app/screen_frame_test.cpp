@@ -111,6 +111,12 @@ protected:
         ShellTest::SetUp();
         SetDefaultBitDepth(24);
     }
+    // The screen is the process's one: the next test finds it installed nowhere.
+    void TearDown() override {
+        SetScreenBrightnessHooks(nullptr);
+        (void)SetShellScreen(nullptr);
+        ShellTest::TearDown();
+    }
     platform::HeadlessWindow& Window() {
         return static_cast<platform::HeadlessWindow&>(*m_Backend->GetWindow());
     }

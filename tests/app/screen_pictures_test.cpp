@@ -117,6 +117,10 @@ TEST_F(ScreenPictures, LoadingTextOnTheScreen) {
             if (screen.GetPixelColor(x, y, colour) && colour.GetRed() > 128)
                 ++inked;
     EXPECT_GT(inked, 20);
+    // The overlay is the process's one: later screens show no loading lines.
+    overlay.Unindent();
+    overlay.Disable();
+    overlay.SetLoadingMessagesOption(false);
 }
 
 }  // namespace

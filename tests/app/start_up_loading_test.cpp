@@ -22,8 +22,8 @@ TEST_F(LooseFolders, LoadOnDemandAndExpectWhatTheLibrariesList) {
     fixtures::RecordingApplication& application = StartApplication();
     EXPECT_FALSE(ShouldLoadEverything());
     PrepareEngineContent(application);
-    // The test programs' two sequences, and no frames in the game folder.
-    EXPECT_EQ(GetExpectedLoadItemCount(), 2u);
+    // The test programs' three sequences, and no frames in the game folder.
+    EXPECT_EQ(GetExpectedLoadItemCount(), 3u);
     EndIfOnlyBuildingData();  // goes on
 }
 

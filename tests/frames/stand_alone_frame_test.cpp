@@ -69,10 +69,20 @@ class StandAloneFrame : public ::testing::Test {
 protected:
     void SetUp() override {
         fixtures::PrepareDrawing();
+        m_SavedDepth = GetDefaultBitDepth();
+        m_SavedRunLength = IsRunLengthEnabled();
         SetDefaultBitDepth(24);
         SetRunLengthEnabled(false);
     }
-    void TearDown() override { SetEditorActiveQuery(nullptr); }
+    // The switches are the process's own; the next test finds them as this one did.
+    void TearDown() override {
+        SetEditorActiveQuery(nullptr);
+        SetRunLengthEnabled(m_SavedRunLength);
+        SetDefaultBitDepth(m_SavedDepth);
+    }
+
+    std::uint32_t m_SavedDepth = 0;
+    bool m_SavedRunLength = true;
 };
 
 TEST_F(StandAloneFrame, StartsWithItsDefaultSettings) {
@@ -179,7 +189,13 @@ TEST_F(StandAloneFrame, RebuildDropsDataDerivedFromTheOldPixels) {
     EXPECT_FALSE(CGrayscaleFrameProperty::Descriptor().IsOnObject(*frame));
 }
 
-bool ReportsTheImageAsTheFile(const CObject&, DString* out) {
+// The frame whose file the handler below knows. Handlers stay for the rest of the program, so
+// it must know no other object, nor this one once the test is over.
+const CObject* g_ImageFrame = nullptr;
+
+bool ReportsTheImageAsTheFile(const CObject& object, DString* out) {
+    if (&object != g_ImageFrame)
+        return false;
     *out = "Art/dot.TGA";
     return true;
 }
@@ -197,9 +213,11 @@ TEST_F(StandAloneFrame, EditorChangeSavesBesideTheImageAndRebuilds) {
     EXPECT_EQ(frame.GetWidth(), 1u) << "outside the editor only the field changes";
 
     AddObjectFileNameHandler(&ReportsTheImageAsTheFile);
+    g_ImageFrame = &frame;
     SetEditorActiveQuery([] { return true; });
     frame.SetBuildFlag<CStandAloneFrame::kCropColor0>(CStandAloneFrame::kCropColor0);
     frame.SetBuildFlag<CStandAloneFrame::kCropColor0>(0);
+    g_ImageFrame = nullptr;
     EXPECT_EQ(frame.GetWidth(), 6u) << "rebuilt without cropping";
     EXPECT_FALSE(DataFileExists("Cache/Art/-dot.frm16", 0));
 

@@ -57,6 +57,12 @@ protected:
         InstallScreenFrame();
         InstallWindowToolkit();
         RegisterAllLayers();
+        // The marker file is looked for once and remembered; each test decides it anew.
+        ForgetLevelEditorEnabled();
+    }
+    void TearDown() override {
+        ShellTest::TearDown();
+        ForgetLevelEditorEnabled();
     }
     void StartGame(bool editorEnabled) {
         ASSERT_TRUE(

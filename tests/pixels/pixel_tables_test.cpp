@@ -3,15 +3,44 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "pixels/palette.h"
 
+namespace {
+
+// True when packing before the tables exist gives the fallback rounding, which differs from the
+// tables for a few low values; says what differs.
+bool PacksWithItsOwnRounding() {
+    const struct {
+        std::uint16_t packed, expected;
+    } cases[] = {
+        {MakeRGB16(4, 2, 4), 0x0821},
+        {MakeRGB16(255, 255, 255), 0xffff},
+        {MakeRGB16(0, 0, 0), 0},
+        {MakeRGB15(4, 4, 4), 0x0421},
+    };
+    bool all = !ArePixelTablesBuilt();
+    for (const auto& c : cases) {
+        if (c.packed != c.expected)
+            std::fprintf(stderr, "packed 0x%04x, expected 0x%04x\n", c.packed, c.expected);
+        all &= c.packed == c.expected;
+    }
+    return all;
+}
+
+}  // namespace
+
 TEST(PixelPacking, UsesItsOwnRoundingUntilTheTablesAreBuilt) {
-    EXPECT_EQ(MakeRGB16(4, 2, 4), 0x0821);
-    EXPECT_EQ(MakeRGB16(255, 255, 255), 0xffff);
-    EXPECT_EQ(MakeRGB16(0, 0, 0), 0);
-    EXPECT_EQ(MakeRGB15(4, 4, 4), 0x0421);
+    // The tables are built once in a process, and most tests build them: a fresh process of this
+    // program shows the packing before.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(PacksWithItsOwnRounding() ? 0 : 1), testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 
     BuildPixelTables();
     EXPECT_EQ(MakeRGB16(4, 2, 4), 0);

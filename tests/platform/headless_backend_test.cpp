@@ -60,9 +60,19 @@ std::vector<std::string> Describe(const std::vector<Event>& events) {
     return out;
 }
 
+// The installed back end makes time manual for the whole process until it is closed.
+class BackendClosedAtEnd {
+public:
+    BackendClosedAtEnd() = default;
+    ~BackendClosedAtEnd() { CloseBackend(); }
+    BackendClosedAtEnd(const BackendClosedAtEnd&) = delete;
+    BackendClosedAtEnd& operator=(const BackendClosedAtEnd&) = delete;
+};
+
 }  // namespace
 
 TEST(HeadlessBackend, DeliversInjectedKeysInOrderWithScanCodesAndLatinOneText) {
+    const BackendClosedAtEnd closed;
     HeadlessBackend& backend = InstallHeadlessBackend();
     HeadlessEvents& input = backend.GetHeadlessEvents();
     input.TapKey(0x1E);                       // A
@@ -87,6 +97,7 @@ TEST(HeadlessBackend, DeliversInjectedKeysInOrderWithScanCodesAndLatinOneText) {
 }
 
 TEST(HeadlessBackend, DeliversMouseEventsWithTheHeldButtons) {
+    const BackendClosedAtEnd closed;
     HeadlessBackend& backend = InstallHeadlessBackend();
     ASSERT_NE(backend.OpenWindow("Parvel"), nullptr);
     HeadlessEvents& input = backend.GetHeadlessEvents();
@@ -107,6 +118,7 @@ TEST(HeadlessBackend, DeliversMouseEventsWithTheHeldButtons) {
 }
 
 TEST(HeadlessBackend, WaitingLetsManualTimePassAtOnce) {
+    const BackendClosedAtEnd closed;
     HeadlessBackend& backend = InstallHeadlessBackend();
     ASSERT_TRUE(Clock::IsManual());
     const std::uint32_t start = Clock::GetTicks();
@@ -123,6 +135,7 @@ TEST(HeadlessBackend, WaitingLetsManualTimePassAtOnce) {
 }
 
 TEST(HeadlessBackend, KeepsThePresentedFrameAndWhatWasAskedOfTheWindow) {
+    const BackendClosedAtEnd closed;
     HeadlessBackend& backend = InstallHeadlessBackend();
     EXPECT_EQ(backend.GetWindow(), nullptr);
     Window* window = backend.OpenWindow("Parvel");
@@ -154,6 +167,7 @@ TEST(HeadlessBackend, KeepsThePresentedFrameAndWhatWasAskedOfTheWindow) {
 }
 
 TEST(HeadlessBackend, PullsSoundInTheDevicesBlocks) {
+    const BackendClosedAtEnd closed;
     HeadlessBackend& backend = InstallHeadlessBackend();
     HeadlessAudio& audio = backend.GetHeadlessAudio();
     const AudioFormat format{.rate = 22'050, .channels = 1, .framesPerBlock = 100};

@@ -136,4 +136,19 @@ TEST(SoundList, AMissingFolderGivesAnEmptyList) {
     EXPECT_FALSE(list.PlayByName("a.wav"));
 }
 
+// A list that registered itself and then goes leaves no record that still reaches it, so that
+// asking for an object's file later never calls into freed memory.
+TEST(SoundList, AListThatGoesLeavesNoRecordReachingIt) {
+    const VirtualArray* gone = nullptr;
+    {
+        SoundList list;
+        (void)list.Load("Passing Sounds", "Nowhere", ".wav", ".ogg");
+        const ListRegistry::Record* record = GetListRegistry().FindRecord(&list);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->list, &list);
+        gone = &list;
+    }
+    EXPECT_EQ(GetListRegistry().FindRecord(gone), nullptr);
+}
+
 }  // namespace

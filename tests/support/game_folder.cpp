@@ -1,10 +1,12 @@
 #include "support/game_folder.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <unordered_set>
 
 #include "platform/atomic_file_writer.h"
 #include "platform/file_system.h"
@@ -19,10 +21,39 @@ std::string& Folder() {
     return folder;
 }
 
+// The process that made the game folder; death tests fork children that share it.
+pid_t& FolderOwner() {
+    static pid_t owner = 0;
+    return owner;
+}
+
+// Every path below the game folder when the running test started.
+std::unordered_set<std::string>& NotedContents() {
+    static std::unordered_set<std::string> contents;
+    return contents;
+}
+
+void AddOwnerRights(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::permissions(
+        path, std::filesystem::perms::owner_all,
+        std::filesystem::perm_options::add | std::filesystem::perm_options::nofollow, error);
+}
+
+// Read-only entries would stop the removal of their folder's contents.
+void MakeWritable(const std::filesystem::path& path) {
+    AddOwnerRights(path);
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(path, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        AddOwnerRights(it->path());
+}
+
 // The folders below the game folder that stand in for the user's own.
 constexpr std::string_view kHomeFolder = "home";
 constexpr std::string_view kConfigHomeFolder = "home/.config";
 constexpr std::string_view kDataHomeFolder = "home/.local/share";
+constexpr std::string_view kModuleName = "Parvel";
 
 }  // namespace
 
@@ -87,9 +118,10 @@ bool CreateGameFolder() {
     if (mkdtemp(pattern.data()) == nullptr)
         return false;
     Folder() = pattern + "/";
+    FolderOwner() = getpid();
     if (!platform::SetCurrentFolder(pattern))
         return false;
-    platform::SetModulePath(pattern + "/Parvel");
+    platform::SetModulePath(GetGamePath(kModuleName));
     // Settings files without a folder, the launcher's game folder and anything else kept below
     // the home folder land here and go with the game folder.
     std::error_code error;
@@ -104,19 +136,45 @@ bool CreateGameFolder() {
 }
 
 void RemoveGameFolder() {
-    if (Folder().empty())
+    if (Folder().empty() || FolderOwner() != getpid())
         return;
     std::error_code error;
     // Leave the folder first: some hosts refuse to remove the current folder.
     std::filesystem::current_path(platform::GetTemporaryFolder(), error);
-    // Read-only entries would stop the removal of their folder's contents.
-    for (auto it = std::filesystem::recursive_directory_iterator(Folder(), error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-        std::filesystem::permissions(
-            it->path(), std::filesystem::perms::owner_all,
-            std::filesystem::perm_options::add | std::filesystem::perm_options::nofollow, error);
+    MakeWritable(Folder());
     std::filesystem::remove_all(Folder(), error);
     Folder().clear();
+}
+
+void NoteGameFolderContents() {
+    std::unordered_set<std::string>& contents = NotedContents();
+    contents.clear();
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(Folder(), error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        contents.insert(it->path().string());
+}
+
+void RemoveAddedGameFiles() {
+    const std::unordered_set<std::string>& contents = NotedContents();
+    std::vector<std::filesystem::path> added;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(Folder(), error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (contents.contains(it->path().string()))
+            continue;
+        added.push_back(it->path());
+        // An added folder goes whole.
+        it.disable_recursion_pending();
+    }
+    for (const std::filesystem::path& path : added) {
+        AddOwnerRights(path.parent_path());
+        MakeWritable(path);
+        std::filesystem::remove_all(path, error);
+    }
+    (void)platform::SetCurrentFolder(Folder());
+    // This also forgets the key stores, which are read again from the files that stay.
+    platform::SetModulePath(Folder() + std::string(kModuleName));
 }
 
 }  // namespace fixtures

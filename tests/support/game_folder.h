@@ -3,8 +3,9 @@
 // Every test process runs in a game folder of its own: a fresh temporary folder that is the
 // current folder, holds the module path "<folder>/Parvel" and is removed when the tests end. The
 // process's home, config and data homes point into it too, so that no test reads or writes the
-// files of the person running the tests. These functions put files there and fetch the project's
-// test data.
+// files of the person running the tests. Each test finds the folder as the set-ups left it: what
+// a test adds below it is removed when the test ends, so no test sees another's files, whatever
+// the order. These functions put files there and fetch the project's test data.
 
 #include <initializer_list>
 #include <optional>
@@ -44,6 +45,13 @@ private:
 
 // Made by main() before any test runs; not for tests to call.
 [[nodiscard]] bool CreateGameFolder();
+// Removes the folder; only the process that made it does, never a child forked from it.
 void RemoveGameFolder();
+
+// main() calls these around each test: the first notes what the game folder holds, the second
+// removes whatever was added since, and makes the game folder the current folder and
+// "<folder>/Parvel" the module path again.
+void NoteGameFolderContents();
+void RemoveAddedGameFiles();
 
 }  // namespace fixtures

@@ -253,6 +253,9 @@ void CLocalization::Sort() {
 void CLocalization::Clear() {
     m_Pairs.clear();
     m_HasTable = false;
+    g_PseudoLocalising = false;
+    for (const LocalizableText& record : GetLocalizableTexts())
+        *record.text = record.english;
 }
 
 namespace {

@@ -54,7 +54,8 @@ public:
     // Marks every character with code 1, except formatting tokens and line-break tags.
     static void PseudoLocalise(DString& text);
 
-    // Frees the table, so that texts stay English and nothing is learned.
+    // Frees the table and ends pseudo-localisation, so that texts stay English and nothing is
+    // learned; the registered texts are English again.
     void Clear();
 
 private:

@@ -52,7 +52,11 @@ private:
 
 // ObjectLibraryBase.
 
-ObjectLibraryBase::~ObjectLibraryBase() = default;
+// Every kind of library may have entered itself in the registry; one that dies leaves no record
+// that still reaches it.
+ObjectLibraryBase::~ObjectLibraryBase() {
+    ForgetInListRegistry(this);
+}
 
 void ObjectLibraryBase::ClearReferenceMarks() {
     for (uint32_t i = 0; i < GetCount(); ++i) {

@@ -120,6 +120,10 @@ TEST(FrameCacheSettings, StartWithCompressionAndJpeg) {
     EXPECT_FALSE(UsesCompressedFrameCaches());
     EXPECT_TRUE(UsesNoJpegFrameCaches());
     EXPECT_EQ(GetFrameWriteQuality(), 90u);
+    // The settings are the process's own: back to the start's for the tests that follow.
+    SetCompressedFrameCaches(true);
+    SetNoJpegFrameCaches(false);
+    SetFrameWriteQuality(kDefaultFrameWriteQuality);
 }
 
 class NamedConverter : public ObjectConverter {

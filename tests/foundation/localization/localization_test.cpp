@@ -31,11 +31,22 @@ DString Translated(const char* text, const char* comment = "", uint32_t flags = 
     return s;
 }
 
+// The table is the process's one: each test leaves it as the start found it, with no table, no
+// pseudo-localisation and no hook.
+class Localization : public testing::Test {
+protected:
+    void TearDown() override {
+        CLocalization::Get().Clear();
+        CLocalization::Get().SetTranslateHook(nullptr);
+        SetLocalizationTokenCheck(true);
+    }
+};
+
 std::string LocalTxt() {
     return fixtures::ReadGameFile("Local.txt").value_or("<missing>");
 }
 
-TEST(Localization, TranslatesEntriesAndRegisteredTexts) {
+TEST_F(Localization, TranslatesEntriesAndRegisteredTexts) {
     ASSERT_TRUE(fixtures::WriteGameFile("Local.txt", kTable));
     EXPECT_EQ(g_Play.Get(), "Play");
     ASSERT_TRUE(CLocalization::Get().Load("Local.txt", false));
@@ -50,7 +61,7 @@ TEST(Localization, TranslatesEntriesAndRegisteredTexts) {
     EXPECT_EQ(g_Play.Get(), "Jouer");
 }
 
-TEST(Localization, UnknownTextsAreLearnedOnce) {
+TEST_F(Localization, UnknownTextsAreLearnedOnce) {
     ASSERT_TRUE(fixtures::WriteGameFile("Local.txt", kTable));
     ASSERT_TRUE(CLocalization::Get().Load("Local.txt", false));
     // Registered texts that the table lacks were learned while it loaded.
@@ -72,7 +83,7 @@ TEST(Localization, UnknownTextsAreLearnedOnce) {
     EXPECT_EQ(LocalTxt(), appended);
 }
 
-TEST(Localization, TextsThatWouldNotReadBackAreKeptOutOfTheFile) {
+TEST_F(Localization, TextsThatWouldNotReadBackAreKeptOutOfTheFile) {
     ASSERT_TRUE(fixtures::WriteGameFile("Local.txt", kTable));
     ASSERT_TRUE(CLocalization::Get().Load("Local.txt", false));
     const std::string before = LocalTxt();
@@ -89,7 +100,7 @@ TEST(Localization, TextsThatWouldNotReadBackAreKeptOutOfTheFile) {
     EXPECT_TRUE(capture.Reports().empty());
 }
 
-TEST(Localization, AMissingTokenEndsTheProgramAfterItsReport) {
+TEST_F(Localization, AMissingTokenEndsTheProgramAfterItsReport) {
     ASSERT_TRUE(fixtures::WriteGameFile("Local.txt",
                                         "ENGLISH: %d points[END]\nLOCALIZED: points[END]\n\n"
                                         "ENGLISH: 100% sure[END]\nLOCALIZED: sure[END]\n"));
@@ -99,7 +110,7 @@ TEST(Localization, AMissingTokenEndsTheProgramAfterItsReport) {
                 "\"%d points\"");
 }
 
-TEST(Localization, MisplacedLinesAreEachReportedBeforeTheEnd) {
+TEST_F(Localization, MisplacedLinesAreEachReportedBeforeTheEnd) {
     ASSERT_TRUE(fixtures::WriteGameFile("Local.txt",
                                         "stray\n"
                                         "ENGLISH: One\nENGLISH: Two[END]\nLOCALIZED: x[END]\n"
@@ -111,7 +122,7 @@ TEST(Localization, MisplacedLinesAreEachReportedBeforeTheEnd) {
                 "starting with \"LOCALIZED: \" but instead found \"not localized\"");
 }
 
-TEST(Localization, TokenCheckFindsMissingTokensOnly) {
+TEST_F(Localization, TokenCheckFindsMissingTokensOnly) {
     fixtures::FatalReportCapture capture;
     CLocalization& table = CLocalization::Get();
     table.CheckTokens(-1, DString("100% sure, 5%. %d%% of %s[Name] %x"), DString("%x"));
@@ -135,7 +146,7 @@ TEST(Localization, TokenCheckFindsMissingTokensOnly) {
     SetLocalizationTokenCheck(true);
 }
 
-TEST(Localization, PseudoLocalisingMarksAllButTokens) {
+TEST_F(Localization, PseudoLocalisingMarksAllButTokens) {
     ASSERT_TRUE(fixtures::WriteGameFile("Local.txt", kTable));
     ASSERT_TRUE(CLocalization::Get().Load("Local.txt", true));
     EXPECT_TRUE(IsPseudoLocalising());
@@ -148,7 +159,7 @@ TEST(Localization, PseudoLocalisingMarksAllButTokens) {
               "e\x01r");
 }
 
-TEST(Localization, WithoutAFileTextsStayEnglishAndNothingIsLearned) {
+TEST_F(Localization, WithoutAFileTextsStayEnglishAndNothingIsLearned) {
     EXPECT_FALSE(CLocalization::Get().Load("Local.txt", true));
     EXPECT_FALSE(CLocalization::Get().HasTable());
     EXPECT_FALSE(IsPseudoLocalising());
@@ -157,7 +168,19 @@ TEST(Localization, WithoutAFileTextsStayEnglishAndNothingIsLearned) {
     EXPECT_FALSE(fixtures::ReadGameFile("Local.txt").has_value());
 }
 
-TEST(Localization, TheHookSeesEveryTranslation) {
+TEST_F(Localization, ClearingGivesBackTheEnglishTextsUnmarked) {
+    ASSERT_TRUE(fixtures::WriteGameFile("Local.txt", kTable));
+    ASSERT_TRUE(CLocalization::Get().Load("Local.txt", true));
+    ASSERT_TRUE(IsPseudoLocalising());
+    CLocalization::Get().Clear();
+    EXPECT_FALSE(CLocalization::Get().HasTable());
+    EXPECT_FALSE(IsPseudoLocalising());
+    EXPECT_EQ(g_Play.Get(), "Play");
+    EXPECT_EQ(g_Comma.Get(), ",");
+    EXPECT_EQ(Translated("Anything"), "Anything");
+}
+
+TEST_F(Localization, TheHookSeesEveryTranslation) {
     ASSERT_TRUE(fixtures::WriteGameFile("Local.txt", kTable));
     ASSERT_TRUE(CLocalization::Get().Load("Local.txt", false));
     CLocalization::Get().SetTranslateHook([](DString& text) { text += "!"; });

@@ -33,7 +33,16 @@ protected:
         EndFrame();
         ASSERT_TRUE(IsProfiling());
     }
-    void TearDown() override { platform::Clock::SetManual(false); }
+    // Profiling and the zones are the process's own: the next test finds them off, with no
+    // selection and no history.
+    void TearDown() override {
+        for (ProfileZone* zone : GetProfileZones())
+            zone->RequestSelection(false);
+        EndFrame();
+        RequestProfiling(false);
+        EndFrame();
+        platform::Clock::SetManual(false);
+    }
 
     // One pass of the main loop around a body.
     template <typename Body>
@@ -70,6 +79,8 @@ TEST(ProfileZone, MeasuresNothingWhileProfilingIsOff) {
     EXPECT_FALSE(IsProfiling());  // only from the end of the frame
     EndFrame();
     EXPECT_TRUE(IsProfiling());
+    RequestProfiling(false);
+    EndFrame();
     platform::Clock::SetManual(false);
 }
 

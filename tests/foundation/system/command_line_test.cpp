@@ -6,14 +6,20 @@
 
 namespace {
 
-TEST(CommandLine, IsEmptyUntilStored) {
+// The stored line is the process's one: each test leaves it empty, as the start has it.
+class CommandLine : public testing::Test {
+protected:
+    void TearDown() override { StoreCommandLine(""); }
+};
+
+TEST_F(CommandLine, IsEmptyUntilStored) {
     EXPECT_STREQ(GetStoredCommandLine(), "");
     EXPECT_FALSE(HasCommandLineToken("/SkipMovies"));
     StoreCommandLine("parvel /NoJPEG");
     EXPECT_STREQ(GetStoredCommandLine(), "parvel /NoJPEG");
 }
 
-TEST(CommandLine, TokensStandAloneInAnyCaseAndTheFirstOccurrenceDecides) {
+TEST_F(CommandLine, TokensStandAloneInAnyCaseAndTheFirstOccurrenceDecides) {
     const struct {
         const char* line;
         bool has;
@@ -29,7 +35,7 @@ TEST(CommandLine, TokensStandAloneInAnyCaseAndTheFirstOccurrenceDecides) {
     }
 }
 
-TEST(CommandLine, ValuesAreTheWordOrTheQuotedTextAfterTheToken) {
+TEST_F(CommandLine, ValuesAreTheWordOrTheQuotedTextAfterTheToken) {
     const struct {
         const char* line;
         bool found;
@@ -51,7 +57,7 @@ TEST(CommandLine, ValuesAreTheWordOrTheQuotedTextAfterTheToken) {
     }
 }
 
-TEST(CommandLine, IntegersReadLikeAtoiWithAFallback) {
+TEST_F(CommandLine, IntegersReadLikeAtoiWithAFallback) {
     StoreCommandLine("game -speed 42x -count -7 -name abc -none");
     EXPECT_EQ(GetCommandLineInt("-speed", 1), 42);
     EXPECT_EQ(GetCommandLineInt("-count", 1), -7);

@@ -26,6 +26,18 @@ private:
     std::vector<std::string>* m_Calls;
 };
 
+// A recording window installed while it lives; the window records into the test's own list,
+// which must not outlive it.
+class InstalledWindow {
+public:
+    explicit InstalledWindow(std::vector<std::string>* calls) {
+        SetGameWindowHooks(std::make_unique<RecordingWindow>(calls));
+    }
+    ~InstalledWindow() { SetGameWindowHooks(nullptr); }
+    InstalledWindow(const InstalledWindow&) = delete;
+    InstalledWindow& operator=(const InstalledWindow&) = delete;
+};
+
 // Every message box shown while it lives, answered with a fixed answer.
 class MessageBoxLog {
 public:
@@ -47,7 +59,7 @@ public:
 
 TEST(FatalError, ShowsTheReportWithTheCursorAndReturns) {
     std::vector<std::string> calls;
-    SetGameWindowHooks(std::make_unique<RecordingWindow>(&calls));
+    const InstalledWindow window(&calls);
     MessageBoxLog boxes(&calls);
     ShowFatalError("Fatal Error", "Bad data in Foo.txt");
     EXPECT_EQ(calls,
@@ -77,7 +89,7 @@ TEST(FatalError, EndingTheProgramExitsWithMinusOne) {
 
 TEST(MessageBoxes, QuestionsAnswerYesAndRaiseTheDesktopOnRequest) {
     std::vector<std::string> calls;
-    SetGameWindowHooks(std::make_unique<RecordingWindow>(&calls));
+    const InstalledWindow window(&calls);
     {
         MessageBoxLog boxes(&calls, platform::MessageAnswer::Yes);
         EXPECT_TRUE(AskYesNo("Quit", "Really?", true));

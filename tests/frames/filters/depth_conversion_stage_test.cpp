@@ -16,10 +16,17 @@ namespace {
 
 class DepthConversion : public ::testing::Test {
 protected:
+    // The stages read the default depth, which other tests set: these expect the start's.
     void SetUp() override {
         BuildPixelTables();
         RegisterBlitTypes();
+        m_SavedDepth = GetDefaultBitDepth();
+        SetDefaultBitDepth(kStartDepth);
     }
+    void TearDown() override { SetDefaultBitDepth(m_SavedDepth); }
+
+    static constexpr std::uint32_t kStartDepth = 8;
+    std::uint32_t m_SavedDepth = 0;
 };
 
 void Convert(CFrame& frame, std::uint32_t target, bool dither = false) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -358,18 +360,33 @@ public:
 
 PARVEL_REGISTER(CTestImageIO, 1.0f) {}
 
+// A second type registered for good would stay for every later test of the program, so each
+// registration happens in a child process of its own.
+void RegisterTheSecondType() {
+    RegisterFrameImageIO(std::make_unique<CTestImageIO>());
+}
+
 TEST_F(TgaFiles, TwoSourceImagesOfOneNameAreAFatalDataError) {
     EXPECT_EQ(GetFrameImageIOCount(), 1u);
     EXPECT_STREQ(GetFrameImageIOExtension(0), ".TGA");
-    RegisterFrameImageIO(std::make_unique<CTestImageIO>());
     ASSERT_TRUE(fixtures::WriteGameFile("twice.TGA", "x"));
     ASSERT_TRUE(fixtures::WriteGameFile("once.rla", "x"));
-    std::unique_ptr<CFrameImageIO> io = FindSourceImageIO(nullptr, "once", 0);
-    ASSERT_TRUE(io);
-    EXPECT_STREQ(io->GetExtension(), ".RLA");
+    EXPECT_EXIT(
+        {
+            RegisterTheSecondType();
+            const std::unique_ptr<CFrameImageIO> io = FindSourceImageIO(nullptr, "once", 0);
+            std::fprintf(stderr, "found %s\n", io ? io->GetExtension() : "nothing");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "found \\.RLA");
     ASSERT_TRUE(fixtures::WriteGameFile("twice.RLA", "x"));
-    EXPECT_EXIT((void)FindSourceImageIO(nullptr, "twice", 0), ::testing::ExitedWithCode(255),
-                "more than one image file of the same name");
+    EXPECT_EXIT(
+        {
+            RegisterTheSecondType();
+            (void)FindSourceImageIO(nullptr, "twice", 0);
+        },
+        ::testing::ExitedWithCode(255), "more than one image file of the same name");
+    EXPECT_EQ(GetFrameImageIOCount(), 1u);
 }
 
 }  // namespace

@@ -21,7 +21,9 @@ protected:
         SetDefaultBitDepth(32);
         SetCompressedFrameCaches(true);
     }
+    // The sequence library is the process's one: the next test finds it empty.
     void TearDown() override {
+        GetSequenceLibrary().ClearEntries();
         for (const char* folder : {"Resources", "Cache", "AVIs", "out"})
             std::filesystem::remove_all(fixtures::GetGamePath(folder));
     }

@@ -47,7 +47,9 @@ protected:
         SetCompressedFrameCaches(true);
         RegisterSequenceProperties();
     }
+    // The sequence library is the process's one: the next test finds it empty.
     void TearDown() override {
+        GetSequenceLibrary().ClearEntries();
         std::filesystem::remove_all(fixtures::GetGamePath("Resources"));
         std::filesystem::remove_all(fixtures::GetGamePath("Cache"));
     }

@@ -207,6 +207,7 @@ TEST_F(SequenceTest, FlagsChooseTheBuildStages) {
 }
 
 TEST_F(SequenceTest, CacheExtensionFollowsCompressionAndDepth) {
+    const std::uint32_t savedDepth = GetDefaultBitDepth();
     SetCompressedFrameCaches(true);
     EXPECT_STREQ(GetSequenceCacheExtension(), "SEQUENCE");
     SetCompressedFrameCaches(false);
@@ -218,6 +219,9 @@ TEST_F(SequenceTest, CacheExtensionFollowsCompressionAndDepth) {
     }
     EXPECT_EQ(GetSequenceCachePath("Resources/Interface", "Cursor"),
               DString("Cache/Resources/Interface/Cursor.Sequence"));
+    // The switches are the process's own: back for the tests that follow.
+    SetCompressedFrameCaches(true);
+    SetDefaultBitDepth(savedDepth);
 }
 
 }  // namespace

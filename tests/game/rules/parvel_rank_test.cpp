@@ -64,9 +64,11 @@ void WriteRankContent() {
 
 class PlayerRank : public fixtures::PlayerDataTest {
 protected:
+    // Before the first test, so that the files stay for the whole suite.
+    static void SetUpTestSuite() { WriteRankContent(); }
+
     void SetUp() override {
         PlayerDataTest::SetUp();
-        WriteRankContent();
         ASSERT_TRUE(GetPlayerProfileSet().AddPlayer("Ada"));
         player = GetCurrentPlayerProfile();
         screen.Hooks().ghostRecording = true;

@@ -69,9 +69,12 @@ TEST(DynamicProperties, ReachEveryClassBelowWhetherBuiltBeforeOrAfter) {
     ClassInfo& late = *CTestLateCarrier::SGetClassInfo();
     for (ClassInfo* cls : {&early, &late}) {
         DynamicPropertyTable& table = cls->GetDynamicProperties();
-        ASSERT_EQ(table.GetCount(), 1u) << cls->GetClassName();
-        EXPECT_EQ(&table.GetProperty(0), &level);
-        EXPECT_EQ(table.GetFlags(0), 1u);
+        // Other tests may have registered further properties of the carrier before this one.
+        std::uint32_t at = 0;
+        while (at < table.GetCount() && &table.GetProperty(at) != &level)
+            ++at;
+        ASSERT_LT(at, table.GetCount()) << cls->GetClassName();
+        EXPECT_EQ(table.GetFlags(at), 1u);
         EXPECT_EQ(table.FindByName("LEVEL"), &level);
     }
     EXPECT_TRUE(level.IsDynamic());

@@ -34,7 +34,11 @@ protected:
         m_Prop.SetPositionInt({100, 100});
         CInputState::Get().SetMousePosition(100, 100);
     }
-    void TearDown() override { SetDisabledToolTipQuery(nullptr); }
+    // The mouse is the process's one: later tests find it at the origin, as a start has it.
+    void TearDown() override {
+        SetDisabledToolTipQuery(nullptr);
+        CInputState::Get().SetMousePosition(0, 0);
+    }
 
     // Gives the prop a tip read from its property lines.
     CPropPluginToolTip& Attach(const std::string& lines) {

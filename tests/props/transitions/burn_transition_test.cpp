@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "props/transitions/burn_transition.h"
@@ -109,11 +111,19 @@ TEST_F(BurnTransitionTest, TheRampRunsThroughTheColoursWithTheirAlphaCurve) {
 }
 
 TEST_F(BurnTransitionTest, WithoutAStyleSheetShowsFrameBAtOnce) {
-    GetBurnTransitionStyleSheetLibrary().Clear();
-    burn.Start(&a, &b);
-    EXPECT_TRUE(burn.IsDone());
-    burn.Draw(destination);
-    EXPECT_TRUE(fixtures::ShowsColour(destination, kOpaqueBlue));
+    // The library is the program's shared one: it is emptied only in a child process, which
+    // ends without tearing down what the emptied library's items were shared with.
+    EXPECT_EXIT(
+        {
+            GetBurnTransitionStyleSheetLibrary().Clear();
+            burn.Start(&a, &b);
+            const bool done = burn.IsDone();
+            burn.Draw(destination);
+            const bool showsB = fixtures::ShowsColour(destination, kOpaqueBlue);
+            std::fprintf(stderr, "done %d, shows frame B %d\n", done, showsB);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "done 1, shows frame B 1");
 }
 
 }  // namespace

@@ -163,6 +163,7 @@ TEST_F(TutorialMovieTest, ASingleStageNeverMovesOn) {
 TEST_F(TutorialMovieTest, WithAMovieStagesFollowItsFrames) {
     fixtures::MovieScript script;
     (void)platform::InstallMoviePlayerModule(std::make_unique<fixtures::ScriptedModule>(script));
+    CFlashPlayerManager::Get().Reset();
     FilePlayList& movies = CFlashPlayerManager::Get().GetMovieList();
     const int movie = movies.Find("Test B.swf");
     ASSERT_GT(movie, 0);
@@ -189,6 +190,7 @@ TEST_F(TutorialMovieTest, WithAMovieStagesFollowItsFrames) {
         EXPECT_EQ(prop.GetVoiceOverIndex(), repeats ? 11u : 12u) << repeats;
     }
     (void)platform::InstallMoviePlayerModule(nullptr);
+    CFlashPlayerManager::Get().Reset();
 }
 
 // The statement selects on the first tutorial prop of the screen being processed; a tutorial

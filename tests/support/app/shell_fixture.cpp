@@ -2,6 +2,9 @@
 
 #include "app/game_shell.h"
 #include "app/input_state.h"
+#include "app/screen_frame.h"
+#include "app/shell_services.h"
+#include "app/window_manager.h"
 #include "foundation/system/command_line.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -10,6 +13,25 @@
 #include "support/game_folder.h"
 
 namespace fixtures {
+namespace {
+
+// The keyboard, the buttons and the screens are the process's own: a shell starts, and leaves,
+// with no key or button held or typed, the mouse at the origin, a new default shell screen, and the
+// screen frame black, unfaded, at the plain brightness.
+void ResetInputAndScreen() {
+    (void)SetShellScreen(nullptr);
+    WindowManager::Get().ResetKeys(true);
+    CInputState::Get().ClearButtons();
+    CInputState::Get().SetMousePosition(0, 0);
+    CScreenFrame& screen = CScreenFrame::Get();
+    if (screen.GetPixels())
+        screen.Clear();
+    screen.SetBrightness(1.0f);
+    screen.FadeScreenUp(0.0f, false);
+    screen.UpdateFade(0.0f);
+}
+
+}  // namespace
 
 RecordingApplication::RecordingApplication()
     : CGameBase(kGameMinStep, kGameStep, kGameMaxElapsed, nullptr, nullptr, nullptr) {}
@@ -43,13 +65,16 @@ void ShellTest::SetUp() {
     SetLauncherContext(&m_Context);
     StoreCommandLine(JoinCommandLine(m_Context));
     platform::SetModulePath(m_ModulePath);
+    ResetInputAndScreen();
     ASSERT_TRUE(CreateGameWindow());
 }
 
 void ShellTest::TearDown() {
     DeleteApplication();
-    // The context is the fixture's own, which goes with it.
+    ResetInputAndScreen();
+    // The context is the fixture's own, which goes with it, and so does its command line.
     SetLauncherContext(nullptr);
+    StoreCommandLine("");
 }
 
 RecordingApplication& ShellTest::StartApplication() {

@@ -7,7 +7,12 @@
 
 #include <string>
 
+#include "game/board/level_set.h"
+#include "game/board/power_ups.h"
+#include "game/board/primitive_style_sheet.h"
+#include "game/board/shape_style_sheet.h"
 #include "game/rules/game_manager_hooks.h"
+#include "game/rules/game_play_mode.h"
 #include "game/rules/worms/worm_style_sheet.h"
 #include "objects/lists/static_table_array.h"
 #include "support/game/board_content.h"
@@ -43,9 +48,18 @@ class ClassWalkLists final : public testing::EmptyTestEventListener {
             }
         SetGameManagerHooks(&m_LevelSets);
     }
+    // The libraries are the process's own, and a later start of the game must find them as
+    // they were before the walk, not holding items read from the walk's files.
     void OnTestEnd(const testing::TestInfo& test) override {
-        if (std::string(test.test_suite_name()) == "EveryClass")
-            SetGameManagerHooks(nullptr);
+        if (std::string(test.test_suite_name()) != "EveryClass")
+            return;
+        SetGameManagerHooks(nullptr);
+        GetShapePrimitiveStyleSheetLibrary().ClearEntries();
+        GetShapeStyleSheetLibrary().ClearEntries();
+        GetPowerUpStyleSheetLibrary().ClearEntries();
+        GetGamePlayModeLibrary().ClearEntries();
+        GetLevelSetManager().ClearEntries();
+        GetWormStyleSheetLibrary().ClearEntries();
     }
 
     TwoLevelSets m_LevelSets;

@@ -92,6 +92,9 @@ void ShippedGameTest::ListDataFonts() {
 
 void ShippedGameTest::TearDownTestSuite() {
     ListFontFamiliesBelow(kProgramFolder);
+    // The suites that follow find the game folder without the shipped data.
+    std::error_code error;
+    std::filesystem::remove_all(GetGamePath(kDataFolder), error);
 }
 
 void ShippedGameTest::SetUp() {

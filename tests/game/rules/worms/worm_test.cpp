@@ -610,7 +610,9 @@ TEST_F(WormTest, StompersWithNoTimesStillStompAndEndAndOneWithoutAWormFliesOff) 
 // --- Suspending ----------------------------------------------------------------------------------
 
 TEST_F(WormTest, ASuspendedGameKeepsItsWormsAndTheirBodies) {
-    CParvelWorm& worm = AddWorm(Kind("Hardy Worm"), {5, 4, 3, 2}, 0.4f, 2.7f);
+    // A kind is made by whichever test asks first, so it is asked for as every test needs it.
+    const ListIndex hardy = Kind("Hardy Worm", {{"Death/Tail Dies When Cut", "0"}});
+    CParvelWorm& worm = AddWorm(hardy, {5, 4, 3, 2}, 0.4f, 2.7f);
     Run(0.5f);
     worm.SetBackingUp(true);
     const float offset = worm.GetOffset();
@@ -627,7 +629,7 @@ TEST_F(WormTest, ASuspendedGameKeepsItsWormsAndTheirBodies) {
 
     ASSERT_EQ(GetWormCount(), 1u);
     CParvelWorm& back = *GetWorm(0);
-    EXPECT_EQ(back.GetStyleSheetIndex(), Kind("Hardy Worm"));
+    EXPECT_EQ(back.GetStyleSheetIndex(), hardy);
     EXPECT_FLOAT_EQ(back.GetOffset(), offset);
     EXPECT_FLOAT_EQ(back.GetCurrentLength(), length);
     EXPECT_TRUE(back.IsBackingUp());
