@@ -204,8 +204,8 @@ protected:
         std::vector<std::string> endings;
         std::vector<std::string> expectedEndings;
         for (std::size_t level = stretch.begin; level < stretch.end; ++level) {
-            const CampaignLevel& next = kCampaign[level];
-            expected.push_back(NameOf(next));
+            const CampaignLevel& playing = kCampaign[level];
+            expected.push_back(NameOf(playing));
             ASSERT_TRUE(FramesUntilTop("PlayGame", kSecondsForAScreen)) << TopName();
             played.push_back(CurrentLevelName());
             const std::uint32_t piecesBefore = player.GetPiecesPlaced();
@@ -222,7 +222,8 @@ protected:
             ASSERT_EQ(TopName(), "LevelWon") << played.back();
             // By the game's own clock, the level took at least a person's time for each piece
             // after the first.
-            const CPlayerLevelStats& stats = profile->GetLevelStats(DString(next.set), next.level);
+            const CPlayerLevelStats& stats =
+                profile->GetLevelStats(DString(playing.set), playing.level);
             const std::uint32_t pieces = player.GetPiecesPlaced() - piecesBefore;
             ASSERT_GT(pieces, 0u) << played.back();
             EXPECT_GE(stats.bestWinTime,
