@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,12 +27,14 @@
 #include "game/board/parvel_shape.h"
 #include "game/board/wrapped_prop_on_conveyor.h"
 #include "game/rules/game_manager.h"
+#include "game/rules/parvel_trap.h"
 #include "pixels/color_value.h"
 #include "platform/clock.h"
 #include "player/level_in_progress.h"
 #include "player/player_level_stats.h"
 #include "player/player_profile.h"
 #include "player/player_profile_set.h"
+#include "props/playfield_stack.h"
 #include "props/transitions/burn_transition.h"
 #include "support/game/test_player.h"
 #include "support/module/tutorial_lessons.h"
@@ -43,6 +46,7 @@ constexpr std::uint32_t kEffectsSeed = 0xE44EC7;
 constexpr const char* kLongRunSeedsVariable = "PARVEL_CAMPAIGN_SEEDS";
 // Game time: a level played.
 constexpr float kSecondsForALevel = 600;
+constexpr float kPercent = 100;
 
 struct CampaignLevel {
     const char* set;
@@ -171,6 +175,21 @@ protected:
         profile.GetLevelStats(DString(level.set), level.level + 1).Unlock();
     }
 
+    // A frame of the game, in which the trap's platform may sink nearer to its fall.
+    void FrameWatchingTheTrap() {
+        Frame();
+        if (const auto* trap = static_cast<const CPropParvelTrap*>(
+                GetPlayfieldStack().FindPropByClass(CPropParvelTrap::SGetClassInfo())))
+            m_DeepestTrap = std::max(m_DeepestTrap, trap->GetPlatformFraction());
+    }
+
+    // A player at a person's pace, whose frames watch the trap.
+    fixtures::TestPlayer HumanPlayer() {
+        fixtures::TestPlayer player(*m_Events, [this] { FrameWatchingTheTrap(); });
+        player.SetPace(fixtures::kHumanPace);
+        return player;
+    }
+
     // The map's stone of the level, numbered from one.
     static std::string StoneOf(const CampaignLevel& level) {
         return std::string(level.set) + std::to_string(level.level + 1);
@@ -195,7 +214,7 @@ protected:
     // Plays the stretch from its first level's play screen at a person's pace, each level filled
     // by the player and left through the won screen: Next Level goes on within the set, and after
     // the stretch's last level Map leads to where the next one is chosen. Each level won is
-    // printed with its time and pieces.
+    // printed with its time, its pieces and how far the trap came down.
     void PlayStretch(fixtures::TestPlayer& player, const Stretch& stretch) {
         CPlayerProfile* profile = GetCurrentPlayerProfile();
         ASSERT_NE(profile, nullptr);
@@ -209,6 +228,7 @@ protected:
             ASSERT_TRUE(FramesUntilTop("PlayGame", kSecondsForAScreen)) << TopName();
             played.push_back(CurrentLevelName());
             const std::uint32_t piecesBefore = player.GetPiecesPlaced();
+            m_DeepestTrap = 0;
             ASSERT_TRUE(player.FillLevel(kSecondsForALevel))
                 << played.back() << ": " << player.Failure() << " on " << TopName();
             if (const char* ending = EndingAfter(level))
@@ -229,8 +249,9 @@ protected:
             EXPECT_GE(stats.bestWinTime,
                       static_cast<float>(pieces - 1) * fixtures::kHumanSecondsPerPiece)
                 << played.back() << ": " << pieces << " pieces";
-            std::printf("%-16s won in %5.0f s with %3u pieces\n", played.back().c_str(),
-                        static_cast<double>(stats.bestWinTime), pieces);
+            std::printf("%-16s won in %5.0f s with %3u pieces, the trap %3.0f%% down\n",
+                        played.back().c_str(), static_cast<double>(stats.bestWinTime), pieces,
+                        static_cast<double>(m_DeepestTrap * kPercent));
             std::fflush(stdout);
             ClickOn(level + 1 < stretch.end ? "Next Level" : "Map");
         }
@@ -249,6 +270,9 @@ protected:
         // Nowhere did the player set two pieces less than a person's time apart.
         EXPECT_GE(player.GetShortestTimeBetweenPieces(), fixtures::kHumanSecondsPerPiece);
     }
+
+    // How far the trap's platform sank in the level being played, from 0 to 1 where it fires.
+    float m_DeepestTrap = 0;
 };
 
 class CampaignStretchByMouse : public CampaignByMouse,
@@ -271,8 +295,7 @@ TEST_P(CampaignStretchByMouse, WinsTheStretchAfterTheLevelsBeforeIt) {
         RecordWin(*profile, kCampaign[level]);
     ClickOn("Map");
     ASSERT_NO_FATAL_FAILURE(EnterFromTheMap(stretch));
-    fixtures::TestPlayer player(*m_Events, [this] { Frame(); });
-    player.SetPace(fixtures::kHumanPace);
+    fixtures::TestPlayer player = HumanPlayer();
     ASSERT_NO_FATAL_FAILURE(PlayStretch(player, stretch));
     // The map shows the level the campaign plays next, as the next stretch begins there.
     if (stretch.end < std::size(kCampaign))
@@ -290,8 +313,7 @@ TEST_P(CampaignLongRun, ANewPlayerTakesTheTutorialAndWinsTheWholeCampaign) {
     GetRandom().Seed(GetParam());
     const std::uint32_t start = platform::Clock::GetTicks();
     NameNewPlayer("Tester");
-    fixtures::TestPlayer player(*m_Events, [this] { Frame(); });
-    player.SetPace(fixtures::kHumanPace);
+    fixtures::TestPlayer player = HumanPlayer();
     ASSERT_NO_FATAL_FAILURE(LearnEveryLesson(player));
     ClickOn("Play");
     const std::vector<Stretch> stretches = CampaignStretches();
