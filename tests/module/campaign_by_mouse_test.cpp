@@ -179,8 +179,10 @@ protected:
     void FrameWatchingTheTrap() {
         Frame();
         if (const auto* trap = static_cast<const CPropParvelTrap*>(
-                GetPlayfieldStack().FindPropByClass(CPropParvelTrap::SGetClassInfo())))
+                GetPlayfieldStack().FindPropByClass(CPropParvelTrap::SGetClassInfo()))) {
             m_DeepestTrap = std::max(m_DeepestTrap, trap->GetPlatformFraction());
+            m_LongestCountdown = std::max(m_LongestCountdown, trap->GetClock());
+        }
     }
 
     // A player at a person's pace, whose frames watch the trap.
@@ -214,7 +216,7 @@ protected:
     // Plays the stretch from its first level's play screen at a person's pace, each level filled
     // by the player and left through the won screen: Next Level goes on within the set, and after
     // the stretch's last level Map leads to where the next one is chosen. Each level won is
-    // printed with its time, its pieces and how far the trap came down.
+    // printed with its time, its pieces, how far the trap came down and how long it counted.
     void PlayStretch(fixtures::TestPlayer& player, const Stretch& stretch) {
         CPlayerProfile* profile = GetCurrentPlayerProfile();
         ASSERT_NE(profile, nullptr);
@@ -229,6 +231,7 @@ protected:
             played.push_back(CurrentLevelName());
             const std::uint32_t piecesBefore = player.GetPiecesPlaced();
             m_DeepestTrap = 0;
+            m_LongestCountdown = 0;
             ASSERT_TRUE(player.FillLevel(kSecondsForALevel))
                 << played.back() << ": " << player.Failure() << " on " << TopName();
             if (const char* ending = EndingAfter(level))
@@ -249,9 +252,11 @@ protected:
             EXPECT_GE(stats.bestWinTime,
                       static_cast<float>(pieces - 1) * fixtures::kHumanSecondsPerPiece)
                 << played.back() << ": " << pieces << " pieces";
-            std::printf("%-16s won in %5.0f s with %3u pieces, the trap %3.0f%% down\n",
-                        played.back().c_str(), static_cast<double>(stats.bestWinTime), pieces,
-                        static_cast<double>(m_DeepestTrap * kPercent));
+            std::printf(
+                "%-16s won in %5.0f s with %3u pieces, the trap %3.0f%% down, %4.1f s counted\n",
+                played.back().c_str(), static_cast<double>(stats.bestWinTime), pieces,
+                static_cast<double>(m_DeepestTrap * kPercent),
+                static_cast<double>(m_LongestCountdown));
             std::fflush(stdout);
             ClickOn(level + 1 < stretch.end ? "Next Level" : "Map");
         }
@@ -271,8 +276,10 @@ protected:
         EXPECT_GE(player.GetShortestTimeBetweenPieces(), fixtures::kHumanSecondsPerPiece);
     }
 
-    // How far the trap's platform sank in the level being played, from 0 to 1 where it fires.
+    // In the level being played: how far the trap's platform sank, from 0 to 1 where it counts
+    // down to its fire, and the longest it counted.
     float m_DeepestTrap = 0;
+    float m_LongestCountdown = 0;
 };
 
 class CampaignStretchByMouse : public CampaignByMouse,
