@@ -47,6 +47,7 @@ constexpr const char* kLongRunSeedsVariable = "PARVEL_CAMPAIGN_SEEDS";
 // Game time: a level played.
 constexpr float kSecondsForALevel = 600;
 constexpr float kPercent = 100;
+constexpr float kTicksPerSecond = 1000;
 
 struct CampaignLevel {
     const char* set;
@@ -232,8 +233,11 @@ protected:
             const std::uint32_t piecesBefore = player.GetPiecesPlaced();
             m_DeepestTrap = 0;
             m_LongestCountdown = 0;
+            const std::uint32_t startTicks = platform::Clock::GetTicks();
             ASSERT_TRUE(player.FillLevel(kSecondsForALevel))
                 << played.back() << ": " << player.Failure() << " on " << TopName();
+            const float secondsPlayed =
+                static_cast<float>(platform::Clock::GetTicks() - startTicks) / kTicksPerSecond;
             if (const char* ending = EndingAfter(level))
                 expectedEndings.push_back(ending);
             ASSERT_TRUE(FramesUntilWonOrEnding(kSecondsForTheReveal))
@@ -243,18 +247,16 @@ protected:
                 ClickOn("Onward");
             }
             ASSERT_EQ(TopName(), "LevelWon") << played.back();
-            // By the game's own clock, the level took at least a person's time for each piece
-            // after the first.
-            const CPlayerLevelStats& stats =
-                profile->GetLevelStats(DString(playing.set), playing.level);
+            // By the game's clock, the play took at least a person's time for each piece after
+            // the first.
             const std::uint32_t pieces = player.GetPiecesPlaced() - piecesBefore;
             ASSERT_GT(pieces, 0u) << played.back();
-            EXPECT_GE(stats.bestWinTime,
+            EXPECT_GE(secondsPlayed,
                       static_cast<float>(pieces - 1) * fixtures::kHumanSecondsPerPiece)
                 << played.back() << ": " << pieces << " pieces";
             std::printf(
                 "%-16s won in %5.0f s with %3u pieces, the trap %3.0f%% down, %4.1f s counted\n",
-                played.back().c_str(), static_cast<double>(stats.bestWinTime), pieces,
+                played.back().c_str(), static_cast<double>(secondsPlayed), pieces,
                 static_cast<double>(m_DeepestTrap * kPercent),
                 static_cast<double>(m_LongestCountdown));
             std::fflush(stdout);
@@ -339,10 +341,9 @@ TEST_P(CampaignLongRun, ANewPlayerTakesTheTutorialAndWinsTheWholeCampaign) {
             << name;
     }
     EXPECT_GE(player.GetShortestTimeBetweenPieces(), fixtures::kHumanSecondsPerPiece);
-    constexpr double kMillisecondsPerSecond = 1000;
     std::printf(
         "seed %u: the journey took %.0f s of game time; %u pieces, the nearest %.2f s apart\n",
-        GetParam(), (platform::Clock::GetTicks() - start) / kMillisecondsPerSecond,
+        GetParam(), (platform::Clock::GetTicks() - start) / double{kTicksPerSecond},
         player.GetPiecesPlaced(), static_cast<double>(player.GetShortestTimeBetweenPieces()));
 }
 
