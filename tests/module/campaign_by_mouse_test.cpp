@@ -1,15 +1,19 @@
-// The shipped game won by the mouse alone: from a game folder without players, a name typed on the
-// first screen, Play on the main menu, then every level the campaign offers, each filled by the
-// test player and left through the won screen (and the endings after "Tutankhamun" and the bonus
-// sets), in the campaign's order. CI plays the campaign a
-// stretch at a time (the levels of one set that follow each other), each from a profile that has
-// won the levels before it, so that the stretches run side by side, with one seed. The long run
-// plays the whole campaign in one go once for each seed that PARVEL_CAMPAIGN_SEEDS lists (none by
-// default; scripts/campaign-long-run gives several).
+// The shipped game won by the mouse alone, at a person's pace of no more than a piece in three
+// seconds: a new player types a name on the first screen, takes the tutorial from the main menu,
+// and plays every level the campaign offers in its order, each filled by the test player and left
+// through the won screen (and the endings after "Tutankhamun" and the bonus sets), going on with
+// Next Level within a stretch (the levels of one set that follow each other) and choosing the next
+// stretch's first level on the map. The long run is that whole journey in one go, once for each
+// seed that PARVEL_CAMPAIGN_SEEDS lists (none by default; scripts/campaign-long-run gives
+// several). CI plays the campaign a stretch at a time with one seed, each from a profile that has
+// won the levels before it, so that the stretches run side by side; the tutorial's own test
+// covers the journey's first part.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -23,25 +27,27 @@
 #include "game/board/parvel_shape.h"
 #include "game/board/wrapped_prop_on_conveyor.h"
 #include "game/rules/game_manager.h"
+#include "game/rules/parvel_trap.h"
 #include "pixels/color_value.h"
+#include "platform/clock.h"
 #include "player/level_in_progress.h"
 #include "player/player_level_stats.h"
 #include "player/player_profile.h"
 #include "player/player_profile_set.h"
+#include "props/playfield_stack.h"
 #include "props/transitions/burn_transition.h"
 #include "support/game/test_player.h"
-#include "support/module/shipped_game.h"
+#include "support/module/tutorial_lessons.h"
 
 namespace {
 
 constexpr std::uint32_t kGameSeed = 0x5EED;
 constexpr std::uint32_t kEffectsSeed = 0xE44EC7;
 constexpr const char* kLongRunSeedsVariable = "PARVEL_CAMPAIGN_SEEDS";
-// Game time: a screen pushed, faded and shown; a filled level revealed and its words shown; a
-// level played.
-constexpr int kSecondsForAScreen = 10;
-constexpr int kSecondsForTheReveal = 60;
+// Game time: a level played.
 constexpr float kSecondsForALevel = 600;
+constexpr float kPercent = 100;
+constexpr float kTicksPerSecond = 1000;
 
 struct CampaignLevel {
     const char* set;
@@ -155,10 +161,10 @@ std::size_t CountDifferences(const std::vector<std::uint32_t>& a,
     return differ;
 }
 
-class CampaignByMouse : public fixtures::ShippedGameTest {
+class CampaignByMouse : public fixtures::TutorialLessonsTest {
 protected:
     void SetUp() override {
-        ShippedGameTest::SetUp();
+        TutorialLessonsTest::SetUp();
         // The belt's pieces and the effects come out the same every run.
         GetRandom().Seed(kGameSeed);
         GetEffectsRandom().Seed(kEffectsSeed);
@@ -170,30 +176,68 @@ protected:
         profile.GetLevelStats(DString(level.set), level.level + 1).Unlock();
     }
 
-    // A new player, who has won the campaign's levels before the stretch, plays the stretch from
-    // the main menu's Play, each level filled by the test player and left by Next Level.
-    void PlayStretch(const Stretch& stretch) {
-        ASSERT_EQ(TopName(), "MenuNewPlayer");
-        m_Events->TypeText("Tester");
-        ClickOn("OK");
-        ASSERT_EQ(TopName(), "MenuMain");
+    // A frame of the game, in which the trap's platform may sink nearer to its fall.
+    void FrameWatchingTheTrap() {
+        Frame();
+        if (const auto* trap = static_cast<const CPropParvelTrap*>(
+                GetPlayfieldStack().FindPropByClass(CPropParvelTrap::SGetClassInfo()))) {
+            m_DeepestTrap = std::max(m_DeepestTrap, trap->GetPlatformFraction());
+            m_LongestCountdown = std::max(m_LongestCountdown, trap->GetClock());
+        }
+    }
+
+    // A player at a person's pace, whose frames watch the trap.
+    fixtures::TestPlayer HumanPlayer() {
+        fixtures::TestPlayer player(*m_Events, [this] { FrameWatchingTheTrap(); });
+        player.SetPace(fixtures::kHumanPace);
+        return player;
+    }
+
+    // The map's stone of the level, numbered from one.
+    static std::string StoneOf(const CampaignLevel& level) {
+        return std::string(level.set) + std::to_string(level.level + 1);
+    }
+
+    // The map is on top, and its falcon stands on the campaign's level, the one it plays next.
+    void ExpectTheMapAt(const CampaignLevel& level) {
+        ASSERT_TRUE(FramesUntilTop("MenuMap", kSecondsForAScreen)) << TopName();
+        EXPECT_EQ(CurrentLevelName(), NameOf(level));
+        EXPECT_EQ(PlaceOf("falcon"), PlaceOf(StoneOf(level).c_str())) << StoneOf(level);
+    }
+
+    // From the map, the stretch's first level is chosen as a player chooses it, with a click on
+    // its stone, and played.
+    void EnterFromTheMap(const Stretch& stretch) {
+        const CampaignLevel& first = kCampaign[stretch.begin];
+        ASSERT_NO_FATAL_FAILURE(ExpectTheMapAt(first));
+        ClickOn(StoneOf(first).c_str());
+        ClickOn("Play");
+    }
+
+    // Plays the stretch from its first level's play screen at a person's pace, each level filled
+    // by the player and left through the won screen: Next Level goes on within the set, and after
+    // the stretch's last level Map leads to where the next one is chosen. Each level won is
+    // printed with its time, its pieces, how far the trap came down and how long it counted.
+    void PlayStretch(fixtures::TestPlayer& player, const Stretch& stretch) {
         CPlayerProfile* profile = GetCurrentPlayerProfile();
         ASSERT_NE(profile, nullptr);
-        for (std::size_t level = 0; level < stretch.begin; ++level)
-            RecordWin(*profile, kCampaign[level]);
-        ClickOn("Play");
-
-        fixtures::TestPlayer player(*m_Events, [this] { Frame(); });
         std::vector<std::string> played;
         std::vector<std::string> expected;
         std::vector<std::string> endings;
         std::vector<std::string> expectedEndings;
         for (std::size_t level = stretch.begin; level < stretch.end; ++level) {
-            expected.push_back(NameOf(kCampaign[level]));
+            const CampaignLevel& playing = kCampaign[level];
+            expected.push_back(NameOf(playing));
             ASSERT_TRUE(FramesUntilTop("PlayGame", kSecondsForAScreen)) << TopName();
             played.push_back(CurrentLevelName());
+            const std::uint32_t piecesBefore = player.GetPiecesPlaced();
+            m_DeepestTrap = 0;
+            m_LongestCountdown = 0;
+            const std::uint32_t startTicks = platform::Clock::GetTicks();
             ASSERT_TRUE(player.FillLevel(kSecondsForALevel))
-                << played.back() << ": " << player.Failure();
+                << played.back() << ": " << player.Failure() << " on " << TopName();
+            const float secondsPlayed =
+                static_cast<float>(platform::Clock::GetTicks() - startTicks) / kTicksPerSecond;
             if (const char* ending = EndingAfter(level))
                 expectedEndings.push_back(ending);
             ASSERT_TRUE(FramesUntilWonOrEnding(kSecondsForTheReveal))
@@ -203,7 +247,20 @@ protected:
                 ClickOn("Onward");
             }
             ASSERT_EQ(TopName(), "LevelWon") << played.back();
-            ClickOn("Next Level");
+            // By the game's clock, the play took at least a person's time for each piece after
+            // the first.
+            const std::uint32_t pieces = player.GetPiecesPlaced() - piecesBefore;
+            ASSERT_GT(pieces, 0u) << played.back();
+            EXPECT_GE(secondsPlayed,
+                      static_cast<float>(pieces - 1) * fixtures::kHumanSecondsPerPiece)
+                << played.back() << ": " << pieces << " pieces";
+            std::printf(
+                "%-16s won in %5.0f s with %3u pieces, the trap %3.0f%% down, %4.1f s counted\n",
+                played.back().c_str(), static_cast<double>(secondsPlayed), pieces,
+                static_cast<double>(m_DeepestTrap * kPercent),
+                static_cast<double>(m_LongestCountdown));
+            std::fflush(stdout);
+            ClickOn(level + 1 < stretch.end ? "Next Level" : "Map");
         }
         EXPECT_EQ(played, expected);
         // "Tutankhamun" and the bonus sets each end on their own ending, over the won screen.
@@ -217,7 +274,14 @@ protected:
             EXPECT_TRUE(profile->GetLevelStats(DString(won.set), won.level + 1).IsNotLocked())
                 << NameOf(won);
         }
+        // Nowhere did the player set two pieces less than a person's time apart.
+        EXPECT_GE(player.GetShortestTimeBetweenPieces(), fixtures::kHumanSecondsPerPiece);
     }
+
+    // In the level being played: how far the trap's platform sank, from 0 to 1 where it counts
+    // down to its fire, and the longest it counted.
+    float m_DeepestTrap = 0;
+    float m_LongestCountdown = 0;
 };
 
 class CampaignStretchByMouse : public CampaignByMouse,
@@ -228,17 +292,46 @@ class CampaignLongRun : public CampaignByMouse,
 
 }  // namespace
 
+// A new player who has won the campaign's levels before the stretch goes from the main menu to
+// the map, and plays the stretch from there as the long run does.
 TEST_P(CampaignStretchByMouse, WinsTheStretchAfterTheLevelsBeforeIt) {
-    PlayStretch(GetParam());
+    const Stretch stretch = GetParam();
+    NameNewPlayer("Tester");
+    ASSERT_EQ(TopName(), "MenuMain");
+    CPlayerProfile* profile = GetCurrentPlayerProfile();
+    ASSERT_NE(profile, nullptr);
+    for (std::size_t level = 0; level < stretch.begin; ++level)
+        RecordWin(*profile, kCampaign[level]);
+    ClickOn("Map");
+    ASSERT_NO_FATAL_FAILURE(EnterFromTheMap(stretch));
+    fixtures::TestPlayer player = HumanPlayer();
+    ASSERT_NO_FATAL_FAILURE(PlayStretch(player, stretch));
+    // The map shows the level the campaign plays next, as the next stretch begins there.
+    if (stretch.end < std::size(kCampaign))
+        ExpectTheMapAt(kCampaign[stretch.end]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, CampaignStretchByMouse, testing::ValuesIn(CampaignStretches()),
                          StretchName);
 
-// The long run: the whole campaign in one go, every set finished at the end.
-TEST_P(CampaignLongRun, WinsTheWholeCampaignFromANewGameFolder) {
+// The long run, the whole journey of a new player in one go: a name typed on a new profile, the
+// tutorial taken from the main menu, its last screen's Play to the campaign's first level, then
+// every stretch of the campaign through the map, both endings on the way, and every set finished
+// at the end. The game time of the whole is printed.
+TEST_P(CampaignLongRun, ANewPlayerTakesTheTutorialAndWinsTheWholeCampaign) {
     GetRandom().Seed(GetParam());
-    PlayStretch({0, std::size(kCampaign)});
+    const std::uint32_t start = platform::Clock::GetTicks();
+    NameNewPlayer("Tester");
+    fixtures::TestPlayer player = HumanPlayer();
+    ASSERT_NO_FATAL_FAILURE(LearnEveryLesson(player));
+    ClickOn("Play");
+    const std::vector<Stretch> stretches = CampaignStretches();
+    for (const Stretch& stretch : stretches) {
+        if (stretch.begin > 0) {
+            ASSERT_NO_FATAL_FAILURE(EnterFromTheMap(stretch));
+        }
+        ASSERT_NO_FATAL_FAILURE(PlayStretch(player, stretch));
+    }
     CPlayerProfile* profile = GetCurrentPlayerProfile();
     ASSERT_NE(profile, nullptr);
     for (const char* name : kSets) {
@@ -247,6 +340,11 @@ TEST_P(CampaignLongRun, WinsTheWholeCampaignFromANewGameFolder) {
         EXPECT_TRUE(profile->GetLevelStats(DString(name), set->GetLevelCount() - 1).IsNotLocked())
             << name;
     }
+    EXPECT_GE(player.GetShortestTimeBetweenPieces(), fixtures::kHumanSecondsPerPiece);
+    std::printf(
+        "seed %u: the journey took %.0f s of game time; %u pieces, the nearest %.2f s apart\n",
+        GetParam(), (platform::Clock::GetTicks() - start) / double{kTicksPerSecond},
+        player.GetPiecesPlaced(), static_cast<double>(player.GetShortestTimeBetweenPieces()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CampaignLongRun, testing::ValuesIn(LongRunSeeds()), SeedName);

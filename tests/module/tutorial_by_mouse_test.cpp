@@ -1,5 +1,5 @@
 // The tutorial of the shipped game by the mouse alone: a new player takes it from the main menu
-// and learns every lesson, each filled by the test player at a hand's pace while the lesson's
+// and learns every lesson, each filled by the test player at a person's pace while the lesson's
 // demonstration plays over the live board, and is led on to the campaign. The demonstrations
 // themselves are the test player's play recorded by the ghost recorder; the second test records
 // them again and, when PARVEL_TUTORIAL_RECORDINGS names a folder, writes them there
@@ -18,42 +18,27 @@
 #include "app/shell_services.h"
 #include "foundation/math/random.h"
 #include "frames/frame.h"
-#include "game/board/level_set.h"
 #include "game/rules/game_manager.h"
 #include "objects/streams/block_stream.h"
 #include "player/ghost_recorder.h"
 #include "player/ghost_recording.h"
 #include "player/level_in_progress.h"
-#include "player/player_profile.h"
-#include "player/player_profile_set.h"
 #include "props/playfield_stack.h"
 #include "props/transitions/burn_transition.h"
-#include "props/tutorials/tutorial_movie.h"
 #include "support/game/test_player.h"
 #include "support/game_folder.h"
-#include "support/module/shipped_game.h"
+#include "support/module/tutorial_lessons.h"
 
 namespace {
 
 constexpr std::uint32_t kGameSeed = 0x7070;
 constexpr std::uint32_t kEffectsSeed = 0xE44EC7;
-constexpr const char* kTutorialSet = "Tutorial";
-constexpr std::uint32_t kLessons = 6;
-constexpr std::uint32_t kTrashLesson = 5;
-constexpr int kSecondsForAScreen = 10;
-constexpr int kSecondsForTheReveal = 60;
-constexpr float kSecondsForALesson = 300;
-// A hand's pace: with it the test player sets about a piece in three seconds.
-constexpr float kHandsPace = 0.55f;
 // A demonstration shows a few pieces set, slowly enough to follow.
 constexpr float kDemonstrationPace = 0.8f;
 constexpr std::uint32_t kPiecesShown = 2;
 constexpr std::uint32_t kTriesPerPieceShown = 4;
 // The mallets crush a piece thrown into the trash can within this many gestures.
 constexpr float kGesturesForTheMallets = 3;
-constexpr float kSecondsToWaitForAPiece = 20;
-// A stage of the lessons' words lasts this long before the next one shows.
-constexpr int kSecondsPerStage = 6;
 // Between the belt and the board, where the pale hand passes over the frozen background on its
 // way from a piece to the glyph and nothing else moves.
 constexpr int kHandsWayLeft = 100;
@@ -68,33 +53,12 @@ constexpr int kColourTolerance = 32;
 constexpr const char* kRecordingsFolderVariable = "PARVEL_TUTORIAL_RECORDINGS";
 constexpr const char* kRecordingsFolder = "Data/Resources/Recordings";
 
-class TutorialByMouse : public fixtures::ShippedGameTest {
+class TutorialByMouse : public fixtures::TutorialLessonsTest {
 protected:
     void SetUp() override {
-        ShippedGameTest::SetUp();
+        TutorialLessonsTest::SetUp();
         GetRandom().Seed(kGameSeed);
         GetEffectsRandom().Seed(kEffectsSeed);
-    }
-
-    static std::int32_t LessonIndex() {
-        CPropParvelLevelSet* set = GetLevelSetManager().GetCurrentLevelSet();
-        return set != nullptr ? set->GetCurrentLevelIndex() : -1;
-    }
-
-    static std::string CurrentSetName() {
-        const auto index =
-            static_cast<std::uint32_t>(CParvelGameManager::Get().GetCurrentLevelSetIndex());
-        return std::string(GetLevelSetManager().GetName(index));
-    }
-
-    static CPropTutorialMovie* LessonWords() {
-        return dynamic_cast<CPropTutorialMovie*>(Find("lesson"));
-    }
-
-    static std::string StageText() {
-        CPropTutorialMovie* words = LessonWords();
-        const CTutorialMovieStage* stage = words != nullptr ? words->GetCurrentStage() : nullptr;
-        return stage != nullptr ? std::string(stage->GetText().GetText().View()) : std::string();
     }
 
     // The bytes of the screen's rows over the hand's way between the belt and the board.
@@ -129,18 +93,6 @@ protected:
         return "Tutorial-" + std::to_string(lesson + 1);
     }
 
-    // Runs the game until the test player has a move, for at most the seconds.
-    bool WaitForAMove(std::optional<fixtures::PieceMove>& move, float seconds) {
-        for (float waited = 0; waited < seconds; waited += 1.0f / kFramesPerSecond) {
-            if (const auto glyph = fixtures::FindGlyphToFill())
-                move = fixtures::ChoosePieceMove(*glyph);
-            if (move)
-                return true;
-            Frame();
-        }
-        return false;
-    }
-
     // What the lesson demonstrates: a piece or two set on the glyph, or one thrown away.
     void Demonstrate(std::uint32_t lesson, fixtures::TestPlayer& hand) {
         if (lesson == kTrashLesson) {
@@ -169,50 +121,10 @@ TEST_F(TutorialByMouse, ANewPlayerLearnsEveryLessonAndIsLedToTheCampaign) {
     NameNewPlayer("Tester");
     ASSERT_EQ(TopName(), "MenuMain");
     WriteScreenPicture("tutorial main menu");
-    ClickOn("Tutorial");
-
     fixtures::TestPlayer player(*m_Events, [this] { Frame(); });
-    player.SetPace(kHandsPace);
-    for (std::uint32_t lesson = 0; lesson < kLessons; ++lesson) {
-        ASSERT_TRUE(FramesUntilTop("Tutorial", kSecondsForAScreen)) << lesson << TopName();
-        Frames(kFramesToSettle);
-        ASSERT_EQ(CurrentSetName(), kTutorialSet);
-        ASSERT_EQ(LessonIndex(), static_cast<std::int32_t>(lesson));
-        // The lesson's words show, and its demonstration plays over the board the player plays.
-        const std::string firstWords = StageText();
-        EXPECT_FALSE(firstWords.empty()) << lesson;
-        CGhostRecorder& recorder = GetGhostRecorder();
-        EXPECT_TRUE(recorder.IsPlaying()) << lesson;
-        EXPECT_FALSE(recorder.IsPlayingInsteadOfGameplay()) << lesson;
-        EXPECT_EQ(recorder.GetOwnerName().View(), kTutorialSet);
-        const std::string name = "tutorial lesson " + std::to_string(lesson + 1);
-        Frames(kFramesPerSecond * 2);
-        WriteScreenPicture(name + " stage 1");
-        Frames(kFramesPerSecond * kSecondsPerStage);
-        EXPECT_NE(StageText(), firstWords) << lesson;
-        WriteScreenPicture(name + " stage 2");
-
-        if (lesson == kTrashLesson) {
-            std::optional<fixtures::PieceMove> move;
-            ASSERT_TRUE(WaitForAMove(move, kSecondsToWaitForAPiece));
-            EXPECT_TRUE(player.Trash(move->beltItem, PlaceOf("trash can")));
-        }
-        ASSERT_TRUE(player.FillLevel(kSecondsForALesson)) << lesson << ": " << player.Failure();
-        ASSERT_TRUE(FramesUntilTop("TutorialLessonWon", kSecondsForTheReveal)) << TopName();
-        if (lesson == 0)
-            WriteScreenPicture("tutorial lesson learned");
-        ClickOn("Next");
-    }
-    ASSERT_TRUE(FramesUntilTop("TutorialDone", kSecondsForAScreen)) << TopName();
-    WriteScreenPicture("tutorial done");
-
-    // Each lesson counts a win and the tutorial's closing entry is open, which the main menu
-    // reads to stop offering the tutorial; nothing of it is kept as a game to continue.
-    CPlayerProfile* profile = GetCurrentPlayerProfile();
-    ASSERT_NE(profile, nullptr);
-    for (std::uint32_t lesson = 0; lesson < kLessons; ++lesson)
-        EXPECT_EQ(profile->GetLevelStats(DString(kTutorialSet), lesson).successes, 1u) << lesson;
-    EXPECT_TRUE(profile->GetLevelStats(DString(kTutorialSet), kLessons).IsNotLocked());
+    player.SetPace(fixtures::kHumanPace);
+    ASSERT_NO_FATAL_FAILURE(LearnEveryLesson(player));
+    EXPECT_GE(player.GetShortestTimeBetweenPieces(), fixtures::kHumanSecondsPerPiece);
 
     ClickOn("Play");
     ASSERT_TRUE(FramesUntilTop("PlayGame", kSecondsForAScreen)) << TopName();

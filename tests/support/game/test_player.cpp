@@ -302,8 +302,13 @@ bool TestPlayer::Play(const PieceMove& move) {
     const std::uint32_t before = GetTotalOpenPrimitiveCount();
     ClickAt(move.drop);
     const bool placed = GetShapeOnMouse(-1) == nullptr && GetTotalOpenPrimitiveCount() < before;
-    if (placed)
+    if (placed) {
         ++m_PiecesPlaced;
+        if (m_LastPieceTime)
+            m_ShortestTimeBetweenPieces =
+                std::min(m_ShortestTimeBetweenPieces, m_Time - *m_LastPieceTime);
+        m_LastPieceTime = m_Time;
+    }
     return placed;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ class HeadlessEvents;
 }
 
 namespace fixtures {
+
+// A person's pace: each glide and rest of a gesture lasts this long, and a piece takes five of
+// them (the rest after the last drop, the glide to the belt, the rest there, the glide to the
+// board and the aim), so that no two pieces are set less than three seconds apart.
+constexpr float kHumanPace = 0.6f;
+constexpr float kHumanSecondsPerPiece = 3;
 
 // Where to put one piece: the belt item to take (its index in belt order, or none for the piece
 // already on the mouse), the angle index to turn it to, and where the pointer drops it.
@@ -85,6 +92,9 @@ public:
     void SetPace(float secondsPerGesture) { m_Pace = secondsPerGesture; }
 
     std::uint32_t GetPiecesPlaced() const { return m_PiecesPlaced; }
+    // The least game time between two pieces set one after the other, by the frames this player
+    // ran; a large number until two have been set.
+    float GetShortestTimeBetweenPieces() const { return m_ShortestTimeBetweenPieces; }
     std::uint32_t GetPiecesPutBack() const { return m_PiecesPutBack; }
     std::uint32_t GetPowerUpsUsed() const { return m_PowerUpsUsed; }
     const std::string& Failure() const { return m_Failure; }
@@ -104,6 +114,8 @@ private:
     float m_Pace = 0;
     IntPoint m_Pointer;
     std::uint32_t m_PiecesPlaced = 0;
+    std::optional<float> m_LastPieceTime;
+    float m_ShortestTimeBetweenPieces = std::numeric_limits<float>::max();
     std::uint32_t m_PiecesPutBack = 0;
     std::uint32_t m_PowerUpsUsed = 0;
     std::string m_Failure;
