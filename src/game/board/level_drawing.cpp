@@ -142,7 +142,7 @@ CPropParvelGlyphStyleSheet* GlyphSheet(std::uint32_t glyph) {
 
 // A placed piece as the board shows it: white, or in its kind's colour when lightning made it.
 void DrawPlacedShape(CPropParvelShape& shape) {
-    shape.DrawInStyleColor();
+    shape.DrawOnBoard();
 }
 
 }  // namespace
