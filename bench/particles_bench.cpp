@@ -12,16 +12,13 @@
 #include <cstring>
 #include <memory>
 
+#include "drawing_start.h"
 #include "frames/dirty/dirty_rect_frame.h"
 #include "frames/frame.h"
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
-#include "objects/reflection/class_registration.h"
-#include "pixels/blit_type_list.h"
-#include "pixels/pixel_tables.h"
 #include "props/particles/particle_system.h"
 #include "props/playfield_hooks.h"
-#include "shapes/rendering/shape_drawing_startup.h"
 
 namespace {
 
@@ -59,10 +56,7 @@ void MakeSprite(CFrame& frame) {
 
 void StartDrawing() {
     static const bool started = [] {
-        BuildClassRecords();
-        BuildPixelTables();
-        RegisterBlitTypes();
-        StartShapeDrawing();
+        StartDrawingOnce();
         auto sequence = std::make_unique<CSequence>();
         auto sprite = std::make_unique<CFrame>();
         MakeSprite(*sprite);

@@ -11,12 +11,9 @@
 #include <random>
 #include <vector>
 
+#include "drawing_start.h"
 #include "frames/frame.h"
-#include "objects/reflection/class_registration.h"
-#include "pixels/blit_type_list.h"
-#include "pixels/pixel_tables.h"
 #include "shapes/blits/transformed_blit.h"
-#include "shapes/rendering/shape_drawing_startup.h"
 
 namespace {
 
@@ -27,17 +24,6 @@ constexpr float kAngle = 30.0f;  // degrees
 constexpr float kScale = 1.5f;
 constexpr double kDrawnPixels = double{kSprite} * kSprite * kScale * kScale;
 constexpr double kRadiansPerDegree = M_PI / 180.0;
-
-void StartDrawing() {
-    static const bool started = [] {
-        BuildClassRecords();
-        BuildPixelTables();
-        RegisterBlitTypes();
-        StartShapeDrawing();
-        return true;
-    }();
-    (void)started;
-}
 
 // An opaque disc in a translucent ring, the corners clear; colours at random. The hot spot is
 // the centre.
@@ -80,7 +66,7 @@ struct Walk {
 };
 
 void RotatedScaledSprite_Ours(benchmark::State& state) {
-    StartDrawing();
+    StartDrawingOnce();
     CFrame screen, sprite;
     MakeScreen(screen);
     MakeSprite(sprite);
@@ -97,7 +83,7 @@ void RotatedScaledSprite_Ours(benchmark::State& state) {
 }
 
 void RotatedScaledSprite_Pixman(benchmark::State& state) {
-    StartDrawing();
+    StartDrawingOnce();
     CFrame screen, sprite;
     MakeScreen(screen);
     MakeSprite(sprite);

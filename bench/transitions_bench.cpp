@@ -8,10 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "drawing_start.h"
 #include "frames/frame.h"
-#include "objects/reflection/class_registration.h"
-#include "pixels/blit_type_list.h"
-#include "pixels/pixel_tables.h"
 #include "props/transitions/alpha_transition.h"
 #include "props/transitions/burn_transition.h"
 #include "props/transitions/flip_transition.h"
@@ -19,7 +17,6 @@
 #include "props/transitions/laser_worm_transition.h"
 #include "props/transitions/scroll_transition.h"
 #include "props/transitions/waterfall_transition.h"
-#include "shapes/rendering/shape_drawing_startup.h"
 
 namespace {
 
@@ -29,10 +26,7 @@ constexpr float kFrameTime = 1.0f / 60;
 
 void StartDrawing() {
     static const bool started = [] {
-        BuildClassRecords();
-        BuildPixelTables();
-        RegisterBlitTypes();
-        StartShapeDrawing();
+        StartDrawingOnce();
         auto sheet = std::make_unique<CABBurnTransitionStyleSheet>();
         const ColorValue fire[] = {ColorValue(255, 255, 200), ColorValue(255, 160, 0),
                                    ColorValue(120, 0, 0)};

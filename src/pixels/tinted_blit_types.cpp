@@ -65,32 +65,34 @@ constexpr short kFullWeight = 256;
     return _mm_srli_epi16(_mm_mullo_epi16(c, w), 8);
 }
 
-__attribute__((target("ssse3"))) int TintBlendSse(uint8_t* d, const uint8_t* s, int count) {
+// The two rules: the tinted source blended over the destination, or added to it with saturation.
+enum class TintRule { kBlend, kAdd };
+constexpr int kGroup128 = 4;  // pixels per 128-bit group
+constexpr int kGroup256 = 8;
+
+// One group of source and destination pixels under the rule.
+template <TintRule kRule>
+[[gnu::always_inline]] inline __attribute__((target("ssse3"))) __m128i TintGroup128(__m128i sv,
+                                                                                    __m128i dv,
+                                                                                    __m128i tint) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i tint = TintLanes128();
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
-        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * 4));
-        const __m128i lo =
-            TintBlend128(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), tint);
-        const __m128i hi =
-            TintBlend128(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), tint);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), _mm_packus_epi16(lo, hi));
-    }
-    return i;
+    if constexpr (kRule == TintRule::kBlend)
+        return _mm_packus_epi16(
+            TintBlend128(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), tint),
+            TintBlend128(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), tint));
+    else
+        return _mm_adds_epu8(dv, _mm_packus_epi16(TintAdd128(_mm_unpacklo_epi8(sv, zero), tint),
+                                                  TintAdd128(_mm_unpackhi_epi8(sv, zero), tint)));
 }
 
-__attribute__((target("ssse3"))) int TintAddSse(uint8_t* d, const uint8_t* s, int count) {
-    const __m128i zero = _mm_setzero_si128();
+template <TintRule kRule>
+__attribute__((target("ssse3"))) int TintedRowSse(uint8_t* d, const uint8_t* s, int count) {
     const __m128i tint = TintLanes128();
     int i = 0;
-    for (; i + 4 <= count; i += 4) {
+    for (; i + kGroup128 <= count; i += kGroup128) {
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
         const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * 4));
-        const __m128i add = _mm_packus_epi16(TintAdd128(_mm_unpacklo_epi8(sv, zero), tint),
-                                             TintAdd128(_mm_unpackhi_epi8(sv, zero), tint));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), _mm_adds_epu8(dv, add));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), TintGroup128<kRule>(sv, dv, tint));
     }
     return i;
 }
@@ -140,38 +142,38 @@ __attribute__((target("ssse3"))) int TintAddSse(uint8_t* d, const uint8_t* s, in
     return _mm256_srli_epi16(_mm256_mullo_epi16(c, w), 8);
 }
 
-__attribute__((target("avx2"))) int TintBlendAvx2(uint8_t* d, const uint8_t* s, int count) {
+template <TintRule kRule>
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i TintGroup256(__m256i sv,
+                                                                                   __m256i dv,
+                                                                                   __m256i tint) {
     const __m256i zero = _mm256_setzero_si256();
+    if constexpr (kRule == TintRule::kBlend)
+        return _mm256_packus_epi16(
+            TintBlend256(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), tint),
+            TintBlend256(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), tint));
+    else
+        return _mm256_adds_epu8(
+            dv, _mm256_packus_epi16(TintAdd256(_mm256_unpacklo_epi8(sv, zero), tint),
+                                    TintAdd256(_mm256_unpackhi_epi8(sv, zero), tint)));
+}
+
+template <TintRule kRule>
+__attribute__((target("avx2"))) int TintedRowAvx2(uint8_t* d, const uint8_t* s, int count) {
     const __m256i tint = TintLanes256();
     int i = 0;
-    for (; i + 8 <= count; i += 8) {
+    for (; i + kGroup256 <= count; i += kGroup256) {
         const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i * 4));
         const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i * 4));
-        const __m256i lo =
-            TintBlend256(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), tint);
-        const __m256i hi =
-            TintBlend256(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), tint);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i * 4), _mm256_packus_epi16(lo, hi));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i * 4),
+                            TintGroup256<kRule>(sv, dv, tint));
     }
     return i;
 }
 
-__attribute__((target("avx2"))) int TintAddAvx2(uint8_t* d, const uint8_t* s, int count) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i tint = TintLanes256();
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i * 4));
-        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i * 4));
-        const __m256i add = _mm256_packus_epi16(TintAdd256(_mm256_unpacklo_epi8(sv, zero), tint),
-                                                TintAdd256(_mm256_unpackhi_epi8(sv, zero), tint));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i * 4), _mm256_adds_epu8(dv, add));
-    }
-    return i;
-}
-
-constexpr RowForms kTintBlendForms{TintBlendAvx2, TintBlendSse, SpanTint32};
-constexpr RowForms kTintAddForms{TintAddAvx2, TintAddSse, SpanAddTint32};
+constexpr RowForms kTintBlendForms{TintedRowAvx2<TintRule::kBlend>, TintedRowSse<TintRule::kBlend>,
+                                   SpanTint32};
+constexpr RowForms kTintAddForms{TintedRowAvx2<TintRule::kAdd>, TintedRowSse<TintRule::kAdd>,
+                                 SpanAddTint32};
 
 #else
 

@@ -54,12 +54,7 @@ private:
     float m_PlaybackMultiplier = 1.0f;
 };
 
-class CStatementStopGhost : public CStatement {
-    PARVEL_CLASS(CStatementStopGhost, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
+PARVEL_PLAIN_STATEMENT(CStatementStopGhost);
 
 // Playing or not.
 class CStatementSetGhostPlaybackRate : public CStatement {
@@ -83,41 +78,13 @@ private:
 };
 
 // Drops a recording in progress and starts an automatic one.
-class CStatementStartAutomaticGhostRecording : public CStatement {
-    PARVEL_CLASS(CStatementStartAutomaticGhostRecording, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
-
-class CExpressionIsGhostPlaying : public CExpression {
-    PARVEL_CLASS(CExpressionIsGhostPlaying, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
-
-class CExpressionIsGhostPlayingInsteadOfGameplay : public CExpression {
-    PARVEL_CLASS(CExpressionIsGhostPlayingInsteadOfGameplay, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_STATEMENT(CStatementStartAutomaticGhostRecording);
+PARVEL_PLAIN_EXPRESSION(CExpressionIsGhostPlaying);
+PARVEL_PLAIN_EXPRESSION(CExpressionIsGhostPlayingInsteadOfGameplay);
 
 // The playing recording's "Name"; empty when nothing plays.
-class CExpressionGhostOwnersName : public CExpression {
-    PARVEL_CLASS(CExpressionGhostOwnersName, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
-
-class CExpressionGetGhostPlaybackRate : public CExpression {
-    PARVEL_CLASS(CExpressionGetGhostPlaybackRate, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionGhostOwnersName);
+PARVEL_PLAIN_EXPRESSION(CExpressionGetGhostPlaybackRate);
 
 // The questions about a level's solutions. How "Level Index" selects a level's recordings is
 // not settled, so each leaves the value it is given as it was.

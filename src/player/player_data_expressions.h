@@ -31,12 +31,7 @@ private:
     bool m_ReturnAsString = false;
 };
 
-class CExpressionGetCurrentPlaytime : public CExpression {
-    PARVEL_CLASS(CExpressionGetCurrentPlaytime, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionGetCurrentPlaytime);
 
 // True for a locked level; true also without a current player.
 class CExpressionIsLevelLocked : public CExpression {
@@ -65,19 +60,8 @@ private:
     std::unique_ptr<CExpression> m_LevelOverride;
 };
 
-class CExpressionGetCurrentPlayerIndex : public CExpression {
-    PARVEL_CLASS(CExpressionGetCurrentPlayerIndex, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
-
-class CExpressionGetNumPlayers : public CExpression {
-    PARVEL_CLASS(CExpressionGetNumPlayers, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionGetCurrentPlayerIndex);
+PARVEL_PLAIN_EXPRESSION(CExpressionGetNumPlayers);
 
 class CExpressionGetPlayerName : public CExpression {
     PARVEL_CLASS(CExpressionGetPlayerName, CExpression);
@@ -89,19 +73,8 @@ private:
     std::unique_ptr<CExpression> m_PlayerNumber;
 };
 
-class CExpressionNoPlayerIsSelected : public CExpression {
-    PARVEL_CLASS(CExpressionNoPlayerIsSelected, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
-
-class CExpressionCurrentDifficultyLevel : public CExpression {
-    PARVEL_CLASS(CExpressionCurrentDifficultyLevel, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionNoPlayerIsSelected);
+PARVEL_PLAIN_EXPRESSION(CExpressionCurrentDifficultyLevel);
 
 // A difficulty's index, for comparing with the current one.
 class CExpressionSpecificDifficultyLevel : public CExpression {
@@ -188,12 +161,7 @@ private:
     std::uint32_t m_Rank = 0;
 };
 
-class CExpressionNumHighScores : public CExpression {
-    PARVEL_CLASS(CExpressionNumHighScores, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionNumHighScores);
 
 class CExpressionHighScoreRankOfLastGame : public CExpression {
     PARVEL_CLASS(CExpressionHighScoreRankOfLastGame, CExpression);
@@ -258,9 +226,4 @@ private:
     bool m_ReturnRawData = false;
 };
 
-class CExpressionIsSaveDisabledDueToCheat : public CExpression {
-    PARVEL_CLASS(CExpressionIsSaveDisabledDueToCheat, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionIsSaveDisabledDueToCheat);

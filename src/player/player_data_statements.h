@@ -35,12 +35,7 @@ private:
     std::unique_ptr<CExpression> m_PlayerNumber;
 };
 
-class CStatementSaveProfiles : public CStatement {
-    PARVEL_CLASS(CStatementSaveProfiles, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
+PARVEL_PLAIN_STATEMENT(CStatementSaveProfiles);
 
 // The current player's difficulty; not saved.
 class CStatementSetCurrentDifficulty : public CStatement {
@@ -68,19 +63,8 @@ private:
 };
 
 // The score of the level being played becomes 0.
-class CStatementResetStatisticsForStartOfGame : public CStatement {
-    PARVEL_CLASS(CStatementResetStatisticsForStartOfGame, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
-
-class CStatementSaveDataForEndOfGame : public CStatement {
-    PARVEL_CLASS(CStatementSaveDataForEndOfGame, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
+PARVEL_PLAIN_STATEMENT(CStatementResetStatisticsForStartOfGame);
+PARVEL_PLAIN_STATEMENT(CStatementSaveDataForEndOfGame);
 
 // Adds the expression's integer to the score.
 class CStatementGivePoints : public CStatement {

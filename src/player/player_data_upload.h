@@ -78,25 +78,10 @@ void CheckFtpTransferResult();
 void ShutDownPlayerDataUpload();
 
 // Starts an upload of the player file, then completes.
-class CStatementFTPPlayerData : public CStatement {
-    PARVEL_CLASS(CStatementFTPPlayerData, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
+PARVEL_PLAIN_STATEMENT(CStatementFTPPlayerData);
 
 // True while an upload runs.
-class CExpressionIsFTPInProgress : public CExpression {
-    PARVEL_CLASS(CExpressionIsFTPInProgress, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionIsFTPInProgress);
 
 // The text of the last upload's state or outcome.
-class CExpressionFTPResultString : public CExpression {
-    PARVEL_CLASS(CExpressionFTPResultString, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionFTPResultString);

@@ -237,7 +237,7 @@ bool CPlayfieldLayer::IsSkipped(const CProp& prop, bool skipMarked) {
 
 void CPlayfieldLayer::HandleInput(const CMessage& message) {
     ForEachProp(m_Props, [&](CProp* prop) {
-        if (!IsSkipped(*prop, true))
+        if (!IsSkipped(*prop, true) && !prop->IsHidden())
             prop->HandleInput(message);
     });
 }
@@ -331,7 +331,7 @@ void CPlayfieldLayer::Draw() {
 void CPlayfieldLayer::DrawProps() {
     PropPluginHooks& plugins = GetPropPluginHooks();
     ForEachProp(m_Props, [&](CProp* prop) {
-        if (IsSkipped(*prop, false))
+        if (IsSkipped(*prop, false) || prop->IsHidden())
             return;
         plugins.DrawParticlesBeforeProp(*prop);
         if (!prop->IsMarkedForDeletion())
@@ -344,7 +344,7 @@ void CPlayfieldLayer::DrawOverlay() {
     if (!m_IsVisible)
         return;
     ForEachProp(m_Props, [&](CProp* prop) {
-        if (!IsSkipped(*prop, true))
+        if (!IsSkipped(*prop, true) && !prop->IsHidden())
             prop->DrawOverlay();
     });
 }

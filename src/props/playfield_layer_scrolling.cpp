@@ -406,6 +406,29 @@ void RegisterScrollStatement(IntProperty& distance) {
     distance.AddNamedValue(0, "Auto Scroll");
 }
 
+enum class ScrollWay { kUp, kDown };
+
+// Moves the layer's scroll target by the distance, no further than the content reaches beyond
+// what is already on its way.
+void ScrollLayer(const DString& layerName, int32_t& distanceToScroll, ScrollWay way) {
+    CPlayfieldLayerScrolling* layer = FindScrollingLayer(layerName);
+    if (layer == nullptr)
+        return;
+    const int32_t distance = ResolveScrollDistance(*layer, distanceToScroll);
+    FPoint target = layer->GetScrollTarget();
+    const float offset = layer->GetScrollOffset().y;
+    if (way == ScrollWay::kUp) {
+        const int32_t pending = static_cast<int32_t>(target.y - offset);
+        target.y +=
+            static_cast<float>(std::min(distance, layer->GetRemainingScrollAbove() - pending));
+    } else {
+        const int32_t pending = static_cast<int32_t>(offset - target.y);
+        target.y -=
+            static_cast<float>(std::min(distance, layer->GetRemainingScrollBelow() - pending));
+    }
+    layer->SetScrollTarget(target);
+}
+
 }  // namespace
 
 PARVEL_REGISTER(CStatementScrollUp, 1.0f) {
@@ -423,26 +446,12 @@ PARVEL_REGISTER(CStatementScrollDown, 1.0f) {
 }
 
 void CStatementScrollUp::Execute(ScriptContext& context) {
-    if (CPlayfieldLayerScrolling* layer = FindScrollingLayer(m_LayerToCheck)) {
-        const int32_t distance = ResolveScrollDistance(*layer, m_DistanceToScroll);
-        FPoint target = layer->GetScrollTarget();
-        const int32_t pending = static_cast<int32_t>(target.y - layer->GetScrollOffset().y);
-        target.y +=
-            static_cast<float>(std::min(distance, layer->GetRemainingScrollAbove() - pending));
-        layer->SetScrollTarget(target);
-    }
+    ScrollLayer(m_LayerToCheck, m_DistanceToScroll, ScrollWay::kUp);
     Finish(context);
 }
 
 void CStatementScrollDown::Execute(ScriptContext& context) {
-    if (CPlayfieldLayerScrolling* layer = FindScrollingLayer(m_LayerToCheck)) {
-        const int32_t distance = ResolveScrollDistance(*layer, m_DistanceToScroll);
-        FPoint target = layer->GetScrollTarget();
-        const int32_t pending = static_cast<int32_t>(layer->GetScrollOffset().y - target.y);
-        target.y -=
-            static_cast<float>(std::min(distance, layer->GetRemainingScrollBelow() - pending));
-        layer->SetScrollTarget(target);
-    }
+    ScrollLayer(m_LayerToCheck, m_DistanceToScroll, ScrollWay::kDown);
     Finish(context);
 }
 

@@ -208,6 +208,18 @@ void CProp::RequestLayerTransfer() {
     m_Flags |= kLayerTransferRequested;
 }
 
+bool CProp::IsHidden() const {
+    return (m_Flags & kHidden) != 0;
+}
+
+void CProp::SetHidden(bool hidden) {
+    if (hidden == IsHidden())
+        return;
+    // The marking draws the prop itself, not through its layer, so it marks either way.
+    MarkDrawAreaDirty();
+    m_Flags = hidden ? m_Flags | kHidden : m_Flags & ~uint32_t{kHidden};
+}
+
 bool CProp::IsSelected() const {
     return m_SelectionCountdown > 0;
 }

@@ -88,6 +88,11 @@ public:
     // A prop held outside the layers asks to be moved into one.
     virtual bool IsLayerTransferRequested() const;
     virtual void RequestLayerTransfer();
+    // A hidden prop stays in its layer and goes on running, but the layer neither draws it nor
+    // hands it input: a level hides so what it does not use. Nothing of it is saved.
+    bool IsHidden() const;
+    // Marks the area the prop draws, so that the screen is redrawn where it goes or comes.
+    void SetHidden(bool hidden);
 
     // Editor selection lasts while the editor marks it again every update step.
     virtual bool IsSelected() const;
@@ -136,6 +141,7 @@ private:
     enum Flag : uint32_t {
         kMarkedForDeletion = 1,
         kLayerTransferRequested = 2,
+        kHidden = 4,
     };
 
     // The initial position kept inside the screen, so that an off-screen prop can be picked.

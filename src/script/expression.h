@@ -25,5 +25,15 @@ class CExpressionVariable : public CExpression {
     PARVEL_CLASS(CExpressionVariable, CExpression);
 };
 
+// A member of a family of expressions with no fields of their own, which differ only in what
+// they answer: the class and its Evaluate, defined beside the family's registrations.
+#define PARVEL_PLAIN_EXPRESSION(Class)                                         \
+    class Class : public CExpression {                                         \
+        PARVEL_CLASS(Class, CExpression);                                      \
+                                                                               \
+    public:                                                                    \
+        void Evaluate(ScriptContext& context, CExpressionValue& out) override; \
+    }
+
 // The description of an expression held by another, or the text for a missing one.
 void AppendExpressionDescription(DString& out, const CExpression* expression, const char* missing);

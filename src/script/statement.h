@@ -36,5 +36,15 @@ private:
     bool m_Finished = false;
 };
 
+// A member of a family of statements with no fields of their own, which differ only in what
+// they do: the class and its Execute, defined beside the family's registrations.
+#define PARVEL_PLAIN_STATEMENT(Class)                  \
+    class Class : public CStatement {                  \
+        PARVEL_CLASS(Class, CStatement);               \
+                                                       \
+    public:                                            \
+        void Execute(ScriptContext& context) override; \
+    }
+
 // The statements of a state or of a composite statement, in order; entries may be null.
 using StatementList = PropertyArray<std::unique_ptr<CStatement>>;

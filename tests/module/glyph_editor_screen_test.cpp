@@ -100,6 +100,7 @@ TEST_F(GlyphEditorScreen, APaintedCellIsUndoneRedoneAndTestPlayed) {
     EXPECT_EQ(EditedCells(), before);
     CtrlTap(kScanY);
     EXPECT_EQ(EditedCells(), painted);
+    EXPECT_FALSE(WriteScreenPicture("screen EditorGlyphs").empty());
     // Undoing is no screenshot.
     EXPECT_FALSE(fixtures::ReadGameFile("Screen Shot 00.jpg").has_value());
     EXPECT_FALSE(fixtures::ReadGameFile("Screen Shot 00.TGA").has_value());

@@ -2,8 +2,9 @@
 // selection chooses it comes up on "PlayGame" and plays; completing it brings the won screen,
 // which raises the rank and opens the next level; steady play raises the obelisk, whose magic
 // shapes throw pieces onto the board; a belt left to overflow fires the trap and brings the lost
-// screen, in the relaxed play mode later; pause holds the board and resume goes on with it; and a
-// game suspended at shut-down continues where it stood.
+// screen, in the relaxed play mode later; pause holds the board and resume goes on with it; a
+// game suspended at shut-down continues where it stood; and the Slow Sands slow the board while a
+// sand glass keeps real time.
 
 #include <gtest/gtest.h>
 
@@ -23,18 +24,21 @@
 #include "game/board/conveyor/conveyor_services.h"
 #include "game/board/level_set.h"
 #include "game/board/parvel_level.h"
+#include "game/board/power_ups.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/game_play_mode.h"
 #include "game/rules/obelisk/obelisk.h"
 #include "game/rules/obelisk/obelisk_pulley.h"
-#include "objects/properties/object_property.h"
 #include "platform/keyboard.h"
 #include "player/level_in_progress.h"
 #include "player/player_profile.h"
 #include "player/player_profile_set.h"
+#include "props/decorations/decal.h"
+#include "props/decorations/outside_of_time_sequence.h"
 #include "props/playfield_layer.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
+#include "props/timing/speed_change.h"
 #include "script/script_context.h"
 #include "script/statement.h"
 #include "sound/file_play_list.h"
@@ -165,19 +169,6 @@ TEST_F(PlayScreens, AWonLevelRaisesTheRankAndOpensTheNext) {
     EXPECT_EQ(Manager().GetMode(), GameManagerMode::kPlayGame);
 }
 
-// What the play screen runs when a glyph of a level of several is done: a success for the obelisk
-// handed over by the pulley. Run by hand, as the shipped levels have one glyph each.
-void RunGlyphCompleted(CPropParvelLevel& level) {
-    const auto* property = static_cast<const ObjectProperty*>(
-        CPropParvelLevel::SGetClassInfo()->FindProperty("When Glyph Completed"));
-    ASSERT_NE(property, nullptr);
-    auto* statement = static_cast<CStatement*>(property->GetHeld(&level));
-    ASSERT_NE(statement, nullptr);
-    ScriptContext context;
-    context.owner = &level;
-    statement->Execute(context);
-}
-
 CPropParvelObeliskPulley* FindPulley() {
     return static_cast<CPropParvelObeliskPulley*>(
         GetPlayfieldStack().FindPropByClass(CPropParvelObeliskPulley::SGetClassInfo()));
@@ -208,7 +199,7 @@ TEST_F(PlayScreens, SteadyPlayRaisesTheObeliskWhoseMagicShapesThrowPiecesOntoThe
 
     // A glyph done: the weight flies onto the pulley's rope, which hangs from the tower's top,
     // and the success raises the tower.
-    ASSERT_NO_FATAL_FAILURE(RunGlyphCompleted(*Manager().GetLevel()));
+    ASSERT_TRUE(RunWhenGlyphCompleted(*Manager().GetLevel()));
     constexpr float kLevelToShow = 10;
     bool onTheTower = false;
     bool shown = false;
@@ -254,7 +245,7 @@ TEST_F(PlayScreens, SteadyPlayRaisesTheObeliskWhoseMagicShapesThrowPiecesOntoThe
     EXPECT_LT(GetTotalOpenPrimitiveCount(), open);
 
     // At the top, a success on the pulley brings a magic shape when its weight arrives.
-    ASSERT_NO_FATAL_FAILURE(RunGlyphCompleted(*Manager().GetLevel()));
+    ASSERT_TRUE(RunWhenGlyphCompleted(*Manager().GetLevel()));
     Frames(kSecondsOfAFlight * kFramesPerSecond);
     EXPECT_EQ(progress.remainingMagicShapes, remaining);
     EXPECT_EQ(obelisk->GetState(), State::kAtMaximum);
@@ -341,7 +332,14 @@ TEST_F(PlayScreens, PauseHoldsTheBoardAndResumeGoesOnWithIt) {
     ASSERT_EQ(TopName(), "PauseGame");
     EXPECT_EQ(Manager().GetMode(), GameManagerMode::kPauseGame);
     EXPECT_FALSE(WriteScreenPicture("pause screen").empty());
+    // The tablet shows the sand glass run down and still.
+    auto* stillGlass = dynamic_cast<CPropDecal*>(Find("still sand glass"));
+    ASSERT_NE(stillGlass, nullptr);
+    const char* glassSequence = GetSequenceLibrary().GetName(stillGlass->GetActiveSequence());
+    EXPECT_STREQ(glassSequence, "Interface/Play/Sand Glass");
+    EXPECT_EQ(stillGlass->GetPlayhead(), 1.0f);
     Frames(20 * kFramesPerSecond);
+    EXPECT_EQ(stillGlass->GetPlayhead(), 1.0f);
     EXPECT_EQ(BeltItems(), items);
     ClickOn("Resume");
     ASSERT_EQ(TopName(), "PlayGame");
@@ -357,6 +355,42 @@ TEST_F(PlayScreens, PauseHoldsTheBoardAndResumeGoesOnWithIt) {
     Frames(kFramesToSettle);
     EXPECT_EQ(TopName(), "PlayGame");
     EXPECT_EQ(Manager().GetMode(), GameManagerMode::kPlayGame);
+}
+
+// The Slow Sands halve the board's pace for a while; the sand glass in the board's corner fades in
+// and runs at the pace of real time meanwhile, and fades out as time returns.
+TEST_F(PlayScreens, TheSlowSandsSlowTheBoardWhileTheSandGlassKeepsRealTime) {
+    constexpr float kGlassFramesPerSecond = 4;
+    constexpr float kGlassFrames = 12;
+    constexpr int kFramesMeasured = 45;
+    constexpr float kSecondsOfTheSlowDown = 12;
+    Play();
+    auto* glass = dynamic_cast<CPropOutsideOfTimeFrameSequence*>(Find("sand glass"));
+    ASSERT_NE(glass, nullptr);
+    Frames(kFramesPerSecond);
+    EXPECT_EQ(glass->GetCurrentAlpha(), 0.0f) << "hidden while time runs as usual";
+
+    CPropParvelPowerUpStyleSheet* slowSands = GetPowerUpStyleSheetLibrary().GetByName("Slow Sands");
+    ASSERT_NE(slowSands, nullptr);
+    ASSERT_NE(slowSands->GetOnSelectionStatement(), nullptr);
+    CStatement::ExecuteImmediately(slowSands->GetOnSelectionStatement(), nullptr, 0);
+    Frames(kFramesPerSecond);
+    const CSpeedChange* change = GetCurrentSpeedChange();
+    ASSERT_TRUE(change != nullptr && change->IsRunning());
+    EXPECT_NEAR(change->GetGeneralMultiplier(), 0.5f, 0.01f);
+    EXPECT_EQ(glass->GetCurrentAlpha(), 1.0f);
+
+    const float before = glass->GetPlayhead();
+    Frames(kFramesMeasured);
+    const float advanced = std::fmod(glass->GetPlayhead() - before + 1.0f, 1.0f);
+    const float realSeconds = static_cast<float>(kFramesMeasured) / kFramesPerSecond;
+    EXPECT_NEAR(advanced, realSeconds * kGlassFramesPerSecond / kGlassFrames, 0.02f);
+    EXPECT_FALSE(WriteScreenPicture("play screen with the sands slowed").empty());
+
+    Frames(static_cast<int>(kSecondsOfTheSlowDown * kFramesPerSecond));
+    EXPECT_FALSE(GetCurrentSpeedChange()->IsRunning());
+    EXPECT_EQ(glass->GetCurrentAlpha(), 0.0f);
+    EXPECT_EQ(TopName(), "PlayGame");
 }
 
 TEST_F(PlayScreens, AGameSuspendedAtShutDownContinuesWhereItStood) {

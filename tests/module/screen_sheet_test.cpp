@@ -1,5 +1,6 @@
 // Every screen of the shipped game as a player meets it, one picture each: the menus reached as
-// their buttons reach them, the play screen with a level chosen, and its overlays pushed over it.
+// their buttons reach them, the play screen with a level chosen, its overlays pushed over it, the
+// map, the level sets and the two endings.
 // Each must come up on top and draw; `scripts/screen-sheet` keeps the pictures and lays them out
 // on one sheet for a person to look at.
 
@@ -49,6 +50,23 @@ TEST_F(ScreenSheet, EveryMenuAndPlayScreenComesUpAndDraws) {
     Show("CStatementGotoPlayfieldLayout", "Playfield", "PlayGame");
     for (const char* overlay : {"PauseGame", "LevelWon", "LevelLost"}) {
         Show("CStatementPushPlayfieldLayout", "Playfield To Push", overlay);
+        Run("CStatementPopPlayfieldLayout\n{\n}\n");
+        Frames(kFramesToSettle);
+    }
+}
+
+TEST_F(ScreenSheet, TheMapTheLevelSetsAndTheEndingsComeUpAndDraw) {
+    StartGame();
+    ASSERT_TRUE(GetPlayerProfileSet().AddPlayer(DString("Nefertari")));
+    GetCurrentPlayerProfile()->GetLevelStats(DString("Anubis"), 0).Unlock();
+    Run("CStatementSelectLevelForPlay\n{\n}\n");
+    for (const char* menu : {"MenuMap", "MenuLevelSets"})
+        Show("CStatementGotoPlayfieldLayout", "Playfield", menu);
+    // The endings come over the won screen of a set's last level.
+    Show("CStatementGotoPlayfieldLayout", "Playfield", "PlayGame");
+    Show("CStatementPushPlayfieldLayout", "Playfield To Push", "LevelWon");
+    for (const char* ending : {"EndingTutankhamun", "EndingBonus"}) {
+        Show("CStatementPushPlayfieldLayout", "Playfield To Push", ending);
         Run("CStatementPopPlayfieldLayout\n{\n}\n");
         Frames(kFramesToSettle);
     }

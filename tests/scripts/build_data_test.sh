@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds a small content folder and expects the data build to rebuild only what changed, to
-# take away what lost its source, to give the same bytes twice, to refuse a bad table, and to
-# write a level with its cells placed or refuse one that is empty, off the board or too wordy,
+# take away what lost its source, to give the same bytes twice, to refuse a bad table and a
+# dialog whose buttons do not fit it, and to write a level with its cells placed or refuse one that is empty, off the board or too wordy,
 # and to let a second table of levels play with the play sets of the first.
 project=$1
 build="$project/scripts/content/build_data.py"
@@ -62,6 +62,20 @@ rebuilt >/dev/null
 printf 'template: nothing\n\nname: x\n' >"$content/bad.table"
 python3 "$build" "$content" "$data" "$scratch" >/dev/null 2>&1 && fail "a table of an unknown template builds"
 rm "$content/bad.table"
+
+# The buttons of a dialog's row share its width, so a row wider than its tablet is refused
+# rather than drawn with its buttons over each other.
+mkdir -p "$content/Resources"
+printf 'template: button\n\nname: Button\nsize: 150 44\n' >"$content/Resources/buttons.table"
+dialog() {
+    printf 'template: screen\n\nscreen: S\ndialog: T | Words. | %s\n' "$1"
+    printf 'choice: A | pop\nchoice: B | pop\nchoice: C | pop\n'
+}
+dialog "560 x 300" >"$content/screens.table"
+python3 "$build" "$content" "$data" "$scratch" >/dev/null || fail "a dialog's row that fits does not build"
+dialog "440 x 300" >"$content/screens.table"
+python3 "$build" "$content" "$data" "$scratch" >/dev/null 2>&1 && fail "a dialog's row wider than its tablet builds"
+rm "$content/screens.table" "$content/Resources/buttons.table"
 
 # A level: its glyph's cells are written with their board positions, it names its play set by
 # its place in the sorted library, and its set ends with the closing entry.

@@ -48,8 +48,8 @@ the keys marked (glyph) belong to the glyph named last (the first glyph needs no
     worms:    the worm kinds (of Resources/worms.table) that crawl onto its board, separated
               by ","; none by default. Each kind comes at most twice at once, now and then.
     gadgets:  the gadgets beside the board that work on this level, separated by ",":
-              "falcons", "trash can", "obelisk", or "none"; the others stand idle. A level
-              without the key leaves its screen's gadgets as they are.
+              "falcons", "trash can", "obelisk", or "none"; the others are hidden until a
+              level uses them. A level without the key leaves its screen's gadgets as they are.
     lightning: the chance in percent that a new piece carries chain lightning (0 by default)
     fold out: the chance in percent that a new piece folds out (0 by default)
     power ups: the power-up kinds (of Resources/PowerUpStyleSheets) the belt may bring and
@@ -121,13 +121,15 @@ TRANSITIONS = {
 }
 DEFAULT_REVEAL = "burn"
 DEFAULT_NEXT = "flip"
-# Each gadget is switched on or off by the statement that its level's glyphs run as they start,
-# since the play screen holds them all and keeps them from one level to the next.
+# Each gadget is switched on or off by the statements that its level's glyphs run as they start,
+# since the play screen holds them all and keeps them from one level to the next; a gadget that
+# is off is also hidden, with the props of the play screen that show it, until a level uses it.
 GADGETS = {
-    "falcons": [("CStatementSetFalconGeneratorPause", "Paused=%d", True)],
-    "trash can": [("CStatementSetTrashCanEnabled", "Enable=%d", False)],
-    "obelisk": [("CStatementSetObeliskGrowPause", "Pause=%d", True),
-                ("CStatementSetObeliskFallPause", "Pause=%d", True)],
+    "falcons": ([("CStatementSetFalconGeneratorPause", "Paused=%d", True)], ["falcons"]),
+    "trash can": ([("CStatementSetTrashCanEnabled", "Enable=%d", False)],
+                  ["trash can", "trash can basin"]),
+    "obelisk": ([("CStatementSetObeliskGrowPause", "Pause=%d", True),
+                 ("CStatementSetObeliskFallPause", "Pause=%d", True)], ["obelisk"]),
 }
 # The help line, at the top of the board above the glyphs.
 HELP_FONT = "Small Text"
@@ -370,10 +372,13 @@ def transition(glyph, key, default):
 
 def gadget_script(gadgets):
     statements = []
-    for gadget, switches in GADGETS.items():
+    for gadget, (switches, props) in GADGETS.items():
         on = gadget in gadgets
         for kind, line, inverted in switches:
             statements.append(("Statement", kind, [line % (int(not on) if inverted else int(on))]))
+        for name in props:
+            statements.append(("Statement", "CStatementSetPropShown",
+                               ["Prop Name=" + name, "Shown=%d" % int(on)]))
     state = ("State", "CState", ["Name=Gadgets", "When Done Goto=Stop When Done",
                                  ("Statements", "Array", statements)])
     return ("Glyph Script", "CScript", [("States", "Array", [state])])

@@ -1,11 +1,14 @@
 """Small pictures of the play screen, each a sequence "-<name>" of one or more frames: the hint
 eye opening, the ticks around it, the covers of unrevealed words, the marks between phrases, and
-the trap's base and sinking platform under the belt, and the board's lapis well.
+the trap's base and sinking platform under the belt, the board's lapis well, and the sand glass
+that runs while the sands are slowed.
 
     name:   the sequence's name
     kind:   one of KINDS
     size:   width and height in pixels
-    frames: how many frames (the eye: from closed to open; default 1)
+    frames: how many frames (the eye: from closed to open; the sand glass: from full to run
+            down; default 1)
+    fps:    frames per second when the sequence is played (the sequence's default without it)
     hot spot: "centre" (default) or "corner"
     folder: below the data folder (default "Resources/Interface/Play")
 """
@@ -96,6 +99,43 @@ def board(width, height):
             '</radialGradient><rect width="%d" height="%d" fill="url(#well)"/>' % (width, height))
 
 
+def sand_glass(width, height, fallen):
+    """A glass of two bulbs between gold caps, its sand a share fallen from the upper bulb."""
+    cx, cap = width / 2, height * 0.08
+    top, bottom, neck = cap, height - cap, height / 2
+    bulb, waist = width * 0.36, width * 0.06
+    glass = ("M%g,%g C%g,%g %g,%g %g,%g C%g,%g %g,%g %g,%g L%g,%g C%g,%g %g,%g %g,%g "
+             "C%g,%g %g,%g %g,%g Z"
+             % (cx - bulb, top, cx - bulb, neck - height * 0.12, cx - waist, neck - height * 0.06,
+                cx - waist, neck, cx - waist, neck + height * 0.06, cx - bulb,
+                neck + height * 0.12, cx - bulb, bottom, cx + bulb, bottom, cx + bulb,
+                neck + height * 0.12, cx + waist, neck + height * 0.06, cx + waist, neck,
+                cx + waist, neck - height * 0.06, cx + bulb, neck - height * 0.12, cx + bulb,
+                top))
+    reach = neck - top - height * 0.04
+    upper = top + height * 0.04 + reach * fallen
+    # The pile is a mound whose peak, half its curve's control height, rises with what fell.
+    peak_control = bottom - 2 * reach * fallen
+    parts = ['<clipPath id="glass"><path d="%s"/></clipPath>' % glass,
+             '<path d="%s" fill="#2c3a66" opacity="0.55"/>' % glass,
+             '<g clip-path="url(#glass)" fill="%s">' % art.SANDSTONE[1]]
+    if fallen < 1:
+        parts.append('<rect x="0" y="%g" width="%d" height="%g"/>' % (upper, width, neck - upper))
+        parts.append('<rect x="%g" y="%g" width="%g" height="%g"/>'
+                     % (cx - 0.8, neck, 1.6, bottom - neck))
+    parts.append('<path d="M0,%g Q%g,%g %d,%g L%d,%g L0,%g Z"/></g>'
+                 % (bottom, cx, peak_control, width, bottom, width, height, height))
+    parts.append('<path d="%s" fill="none" stroke="%s" stroke-width="1.6"/>'
+                 % (glass, art.GOLD[2]))
+    for y in (0, bottom):
+        parts.append('<rect x="1" y="%g" width="%d" height="%g" rx="2" fill="url(#gold)" '
+                     'stroke="%s" stroke-width="1"/>' % (y, width - 2, cap, art.GOLD[3]))
+    for x in (2, width - 5):
+        parts.append('<rect x="%g" y="%g" width="3" height="%g" fill="url(#gold)"/>'
+                     % (x, cap, bottom - cap))
+    return "\n".join(parts)
+
+
 KINDS = {
     "board": lambda w, h, t: board(w, h),
     "eye": lambda w, h, t: eye(w, h, t),
@@ -105,6 +145,7 @@ KINDS = {
     "phrase mark": lambda w, h, t: mark(w, h),
     "trap base": lambda w, h, t: trap_base(w, h),
     "trap platform": lambda w, h, t: trap_platform(w, h),
+    "sand glass": sand_glass,
 }
 
 
@@ -116,8 +157,10 @@ def expand(record):
     frames = int(record.number("frames", 1))
     folder = "%s/-%s/" % (record.get("folder", "Resources/Interface/Play"), record.need("name"))
     corner = record.get("hot spot", "centre") == "corner"
-    yield folder + "Properties.txt", sequence_properties(*(["Center Hot Spot=0"] if corner
-                                                           else []))
+    lines = ["Center Hot Spot=0"] if corner else []
+    if "fps" in record:
+        lines.append("Frames Per Second=%g" % record.number("fps"))
+    yield folder + "Properties.txt", sequence_properties(*lines)
     for frame in range(frames):
         share = frame / (frames - 1) if frames > 1 else 1.0
         yield (folder + "Frame %02d.svg" % frame,

@@ -166,7 +166,8 @@ def wall(record, width, height):
         for rung in range(int(y) + 12, int(y + h), 24):
             body.append('<path d="M%g,%d H%g" stroke="#2e1d0c" stroke-width="3" opacity="0.7"/>'
                         % (x + 4, rung, x + w - 4))
-    body.append(obelisk(width - 55, height - 40, 120, 56))
+    # The column right of the board is left bare: the play screen's gadgets stand there, each
+    # only on the levels that use it.
     return body
 
 

@@ -29,7 +29,8 @@ last. A record:
              "Background" (added when the record has none yet)
     choice:  label | actions [| keys [| kind [| properties]]]
              a button in the row at the foot of the last dialog, in the layer named last (one
-             of its own after "Background", where hover and press would not show)
+             of its own after "Background", where hover and press would not show); a row too
+             wide for its tablet is refused
 
 Actions are statements separated by ";":
     push NAME, pop, pop all, goto NAME       the playfield stack
@@ -64,13 +65,18 @@ DEFAULT_DIALOG = (440, 300)
 DEFAULT_BUTTON = "Button"
 BUTTON_TABLE = os.path.join("Resources", "buttons.table")
 BUTTON_FONTS = ("Button Text", "Button Text Over", "Button Text Down")
+SMALL_BUTTON_FONTS = ("Small Button Text", "Small Button Text Over", "Small Button Text Down")
 BUTTON_TEXT_RISE = 0.62  # of the font's point size, so that a line sits on the button's middle
 BUTTON_POINT_SIZE = 20
+SMALL_BUTTON_POINT_SIZE = 14
+SMALL_BUTTON_HEIGHT = 28  # a look this low or lower writes its label in the small fonts
 TITLE_FONT = "Heading"
 DIALOG_TEXT_FONT = "Text Dark"
 DIALOG_MARGIN = 34
+CHOICE_GAP = 4  # pixels at least between two buttons of a dialog's row
 WRAPPED_LINE_GAP = 6  # pixels between wrapped lines
 DISABLED_FONT = "Button Text Disabled"
+SMALL_DISABLED_FONT = "Small Button Text Disabled"
 DISABLED_TINT = "150,138,120,255"  # the normal look, dimmed
 ENTER_SOUND = "UI/Button Over"
 RELEASE_SOUND = "UI/Button Action"
@@ -230,18 +236,20 @@ def button(label, at, actions, keys, kind, sizes, where, properties=""):
         raise TableError("%s: no button '%s'" % (where, kind))
     width, height = sizes[kind]
     half_w, half_h = width // 2, height // 2
-    rise = -round(BUTTON_POINT_SIZE * BUTTON_TEXT_RISE)
+    small = height <= SMALL_BUTTON_HEIGHT
+    fonts = SMALL_BUTTON_FONTS if small else BUTTON_FONTS
+    rise = -round((SMALL_BUTTON_POINT_SIZE if small else BUTTON_POINT_SIZE) * BUTTON_TEXT_RISE)
     lines = ["Polygon=%d,%d,%d,%d,%d,%d,%d,%d,%d,%d" % (-half_w, -half_h, half_w, -half_h, half_w,
                                                        half_h, -half_w, half_h, -half_w, -half_h),
              "Button Text=" + label, "Horizontal Justification=Justify Center"]
-    for font, state, offset in zip(BUTTON_FONTS, ("Normal", "Over", "Press"),
-                                   (rise, rise, rise + 1)):
+    for font, state, offset in zip(fonts, ("Normal", "Over", "Press"), (rise, rise, rise + 1)):
         prefix = {"Normal": "Normal Text", "Over": "Mouse Over Text",
                   "Press": "Mouse Pressed Text"}[state]
         lines += ["%s Font=%s" % (prefix, font), "%s Offset=0,%d" % (prefix, offset)]
     lines += ["Normal Sequence=%s Normal" % kind, "Over Sequence=%s Over" % kind,
               "Press Sequence=%s Down" % kind, "Disabled Sequence=%s Normal" % kind,
-              "Disabled Color=" + DISABLED_TINT, "Disabled Text Font=" + DISABLED_FONT,
+              "Disabled Color=" + DISABLED_TINT,
+              "Disabled Text Font=" + (SMALL_DISABLED_FONT if small else DISABLED_FONT),
               "Enter Sound=" + ENTER_SOUND, "Release Sound=" + RELEASE_SOUND]
     for key in keys.split():
         if key in KEYS:
@@ -370,6 +378,9 @@ class Screen:
             for index, (parts, where, layer) in enumerate(choices):
                 kind = parts[3] or DEFAULT_BUTTON
                 sizes = self.button_sizes(where)
+                if sizes.get(kind, (0, 0))[0] + CHOICE_GAP > step:
+                    raise TableError("%s: the row of %d choices needs a wider tablet than %d"
+                                     % (where, len(choices), width))
                 at = (round(left + step * (index + 0.5)),
                       bottom - DIALOG_MARGIN - sizes.get(kind, (0, 44))[1] // 2)
                 layer.append(button(parts[0], at, parts[1], parts[2], kind, sizes, where,

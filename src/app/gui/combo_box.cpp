@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/gui/button.h"
+#include "app/gui/scroll_bar.h"
 #include "app/message_pump.h"
 #include "frames/frame.h"
 #include "frames/proxies/proxy_frame.h"
@@ -316,7 +317,21 @@ CJDropDownList::CJDropDownList(CJWindow* parent, CJComboBox* owner, ItemSource* 
         const int above = below.top - screen.top - GetHeight();
         SetY(above >= 0 ? above : screen.Height() - GetHeight());
     }
+    FitWidthToRows();
     root->SetFocusWindow(this);
+}
+
+void CJDropDownList::FitWidthToRows() {
+    MeasureContentWidth();
+    FitWidthToContent();
+    // The bar takes its room from inside the list, which would cut the longest names.
+    if (const CJScrollBar* bar = GetScrollBar(); bar != nullptr && !HasExternalScrollBar())
+        SetWidth(GetWidth() + bar->GetWidth());
+    if (CJWindow* root = GetParent()) {
+        const int overhang = GetScreenRect().right - root->GetScreenRect().right;
+        if (overhang > 0)
+            SetX(GetRect()->left - overhang);
+    }
 }
 
 CJDropDownList::~CJDropDownList() {
@@ -393,12 +408,6 @@ void CJDropDownList::ExpandRow(int row) {
     const bool wasBusy = m_Busy;
     m_Busy = true;
     CJListBox::ExpandRow(row);
-    MeasureContentWidth();
-    FitWidthToContent();
-    if (CJWindow* root = GetParent()) {
-        const int overhang = GetScreenRect().right - root->GetScreenRect().right;
-        if (overhang > 0)
-            SetX(GetRect()->left - overhang);
-    }
+    FitWidthToRows();
     m_Busy = wasBusy;
 }

@@ -133,6 +133,9 @@ public:
 
 private:
     friend class CJComboBox;
+    // As wide as the widest row beside the scroll bar, and inside the root window.
+    void FitWidthToRows();
+
     CJComboBox* m_Owner;
     bool m_Busy = false;
 };

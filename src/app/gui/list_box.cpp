@@ -114,6 +114,10 @@ void CJListBox::RebuildRows(ItemSource* source, ItemFilter* filter, bool tree) {
             m_ScrollBar->SetValue(0, true);
     }
     m_Rows.Rebuild(source, filter, tree);
+    FitRebuiltRows();
+}
+
+void CJListBox::FitRebuiltRows() {
     MeasureContentWidth();
     if (m_HasFolders)
         m_RowsWidth += m_RowsWidth / 2;
@@ -125,6 +129,14 @@ void CJListBox::RebuildRows(ItemSource* source, ItemFilter* filter, bool tree) {
     if (reselected >= 0)
         SetSelectedRow(reselected, true);
     RefreshScrollBar();
+}
+
+// Rows whose source changed hold items that may have moved or gone, and lack the new ones.
+void CJListBox::FollowSource() {
+    if (!m_Rows.IsBehindSource())
+        return;
+    m_Rows.Refresh();
+    FitRebuiltRows();
 }
 
 void CJListBox::UpdateShownRows() {
@@ -256,6 +268,7 @@ bool CJListBox::IsRowSelectable(int row) const {
 }
 
 void CJListBox::SelectItemByData(ListItemHandle item, bool silent) {
+    FollowSource();
     if (item == kNoListItem) {
         SetSelectedRow(-1, silent);
         return;
@@ -477,6 +490,7 @@ void CJListBox::SelectRowAtPoint(IntPoint point) {
 }
 
 bool CJListBox::OnMouseDown(int button, IntPoint point) {
+    FollowSource();
     return CJWindow::OnMouseDown(button, point);
 }
 
@@ -601,6 +615,7 @@ bool CJListBox::HandleNavigationKey(std::uint32_t key) {
 }
 
 bool CJListBox::OnKeyDown(std::uint32_t key) {
+    FollowSource();
     if (CJWindow::OnKeyDown(key))
         return true;
     if (m_HasFolders && HandleTreeKey(key))

@@ -6,7 +6,8 @@
 // attached header) and lets the user move through them with the keyboard, the mouse, the wheel
 // and type-ahead, scrolling smoothly with a scroll bar of its own while the rows do not fit.
 // The row data lives in its ListRows; the item source, the filter and the header belong to the
-// owner, the scroll bar is a child (unless the owner gave it). Owned by its parent.
+// owner, the scroll bar is a child (unless the owner gave it). Owned by its parent. Rows follow a
+// source that tells of its changes (a library's folder tree) before they are drawn or used.
 
 #include <cstdint>
 
@@ -207,6 +208,10 @@ private:
     void Construct(std::uint32_t widthUnits);
     void FitAfterConstruction();
     void UpdateShownRows();
+    // Width, shown rows, selection in view and scroll bar after the rows were built again.
+    void FitRebuiltRows();
+    // Builds the rows again when their source changed since.
+    void FollowSource();
     void EnsureScrollBar();
     void DeleteOwnScrollBar();
     void MoveBarToPosition();

@@ -143,6 +143,7 @@ int CJListBox::ClipRightForScrollBar(int right) const {
 }
 
 void CJListBox::DrawList(COffsetClippedProxyFrame& frame, bool raisedFrame) {
+    FollowSource();
     const bool dimmed = IsDimmed();
     const FadedLook faded(dimmed, false);
     int iconWidth = m_HasFolders ? GetIconWidth() : 0;

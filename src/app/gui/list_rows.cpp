@@ -99,6 +99,7 @@ void ListRows::Rebuild(ItemSource* source, ItemFilter* filter, bool tree) {
     const ListItemHandle remembered = GetSelectedItem();
     m_Filter = filter;
     m_Source = source;
+    m_Tree = tree;
     m_Selected = -1;
     m_Rows.clear();
     if (source != nullptr) {
@@ -117,6 +118,24 @@ void ListRows::Rebuild(ItemSource* source, ItemFilter* filter, bool tree) {
         SelectItem(remembered);
     else
         m_Selected = -1;
+    m_SourceRevision = source != nullptr ? source->GetRevision() : 0;
+}
+
+bool ListRows::IsBehindSource() const {
+    return m_Source != nullptr && m_Source->GetRevision() != m_SourceRevision;
+}
+
+void ListRows::Refresh() {
+    std::vector<ListItemHandle> opened;
+    for (const ListRow& row : m_Rows)
+        if (row.expanded)
+            opened.push_back(row.item);
+    const ListItemHandle selected = GetSelectedItem();
+    Rebuild(m_Source, m_Filter, m_Tree);
+    // Parents come before their children, so each folder has its row by the time it is met.
+    for (const ListItemHandle item : opened)
+        ExpandRow(FindRowOfItem(item));
+    SelectItem(selected);
 }
 
 bool ListRows::IsListEntry(ListItemHandle item) const {
@@ -173,8 +192,7 @@ void ListRows::AddChildRows(ListItemHandle parent, std::uint32_t depth, int posi
         const ListItem child = m_Source->GetChild(AsSourceItem(parent), i);
         if (!m_Source->IsItemShown(child) || !PassesFilter(AsHandle(child)))
             continue;
-        const ListRow row{AsHandle(child), false,  m_Source->GetChildCount(child) > 0,
-                          depth,           parent, mask};
+        const ListRow row{AsHandle(child), false, m_Source->IsFolder(child), depth, parent, mask};
         m_Rows.insert(m_Rows.begin() + position + inserted, row);
         ++inserted;
     }

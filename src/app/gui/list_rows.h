@@ -72,6 +72,11 @@ public:
     // Rebuilds every row; the selected item is selected again when its handle is below the
     // new row count, else nothing is selected.
     void Rebuild(ItemSource* source, ItemFilter* filter, bool tree);
+    // Whether the source's items changed since the rows were built (see GetRevision).
+    [[nodiscard]] bool IsBehindSource() const;
+    // Builds the rows again as they were built, opening again the folders that were open; the
+    // selected item stays selected while it has a row.
+    void Refresh();
     void ExpandRow(int row);
     void CollapseRow(int row);
     void ExpandAll();
@@ -125,6 +130,8 @@ private:
     int m_Sortable;
     ItemSource* m_Source = nullptr;
     ItemFilter* m_Filter = nullptr;
+    bool m_Tree = false;
+    std::uint32_t m_SourceRevision = 0;
     ListCompareFunction m_Compare = nullptr;
     std::function<ListSortKeys()> m_SortKeys;
 };

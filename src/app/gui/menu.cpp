@@ -434,11 +434,16 @@ bool CJMenuBar::OnKeyDown(std::uint32_t key) {
     switch (key) {
     case kEngineKeyLeft:
         FocusPrevChild();
+        m_MovedToItem = true;
         return true;
     case kEngineKeyRight:
         FocusNextChild();
+        m_MovedToItem = true;
         return true;
     case kKeyEnter:
+        if (!m_MovedToItem)
+            return false;
+        m_MovedToItem = false;
         return CJPopupMenu::OnKeyDown(key);
     default:
         return CJHandlerWindow::OnKeyDown(key);

@@ -178,8 +178,13 @@ public:
 
     bool OnMouseDown(int button, IntPoint point) override;
     bool Close() override { return false; }
-    // Left and Right move the focus, Enter chooses.
+    // Left and Right move the focus, and Enter then chooses the item moved to. Until an item was
+    // moved to, Enter is left to the bar's parent: a bar keeps the focus of a window whose own
+    // Enter means something else (the level editor's "edit the selected prop").
     bool OnKeyDown(std::uint32_t key) override;
     void PlaceSubMenu(CJMenuItem* item, CJPopupMenu* subMenu) override;
     void AddItem(CJMenuItem* item) override;
+
+private:
+    bool m_MovedToItem = false;
 };

@@ -55,16 +55,19 @@ void CJNumberEdit::Construct(const char* sample) {
     if (CFont* font = GetFont())
         m_Edit->SetWidth(static_cast<int>(font->GetTextWidthA(sample ? sample : "")) +
                          kSamplePadding);
-    AddChild(m_Edit, Placement::None);
+    // The window is exactly the edit and its buttons: growing by the border margin on every
+    // add would leave an empty outlined strip below and beside them.
+    AddChild(m_Edit, Placement::None, nullptr, kDefaultGap, kDefaultGap, PlaceFlag::NoGrow);
     GrowToFitChild(m_Edit, 0);
 
-    const int height = GetHeight();
+    const int height = m_Edit->GetHeight();
     const int width = 3 * height / 4;
     const int buttonHeight = (height + 2) / 2;
     m_Up = MakeArrowButton(this, kUpArrow, width, buttonHeight);
-    AddChild(m_Up, Placement::RightOfPrev, nullptr, 0, 0, PlaceFlag::PixelGaps);
+    AddChild(m_Up, Placement::RightOfPrev, nullptr, 0, 0, PlaceFlag::PixelGaps | PlaceFlag::NoGrow);
     m_Down = MakeArrowButton(this, kDownArrow, width, buttonHeight);
-    AddChild(m_Down, Placement::BelowPrev, nullptr, 0, 0, PlaceFlag::PixelGaps);
+    AddChild(m_Down, Placement::BelowPrev, nullptr, 0, 0, PlaceFlag::PixelGaps | PlaceFlag::NoGrow);
+    GrowToFitChild(m_Up, 0);
     GrowToFitChild(m_Down, 0);
 
     SetRange(0.0f, 0.0f, m_Step);

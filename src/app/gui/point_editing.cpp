@@ -50,3 +50,25 @@ void DrawEditedPoint(CFrameInterface& frame, FloatPoint at, const ColorValue& co
     frame.SetPixel(x, y + 1, colour);
     frame.SetPixel(x + 1, y + 1, colour);
 }
+
+bool IsPointSelected(const std::vector<std::uint32_t>& selection, std::uint32_t index) {
+    return std::find(selection.begin(), selection.end(), index) != selection.end();
+}
+
+void PickPoint(std::vector<std::uint32_t>& selection, std::uint32_t index, bool toggle) {
+    const auto at = std::find(selection.begin(), selection.end(), index);
+    if (toggle && at != selection.end())
+        selection.erase(at);
+    else if (toggle)
+        selection.push_back(index);
+    else if (at == selection.end())
+        selection.assign(1, index);
+}
+
+FloatPoint TurnAbout(FloatPoint point, FloatPoint centre, float sine, float cosine,
+                     float verticalScale) {
+    const float scale = verticalScale != 0 ? verticalScale : 1.0f;
+    const float dx = point.x - centre.x;
+    const float dy = (point.y - centre.y) / scale;
+    return {centre.x + cosine * dx - sine * dy, centre.y + (sine * dx + cosine * dy) * scale};
+}

@@ -1,8 +1,10 @@
 #pragma once
 // What the point editors (the path-edit core and the polygon editor) share: how an edited point
-// is drawn, which cursor shows what the mouse would do, and the alignment that snaps nearly equal
+// is drawn, which cursor shows what the mouse would do, how a press picks points into the
+// selection, the centre that turns and flips go round, and the alignment that snaps nearly equal
 // coordinates of the selected points together.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -29,6 +31,51 @@ CSequence* GetPointEditCursor(PointEditCursor kind);
 // A selected point as a small square outline, any other as a 2 x 2 block of pixels.
 void DrawEditedPoint(CFrameInterface& frame, FloatPoint at, const ColorValue& colour,
                      bool selected);
+
+// A selection is a list of point indices in the order they were picked.
+[[nodiscard]] bool IsPointSelected(const std::vector<std::uint32_t>& selection,
+                                   std::uint32_t index);
+// A press on a point: with toggle (Ctrl) the point goes in or out; otherwise a point outside the
+// selection becomes the selection alone, and one inside leaves it whole, so that it can be dragged.
+void PickPoint(std::vector<std::uint32_t>& selection, std::uint32_t index, bool toggle);
+
+// The centre of the box round the points, rounded to whole pixels; (0, 0) for none. Get(i)
+// answers the i-th of the count points.
+template <typename Get>
+FloatPoint GetRoundedBoxCentre(std::uint32_t count, Get&& get) {
+    if (count == 0)
+        return {};
+    FloatPoint low = get(0);
+    FloatPoint high = low;
+    for (std::uint32_t i = 1; i < count; ++i) {
+        const FloatPoint p = get(i);
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    return {std::round((low.x + high.x) * 0.5f), std::round((low.y + high.y) * 0.5f)};
+}
+
+// The point turned about the centre by the angle whose sine and cosine are given, in a space
+// whose heights are the vertical scale times their true size (a board drawn flattened).
+[[nodiscard]] FloatPoint TurnAbout(FloatPoint point, FloatPoint centre, float sine, float cosine,
+                                   float verticalScale);
+
+// Deletes the selected points below the count. A deletion moves the indexes of the points after
+// it, so each is looked up again where it stood: Find(position) answers a point's index or -1,
+// Remove(index) deletes it.
+template <typename Get, typename Find, typename Remove>
+void DeleteSelectedPoints(const std::vector<std::uint32_t>& selection, std::uint32_t count,
+                          Get&& get, Find&& find, Remove&& remove) {
+    std::vector<FloatPoint> positions;
+    for (std::uint32_t index : selection)
+        if (index < count)
+            positions.push_back(get(index));
+    for (const FloatPoint& position : positions) {
+        const std::int32_t found = find(position);
+        if (found >= 0)
+            remove(static_cast<std::uint32_t>(found));
+    }
+}
 
 // For each selected point in selection order, the x of the others within the distance is averaged
 // with its own and given to all of them (it included), and likewise y; later points see the moved

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "app/game_base.h"
+#include "app/game_shell.h"
 #include "app/gui/menu.h"
 #include "app/gui/toolkit_state.h"
 #include "app/input_state.h"
@@ -98,6 +100,12 @@ CScreenWindow::~CScreenWindow() {
 
 CScreenWindow* CScreenWindow::Get() {
     return s_ScreenWindow;
+}
+
+CJWindow* GetApplicationRootWindow() {
+    CGameBase* application = GetApplication();
+    return application != nullptr ? dynamic_cast<CJWindow*>(application->GetScreenWindow())
+                                  : nullptr;
 }
 
 void CScreenWindow::SetTargetFrame(CFrameInterface* frame) {

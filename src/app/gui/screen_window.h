@@ -106,3 +106,7 @@ private:
     AutoRepeat m_Repeats[MouseButton::Count];
     int m_CurrentButton = 0;
 };
+
+// The application's root window as a window of the toolkit, where menus and dialogs without a
+// window of their own open; null without an application or with a root of another kind.
+CJWindow* GetApplicationRootWindow();

@@ -119,7 +119,7 @@ std::int32_t Shape2DEditCore::FindSegmentNear(FloatPoint point, float radius, fl
 }
 
 bool Shape2DEditCore::IsSelected(std::uint32_t index) const {
-    return std::find(m_Selection.begin(), m_Selection.end(), index) != m_Selection.end();
+    return IsPointSelected(m_Selection, index);
 }
 
 void Shape2DEditCore::SelectionChanged() {
@@ -151,15 +151,7 @@ bool Shape2DEditCore::OnMouseDown(int button, FloatPoint point) {
         const std::int32_t near = FindPointNear(point, kPickDistance);
         if (near >= 0) {
             const auto index = static_cast<std::uint32_t>(near);
-            if (ctrl) {
-                const auto at = std::find(m_Selection.begin(), m_Selection.end(), index);
-                if (at != m_Selection.end())
-                    m_Selection.erase(at);
-                else
-                    m_Selection.push_back(index);
-            } else if (!IsSelected(index)) {
-                m_Selection.assign(1, index);
-            }
+            PickPoint(m_Selection, index, ctrl);
             SelectionChanged();
             m_Dragging = true;
             m_DraggedPoint = index;
@@ -433,15 +425,8 @@ void Shape2DEditCore::SelectPrevious() {
 }
 
 FloatPoint Shape2DEditCore::GetRoundedCentre() const {
-    if (m_Path.GetPointCount() == 0)
-        return {};
-    FloatPoint low = m_Path.GetPoint(0);
-    FloatPoint high = low;
-    for (const FloatPoint& p : m_Path.GetPoints()) {
-        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
-        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
-    }
-    return {std::round((low.x + high.x) * 0.5f), std::round((low.y + high.y) * 0.5f)};
+    return GetRoundedBoxCentre(m_Path.GetPointCount(),
+                               [this](std::uint32_t i) { return m_Path.GetPoint(i); });
 }
 
 template <typename Transform>
@@ -472,15 +457,9 @@ void Shape2DEditCore::Rotate(float radians) {
     float sine = 0;
     float cosine = 1;
     FastSinCos(radians, &sine, &cosine);
-    const float scale = m_VerticalScale != 0 ? m_VerticalScale : 1.0f;
     const FloatPoint centre = GetRoundedCentre();
-    for (std::uint32_t i = 0; i < m_Path.GetPointCount(); ++i) {
-        const FloatPoint p = m_Path.GetPoint(i);
-        const float dx = p.x - centre.x;
-        const float dy = (p.y - centre.y) / scale;
-        m_Path.SetPoint(
-            i, {centre.x + cosine * dx - sine * dy, centre.y + (sine * dx + cosine * dy) * scale});
-    }
+    for (std::uint32_t i = 0; i < m_Path.GetPointCount(); ++i)
+        m_Path.SetPoint(i, TurnAbout(m_Path.GetPoint(i), centre, sine, cosine, m_VerticalScale));
     // The turned shape keeps its rounded centre where it was.
     const FloatPoint turned = GetRoundedCentre();
     const FloatPoint back{centre.x - turned.x, centre.y - turned.y};
@@ -499,15 +478,10 @@ void Shape2DEditCore::SmartAlign() {
 }
 
 void Shape2DEditCore::DeleteSelection() {
-    std::vector<FloatPoint> positions;
-    for (std::uint32_t index : m_Selection)
-        if (index < m_Path.GetPointCount())
-            positions.push_back(m_Path.GetPoint(index));
-    for (const FloatPoint& position : positions) {
-        const std::int32_t found = FindPointNear(position, kDeleteMatchDistance);
-        if (found >= 0)
-            (void)m_Path.DeletePoint(static_cast<std::uint32_t>(found));
-    }
+    DeleteSelectedPoints(
+        m_Selection, m_Path.GetPointCount(), [this](std::uint32_t i) { return m_Path.GetPoint(i); },
+        [this](FloatPoint at) { return FindPointNear(at, kDeleteMatchDistance); },
+        [this](std::uint32_t i) { (void)m_Path.DeletePoint(i); });
     Send(true);
     ClearSelection();
 }

@@ -34,6 +34,9 @@ public:
     [[nodiscard]] ListItem GetChild(ListItem item, std::uint32_t index) override;
     [[nodiscard]] VirtualArray* GetList() override { return m_Tree.GetList(); }
     [[nodiscard]] bool IsItemEnabled(ListItem item) override { return m_Tree.IsItemEnabled(item); }
+    // Every item here is a folder, also one whose entries are all pictures.
+    [[nodiscard]] bool IsFolder(ListItem) override { return true; }
+    [[nodiscard]] std::uint32_t GetRevision() override { return m_Tree.GetRevision(); }
 
 private:
     FolderTree& m_Tree;

@@ -1,5 +1,6 @@
 #include "editor/level_editor/editor_tool_palette.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -37,10 +38,9 @@ constexpr std::uint32_t kChooserWidthUnits = 150;
 constexpr int kLineIndent = 4;
 constexpr int kLineGap = 4;
 
-// Where the "*" beside the layer of the prop under the mouse goes.
-constexpr int kMarkX = 150;
-constexpr int kMarkTop = 214;
-constexpr int kMarkRowHeight = 20;
+// The "*" beside the button of the layer that holds the prop under the mouse.
+constexpr const char* kMark = "*";
+constexpr int kMarkGap = 1;
 
 constexpr std::uint32_t kKeyUp = 6, kKeyDown = 10, kKeyLeft = 11, kKeyRight = 12;
 constexpr std::uint32_t kKeyInsert = 16, kKeyDelete = 17, kKeySpace = 32;
@@ -124,17 +124,45 @@ const char* CLayerVisibilityCheckBox::GetPictureName() const {
     return IsChecked() ? "LayerVisible" : "LayerInvisible";
 }
 
-void CLayerVisibilityCheckBox::Draw(COffsetClippedProxyFrame& frame) {
+namespace {
+
+constexpr const char* kBoxPictures[] = {"LayerVisible", "LayerInvisible", "LayerVisibleEditing",
+                                        "LayerInvisibleEditing"};
+
+CFrame* FindBoxPicture(const char* name) {
     CSequenceLibrary& sequences = GetSequenceLibrary();
-    const int found = sequences.Find(GetPictureName());
+    const int found = sequences.Find(name);
     CSequence* sequence =
         found >= 0 ? sequences.GetByIndex(static_cast<std::uint32_t>(found)) : nullptr;
-    CFrame* picture = sequence != nullptr ? sequence->GetFrame(0) : nullptr;
+    return sequence != nullptr ? sequence->GetFrame(0) : nullptr;
+}
+
+}  // namespace
+
+void CLayerVisibilityCheckBox::FitToPicture() {
+    // The pictures are stored trimmed to what they show, so each has a size of its own.
+    int width = 0;
+    int height = 0;
+    for (const char* name : kBoxPictures)
+        if (const CFrame* picture = FindBoxPicture(name)) {
+            width = std::max(width, static_cast<int>(picture->GetWidth()));
+            height = std::max(height, static_cast<int>(picture->GetHeight()));
+        }
+    if (width > 0 && height > 0)
+        SetSize(width, height);
+}
+
+void CLayerVisibilityCheckBox::Draw(COffsetClippedProxyFrame& frame) {
+    CFrame* picture = FindBoxPicture(GetPictureName());
     if (picture == nullptr) {
         CJCheckBox::Draw(frame);
         return;
     }
-    frame.BlitAt(*picture, 0, 0, DefaultBlitType);
+    // Centred in the box; a frame is drawn offset by its origin.
+    const int x = (GetWidth() - static_cast<int>(picture->GetWidth())) / 2 - picture->GetOriginX();
+    const int y =
+        (GetHeight() - static_cast<int>(picture->GetHeight())) / 2 - picture->GetOriginY();
+    frame.BlitAt(*picture, x, y, DefaultBlitType);
 }
 
 // --- Layer list -----------------------------------------------------------------------------
@@ -169,14 +197,18 @@ void CLayerListWindow::Build() {
             ListFontScope font;
             button = new CJButton(this, LabelOf(i));
         }
-        button->SetSize(kButtonWidth, button->GetHeight());
-        AddChild(button, i == 0 ? Placement::TopLeft : Placement::BelowPrev);
-        button->SetPosition(kButtonX, button->GetRect()->top);
         auto* box = new CLayerVisibilityCheckBox(this);
         const CPlayfieldLayer* layer = layout->GetLayer(i);
         box->SetChecked(layer != nullptr && layer->IsVisible() ? 1 : 0);
+        button->SetSize(kButtonWidth, button->GetHeight());
+        AddChild(button, i == 0 ? Placement::TopLeft : Placement::BelowPrev);
+        button->SetPosition(kButtonX, button->GetRect()->top);
         AddChild(box);
-        box->SetPosition(0, button->GetRect()->top);
+        // Placing sized the box for a title; it shows its whole picture instead, and the row is
+        // as tall as the picture, so that neighbouring eyes never overlap.
+        box->FitToPicture();
+        button->SetSize(kButtonWidth, std::max(button->GetHeight(), box->GetHeight()));
+        box->SetPosition(0, button->GetRect()->top + (button->GetHeight() - box->GetHeight()) / 2);
         m_Buttons.push_back(button);
         m_Boxes.push_back(box);
     }
@@ -188,6 +220,15 @@ void CLayerListWindow::Build() {
                                   : 0;
     m_Buttons[row]->SetChecked(1);
     m_Boxes[row]->SetEditingMark(true);
+}
+
+bool CLayerListWindow::GetMarkPlace(std::uint32_t row, int markWidth, int markHeight,
+                                    IntPoint& out) const {
+    if (row >= GetRowCount())
+        return false;
+    const IRect& button = *m_Buttons[row]->GetRect();
+    out = {button.left - markWidth - kMarkGap, button.top + (button.Height() - markHeight) / 2};
+    return true;
 }
 
 void CLayerListWindow::PickLayer(std::uint32_t row, bool additive) {
@@ -384,8 +425,14 @@ void CEditorToolPalette::Draw(COffsetClippedProxyFrame& frame) {
     CJDialog::Draw(frame);
     const std::int32_t layer = GetLayerUnderMouse();
     CFont* font = GetFont();
-    if (layer >= 0 && font != nullptr)
-        font->DrawTextA(frame, kMarkX, kMarkTop + kMarkRowHeight * layer, "*");
+    IntPoint place;
+    if (layer < 0 || font == nullptr || m_LayerList == nullptr ||
+        !m_LayerList->GetMarkPlace(static_cast<std::uint32_t>(layer),
+                                   static_cast<int>(font->GetTextWidthA(kMark)),
+                                   static_cast<int>(font->GetHeight()), place))
+        return;
+    const IRect& list = *m_LayerList->GetRect();
+    font->DrawTextA(frame, list.left + place.x, list.top + place.y, kMark);
 }
 
 bool CEditorToolPalette::OnKeyDown(std::uint32_t key) {

@@ -30,6 +30,8 @@ public:
     bool HasEditingMark() const { return m_EditingMark; }
     // The sequence whose first frame shows the box as it stands.
     const char* GetPictureName() const;
+    // Takes the size of its picture, so that the picture is not cut; none keeps the box's size.
+    void FitToPicture();
 
 private:
     bool m_EditingMark = false;
@@ -39,8 +41,10 @@ private:
 class CLayerListWindow : public CJWindow {
 public:
     static constexpr int kWidth = 140;
-    static constexpr int kButtonWidth = 120;
-    static constexpr int kButtonX = 20;
+    // The buttons leave room on their left for the box and for the mark of the layer under the
+    // mouse.
+    static constexpr int kButtonWidth = 116;
+    static constexpr int kButtonX = 24;
 
     explicit CLayerListWindow(CJWindow* parent);
 
@@ -50,6 +54,8 @@ public:
     std::uint32_t GetRowCount() const { return static_cast<std::uint32_t>(m_Buttons.size()); }
     CJButton* GetButton(std::uint32_t row) const { return m_Buttons[row]; }
     CLayerVisibilityCheckBox* GetBox(std::uint32_t row) const { return m_Boxes[row]; }
+    // Where, in the list, the mark beside a row's button goes; false for a row it lacks.
+    bool GetMarkPlace(std::uint32_t row, int markWidth, int markHeight, IntPoint& out) const;
     // A layer's label: its name, or "Layer n" for an unnamed one.
     static DString LabelOf(std::uint32_t index);
 

@@ -17,6 +17,7 @@
 #include "editor/level_editor/editor_tool_palette.h"
 #include "editor/level_editor/insert_prop_dialog.h"
 #include "editor/property_window/property_window.h"
+#include "foundation/system/system_queries.h"
 #include "frames/proxies/proxy_frame.h"
 #include "objects/clipboard/object_clipboard.h"
 #include "objects/editor_hooks.h"
@@ -37,6 +38,12 @@ namespace {
 
 constexpr const char* kMarkerFile = "Enable Unsupported Level Editor.txt";
 constexpr const char* kSaveFailedText = "The layout could not be saved; the editor stays open.";
+constexpr const char* kNotInLibraryText =
+    "The edited layout is saved but is none of the layout library's own, so play goes on with it "
+    "as it was edited.";
+constexpr const char* kNotReadBackText =
+    "The layout was saved, but its file could not be read back; play goes on with the layout as "
+    "it was edited.";
 
 constexpr std::uint32_t kLeftMouse = 1;
 constexpr std::uint32_t kRightMouse = 2;
@@ -100,19 +107,34 @@ CJWindow* RootWindow() {
 
 std::int32_t g_LayerUnderMouse = -1;
 
+void LogLine(std::string_view text) {
+    DebugPrint(std::string(text) + "\n");
+}
+
 // The designer's file is replaced only once the new text is whole; answers whether it was.
 bool SaveEditedLayout(CPlayfieldLayout& layout) {
     return GetEditorHooks().SaveObject(layout);
 }
 
-// Play goes on with a fresh copy of the saved layout.
+// Play goes on with a fresh copy of the layout as its file now holds it. A layout that the
+// library does not hold, or whose file does not read back, stays on the stack as it was edited:
+// emptying the stack first would leave no screen at all.
 void ReplayLayout(std::int32_t libraryIndex) {
+    if (libraryIndex < 0) {
+        LogLine(kNotInLibraryText);
+        return;
+    }
+    const auto index = static_cast<std::uint32_t>(libraryIndex);
+    CPlayfieldLayoutLibrary& library = GetPlayfieldLayoutLibrary();
+    std::unique_ptr<CObject> saved = library.ReadItemAgain(index);
+    if (saved == nullptr) {
+        LogLine(kNotReadBackText);
+        ShowEditorError(kNotReadBackText);
+        return;
+    }
     CPlayfieldStack& stack = GetPlayfieldStack();
     stack.PopAll();
-    if (libraryIndex < 0)
-        return;
-    const auto index = static_cast<std::uint32_t>(libraryIndex);
-    GetPlayfieldLayoutLibrary().UnloadItem(index);
+    library.ReplaceItemObject(index, std::move(saved));
     (void)stack.Push(index);
 }
 

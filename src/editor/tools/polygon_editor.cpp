@@ -115,16 +115,9 @@ std::int32_t CPolygonEditor::FindEdgeInReach(FloatPoint at) const {
 }
 
 FloatPoint CPolygonEditor::GetSelectionCentre() const {
-    if (m_Selection.empty())
-        return {};
-    FloatPoint low = m_Polygon.GetPoint(m_Selection.front());
-    FloatPoint high = low;
-    for (std::uint32_t index : m_Selection) {
-        const FloatPoint& p = m_Polygon.GetPoint(index);
-        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
-        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
-    }
-    return {std::round((low.x + high.x) * 0.5f), std::round((low.y + high.y) * 0.5f)};
+    return GetRoundedBoxCentre(
+        static_cast<std::uint32_t>(m_Selection.size()),
+        [this](std::uint32_t i) { return m_Polygon.GetPoint(m_Selection[i]); });
 }
 
 std::uint32_t CPolygonEditor::GetSelectableCount() const {
@@ -133,15 +126,7 @@ std::uint32_t CPolygonEditor::GetSelectableCount() const {
 }
 
 bool CPolygonEditor::IsSelected(std::uint32_t index) const {
-    return std::find(m_Selection.begin(), m_Selection.end(), index) != m_Selection.end();
-}
-
-void CPolygonEditor::ToggleSelected(std::uint32_t index) {
-    const auto at = std::find(m_Selection.begin(), m_Selection.end(), index);
-    if (at != m_Selection.end())
-        m_Selection.erase(at);
-    else
-        m_Selection.push_back(index);
+    return IsPointSelected(m_Selection, index);
 }
 
 void CPolygonEditor::SetPointPosition(std::uint32_t index, FloatPoint position) {
@@ -187,11 +172,7 @@ bool CPolygonEditor::OnMouseDown(int button, IntPoint point) {
     const bool ctrl = IsCtrlDown();
     const std::int32_t near = FindPointInReach(at);
     if (near >= 0) {
-        const auto index = static_cast<std::uint32_t>(near);
-        if (ctrl)
-            ToggleSelected(index);
-        else if (!IsSelected(index))
-            m_Selection.assign(1, index);
+        PickPoint(m_Selection, static_cast<std::uint32_t>(near), ctrl);
         m_Merge = false;
         m_Pressing = true;
         return true;
@@ -402,14 +383,9 @@ void CPolygonEditor::Rotate(float radians) {
         float sine = 0;
         float cosine = 1;
         FastSinCos(radians, &sine, &cosine);
-        const float scale = m_VerticalScale != 0 ? m_VerticalScale : 1.0f;
-        for (std::uint32_t index : m_Selection) {
-            const FloatPoint p = m_Polygon.GetPoint(index);
-            const float dx = p.x - centre.x;
-            const float dy = (p.y - centre.y) / scale;
-            SetPointPosition(index, {centre.x + cosine * dx - sine * dy,
-                                     centre.y + (sine * dx + cosine * dy) * scale});
-        }
+        for (std::uint32_t index : m_Selection)
+            SetPointPosition(
+                index, TurnAbout(m_Polygon.GetPoint(index), centre, sine, cosine, m_VerticalScale));
     });
 }
 
@@ -424,16 +400,12 @@ void CPolygonEditor::SmartAlign() {
 }
 
 void CPolygonEditor::DeleteSelectedPoints() {
-    std::vector<FloatPoint> positions;
-    for (std::uint32_t index : m_Selection)
-        if (index < m_Polygon.GetCount())
-            positions.push_back(m_Polygon.GetPoint(index));
-    if (m_Target != nullptr)
-        for (const FloatPoint& position : positions) {
-            const std::int32_t found = FindPointInReach(position);
-            if (found >= 0)
-                m_Polygon.RemovePoint(static_cast<std::uint32_t>(found));
-        }
+    // Without a target no point is in reach, so nothing goes.
+    ::DeleteSelectedPoints(
+        m_Selection, m_Polygon.GetCount(),
+        [this](std::uint32_t i) { return m_Polygon.GetPoint(i); },
+        [this](FloatPoint at) { return FindPointInReach(at); },
+        [this](std::uint32_t i) { m_Polygon.RemovePoint(i); });
     Apply();
     m_Selection.clear();
 }
@@ -559,7 +531,8 @@ void CPolygonEditor::ShowContextMenu() {
     CJWindow* parent = GetMainWindow() != nullptr ? GetMainWindow() : this;
     auto* menu = new CJContextMenu(parent);
     FillContextMenu(*menu);
-    GetPopupRoot()->OpenPopup(menu, Placement::None);
+    // Under the pointer, where the press or the key asked for it.
+    GetPopupRoot()->OpenPopup(menu, Placement::AtMouse);
 }
 
 void CPolygonEditor::Draw(COffsetClippedProxyFrame& frame) {

@@ -98,7 +98,6 @@ private:
     // The points Select all takes: the last is counted as the closing repeat from 3 points on.
     std::uint32_t GetSelectableCount() const;
     bool IsSelected(std::uint32_t index) const;
-    void ToggleSelected(std::uint32_t index);
     void SetPointPosition(std::uint32_t index, FloatPoint position);
     bool HandleRotationKey(std::uint32_t key);
 

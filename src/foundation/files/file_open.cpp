@@ -7,6 +7,7 @@
 #include "foundation/files/file_buf.h"
 #include "foundation/files/folder_operations.h"
 #include "foundation/files/memory_stream.h"
+#include "foundation/files/path_text.h"
 #include "foundation/files/zip_archive.h"
 #include "foundation/files/zlib_codec.h"
 #include "foundation/profiling/profile_zone.h"
@@ -41,12 +42,8 @@ OpenState& GetOpenState() {
     return state;
 }
 
-bool IsSeparator(char c) {
-    return c == '/' || c == '\\';
-}
-
 std::string_view WithoutTrailingSeparator(std::string_view path) {
-    if (!path.empty() && IsSeparator(path.back()))
+    if (!path.empty() && IsPathSeparator(path.back()))
         path.remove_suffix(1);
     return path;
 }
@@ -59,7 +56,7 @@ void NotifyFileAccess(std::string_view path, OpenFlags flags) {
 
 bool IsInCacheFolder(std::string_view path) {
     const std::string_view folder(kCacheFolderName);
-    return path.size() > folder.size() && IsSeparator(path[folder.size()]) &&
+    return path.size() > folder.size() && IsPathSeparator(path[folder.size()]) &&
            CompareNoCaseTextN(path.data(), folder.data(), folder.size()) == 0;
 }
 
@@ -125,7 +122,7 @@ std::unique_ptr<FileStream> OpenForRead(std::string_view path, OpenFlags flags) 
 bool IsAbsoluteDataPath(std::string_view path) {
     if (path.size() < 2)
         return false;
-    return IsSeparator(path[0]) || path[1] == ':' || path.starts_with("./");
+    return IsPathSeparator(path[0]) || path[1] == ':' || path.starts_with("./");
 }
 
 OpenFlags AddAbsoluteFlags(std::string_view path, OpenFlags flags) {
@@ -175,7 +172,7 @@ DString JoinDataRoot(std::string_view path, OpenFlags flags) {
     if (flags & kOpenPathAsGiven)
         return DString(path);
     std::string joined = GetRootOf(path);
-    if (!joined.empty() && !IsSeparator(joined.back()))
+    if (!joined.empty() && !IsPathSeparator(joined.back()))
         joined += '/';
     joined += path;
     return DString(std::string_view(joined));
@@ -321,7 +318,7 @@ void MakeUniqueDataFileName(DString& out, std::string_view pattern, OpenFlags fl
     if (!(flags & kOpenPathAsGiven)) {
         const std::string_view root = GetRootOf(pattern);
         const std::size_t rootLength = root.size();
-        const bool separated = rootLength > 0 && !IsSeparator(root.back());
+        const bool separated = rootLength > 0 && !IsPathSeparator(root.back());
         name.erase(0, std::min(name.size(), rootLength + (separated ? 1 : 0)));
     }
     out = DString(std::string_view(name));
@@ -330,7 +327,7 @@ void MakeUniqueDataFileName(DString& out, std::string_view pattern, OpenFlags fl
 void MakeUniqueDataFileNameParts(DString& out, std::string_view folder, std::string_view pattern,
                                  std::string_view extension, OpenFlags flags) {
     std::string full(folder);
-    if (!full.empty() && !IsSeparator(full.back()))
+    if (!full.empty() && !IsPathSeparator(full.back()))
         full += '/';
     const std::size_t folderLength = full.size();
     full += pattern;

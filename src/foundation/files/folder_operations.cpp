@@ -6,17 +6,11 @@
 #include "foundation/files/path_text.h"
 #include "platform/file_system.h"
 
-namespace {
-
-bool IsSeparator(char c) {
-    return c == '/' || c == '\\';
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool CreateFolderTree(std::string_view path) {
     std::string full(path);
-    if (!full.empty() && IsSeparator(full.back()))
+    if (!full.empty() && IsPathSeparator(full.back()))
         full.pop_back();
     // Walks outward until a folder can be made, then starts again from the whole path, so the
     // missing folders come into being from the outermost one inward.
@@ -38,7 +32,7 @@ bool CreateFolderTree(std::string_view path) {
 bool RemoveEmptyFolders(std::string_view path) {
     bool removed = false;
     for (std::size_t end = path.size(); end-- > 0;) {
-        if (!IsSeparator(path[end]) || end == 0)
+        if (!IsPathSeparator(path[end]) || end == 0)
             continue;
         const std::string folder(path.substr(0, end));
         const std::string marker = folder + "/vssver.scc";

@@ -2,13 +2,9 @@
 
 namespace {
 
-bool IsSeparator(char c) {
-    return c == '/' || c == '\\';
-}
-
 bool EndsWithSeparator(const DString& path) {
     const int length = path.GetLength();
-    return length > 0 && IsSeparator(static_cast<char>(path.GetAt(length - 1)));
+    return length > 0 && IsPathSeparator(static_cast<char>(path.GetAt(length - 1)));
 }
 
 // Scans by character, so that a UTF-16 path is cut as well as an 8-bit one.
@@ -96,7 +92,7 @@ const char* GetFileNamePart(const char* path) {
         return "In Path Name Null!";
     const char* name = path;
     for (const char* at = path; *at != '\0'; ++at) {
-        if (IsSeparator(*at))
+        if (IsPathSeparator(*at))
             name = at + 1;
     }
     return name;

@@ -8,6 +8,11 @@
 
 #include "foundation/strings/dstring.h"
 
+// Whether the character is "/" or "\".
+[[nodiscard]] constexpr bool IsPathSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
 // Appends "/" (unless path is empty or already ends in a separator) and then name; an empty path
 // becomes name.
 void JoinPath(DString& path, std::string_view name);

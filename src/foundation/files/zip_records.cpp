@@ -1,57 +1,68 @@
 #include "foundation/files/zip_records.h"
 
+#include <type_traits>
+
+namespace {
+
+// The fields that an entry's local header repeats from its central record, in the order both
+// store them; field is called with each in turn.
+template <class Record, class Field>
+void ForEachSharedField(Record& r, Field&& field) {
+    field(r.versionNeeded);
+    field(r.flags);
+    field(r.method);
+    field(r.dosTime);
+    field(r.dosDate);
+    field(r.crc);
+    field(r.compressedSize);
+    field(r.uncompressedSize);
+    field(r.nameLength);
+}
+
+// The central record's fields after its signature, in their stored order.
+template <class Record, class Field>
+void ForEachCentralField(Record& r, Field&& field) {
+    field(r.versionMadeBy);
+    ForEachSharedField(r, field);
+    field(r.extraLength);
+    field(r.commentLength);
+    field(r.diskNumber);
+    field(r.internalAttributes);
+    field(r.externalAttributes);
+    field(r.localOffset);
+}
+
+// Each field at its own width: 16 or 32 bits.
+auto WriterTo(ZipFieldWriter& out) {
+    return [&out](auto value) {
+        if constexpr (std::is_same_v<decltype(value), std::uint16_t>)
+            out.U16(value);
+        else
+            out.U32(value);
+    };
+}
+
+}  // namespace
+
 ZipCentralRecord ParseCentralRecord(std::span<const std::uint8_t> fields) {
     ZipFieldReader in(fields);
     ZipCentralRecord r;
-    r.versionMadeBy = in.U16();
-    r.versionNeeded = in.U16();
-    r.flags = in.U16();
-    r.method = in.U16();
-    r.dosTime = in.U16();
-    r.dosDate = in.U16();
-    r.crc = in.U32();
-    r.compressedSize = in.U32();
-    r.uncompressedSize = in.U32();
-    r.nameLength = in.U16();
-    r.extraLength = in.U16();
-    r.commentLength = in.U16();
-    r.diskNumber = in.U16();
-    r.internalAttributes = in.U16();
-    r.externalAttributes = in.U32();
-    r.localOffset = in.U32();
+    ForEachCentralField(r, [&in](auto& value) {
+        if constexpr (std::is_same_v<std::remove_reference_t<decltype(value)>, std::uint16_t>)
+            value = in.U16();
+        else
+            value = in.U32();
+    });
     return r;
 }
 
 void WriteCentralRecord(ZipFieldWriter& out, const ZipCentralRecord& r) {
     out.U32(kZipCentralSignature);
-    out.U16(r.versionMadeBy);
-    out.U16(r.versionNeeded);
-    out.U16(r.flags);
-    out.U16(r.method);
-    out.U16(r.dosTime);
-    out.U16(r.dosDate);
-    out.U32(r.crc);
-    out.U32(r.compressedSize);
-    out.U32(r.uncompressedSize);
-    out.U16(r.nameLength);
-    out.U16(r.extraLength);
-    out.U16(r.commentLength);
-    out.U16(r.diskNumber);
-    out.U16(r.internalAttributes);
-    out.U32(r.externalAttributes);
-    out.U32(r.localOffset);
+    ForEachCentralField(r, WriterTo(out));
 }
 
 void WriteLocalHeader(ZipFieldWriter& out, const ZipCentralRecord& r) {
     out.U32(kZipLocalSignature);
-    out.U16(r.versionNeeded);
-    out.U16(r.flags);
-    out.U16(r.method);
-    out.U16(r.dosTime);
-    out.U16(r.dosDate);
-    out.U32(r.crc);
-    out.U32(r.compressedSize);
-    out.U32(r.uncompressedSize);
-    out.U16(r.nameLength);
-    out.U16(0);
+    ForEachSharedField(r, WriterTo(out));
+    out.U16(0);  // no extra field
 }

@@ -198,7 +198,7 @@ public:
                                       float& /*cost*/) {
         return false;
     }
-    // The trash can's position; false when the play screen has none.
+    // The position of the trash can that takes pieces; false when the play screen shows none.
     virtual bool GetTrashCanPosition(FloatPoint& /*position*/) { return false; }
 
     // What the supply analysis and the conveyor read of the level: its play set ("Shape Set To

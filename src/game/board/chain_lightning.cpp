@@ -108,12 +108,7 @@ void CPropParvelChainLightning::BuildWayPointMap(std::uint32_t glyph) {
             (void)m_WayPointMap.PathData_AddWayPoint(*p->GetPosition());
     for (std::uint32_t i = 0; i < openCount + closedCount; ++i) {
         const CParvelPrimitive* p = at(i);
-        const PrimitiveGrid* grid = p != nullptr ? GetPrimitiveGrid(p->GetGridType()) : nullptr;
-        const CParvelPrimitive* cell =
-            grid != nullptr ? grid->GetPrimitive(static_cast<std::int32_t>(p->GetU()),
-                                                 static_cast<std::int32_t>(p->GetV()),
-                                                 static_cast<std::int32_t>(p->GetW()))
-                            : nullptr;
+        const CParvelPrimitive* cell = p != nullptr ? GetGridCell(*p) : nullptr;
         if (cell == nullptr)
             continue;
         for (std::uint32_t n = 0; n < cell->GetNeighbourCount(); ++n) {

@@ -18,6 +18,7 @@
 #include "player/level_in_progress.h"
 #include "player/player_profile_set.h"
 #include "props/particles/particle_plugin.h"
+#include "props/playfield_stack.h"
 
 namespace {
 
@@ -290,7 +291,12 @@ BoardDebugToggles& GetBoardDebugToggles() {
 }
 
 bool LevelBoardServices::GetTrashCanPosition(FloatPoint& position) {
-    return FindTrashCanPosition(position);
+    // A can that the level hides takes no piece, so no hint points at it.
+    const CProp* can = GetPlayfieldStack().FindPropByClass(CPropParvelTrashCan::SGetClassInfo());
+    if (can == nullptr || can->IsHidden())
+        return false;
+    can->GetCurrentPosition(position);
+    return true;
 }
 
 std::unique_ptr<BoardServices> InstallLevelBoardServices() {

@@ -13,12 +13,7 @@
 #include "script/expression.h"
 #include "script/statement.h"
 
-class CStatementResetGlyph : public CStatement {
-    PARVEL_CLASS(CStatementResetGlyph, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
+PARVEL_PLAIN_STATEMENT(CStatementResetGlyph);
 
 class CStatementCheatForceGlyphComplete : public CStatement {
     PARVEL_CLASS(CStatementCheatForceGlyphComplete, CStatement);
@@ -30,12 +25,7 @@ private:
     bool m_ShouldCompleteAllGlyphs = false;
 };
 
-class CStatementPlayLevelVoiceOverAudioForCurrentLevel : public CStatement {
-    PARVEL_CLASS(CStatementPlayLevelVoiceOverAudioForCurrentLevel, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
+PARVEL_PLAIN_STATEMENT(CStatementPlayLevelVoiceOverAudioForCurrentLevel);
 
 class CStatementPlaySpecificLevelVoiceOverAudio : public CStatement {
     PARVEL_CLASS(CStatementPlaySpecificLevelVoiceOverAudio, CStatement);
@@ -66,26 +56,9 @@ private:
 };
 
 // Run every frame while a play-all sequence runs.
-class CStatementUpdateForPlayAllVoiceOverAudiosForLevelSet : public CStatement {
-    PARVEL_CLASS(CStatementUpdateForPlayAllVoiceOverAudiosForLevelSet, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
-
-class CStatementStopLevelVoiceOverAudio : public CStatement {
-    PARVEL_CLASS(CStatementStopLevelVoiceOverAudio, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
-
-class CExpressionGetNumberOfUserLevelSets : public CExpression {
-    PARVEL_CLASS(CExpressionGetNumberOfUserLevelSets, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_STATEMENT(CStatementUpdateForPlayAllVoiceOverAudiosForLevelSet);
+PARVEL_PLAIN_STATEMENT(CStatementStopLevelVoiceOverAudio);
+PARVEL_PLAIN_EXPRESSION(CExpressionGetNumberOfUserLevelSets);
 
 // An expression over one integer operand, which each kind names for itself.
 class CLevelSetQueryExpression : public CExpression {

@@ -5,6 +5,7 @@
 
 #include "game/board/glyph_style_sheet.h"
 #include "game/board/level_set.h"
+#include "game/board/meta_shapes.h"
 #include "game/board/play_hooks.h"
 #include "game/board/power_ups.h"
 #include "game/rules/worms/worm_spawner.h"
@@ -31,6 +32,16 @@ const StaticTableRecord kGenerateRateNames[] = {
 VirtualArray& GetGenerateRateList() {
     static StaticTableArray list(kGenerateRateNames);
     return list;
+}
+
+// An element of the meta-shape list: one meta shape of its library, written by name. Sets saved
+// while the list was written as numbers hold library indices, which still read.
+std::unique_ptr<Property> MakeMetaShapeElement() {
+    auto element = std::make_unique<ListItemProperty>(
+        "Metashape", 0, ListSource(GetMetaShapeStyleSheetLibrary), Property::Visibility::kShown,
+        nullptr, nullptr, false);
+    element->SetAcceptIndex(true);
+    return element;
 }
 
 const ArrayProperty& ArrayNamed(const char* name) {
@@ -71,7 +82,7 @@ PARVEL_REGISTER(CPropParvelLevelStyleSheet, 1.0f) {
         .Range(0, 100)
         .Units("percent");
     r.Int<&Self::m_RecentlyEditedGlyph>("Recently Edited Glyph").Default(0);
-    r.Array<&Self::m_MetaShapeIndexSet>("Metashape List", "Metashape")
+    r.Array<&Self::m_MetaShapeIndexSet>("Metashape List", MakeMetaShapeElement())
         .SetMemberName("m_MetaShapeIndexSet");
     r.Array<&Self::m_Glyphs>("Glyphs/Glyphs", "Glyphs/Glyph")
         .SetMemberName("m_pGlyphStyleSheetArray");

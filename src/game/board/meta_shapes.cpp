@@ -254,7 +254,17 @@ void CPropParvelMetaShapeDisplay::SpawnReward(const CParvelMetaShapeStyleSheet& 
 }
 
 void CPropParvelMetaShapeDisplay::Update(float dt) {
+    // Play redraws only what is marked: a figure that changes, or goes once it is formed, leaves
+    // its old place to be redrawn, and a new one is marked where it comes.
+    CParvelMetaShapeStyleSheet* shown = GetMetaShape();
+    if (!AreDisplayPiecesCurrent(shown)) {
+        MarkPiecesArea();
+        RebuildDisplayPieces(shown);
+        MarkPiecesArea();
+    }
     if (!m_Completed && IsMetaShapeCompleted()) {
+        if (!m_DrawWhenCompleted)
+            MarkPiecesArea();
         if (m_CompletionStatement != nullptr)
             CStatement::ExecuteImmediately(m_CompletionStatement.get(), this, dt);
         for (const auto& piece : m_DisplayShapes)
@@ -268,6 +278,12 @@ void CPropParvelMetaShapeDisplay::Update(float dt) {
     }
     for (const auto& piece : m_DisplayShapes)
         piece->Update(dt);
+}
+
+void CPropParvelMetaShapeDisplay::SetDrawWhenCompleted(bool draw) {
+    MarkPiecesArea();
+    m_DrawWhenCompleted = draw;
+    MarkPiecesArea();
 }
 
 bool CPropParvelMetaShapeDisplay::AreDisplayPiecesCurrent(
@@ -316,10 +332,20 @@ void CPropParvelMetaShapeDisplay::Draw() {
     const CParvelMetaShapeStyleSheet* figure = GetMetaShape();
     if (!AreDisplayPiecesCurrent(figure))
         RebuildDisplayPieces(figure);
+    DrawPieces();
+}
+
+void CPropParvelMetaShapeDisplay::DrawPieces() {
     if (!m_DrawWhenCompleted && m_Completed)
         return;
+    // Plainly, as the belt shows its pieces: the centre picture at the figure's scale, with the
+    // completion flashes over it.
     for (const auto& piece : m_DisplayShapes)
-        piece->Draw();
+        piece->DrawPlain();
+}
+
+void CPropParvelMetaShapeDisplay::MarkPiecesArea() {
+    MarkAreaOf([this] { DrawPieces(); });
 }
 
 void CStatementSetDoDrawWhenCompleted::Execute(ScriptContext& /*context*/) {

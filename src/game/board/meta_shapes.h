@@ -102,7 +102,7 @@ public:
     CParvelMetaShapeStyleSheet* GetMetaShape();
     void ResetCompleted() { m_Completed = false; }
     bool IsCompleted() const { return m_Completed; }
-    void SetDrawWhenCompleted(bool draw) { m_DrawWhenCompleted = draw; }
+    void SetDrawWhenCompleted(bool draw);
     bool GetDrawWhenCompleted() const { return m_DrawWhenCompleted; }
     std::uint32_t GetDisplayPieceCount() const {
         return static_cast<std::uint32_t>(m_DisplayShapes.size());
@@ -125,6 +125,9 @@ private:
                             const FloatPoint& origin, float angle) const;
     bool AreDisplayPiecesCurrent(const CParvelMetaShapeStyleSheet* figure) const;
     void RebuildDisplayPieces(const CParvelMetaShapeStyleSheet* figure);
+    // The pieces as they stand, nothing once the figure is formed unless it stays drawn.
+    void DrawPieces();
+    void MarkPiecesArea();
     void SpawnReward(const CParvelMetaShapeStyleSheet& figure);
 
     ListIndex m_OptionalMetaShape = 0;

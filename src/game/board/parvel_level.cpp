@@ -89,6 +89,21 @@ void RestartGlyphScripts() {
                 script->Restart();
 }
 
+// The particles of the glyph's markers run one step, their emitters at the markers moved by the
+// offset.
+void UpdateParticleMarkers(CPropParvelGlyphStyleSheet& sheet, FPoint offset, float dt) {
+    for (std::uint32_t i = 0; i < sheet.GetParticleMarkerCount(); ++i) {
+        CPropPositionMarker* marker = sheet.GetParticleMarker(i);
+        CParticleSystem* particles = GetPropParticleSystem(marker);
+        if (particles == nullptr)
+            continue;
+        FPoint at;
+        marker->GetCurrentPosition(at);
+        particles->SetEmitterPosition(at.x + offset.x, at.y + offset.y);
+        particles->UpdateParticles(dt);
+    }
+}
+
 }  // namespace
 
 CPropParvelLevel::CPropParvelLevel() = default;
@@ -511,34 +526,14 @@ void CPropParvelLevel::UpdateEditor(float dt) {
     CPropParvelGlyphStyleSheet* sheet =
         level->GetGlyph(CPropParvelLevelStyleSheet::kRecentlyEditedGlyph);
     const IntPoint board = GetLevelPropPosition();
-    for (std::uint32_t i = 0; i < sheet->GetParticleMarkerCount(); ++i) {
-        CPropPositionMarker* marker = sheet->GetParticleMarker(i);
-        CParticleSystem* particles = GetPropParticleSystem(marker);
-        if (particles == nullptr)
-            continue;
-        FPoint at;
-        marker->GetCurrentPosition(at);
-        particles->SetEmitterPosition(at.x + static_cast<float>(board.x),
-                                      at.y + static_cast<float>(board.y));
-        particles->UpdateParticles(dt);
-    }
+    UpdateParticleMarkers(*sheet, {static_cast<float>(board.x), static_cast<float>(board.y)}, dt);
 }
 
 void CPropParvelLevel::UpdateGlyphParticleMarkers(std::uint32_t glyph, float dt) {
     CPropParvelGlyphStyleSheet* sheet = GlyphSheet(glyph);
     if (sheet == nullptr)
         return;
-    const FPoint offset = GetGlyphParticleOffset(glyph);
-    for (std::uint32_t i = 0; i < sheet->GetParticleMarkerCount(); ++i) {
-        CPropPositionMarker* marker = sheet->GetParticleMarker(i);
-        CParticleSystem* particles = GetPropParticleSystem(marker);
-        if (particles == nullptr)
-            continue;
-        FPoint at;
-        marker->GetCurrentPosition(at);
-        particles->SetEmitterPosition(at.x + offset.x, at.y + offset.y);
-        particles->UpdateParticles(dt);
-    }
+    UpdateParticleMarkers(*sheet, GetGlyphParticleOffset(glyph), dt);
 }
 
 void CPropParvelLevel::UpdateLevelCompletion() {

@@ -389,13 +389,7 @@ void CPropParvelShape::AddBoardPrimitiveNeighbours(std::vector<CParvelPrimitive*
     const std::uint32_t count = m_MatchedToBoard ? m_ShapePrimitiveArray.Count() : 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         const CParvelPrimitive* board = GetBoardPrimitive(i);
-        const PrimitiveGrid* grid =
-            board != nullptr ? GetPrimitiveGrid(board->GetGridType()) : nullptr;
-        const CParvelPrimitive* cell =
-            grid != nullptr ? grid->GetPrimitive(static_cast<std::int32_t>(board->GetU()),
-                                                 static_cast<std::int32_t>(board->GetV()),
-                                                 static_cast<std::int32_t>(board->GetW()))
-                            : nullptr;
+        const CParvelPrimitive* cell = board != nullptr ? GetGridCell(*board) : nullptr;
         if (cell == nullptr)
             continue;
         for (std::uint32_t n = 0; n < cell->GetNeighbourCount(); ++n) {

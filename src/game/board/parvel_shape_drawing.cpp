@@ -35,8 +35,6 @@ constexpr std::uint8_t kTrashHint[3] = {255, 0, 0};
 constexpr float kHintOpacity = 128.0f;
 // The supply analysis may look this far for the closest placement.
 constexpr float kClosestPlacementReach = 99999.0f;
-// Where the trash hint points when the screen has no trash can.
-constexpr FloatPoint kNoTrashCan{400, 300};
 
 std::uint32_t ColourWord(const ColorValue& colour) {
     return (static_cast<std::uint32_t>(colour.GetAlpha()) << 24) |
@@ -222,9 +220,8 @@ void CPropParvelShape::DrawWithPlacementHint() {
                                       position, angle);
             hinted = true;
         }
-    } else {
-        FPoint trash = kNoTrashCan;
-        (void)board.GetTrashCanPosition(trash);
+    } else if (FPoint trash; board.GetTrashCanPosition(trash)) {
+        // Without a can to drop it on, nothing is hinted.
         FPoint at;
         GetCurrentPosition(at);
         const float distance = std::hypot(trash.x - at.x, trash.y - at.y);

@@ -515,6 +515,11 @@ PrimitiveGrid* GetPrimitiveGrid(std::uint32_t gridType) {
     return grids[gridType].get();
 }
 
+CParvelPrimitive* GetGridCell(const CParvelPrimitive& primitive) {
+    const PrimitiveGrid* grid = GetPrimitiveGrid(primitive.GetGridType());
+    return grid != nullptr ? grid->GetPrimitive(primitive.GetGridPosition()) : nullptr;
+}
+
 void DestroyPrimitiveGrids() {
     for (auto& grid : Grids())
         grid.reset();

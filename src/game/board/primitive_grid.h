@@ -104,6 +104,9 @@ private:
 
 // The grid of the type, all seven built on the first call; null for a type outside the seven.
 PrimitiveGrid* GetPrimitiveGrid(std::uint32_t gridType);
+// The grid's own cell at the primitive's grid type and position, which holds the links to its
+// neighbours; null for an unknown grid type or a position the grid lacks.
+CParvelPrimitive* GetGridCell(const CParvelPrimitive& primitive);
 // Frees the grids at shut-down, before the class records go; a later call builds them again.
 void DestroyPrimitiveGrids();
 

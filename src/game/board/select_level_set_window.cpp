@@ -511,9 +511,7 @@ PARVEL_REGISTER(CStatementOpenSelectLevelSetWindow, 1.0f) {
 }
 
 void CStatementOpenSelectLevelSetWindow::Execute(ScriptContext&) {
-    CGameBase* application = GetApplication();
-    auto* root =
-        application != nullptr ? dynamic_cast<CJWindow*>(application->GetScreenWindow()) : nullptr;
+    CJWindow* root = GetApplicationRootWindow();
     if (root == nullptr)
         return;
     auto* window = new CSelectLevelSetWindow(root, m_EditorMode);

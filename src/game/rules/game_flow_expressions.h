@@ -14,44 +14,19 @@
 DString PickleTitle(const DString& maleTitle);
 
 // The current level set's name; "error" without one.
-class CExpressionGetLevelSetName : public CExpression {
-    PARVEL_CLASS(CExpressionGetLevelSetName, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionGetLevelSetName);
 
 // The entries of the level-set library.
-class CExpressionGetNumberOfLevelSets : public CExpression {
-    PARVEL_CLASS(CExpressionGetNumberOfLevelSets, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionGetNumberOfLevelSets);
 
 // The current level set's current level index.
-class CExpressionGetCurrentEditingLevel : public CExpression {
-    PARVEL_CLASS(CExpressionGetCurrentEditingLevel, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionGetCurrentEditingLevel);
 
 // The current level's name; "error" without one.
-class CExpressionGetLevelName : public CExpression {
-    PARVEL_CLASS(CExpressionGetLevelName, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionGetLevelName);
 
 // The levels of the current level set.
-class CExpressionGetNumberOfLevels : public CExpression {
-    PARVEL_CLASS(CExpressionGetNumberOfLevels, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionGetNumberOfLevels);
 
 // The levels of the named set.
 class CExpressionGetNumberOfLevelsInSpecificLevelSet : public CExpression {
@@ -78,12 +53,7 @@ private:
 };
 
 // The current level's glyph being edited.
-class CExpressionGetCurrentEditingGlyph : public CExpression {
-    PARVEL_CLASS(CExpressionGetCurrentEditingGlyph, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionGetCurrentEditingGlyph);
 
 // The primitives of a glyph of the current level (the one being edited without an index).
 class CExpressionGetNumberOfPrimitives : public CExpression {
@@ -125,28 +95,13 @@ private:
 };
 
 // The current level's meta shapes for the current grid.
-class CExpressionGetNumberOfMetaShapesOnLevel : public CExpression {
-    PARVEL_CLASS(CExpressionGetNumberOfMetaShapesOnLevel, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionGetNumberOfMetaShapesOnLevel);
 
 // The current meta shape of the level in progress.
-class CExpressionGetCurrentMetaShapeOnLevel : public CExpression {
-    PARVEL_CLASS(CExpressionGetCurrentMetaShapeOnLevel, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionGetCurrentMetaShapeOnLevel);
 
 // The grid type of the current level's play set; -1 when unknown.
-class CExpressionGetCurrentLevelGridIndex : public CExpression {
-    PARVEL_CLASS(CExpressionGetCurrentLevelGridIndex, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionGetCurrentLevelGridIndex);
 
 // The grid type named.
 class CExpressionSpecificGridIndex : public CExpression {
@@ -160,12 +115,7 @@ private:
 };
 
 // Whether the meta-shape display on screen shows its figure completed.
-class CExpressionIsCurrentMetaShapeCompleted : public CExpression {
-    PARVEL_CLASS(CExpressionIsCurrentMetaShapeCompleted, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionIsCurrentMetaShapeCompleted);
 
 // Whether the named set is the current one.
 class CExpressionIsCurrentLevelSet : public CExpression {
@@ -179,20 +129,10 @@ private:
 };
 
 // Whether the current level is the set's last played level or its closing entry.
-class CExpressionIsCurrentLevelLastInSet : public CExpression {
-    PARVEL_CLASS(CExpressionIsCurrentLevelLastInSet, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionIsCurrentLevelLastInSet);
 
 // Whether the level editor's marker file lies in the current folder; tested once per run.
-class CExpressionDoesEnableUnsupportedLevelEditorTextFileExist : public CExpression {
-    PARVEL_CLASS(CExpressionDoesEnableUnsupportedLevelEditorTextFileExist, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionDoesEnableUnsupportedLevelEditorTextFileExist);
 
 // The texts that a completed level revealed.
 class CExpressionGetRevealTextForLevelIfRevealed : public CExpression {
@@ -255,25 +195,10 @@ private:
 };
 
 // The levels the current player has completed.
-class CExpressionGetNumCompletedLevels : public CExpression {
-    PARVEL_CLASS(CExpressionGetNumCompletedLevels, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionGetNumCompletedLevels);
 
 // Whether the system mouse carries a falcon.
-class CExpressionIsFalconAttachedToMouse : public CExpression {
-    PARVEL_CLASS(CExpressionIsFalconAttachedToMouse, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionIsFalconAttachedToMouse);
 
 // The current level's glyphs, while a level prop runs.
-class CExpressionGetNumberOfGlyphs : public CExpression {
-    PARVEL_CLASS(CExpressionGetNumberOfGlyphs, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionGetNumberOfGlyphs);

@@ -81,28 +81,13 @@ private:
 };
 
 // Asks the conveyor for a power-up.
-class CStatementForceSpawnPowerup : public CStatement {
-    PARVEL_CLASS(CStatementForceSpawnPowerup, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
+PARVEL_PLAIN_STATEMENT(CStatementForceSpawnPowerup);
 
 // Unlocks the level after the current one and the next set of the campaign when one opens.
-class CStatementUnlockNextLevel : public CStatement {
-    PARVEL_CLASS(CStatementUnlockNextLevel, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
+PARVEL_PLAIN_STATEMENT(CStatementUnlockNextLevel);
 
 // Makes current the level set and level that the player plays next.
-class CStatementSelectLevelForPlay : public CStatement {
-    PARVEL_CLASS(CStatementSelectLevelForPlay, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
+PARVEL_PLAIN_STATEMENT(CStatementSelectLevelForPlay);
 
 // The first sequence of the library gives the default cursor back.
 class CStatementSetMouseCursor : public CStatement {
@@ -128,12 +113,7 @@ private:
 };
 
 // Kept for the screens that name it; it puts nothing on the conveyor.
-class CStatementForceCreateObjectOnConveyor : public CStatement {
-    PARVEL_CLASS(CStatementForceCreateObjectOnConveyor, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
+PARVEL_PLAIN_STATEMENT(CStatementForceCreateObjectOnConveyor);
 
 // Fills one layer of the open board cell nearest to a screen point.
 class CStatementFillInPrimitiveClosestTo : public CStatement {

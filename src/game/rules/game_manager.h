@@ -257,6 +257,7 @@ private:
     float m_PixelsPerShapeWidth = 28.0f;
     bool m_ResumeFlag = false;
     std::unique_ptr<CProp> m_PendingDecal;
+    std::uint32_t m_PendingDecalNumber = 0;  // the "decal" the pending decal shows
     std::unique_ptr<CProp> m_PendingMarker;
     GlyphUndoHistory m_UndoHistory;
     std::unique_ptr<CGlyphShapeEditorHost> m_ShapeHost;
@@ -289,20 +290,10 @@ private:
 };
 
 // Deletes the decal and the position marker that glyph editing is placing.
-class CStatementTrashPrimitiveOrShapeAttachedToMouseOrGroupSelection : public CStatement {
-    PARVEL_CLASS(CStatementTrashPrimitiveOrShapeAttachedToMouseOrGroupSelection, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
+PARVEL_PLAIN_STATEMENT(CStatementTrashPrimitiveOrShapeAttachedToMouseOrGroupSelection);
 
 // Empties the group selection of glyph editing.
-class CStatementClearGameManagerSelection : public CStatement {
-    PARVEL_CLASS(CStatementClearGameManagerSelection, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
+PARVEL_PLAIN_STATEMENT(CStatementClearGameManagerSelection);
 
 // Placed on the layouts that run the game: updates and draws the manager and hands it the input.
 class CPropParvelGameManager : public CProp {
@@ -315,9 +306,4 @@ public:
 };
 
 // True while the manager plays a game.
-class CExpressionIsInGameManagerModePlay : public CExpression {
-    PARVEL_CLASS(CExpressionIsInGameManagerModePlay, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionIsInGameManagerModePlay);

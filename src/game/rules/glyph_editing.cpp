@@ -7,10 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "app/game_base.h"
-#include "app/game_shell.h"
 #include "app/gui/command.h"
 #include "app/gui/menu.h"
+#include "app/gui/screen_window.h"
 #include "app/gui/window.h"
 #include "app/input_state.h"
 #include "app/message_pump.h"
@@ -1076,7 +1075,11 @@ void CParvelGameManager::UpdateGlyphEditing(float dt) {
         }
     }
     if (tool == EditTool::kDecal) {
+        // Another decal chosen while one is pending: the mouse carries the chosen one.
+        if (m_PendingDecal != nullptr && m_PendingDecalNumber != m_Decal)
+            m_PendingDecal.reset();
         if (m_PendingDecal == nullptr) {
+            m_PendingDecalNumber = m_Decal;
             auto decal = std::make_unique<CPropDecal>();
             decal->ResetToDefaults();
             decal->SetFrameSequence(DecalSequence(m_Decal));
@@ -1157,9 +1160,8 @@ void CParvelGameManager::FillSelectionMenu(CJPopupMenu& menu, const IntPoint& po
 }
 
 void CParvelGameManager::OpenSelectionMenu(const IntPoint& point, CJWindow* window) {
-    CGameBase* application = GetApplication();
-    if (window == nullptr && application != nullptr)
-        window = dynamic_cast<CJWindow*>(application->GetScreenWindow());
+    if (window == nullptr)
+        window = GetApplicationRootWindow();
     if (window == nullptr)
         return;
     auto* menu = new CJContextMenu(window);

@@ -1,8 +1,7 @@
 #include "game/rules/glyph_shape_editor_host.h"
 
-#include "app/game_base.h"
-#include "app/game_shell.h"
 #include "app/gui/menu.h"
+#include "app/gui/screen_window.h"
 #include "app/gui/window.h"
 #include "app/input_state.h"
 #include "app/message_pump.h"
@@ -109,14 +108,12 @@ CSequence* CGlyphShapeEditorHost::GetCursor(IntPoint point) {
 void CGlyphShapeEditorHost::OpenContextMenu(IntPoint point) {
     // The press that opened the menu does not go on to the game.
     CInputState::Get().ClearButtons();
-    CJWindow* window = m_MenuWindow;
-    CGameBase* application = GetApplication();
-    if (window == nullptr && application != nullptr)
-        window = dynamic_cast<CJWindow*>(application->GetScreenWindow());
+    CJWindow* window = m_MenuWindow != nullptr ? m_MenuWindow : GetApplicationRootWindow();
     if (window == nullptr)
         return;
     auto* menu = new CJContextMenu(window);
     m_Core.BuildContextMenu(*menu, ToShape(point));
-    window->OpenPopup(menu, Placement::None);
+    // Under the pointer, which is where the click or the key asked for it.
+    window->OpenPopup(menu, Placement::AtMouse);
     m_Menu = menu;
 }

@@ -61,6 +61,7 @@ bool FlatListItemSource::IsItemEnabled(ListItem item) {
 }
 
 FolderTree::FolderTree(VirtualArray& list) : m_List(&list) {
+    m_Nodes.insert(AsItem(&m_Root));
     Rebuild(list);
 }
 
@@ -83,6 +84,7 @@ FolderTreeNode* FolderTree::FindOrAddFolder(std::string_view folder) {
             added->name = DString(component);
             added->parent = node;
             child = added.get();
+            m_Nodes.insert(AsItem(child));
             node->folders.push_back(std::move(added));
         }
         node = child;
@@ -92,21 +94,49 @@ FolderTreeNode* FolderTree::FindOrAddFolder(std::string_view folder) {
 }
 
 // Only "/" separates folders in item names.
-FolderTreeNode* FolderTree::GetFolderNode(std::uint32_t entry) {
+FolderTreeNode* FolderTree::PlaceEntry(std::uint32_t entry) {
     const char* name = m_List->GetName(entry);
     const std::string_view path = name ? name : "";
     const std::size_t cut = path.rfind('/');
-    return cut == std::string_view::npos ? &m_Root : FindOrAddFolder(path.substr(0, cut));
+    FolderTreeNode* folder =
+        cut == std::string_view::npos ? &m_Root : FindOrAddFolder(path.substr(0, cut));
+    folder->entries.push_back(entry);
+    for (FolderTreeNode* node = folder; node != nullptr && !node->holdsEntries; node = node->parent)
+        node->holdsEntries = true;
+    return folder;
 }
 
+namespace {
+
+void EmptyFolders(FolderTreeNode& node) {
+    node.entries.clear();
+    node.holdsEntries = false;
+    for (const auto& folder : node.folders)
+        EmptyFolders(*folder);
+}
+
+}  // namespace
+
 void FolderTree::Rebuild(VirtualArray& list) {
-    m_Root.folders.clear();
-    m_Root.entries.clear();
+    EmptyFolders(m_Root);
     m_List = &list;
-    m_EntryCount = list.GetCount();
+    const std::uint32_t count = list.GetCount();
     list.GetListName(m_Root.name);
-    for (std::uint32_t i = 0; i < m_EntryCount; ++i)
-        GetFolderNode(i)->entries.push_back(i);
+    m_EntryFolders.clear();
+    m_EntryFolders.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        m_EntryFolders.push_back(PlaceEntry(i));
+    ++m_Revision;
+}
+
+void FolderTree::FollowList() {
+    if (m_List != nullptr && m_List->GetCount() != m_EntryFolders.size())
+        Rebuild(*m_List);
+}
+
+std::uint32_t FolderTree::GetRevision() {
+    FollowList();
+    return m_Revision;
 }
 
 ListItem FolderTree::GetRoot() {
@@ -114,48 +144,69 @@ ListItem FolderTree::GetRoot() {
 }
 
 ListItem FolderTree::GetParent(ListItem item) {
+    FollowList();
     if (IsEntry(item))
-        return AsItem(GetFolderNode(static_cast<std::uint32_t>(item)));
+        return AsItem(IsListedEntry(item) ? m_EntryFolders[item] : &m_Root);
     FolderTreeNode* parent = AsNode(item)->parent;
     return AsItem(parent ? parent : &m_Root);
 }
 
 void FolderTree::GetName(DString& out, ListItem item) {
+    FollowList();
     if (!IsEntry(item)) {
         out = AsNode(item)->name;
         return;
     }
+    out.Empty();
+    if (!IsListedEntry(item))
+        return;
     DString name;
     m_List->GetNameString(name, static_cast<std::uint32_t>(item));
     out = DString(GetFileNamePart(name.View()));
 }
 
 void FolderTree::GetText(DString& out, ListItem item) {
+    FollowList();
     if (!IsEntry(item)) {
         out = AsNode(item)->name;
         return;
     }
+    out.Empty();
+    if (!IsListedEntry(item))
+        return;
     const DString text = m_List->GetItemDisplayName(static_cast<std::uint32_t>(item));
     out = DString(GetFileNamePart(text.View()));
 }
 
 std::uint32_t FolderTree::GetChildCount(ListItem item) {
+    FollowList();
     if (IsEntry(item))
         return 0;
     const FolderTreeNode* node = AsNode(item);
-    return static_cast<std::uint32_t>(node->entries.size() + node->folders.size());
+    std::uint32_t count = static_cast<std::uint32_t>(node->entries.size());
+    for (const auto& folder : node->folders)
+        count += folder->holdsEntries ? 1 : 0;
+    return count;
 }
 
+// A folder's entries come first, then the folders that hold any.
 ListItem FolderTree::GetChild(ListItem item, std::uint32_t index) {
+    FollowList();
     if (IsEntry(item))
         return 0;
     const FolderTreeNode* node = AsNode(item);
     if (index < node->entries.size())
         return node->entries[index];
     index -= static_cast<std::uint32_t>(node->entries.size());
-    return index < node->folders.size() ? AsItem(node->folders[index].get()) : 0;
+    for (const auto& folder : node->folders)
+        if (folder->holdsEntries && index-- == 0)
+            return AsItem(folder.get());
+    return 0;
 }
 
 bool FolderTree::IsItemEnabled(ListItem item) {
-    return !IsEntry(item) || m_List->IsItemEnabled(static_cast<std::uint32_t>(item));
+    FollowList();
+    if (!IsEntry(item))
+        return true;
+    return IsListedEntry(item) && m_List->IsItemEnabled(static_cast<std::uint32_t>(item));
 }

@@ -5,6 +5,7 @@
 
 #include "foundation/files/file_open.h"
 #include "foundation/files/file_search.h"
+#include "foundation/files/path_text.h"
 #include "foundation/system/debug_overlay_text.h"
 #include "foundation/system/tick_count.h"
 #include "objects/editor_hooks.h"
@@ -25,16 +26,6 @@ constexpr const char* kGeneralTypeName = "Object";
 bool IsPathAsGiven(const DString& name) {
     char16_t first = name.GetAtOrZero(0);
     return first == '.' || first == '/' || first == '\\';
-}
-
-// The text after the last "/" or "\".
-const char* FileNamePart(const char* path) {
-    const char* part = path;
-    for (const char* p = path; *p; ++p) {
-        if (*p == '/' || *p == '\\')
-            part = p + 1;
-    }
-    return part;
 }
 
 void PrintProgress(const DString& text) {
@@ -167,7 +158,7 @@ void ObjectLibraryBase::UnloadUnused(float seconds) {
             continue;
         UnloadItem(i);
         ++unloaded;
-        names += FileNamePart(GetName(i));
+        names += GetFileNamePart(GetName(i));
         names += ",";
     }
     if (unloaded == 0)
@@ -383,7 +374,7 @@ void CObjectLibrary::StripEntryNames(uint32_t first, const char* prefix,
             name.StripSuffix(type);
         if (!dropDash)
             continue;
-        int part = static_cast<int>(FileNamePart(name.CStr()) - name.CStr());
+        int part = static_cast<int>(GetFileNamePart(name.CStr()) - name.CStr());
         if (name.GetAtOrZero(part) == '-')
             name.RemoveRange(part, 1);
     }
@@ -461,22 +452,48 @@ void CObjectLibrary::LoadAllItems() {
         GetByIndex(i);
 }
 
+std::unique_ptr<CObject> CObjectLibrary::ReadEntryFile(Entry& entry) {
+    entry.loading = true;
+    DString path;
+    if (IsPathAsGiven(entry.name))
+        path = entry.name;
+    else
+        path.SetPath(m_Folder.CStr(), entry.name.CStr());
+    DString folder;
+    DString fileName;
+    path.SplitPath(&folder, &fileName);
+    std::unique_ptr<CObject> object =
+        CreateItemObject(folder.CStr(), fileName.CStr(), &entry.readingObject);
+    entry.loading = false;
+    return object;
+}
+
 void CObjectLibrary::LoadItemObject(uint32_t index) {
     Entry* entry = GetEntry(index);
     if (entry == nullptr || entry->object || entry->loading)
         return;
-    entry->loading = true;
-    DString path;
-    if (IsPathAsGiven(entry->name))
-        path = entry->name;
-    else
-        path.SetPath(m_Folder.CStr(), entry->name.CStr());
-    DString folder;
-    DString fileName;
-    path.SplitPath(&folder, &fileName);
-    entry->object = CreateItemObject(folder.CStr(), fileName.CStr(), &entry->readingObject);
-    entry->loading = false;
+    entry->object = ReadEntryFile(*entry);
     entry->stats.MarkLoaded();
+}
+
+std::unique_ptr<CObject> CObjectLibrary::ReadItemAgain(uint32_t index) {
+    RunPendingEnumeration();
+    Entry* entry = GetEntry(index);
+    if (entry == nullptr || entry->loading)
+        return nullptr;
+    return ReadEntryFile(*entry);
+}
+
+void CObjectLibrary::ReplaceItemObject(uint32_t index, std::unique_ptr<CObject> object) {
+    Entry* entry = GetEntry(index);
+    // The library's callers take every item for one of its class.
+    if (entry == nullptr || entry->loading || (object && !object->IsKindOf(GetItemBaseClass())))
+        return;
+    if (entry->object)
+        entry->stats.MarkUnloaded();
+    entry->object = std::move(object);
+    if (entry->object)
+        entry->stats.MarkLoaded();
 }
 
 std::unique_ptr<CObject> CObjectLibrary::CreateItemObject(const char* folder, const char* fileName,

@@ -118,6 +118,12 @@ public:
     bool WasEnumerated() const { return m_Enumerated; }
     // Enters an item that a scan found (usage record reset, nothing loaded).
     void AppendFoundItem(const DString& name) { AppendEntry(name); }
+    // The item's file read again into a new object, the item left as it is; null when the file
+    // does not read, or the item is being loaded.
+    std::unique_ptr<CObject> ReadItemAgain(uint32_t index);
+    // Puts the object (of the library's class, else nothing happens) in the place of the item's
+    // loaded one, which is freed: whoever holds that one must have let go of it.
+    void ReplaceItemObject(uint32_t index, std::unique_ptr<CObject> object);
 
     // ObjectLibraryBase.
     ItemUsageStats* GetUsageStats(uint32_t index) override;
@@ -179,6 +185,8 @@ protected:
     // Appends what the search finds.
     void AppendFound(const FileSearchSpec& search, uint32_t flags);
     void LoadItemObject(uint32_t index);
+    // Reads the entry's file, with the entry marked as loading meanwhile.
+    std::unique_ptr<CObject> ReadEntryFile(Entry& entry);
     int AppendEntry(const DString& name);
     Entry* GetEntry(uint32_t index) const;
     void RunPendingEnumeration() const;

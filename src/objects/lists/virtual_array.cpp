@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/files/path_text.h"
 #include "foundation/messages/message_listener.h"
 #include "foundation/profiling/profile_zone.h"
 #include "foundation/strings/narrow_text.h"
@@ -38,16 +39,6 @@ private:
 ListIndexAllocator& GetListIndexAllocator() {
     static auto* allocator = new ListIndexAllocator;
     return *allocator;
-}
-
-// The text after the last "/" or "\".
-const char* FileNamePart(const char* path) {
-    const char* part = path;
-    for (const char* p = path; *p; ++p) {
-        if (*p == '/' || *p == '\\')
-            part = p + 1;
-    }
-    return part;
 }
 
 // The time spent in finds, in comparisons of file-name parts, and the number of finds that failed.
@@ -170,12 +161,12 @@ int VirtualArray::SortedFind(const char* name, int hint) const {
 }
 
 int VirtualArray::FindFailing(const DString& name) const {
-    const char* wanted = FileNamePart(name.CStr());
+    const char* wanted = GetFileNamePart(name.CStr());
     uint32_t count = GetCount();
     DString itemName;
     for (uint32_t i = 0; i < count; ++i) {
         ProfileZoneScope zone(s_FileNamePartZone);
-        if (CompareNoCaseText(FileNamePart(GetNameString(itemName, i).CStr()), wanted) == 0)
+        if (CompareNoCaseText(GetFileNamePart(GetNameString(itemName, i).CStr()), wanted) == 0)
             return static_cast<int>(i);
     }
     ProfileZoneScope countFailure(s_FailedFindZone);
@@ -332,7 +323,8 @@ void VirtualArray::CheckUniqueNames() const {
         GetNameString(first, i);
         for (uint32_t j = i + 1; j < count; ++j) {
             GetNameString(second, j);
-            if (CompareNoCaseText(FileNamePart(first.CStr()), FileNamePart(second.CStr())) != 0)
+            if (CompareNoCaseText(GetFileNamePart(first.CStr()), GetFileNamePart(second.CStr())) !=
+                0)
                 continue;
             DString text("Found two items with the same name.\r\n\r\n");
             text += first;

@@ -96,7 +96,12 @@ void CPropOutsideOfTimeFrameSequence::Update(float dt) {
         return;
     const float limit = m_AlphaChangeRate * step;
     const float change = std::clamp(m_TargetAlpha - m_CurrentAlpha, -limit, limit);
-    m_CurrentAlpha = std::clamp(m_CurrentAlpha + change, 0.0f, 1.0f);
+    const float faded = std::clamp(m_CurrentAlpha + change, 0.0f, 1.0f);
+    // The screen keeps what was drawn until the prop's place is marked, so a fade of a still
+    // frame would otherwise never show.
+    if (faded != m_CurrentAlpha)
+        MarkDrawAreaDirty();
+    m_CurrentAlpha = faded;
 }
 
 void CPropOutsideOfTimeFrameSequence::UpdateCachedFrame(float dt) {

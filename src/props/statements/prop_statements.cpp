@@ -82,6 +82,12 @@ PARVEL_REGISTER(CStatementDeleteNamedObject, 1.0f) {
     r.String<&Self::m_NameToDelete>("Name To Delete");
 }
 
+PARVEL_REGISTER(CStatementSetPropShown, 1.0f) {
+    r.Category("Miscellaneous");
+    r.String<&Self::m_PropName>("Prop Name");
+    r.Bool<&Self::m_Shown>("Shown").Default(true);
+}
+
 PARVEL_REGISTER(CStatementSelectNamedTarget, 1.0f) {
     r.Category("Target Selection");
     r.DisplayName("Select A Specific Target");
@@ -174,6 +180,16 @@ void CStatementDeleteNamedObject::Execute(ScriptContext&) {
         ForEachPropOf(*layout, [&](CProp& prop) {
             if (IsNamed(prop, m_NameToDelete))
                 prop.MarkForDeletion();
+            return false;
+        });
+    }
+}
+
+void CStatementSetPropShown::Execute(ScriptContext&) {
+    if (CPlayfieldLayout* layout = GetCurrentPlayfieldLayout()) {
+        ForEachPropOf(*layout, [&](CProp& prop) {
+            if (IsNamed(prop, m_PropName))
+                prop.SetHidden(!m_Shown);
             return false;
         });
     }

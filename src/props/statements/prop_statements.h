@@ -64,6 +64,18 @@ private:
     DString m_NameToDelete;
 };
 
+// Shows or hides every prop of that name (hidden props run on, undrawn and deaf to input).
+class CStatementSetPropShown : public CStatement {
+    PARVEL_CLASS(CStatementSetPropShown, CStatement);
+
+public:
+    void Execute(ScriptContext& context) override;
+
+private:
+    DString m_PropName;
+    bool m_Shown = true;
+};
+
 class CStatementSelectNamedTarget : public CStatement {
     PARVEL_CLASS(CStatementSelectNamedTarget, CStatement);
 

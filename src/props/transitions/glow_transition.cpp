@@ -365,23 +365,16 @@ void CABGlowTransition::BuildGlowMask(CFrame& glow, const CFrame& picture,
     const auto fromBoard = factors(sheet->GetBoardDiffForFullGlow());
     const auto fromOther = factors(sheet->GetTransitionsDiffForFullGlow());
     (void)glow.GetPixelsForWrite(glow.GetRect());
-    const PixelRows32 g(glow), x(picture), y(other);
-    const CommonArea area(g, x, y);
-    for (std::int32_t row = 0; row < area.height; ++row) {
-        std::uint8_t* glowPixel = g.Row(row);
-        const std::uint8_t* picturePixel = x.Row(row);
-        const std::uint8_t* otherPixel = y.Row(row);
-        for (std::int32_t column = 0; column < area.width; ++column) {
+    ForEachCommonPixel(
+        [&](std::uint8_t* glowPixel, const std::uint8_t* picturePixel,
+            const std::uint8_t* otherPixel) {
             const float strength =
                 fromBoard[static_cast<std::size_t>(ColourDistance(picturePixel, glowPixel))] *
                 fromOther[static_cast<std::size_t>(ColourDistance(picturePixel, otherPixel))];
             glowPixel[kAlphaByte] = static_cast<std::uint8_t>(
                 ClampChannel(static_cast<std::int32_t>(strength * static_cast<float>(kFull))));
-            glowPixel += 4;
-            picturePixel += 4;
-            otherPixel += 4;
-        }
-    }
+        },
+        PixelRows32(glow), PixelRows32(picture), PixelRows32(other));
 }
 
 void CABGlowTransition::ColorizeGlowFrame(CFrame& glow, const CFrame& picture,
@@ -402,13 +395,9 @@ void CABGlowTransition::ColorizeGlowFrame(CFrame& glow, const CFrame& picture,
     for (std::uint32_t coverage = 0; coverage <= kFull; ++coverage)
         glowColours[coverage] = outer.MixedWith(inner, coverage);
     (void)glow.GetPixelsForWrite(glow.GetRect());
-    const PixelRows32 g(glow), x(picture), y(other);
-    const CommonArea area(g, x, y);
-    for (std::int32_t row = 0; row < area.height; ++row) {
-        std::uint8_t* glowPixel = g.Row(row);
-        const std::uint8_t* picturePixel = x.Row(row);
-        const std::uint8_t* otherPixel = y.Row(row);
-        for (std::int32_t column = 0; column < area.width; ++column) {
+    ForEachCommonPixel(
+        [&](std::uint8_t* glowPixel, const std::uint8_t* picturePixel,
+            const std::uint8_t* otherPixel) {
             const std::uint32_t lean =
                 toBoard[static_cast<std::size_t>(ColourDistance(picturePixel, otherPixel))];
             const std::uint32_t coverage = glowPixel[kAlphaByte];
@@ -416,11 +405,8 @@ void CABGlowTransition::ColorizeGlowFrame(CFrame& glow, const CFrame& picture,
                 SpreadColour::Of(picturePixel).MixedWith(SpreadColour::Of(glowPixel), lean);
             base.MixedWith(glowColours[coverage], coverage).Store(glowPixel);
             glowPixel[kAlphaByte] = kFull;
-            glowPixel += 4;
-            picturePixel += 4;
-            otherPixel += 4;
-        }
-    }
+        },
+        PixelRows32(glow), PixelRows32(picture), PixelRows32(other));
 }
 
 float CABGlowTransition::GetFadeProgress(float duration, ListIndex way) const {

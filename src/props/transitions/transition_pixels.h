@@ -1,7 +1,7 @@
 #pragma once
 // What the board transitions share for walking 32-bit pictures: a view of a frame's rows that
 // is taken once per pass, so that the per-pixel loops do not go through the frame's virtual
-// accessors, and the area that several pictures have in common.
+// accessors, and the area that several pictures have in common and its walk.
 
 #include <algorithm>
 #include <cstdint>
@@ -48,6 +48,16 @@ struct CommonArea {
           height(std::min({first.height, others.height...})) {}
     bool IsEmpty() const { return width <= 0 || height <= 0; }
 };
+
+// Calls visit with the address of the same pixel in each view, for every pixel of the area the
+// views have in common, row by row.
+template <typename Visit, typename... Views>
+void ForEachCommonPixel(Visit&& visit, const PixelRows32& first, const Views&... others) {
+    const CommonArea area(first, others...);
+    for (std::int32_t y = 0; y < area.height; ++y)
+        for (std::int32_t x = 0; x < area.width; ++x)
+            visit(first.At(x, y), others.At(x, y)...);
+}
 
 // |a - b| summed over red, green and blue (0 to 765).
 inline std::int32_t ColourDistance(const std::uint8_t* a, const std::uint8_t* b) {

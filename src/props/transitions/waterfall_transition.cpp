@@ -108,23 +108,19 @@ void CABWaterfallTransition::BuildWater() {
     m_Water->Create(static_cast<std::uint32_t>(m_Width), static_cast<std::uint32_t>(m_Height), 32);
     if (m_FrameA == nullptr || m_FrameB == nullptr)
         return;
-    const PixelRows32 water(*m_Water), a(*m_FrameA), b(*m_FrameB);
-    const CommonArea area(water, a, b);
     const float fullDifference =
         static_cast<float>(std::max(1, m_SourceDifferenceForMaxWaterBlend));
     const float minimum = static_cast<float>(m_MinWaterBlendLevel);
-    for (std::int32_t y = 0; y < area.height; ++y) {
-        for (std::int32_t x = 0; x < area.width; ++x) {
-            std::uint8_t* pixel = water.At(x, y);
-            const std::uint8_t* from = a.At(x, y);
+    ForEachCommonPixel(
+        [&](std::uint8_t* pixel, const std::uint8_t* from, const std::uint8_t* to) {
             const float share = std::clamp(
-                static_cast<float>(ColourDistance(from, b.At(x, y))) / fullDifference, 0.0f, 1.0f);
+                static_cast<float>(ColourDistance(from, to)) / fullDifference, 0.0f, 1.0f);
             pixel[0] = from[0];
             pixel[1] = from[1];
             pixel[2] = from[2];
             pixel[kAlphaByte] = static_cast<std::uint8_t>(share * (kFullAlpha - minimum) + minimum);
-        }
-    }
+        },
+        PixelRows32(*m_Water), PixelRows32(*m_FrameA), PixelRows32(*m_FrameB));
 }
 
 void CABWaterfallTransition::Update(float dt) {

@@ -10,42 +10,15 @@
 
 class SettingsSection;
 
-class CExpressionVariableSecondsExecutingCurrentState : public CExpression {
-    PARVEL_CLASS(CExpressionVariableSecondsExecutingCurrentState, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
-
-class CExpressionNumberOfSecondsSinceMouseMoved : public CExpression {
-    PARVEL_CLASS(CExpressionNumberOfSecondsSinceMouseMoved, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionVariableSecondsExecutingCurrentState);
+PARVEL_PLAIN_EXPRESSION(CExpressionNumberOfSecondsSinceMouseMoved);
 
 // Files spell these two classes "Expresion".
-class CExpresionVSynchState : public CExpression {
-    PARVEL_CLASS(CExpresionVSynchState, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
-
-class CExpresionIsFullScreenState : public CExpression {
-    PARVEL_CLASS(CExpresionIsFullScreenState, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpresionVSynchState);
+PARVEL_PLAIN_EXPRESSION(CExpresionIsFullScreenState);
 
 // The build date as "yymmdd-" and the distribution channel's version suffix.
-class CExpressionBuildNumber : public CExpression {
-    PARVEL_CLASS(CExpressionBuildNumber, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionBuildNumber);
 
 // The build number from a build time and a channel suffix.
 DString FormatBuildNumber(std::time_t buildTime, const DString& suffix);

@@ -30,69 +30,17 @@ private:
     float m_TimeUntilAutoFadeUp = 2.0f;
 };
 
-class CStatementFadeScreenUp : public CStatement {
-    PARVEL_CLASS(CStatementFadeScreenUp, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
-
-class CStatementDisableAllInput : public CStatement {
-    PARVEL_CLASS(CStatementDisableAllInput, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
-
-class CStatementEnableAllInput : public CStatement {
-    PARVEL_CLASS(CStatementEnableAllInput, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
+PARVEL_PLAIN_STATEMENT(CStatementFadeScreenUp);
+PARVEL_PLAIN_STATEMENT(CStatementDisableAllInput);
+PARVEL_PLAIN_STATEMENT(CStatementEnableAllInput);
 
 // Both write the option at once, also when it does not change.
-class CStatementEnableVSynch : public CStatement {
-    PARVEL_CLASS(CStatementEnableVSynch, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
-
-class CStatementDisableVSynch : public CStatement {
-    PARVEL_CLASS(CStatementDisableVSynch, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
-
-class CStatementRunInAWindow : public CStatement {
-    PARVEL_CLASS(CStatementRunInAWindow, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
-
-class CStatementRunFullScreen : public CStatement {
-    PARVEL_CLASS(CStatementRunFullScreen, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
-
-class CStatementResetNumberOfSecondsSinceMouseLastMoved : public CStatement {
-    PARVEL_CLASS(CStatementResetNumberOfSecondsSinceMouseLastMoved, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
-
-class CStatementExitGame : public CStatement {
-    PARVEL_CLASS(CStatementExitGame, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
+PARVEL_PLAIN_STATEMENT(CStatementEnableVSynch);
+PARVEL_PLAIN_STATEMENT(CStatementDisableVSynch);
+PARVEL_PLAIN_STATEMENT(CStatementRunInAWindow);
+PARVEL_PLAIN_STATEMENT(CStatementRunFullScreen);
+PARVEL_PLAIN_STATEMENT(CStatementResetNumberOfSecondsSinceMouseLastMoved);
+PARVEL_PLAIN_STATEMENT(CStatementExitGame);
 
 // The v-sync flag and its option, as the v-sync statements set them.
 void SetVSynchOption(bool on);

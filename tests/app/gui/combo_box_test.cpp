@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/gui/button.h"
+#include "app/gui/scroll_bar.h"
 #include "app/message_pump.h"
 #include "app/window_manager.h"
 #include "objects/files/folder_tree.h"
@@ -94,6 +95,9 @@ TEST_F(ComboBoxTest, ADropDownShowsAtMostTwentyRowsDirectlyBelowTheComboBox) {
         EXPECT_EQ(drop->GetShownRows(), count == 30 ? 20 : 5);
         EXPECT_EQ(drop->GetScreenRect().left, combo->GetScreenRect().left);
         EXPECT_EQ(drop->GetScreenRect().top, combo->GetScreenRect().bottom);
+        if (const CJScrollBar* bar = drop->GetScrollBar()) {
+            EXPECT_GE(bar->GetRect()->left, drop->GetRowsWidth()) << "the bar cuts no row";
+        }
         combo->Destroy();
         EXPECT_EQ(m_Screen->GetFirstChild(), m_Parent);
     }

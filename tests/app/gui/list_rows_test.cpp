@@ -195,3 +195,26 @@ TEST(ListRowSelection, StaysOnItsItemThroughSortCollapseAndRebuild) {
     plain.Rebuild(&source, nullptr, false);
     EXPECT_EQ(plain.GetSelectedRow(), -1);
 }
+
+TEST(ListRowTree, RowsFollowATreeWhoseListChangedKeepingOpenFoldersAndTheSelection) {
+    DynamicVirtualArray list;
+    for (const char* name : {"P/a", "P/b", "P/c", "S/d", "S/e", "S/f"})
+        list.Add(name);
+    FolderTree tree(list);
+    ListRows rows;
+    rows.Rebuild(&tree, nullptr, true);
+    // Root, P, and S, which opens as the last of two folders.
+    ASSERT_EQ(rows.GetRowCount(), 6);
+    rows.ExpandRow(1);
+    rows.CollapseRow(rows.FindRowOfItem(tree.GetParent(3)));
+    rows.SelectItem(1);  // "P/b"
+    EXPECT_FALSE(rows.IsBehindSource());
+
+    list.Add("T/g");
+    ASSERT_TRUE(rows.IsBehindSource());
+    rows.Refresh();
+    EXPECT_FALSE(rows.IsBehindSource());
+    // Root, P with its three entries, S still closed, and the new folder T.
+    EXPECT_EQ(RowTexts(rows), (std::vector<std::string>{"", "P", "a", "b", "c", "S", "T"}));
+    EXPECT_EQ(rows.GetSelectedItem(), 1);
+}

@@ -243,6 +243,9 @@ TEST_F(MenuTest, AMenuBarOpensBelowItsItemsAndStaysWhenALeafIsChosen) {
 
     m_Screen->SetFocusWindow(bar);
     bar->SetFocusWindow(file);
+    // Until an item is moved to, Enter is the parent's.
+    EXPECT_FALSE(bar->OnKeyDown(kEnter));
+    EXPECT_EQ(m_Screen->GetFirstChild(), bar);
     TypeKey(kEngineKeyRight);
     EXPECT_EQ(bar->GetFirstChild(), edit);
     TypeKey(kEnter);

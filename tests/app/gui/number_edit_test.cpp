@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/gui/button.h"
 #include "app/gui/text_edit.h"
 #include "support/app/gui/control_fixture.h"
@@ -33,6 +35,10 @@ TEST_F(NumberEditTest, ArrowsSitRightOfTheEditOneAboveTheOther) {
     EXPECT_EQ(down.left, up.left);
     EXPECT_EQ(down.top, up.bottom);
     EXPECT_EQ(up.Width(), 3 * edit.GetEdit()->GetHeight() / 4);
+    // The outlined window holds just those three, with no empty strip below or beside them.
+    const IRect& whole = edit.GetScreenRect();
+    EXPECT_EQ(whole.right, up.right);
+    EXPECT_EQ(whole.bottom, std::max(text.bottom, down.bottom));
 }
 
 TEST_F(NumberEditTest, SteppingPastTheMaximumShowsItWithTheErrorAndStillRunsTheCommand) {

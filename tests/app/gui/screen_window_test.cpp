@@ -44,18 +44,27 @@ private:
     }
 };
 
+// An editing window over the screen's top left corner, logging into the test's log.
+EditingWindow* AddEditingWindow(CScreenWindow& screen, std::vector<std::string>& log) {
+    auto* window = new EditingWindow(&screen, "Edit", &log);
+    window->log = &log;
+    window->SetRect(IRect{0, 0, 100, 100});
+    screen.AddChild(window);
+    return window;
+}
+
+// Whether the window takes a double click and also wants it as a press, and the log expected.
+struct DoubleClickCase {
+    bool takes;
+    bool alsoPress;
+    Strings log;
+};
+
 }  // namespace
 
 TEST_F(ScreenWindow, AnAnsweredDoubleClickIsNoPressAndAnUnansweredOneIs) {
-    auto* window = new EditingWindow(m_Screen.get(), "Edit", &m_Log);
-    window->log = &m_Log;
-    window->SetRect(IRect{0, 0, 100, 100});
-    m_Screen->AddChild(window);
-    const struct {
-        bool takes;
-        bool alsoPress;
-        Strings log;
-    } cases[] = {
+    EditingWindow* window = AddEditingWindow(*m_Screen, m_Log);
+    const DoubleClickCase cases[] = {
         {true, false, {"double"}},
         {false, false, {"double", "Edit down"}},
         {true, true, {"double", "Edit down"}},
@@ -145,15 +154,8 @@ TEST_F(ScreenWindow, AToolTipStaysOnTheScreenAndAskingAgainMovesNothing) {
 }
 
 TEST_F(ScreenWindow, ADoubleClickReleasedBeforeTheUpdateLeavesNoButtonDown) {
-    auto* window = new EditingWindow(m_Screen.get(), "Edit", &m_Log);
-    window->log = &m_Log;
-    window->SetRect(IRect{0, 0, 100, 100});
-    m_Screen->AddChild(window);
-    const struct {
-        bool takes;
-        bool alsoPress;
-        Strings log;
-    } cases[] = {
+    EditingWindow* window = AddEditingWindow(*m_Screen, m_Log);
+    const DoubleClickCase cases[] = {
         {true, false, {"double"}},
         {false, false, {"double", "Edit down", "Edit up"}},
         {true, true, {"double", "Edit down", "Edit up"}},

@@ -16,6 +16,7 @@
 #include "props/playfield_stack.h"
 #include "props/prop.h"
 #include "support/editor/level_editor_fixture.h"
+#include "support/game_folder.h"
 #include "support/props/prop_fixtures.h"
 #include "support/props/script_text.h"
 #include "support/shapes/picture_files.h"
@@ -102,6 +103,13 @@ TEST_F(EditorToolPaletteTest, TheStatusLinesFollowTheMouse) {
     Step();
     EXPECT_STREQ(Palette().GetPropLine(), "A name much longer t...");
     EXPECT_EQ(GetLayerUnderMouse(), 1);
+    // Its mark goes beside that layer's button, centred on the button's row.
+    IntPoint mark;
+    ASSERT_TRUE(Layers().GetMarkPlace(1, 6, 8, mark));
+    const IRect& button = *Layers().GetButton(1)->GetRect();
+    EXPECT_LT(mark.x, button.left);
+    EXPECT_NEAR(mark.y + 4, (button.top + button.bottom) / 2, 1);
+    EXPECT_FALSE(Layers().GetMarkPlace(Layers().GetRowCount(), 6, 8, mark));
     Click(PositionOf(Prop("A")));
     MoveTo({390, 300});
     Step();
@@ -261,4 +269,38 @@ TEST_F(EditorToolPaletteTest, TypedLettersNeverSwitchTheEditedLayout) {
         TypeKey(static_cast<std::uint32_t>(letter));
     EXPECT_EQ(GetPlayfieldStack().GetBaseLayoutIndex(), edited);
     EXPECT_EQ(m_Hooks.saves, 0);
+}
+
+TEST_F(EditorToolPaletteTest, TheLayoutChooserFollowsLayoutsEnteredAfterItWasBuilt) {
+    OpenEditor(true);
+    CPlayfieldLayoutLibrary& library = GetPlayfieldLayoutLibrary();
+    CJComboBox& chooser = *Palette().GetLayoutChooser();
+    // A file that a later scan finds, in a folder the chooser has not shown yet.
+    library.AppendFoundItem(DString("Annex/Late"));
+    const int late = library.Find("Annex/Late");
+    ASSERT_GE(late, 0);
+    DString file;
+    library.GetItemFilePath(static_cast<std::uint32_t>(late), file);
+    ASSERT_TRUE(fixtures::WriteGameFile(
+        file.View(), fixtures::LayoutOfLayers("Late", {fixtures::LayerText("Game", {})})));
+    chooser.SelectItemByData(late, false);
+    EXPECT_EQ(chooser.GetSelectedItem(), late);
+    EXPECT_EQ(GetPlayfieldStack().GetBaseLayoutIndex(), late);
+
+    // One entered loaded makes the library build its tree again; the chooser's folder rows
+    // outlive that, and the drop-down offers the new layout beside the old one.
+    auto later = fixtures::ReadAsLayout(
+        fixtures::LayoutOfLayers("Later", {fixtures::LayerText("Game", {})}));
+    const int laterIndex = library.AddLoadedItem(std::move(later), "Annex/Later");
+    ASSERT_GE(laterIndex, 0);
+    Step();
+    chooser.OpenDropDown();
+    CJDropDownList* dropDown = chooser.GetDropDown();
+    ASSERT_NE(dropDown, nullptr);
+    EXPECT_GE(dropDown->FindRowOfItem(late), 0);
+    dropDown->SelectItemByData(laterIndex, false);
+    chooser.CloseDropDown(true);
+    Step();
+    EXPECT_EQ(chooser.GetSelectedItem(), laterIndex);
+    EXPECT_EQ(GetPlayfieldStack().GetBaseLayoutIndex(), laterIndex);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "app/window_manager.h"
 #include "editor/level_editor/editor_prop_operations.h"
 #include "editor/level_editor/editor_tool_palette.h"
+#include "editor/property_window/property_window.h"
 #include "objects/clipboard/object_clipboard.h"
 #include "objects/editor_hooks.h"
 #include "objects/files/object_file_access.h"
@@ -36,6 +38,7 @@
 namespace {
 
 constexpr std::uint32_t kKeyRight = 12;
+constexpr std::uint32_t kKeyEnter = 13;
 constexpr std::uint32_t kKeyEscape = 27;
 constexpr std::uint32_t kKeyF7 = 21;
 constexpr std::uint32_t kLeftShiftScan = 0x2A;
@@ -69,6 +72,16 @@ TEST_F(LevelEditorTest, ShiftRightThenEscapeMovesThePropTenPixelsInTheLayoutsFil
     EXPECT_EQ(PositionOf(*playing->FindPropByName("A")).x, 110);
 }
 
+TEST_F(LevelEditorTest, EnterOpensThePropertyWindowOfTheSelectedProp) {
+    OpenEditor(true);
+    Click(PositionOf(Prop("B")));
+    // The palette's menu bar holds the keyboard focus, yet Enter is the editor's.
+    TypeKey(kKeyEnter);
+    CJPropertyWindow* properties = GetPropertyWindow();
+    ASSERT_NE(properties, nullptr);
+    EXPECT_EQ(properties->GetObject(), &Prop("B"));
+}
+
 TEST_F(LevelEditorTest, LiveEditsAreNeverSaved) {
     OpenEditor(false);
     Click(PositionOf(Prop("A")));
@@ -95,6 +108,47 @@ TEST_F(LevelEditorTest, AFailedSaveIsShownAndKeepsTheEditorOpenWithItsEdits) {
     EXPECT_TRUE(boxShown);
     m_Hooks.failing = false;
     EXPECT_TRUE(CloseLevelEditor());
+}
+
+TEST_F(LevelEditorTest, ALayoutThatCannotBePlayedAgainFromItsFileStaysOnTheStackAsEdited) {
+    // Answers how many error boxes were open, and closes them.
+    const auto closeErrorBoxes = [this] {
+        std::vector<CJWindow*> boxes;
+        for (CJWindow* child = m_Screen->GetFirstChild(); child; child = child->GetNextSibling())
+            if (std::string(child->GetTitleText()) == "Error")
+                boxes.push_back(child);
+        // Closing frees a box at once, so they are closed once the walk is over.
+        for (CJWindow* box : boxes)
+            (void)box->Close();
+        Step();
+        return static_cast<int>(boxes.size());
+    };
+    // The save lands elsewhere and the layout's own file is gone: it does not read back.
+    m_Hooks.path = fixtures::GetGamePath("Elsewhere.PlayfieldLayout");
+    std::filesystem::remove(fixtures::GetGamePath("Edited.PlayfieldLayout"));
+    OpenEditor(true);
+    CPlayfieldLayout* edited = GetEditedLayout();
+    Click(PositionOf(Prop("A")));
+    TypeKey(kKeyRight);
+    TypeKey(kKeyEscape);
+    ASSERT_FALSE(IsLevelEditorOpen());
+    EXPECT_EQ(m_Hooks.saves, 1);
+    ASSERT_EQ(GetPlayfieldStack().GetBaseLayout(), edited);
+    EXPECT_EQ(PositionOf(*edited->FindPropByName("A")).x, 101);
+    EXPECT_EQ(closeErrorBoxes(), 1) << "the designer is told";
+
+    // A layout that is none of the library's own (a copy pushed over it) stays as well.
+    OpenEditor(true);
+    CPlayfieldStack& stack = GetPlayfieldStack();
+    stack.PopAll();
+    ASSERT_TRUE(stack.Push(static_cast<std::uint32_t>(m_Index)));
+    CPlayfieldLayout* copy = stack.GetBaseLayout();
+    ASSERT_NE(copy, edited);
+    TypeKey(kKeyEscape);
+    ASSERT_FALSE(IsLevelEditorOpen());
+    EXPECT_EQ(m_Hooks.saves, 2);
+    EXPECT_EQ(stack.GetBaseLayout(), copy);
+    EXPECT_EQ(closeErrorBoxes(), 0);
 }
 
 TEST_F(LevelEditorTest, ClicksCtrlClicksAndRubberBandsChooseTheSelection) {
@@ -391,6 +445,10 @@ TEST_F(LevelEditorTest, TheOutlineToolsOpenTheirMenusOnTheScreen) {
         CJContextMenu* menu = openMenu();
         ASSERT_NE(menu, nullptr) << prop->GetName().CStr();
         EXPECT_GT(menu->GetHeight(), 0);
+        // At the press, not in a corner of the screen.
+        constexpr int kNear = 8;  // pixels
+        EXPECT_NEAR(menu->GetScreenRect().left, 220, kNear) << prop->GetName().CStr();
+        EXPECT_NEAR(menu->GetScreenRect().top, 261, kNear) << prop->GetName().CStr();
         TypeKey(kKeyEscape);
         EXPECT_EQ(openMenu(), nullptr);
         EXPECT_TRUE(IsLevelEditorOpen()) << "Escape closed the menu only";

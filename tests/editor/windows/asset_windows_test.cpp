@@ -250,6 +250,16 @@ TEST_F(AssetWindowsTest, TheImageBrowserShowsFoldersAndLoadsPlaceholdersLater) {
     pane->LayOutCells();
     EXPECT_EQ(pane->GetCell(0).rect.bottom, pane->GetCell(1).rect.bottom);
 
+    // The folder pane shows "Rooms", which holds only pictures, as a folder.
+    const ListRows& folders = browser->GetFolderList()->GetRows();
+    bool roomsIsFolder = false;
+    for (int row = 0; row < folders.GetRowCount(); ++row) {
+        DString text;
+        folders.GetRowText(text, row);
+        roomsIsFolder |= text == "Rooms" && folders.GetRow(row).folder;
+    }
+    EXPECT_TRUE(roomsIsFolder);
+
     // Activating the folder cell opens the folder, which shows the way back first.
     pane->Select(0);
     browser->OnChildCommand(pane, NotifyCode::Activated);

@@ -65,17 +65,7 @@ protected:
 
     // A one-cell piece with a chain-lightning mark placed on the open primitive at the cell.
     CPropParvelShape& PlaceMarkedPiece(const GridPosition& cell) {
-        CParvelPrimitive* under = board.FindOpenBoardPrimitive(0, cell.u, cell.v, cell.w);
-        EXPECT_NE(under, nullptr);
-        std::unique_ptr<CPropParvelShape> piece =
-            CPropParvelShape::CreateShapeForBoardPrimitive(*under);
-        EXPECT_NE(piece, nullptr);
-        piece->AssignChainLightning();
-        if (under->FillOneLayer(*piece))
-            board.CloseBoardPrimitive(0, *under);
-        CPropParvelShape& placed = *piece;
-        board.AddPlacedShape(std::move(piece), 0);
-        return placed;
+        return board.PlaceOneCellPiece(cell, true);
     }
 
     fixtures::TestBoard board;

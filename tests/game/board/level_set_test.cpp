@@ -164,7 +164,7 @@ TEST_F(LevelSetTest, ASavedUserSetReadsBackEqualWithObjectIds) {
     level->SetName("First");
     level->SetRecentlyEditedGlyph(1);  // two default glyphs with their props
     level->AddPowerUpProbability(1, 7);
-    level->AddMetaShape(4);
+    level->AddMetaShape(fixtures::MetaShapeNamed("Figure"));
     set->InsertLevel(0, std::move(level));
     const std::string path = std::string("./Levels/Round.") + kSetType;
     ASSERT_TRUE(SaveToFile(*set, path, kOpenPathAsGiven | kOpenCreateFolders));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/board/glyph_style_sheet.h"
 #include "game/board/level_style_sheet.h"
 #include "game/board/power_ups.h"
@@ -94,6 +96,23 @@ TEST_F(LevelStyleSheetTest, MetaShapesCountForTheCurrentGridOrAnUnknownOne) {
     EXPECT_EQ(hooks.whichMetaShape, 0u);
     EXPECT_EQ(GetCurrentMetaShapeIndex(), 0u);
     SetCurrentLevelStyleSheet(nullptr);
+}
+
+TEST_F(LevelStyleSheetTest, TheMetaShapeListNamesFiguresOfTheirLibrary) {
+    const std::uint32_t cross = fixtures::MetaShapeNamed("Cross");
+    const std::uint32_t wing = fixtures::MetaShapeNamed("Wing");
+    // By name, as the level sets hold them; a set saved while the list was written as numbers
+    // holds library indices, which still read.
+    auto read = fixtures::ReadPropObjectText(
+        "CPropParvelLevelStyleSheet\n{\nMetashape List=Array\n{\nMetashape=Wing\n"
+        "Metashape=Cross\nMetashape=" +
+        std::to_string(wing) + "\n}\n}\n");
+    auto* fromFile = static_cast<CPropParvelLevelStyleSheet*>(read.get());
+    ASSERT_NE(fromFile, nullptr);
+    ASSERT_EQ(fromFile->GetMetaShapeCount(), 3u);
+    EXPECT_EQ(fromFile->GetMetaShapeForCurrentGrid(0), wing);
+    EXPECT_EQ(fromFile->GetMetaShapeForCurrentGrid(1), cross);
+    EXPECT_EQ(fromFile->GetMetaShapeForCurrentGrid(2), wing);
 }
 
 TEST_F(LevelStyleSheetTest, PowerUpWeightsAndSpawnersAreOwnedAndRead) {

@@ -54,16 +54,7 @@ const GridPosition kSquares[] = {Cell(G::kMiniamonds, 3, 3, 2), Cell(G::kMiniamo
                                  Cell(G::kMiniamonds, 5, 3, 2)};
 
 ListIndex BoardSequence() {
-    CSequenceLibrary& library = GetSequenceLibrary();
-    int index = library.Find(kBoardSequenceName);
-    if (index < 0) {
-        auto sequence = std::make_unique<CSequence>();
-        auto frame = std::make_unique<CFrame>();
-        fixtures::MakeSolidFrame(*frame, kBoardWidth, 477, kBoardColour);
-        sequence->AppendFrame(std::move(frame));
-        index = library.AddLoadedItem(std::move(sequence), kBoardSequenceName);
-    }
-    return static_cast<ListIndex>(index);
+    return fixtures::SolidSequence(kBoardSequenceName, kBoardWidth, 477, kBoardColour);
 }
 
 class LevelTest : public testing::Test {
@@ -79,9 +70,7 @@ protected:
         m_Board.ResetToDefaults();
         m_Board.SetPlayMode(true);
         m_Board.SetBoardSequence(BoardSequence());
-        m_Board.SetPositionInt({static_cast<std::int32_t>(fixtures::kGridOrigin.x),
-                                static_cast<std::int32_t>(fixtures::kGridOrigin.y)});
-        m_Board.StoreCurrentPosition();
+        fixtures::PlaceAtGridOrigin(m_Board);
         CParvelGameManager::Get().SetLevel(&m_Board);
         // Points are booked for the current player only.
         DestroyPlayerProfileSet();

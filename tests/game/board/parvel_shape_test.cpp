@@ -29,13 +29,7 @@ protected:
     }
 
     static std::unique_ptr<CPropParvelShape> MakePiece(const char* kind, FPoint at = {300, 300}) {
-        auto piece = std::make_unique<CPropParvelShape>();
-        piece->ResetToDefaults();
-        const int index = GetShapeStyleSheetLibrary().Find(kind);
-        EXPECT_GT(index, 0) << kind;
-        piece->SetStyleSheetIndex(static_cast<ListIndex>(index));
-        piece->SetAngleAndPosition(0, at);
-        return piece;
+        return fixtures::MakePiece(kind, at);
     }
 
     // Turns the piece until it stands at its target.

@@ -52,16 +52,6 @@ protected:
     }
     std::uint32_t Pixel(const FPoint& at) { return Pixel(at.x, at.y); }
 
-    static std::unique_ptr<CPropParvelShape> MakePiece(const char* kind, FPoint at) {
-        auto piece = std::make_unique<CPropParvelShape>();
-        piece->ResetToDefaults();
-        const int index = GetShapeStyleSheetLibrary().Find(kind);
-        EXPECT_GT(index, 0) << kind;
-        piece->SetStyleSheetIndex(static_cast<ListIndex>(index));
-        piece->SetAngleAndPosition(0, at);
-        return piece;
-    }
-
     // Gives the kind a centre sequence of frames of its cell, upright and white, in its colour.
     CPropParvelShapeStyleSheet& GiveCentreSequence(const char* kind, std::uint32_t frames) {
         const std::string name = std::string("Centre ") + std::to_string(frames);
@@ -69,7 +59,7 @@ protected:
         if (index < 0) {
             auto sequence = std::make_unique<CSequence>();
             // Placed away from (0, 0), where a fresh piece counts as built already.
-            std::unique_ptr<CPropParvelShape> model = MakePiece(kind, {100, 100});
+            std::unique_ptr<CPropParvelShape> model = fixtures::MakePiece(kind, {100, 100});
             for (std::uint32_t i = 0; i < frames; ++i) {
                 auto frame = std::make_unique<CFrame>();
                 frame->Create(40, 40, 32);
@@ -99,7 +89,7 @@ protected:
 
 TEST_F(ShapeDrawingTest, TheCentreFrameFollowsTheAngle) {
     GiveCentreSequence(kSequenced, 24);
-    std::unique_ptr<CPropParvelShape> piece = MakePiece(kSequenced, {300, 300});
+    std::unique_ptr<CPropParvelShape> piece = fixtures::MakePiece(kSequenced, {300, 300});
     const std::pair<float, std::uint32_t> cases[] = {{0, 0},   {7.4f, 0},   {7.5f, 1}, {-7, 0},
                                                      {-8, 23}, {352.5f, 0}, {180, 12}, {1e30f, 0}};
     for (auto [angle, frame] : cases) {
@@ -107,14 +97,15 @@ TEST_F(ShapeDrawingTest, TheCentreFrameFollowsTheAngle) {
         EXPECT_EQ(piece->GetCenterFrameIndex(), frame) << angle;
     }
     // Without a sequence there is no frame to choose.
-    EXPECT_EQ(
-        MakePiece(fixtures::SinglePieceName("Rhombus").c_str(), {9, 9})->GetCenterFrameIndex(), 0u);
+    EXPECT_EQ(fixtures::MakePiece(fixtures::SinglePieceName("Rhombus").c_str(), {9, 9})
+                  ->GetCenterFrameIndex(),
+              0u);
 }
 
 TEST_F(ShapeDrawingTest, APlacedPieceIsTintedOnlyWhenLightningMadeIt) {
     GiveCentreSequence(kSequenced, 24);
-    std::unique_ptr<CPropParvelShape> folded = MakePiece(kSequenced, {200, 300});
-    std::unique_ptr<CPropParvelShape> struck = MakePiece(kSequenced, {400, 300});
+    std::unique_ptr<CPropParvelShape> folded = fixtures::MakePiece(kSequenced, {200, 300});
+    std::unique_ptr<CPropParvelShape> struck = fixtures::MakePiece(kSequenced, {400, 300});
     struck->GetPrimitive(0)->SetPrimitiveType(PrimitiveKind::kLightningPiece);
     folded->DrawInStyleColor();
     struck->DrawInStyleColor();
@@ -125,7 +116,7 @@ TEST_F(ShapeDrawingTest, APlacedPieceIsTintedOnlyWhenLightningMadeIt) {
     EXPECT_NEAR(static_cast<float>((tinted >> 8) & 0xFF), kStyleColour.GetGreen(), 1.0f);
     EXPECT_NEAR(static_cast<float>(tinted & 0xFF), kStyleColour.GetBlue(), 1.0f);
     // Turned, it is drawn through the filtered blit and keeps its colour.
-    std::unique_ptr<CPropParvelShape> turned = MakePiece(kSequenced, {400, 450});
+    std::unique_ptr<CPropParvelShape> turned = fixtures::MakePiece(kSequenced, {400, 450});
     turned->GetPrimitive(0)->SetPrimitiveType(PrimitiveKind::kLightningPiece);
     turned->SetAngle(37);
     turned->DrawInStyleColor();
@@ -136,7 +127,7 @@ TEST_F(ShapeDrawingTest, APlacedPieceIsTintedOnlyWhenLightningMadeIt) {
 
     // A kind without a centre sequence draws cell by cell whichever way it is asked.
     std::unique_ptr<CPropParvelShape> plain =
-        MakePiece(fixtures::SinglePieceName("Rhombus").c_str(), {600, 300});
+        fixtures::MakePiece(fixtures::SinglePieceName("Rhombus").c_str(), {600, 300});
     for (auto draw : {&CPropParvelShape::DrawInStyleColor, &CPropParvelShape::DrawOnBoard,
                       &CPropParvelShape::DrawPlain, &CPropParvelShape::Draw}) {
         Clear();
@@ -147,7 +138,7 @@ TEST_F(ShapeDrawingTest, APlacedPieceIsTintedOnlyWhenLightningMadeIt) {
 
 TEST_F(ShapeDrawingTest, APieceOnTheBoardLooksAsItIsDrawnAfreshAfterItFadesOrTurns) {
     GiveCentreSequence(kSequenced, 24);
-    std::unique_ptr<CPropParvelShape> piece = MakePiece(kSequenced, {300.5f, 300.25f});
+    std::unique_ptr<CPropParvelShape> piece = fixtures::MakePiece(kSequenced, {300.5f, 300.25f});
     auto picture = [&](void (CPropParvelShape::*draw)()) {
         Clear();
         ((*piece).*draw)();
@@ -174,7 +165,7 @@ TEST_F(ShapeDrawingTest, APieceOnTheBoardLooksAsItIsDrawnAfreshAfterItFadesOrTur
 
 TEST_F(ShapeDrawingTest, TheChainLightningMarkPulses) {
     std::unique_ptr<CPropParvelShape> piece =
-        MakePiece(fixtures::SinglePieceName("Rhombus").c_str(), {300, 300});
+        fixtures::MakePiece(fixtures::SinglePieceName("Rhombus").c_str(), {300, 300});
     piece->AssignChainLightning();
     // The phase runs at 24 radians a second: a quarter turn shows the mark at its brightest,
     // three quarters not at all.
@@ -198,7 +189,7 @@ protected:
         eye = static_cast<CPropParvelShapeHintEye*>(layout->FindPropByName("Eye"));
         ASSERT_NE(eye, nullptr);
         eye->Update(0.01f);
-        held = MakePiece(fixtures::SinglePieceName("Rhombus").c_str(), {600, 100});
+        held = fixtures::MakePiece(fixtures::SinglePieceName("Rhombus").c_str(), {600, 100});
     }
 
     CPlayfieldLayout* layout = nullptr;
@@ -249,6 +240,16 @@ TEST_F(PlacementHintTest, WithoutAFitTheTrashCanShowsRedNearBy) {
     held->DrawWithPlacementHint();
     EXPECT_EQ(Pixel(600, 300), 0u);
     EXPECT_FALSE(eye->IsActive());
+
+    // Without a can that takes pieces (none, or one the level hides) no red is drawn anywhere,
+    // also not in the middle of the screen where the piece is held.
+    Clear();
+    board.hasTrashCan = false;
+    held->SetAngleAndPosition(0, {460, 300});
+    held->DrawWithPlacementHint();
+    EXPECT_NE(Pixel(460, 300), 0u);
+    EXPECT_EQ(Pixel(400, 300), 0u);
+    EXPECT_FALSE(eye->IsActive());
 }
 
 TEST_F(PlacementHintTest, NoEyeMeansNoHintAndNoScreenNoPiece) {
@@ -279,24 +280,11 @@ TEST_F(PlacementHintTest, DrawsABoardWithPiecesLightningAHintAndAScore) {
         for (std::uint32_t u = 3; u <= 9; ++u)
             for (std::uint32_t w = 0; w < 3; ++w)
                 board.AddOpen({6, u, v, w}, (u + v) % 5 == 0 ? 2 : 1);
-    auto place = [&](const GridPosition& cell, bool marked) -> CPropParvelShape& {
-        CParvelPrimitive* under = board.FindOpenBoardPrimitive(0, cell.u, cell.v, cell.w);
-        EXPECT_NE(under, nullptr);
-        std::unique_ptr<CPropParvelShape> piece =
-            CPropParvelShape::CreateShapeForBoardPrimitive(*under);
-        if (marked)
-            piece->AssignChainLightning();
-        if (under->FillOneLayer(*piece))
-            board.CloseBoardPrimitive(0, *under);
-        CPropParvelShape& placed = *piece;
-        board.AddPlacedShape(std::move(piece), 0);
-        return placed;
-    };
     for (std::uint32_t u = 3; u <= 5; ++u)
         for (std::uint32_t w = 0; w < 3; ++w)
-            place({6, u, 3, w}, false);
-    CPropParvelShape& from = place({6, 4, 4, 1}, true);
-    CPropParvelShape& to = place({6, 8, 7, 2}, true);
+            board.PlaceOneCellPiece({6, u, 3, w}, false);
+    CPropParvelShape& from = board.PlaceOneCellPiece({6, 4, 4, 1}, true);
+    CPropParvelShape& to = board.PlaceOneCellPiece({6, 8, 7, 2}, true);
     ChainLightningResult result;
     CPropParvelChainLightning bolt(to, from, 0, result);
     ASSERT_TRUE(result.struck);

@@ -196,16 +196,7 @@ const std::vector<GridPlay>& Plans() {
 
 ListIndex BoardSequence() {
     constexpr const char* kName = "mouse play board";
-    CSequenceLibrary& library = GetSequenceLibrary();
-    int index = library.Find(kName);
-    if (index < 0) {
-        auto sequence = std::make_unique<CSequence>();
-        auto frame = std::make_unique<CFrame>();
-        fixtures::MakeSolidFrame(*frame, 640, 477, 0xFF203040);
-        sequence->AppendFrame(std::move(frame));
-        index = library.AddLoadedItem(std::move(sequence), kName);
-    }
-    return static_cast<ListIndex>(index);
+    return fixtures::SolidSequence(kName, 640, 477, 0xFF203040);
 }
 
 class BoardByMouse : public fixtures::PlayerDataTest,
@@ -269,9 +260,7 @@ protected:
         m_Board.ResetToDefaults();
         m_Board.SetPlayMode(true);
         m_Board.SetBoardSequence(BoardSequence());
-        m_Board.SetPositionInt({static_cast<std::int32_t>(fixtures::kGridOrigin.x),
-                                static_cast<std::int32_t>(fixtures::kGridOrigin.y)});
-        m_Board.StoreCurrentPosition();
+        fixtures::PlaceAtGridOrigin(m_Board);
         manager.SetLevel(&m_Board);
         m_Board.ResetForNewAttempt();
         GetLevelInProgress().currentLevelScore = 0;

@@ -37,11 +37,10 @@ class PlayerPlayHooks final : public PlayHooks {
 public:
     bool HasCurrentPlayer() override { return GetCurrentPlayerProfile() != nullptr; }
     std::int32_t GetPlayerVariable(const char* name) override {
-        return HasCurrentPlayer() ? GetCurrentPlayerProfile()->GetVariable(name) : 0;
+        return GetCurrentPlayerVariable(name);
     }
     void SetPlayerVariable(const char* name, std::int32_t value) override {
-        if (HasCurrentPlayer())
-            GetCurrentPlayerProfile()->SetVariable(name, value);
+        SetCurrentPlayerVariable(name, value);
     }
     std::int32_t GetCurrentLevelSetIndex() override {
         return CParvelGameManager::Get().GetCurrentLevelSetIndex();
@@ -53,11 +52,10 @@ public:
     VirtualArray& GetLevelSetList() override { return GetLevelSetManager(); }
     bool HasCurrentPlayer() override { return GetCurrentPlayerProfile() != nullptr; }
     std::int32_t GetPlayerVariable(const char* name) override {
-        return HasCurrentPlayer() ? GetCurrentPlayerProfile()->GetVariable(name) : 0;
+        return GetCurrentPlayerVariable(name);
     }
     void SetPlayerVariable(const char* name, std::int32_t value) override {
-        if (HasCurrentPlayer())
-            GetCurrentPlayerProfile()->SetVariable(name, value);
+        SetCurrentPlayerVariable(name, value);
     }
 };
 

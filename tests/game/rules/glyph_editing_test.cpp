@@ -59,16 +59,7 @@ const GridPosition kSquares[] = {Cell(3, 3, 2), Cell(4, 3, 2), Cell(5, 3, 2)};
 // A plain board picture gives the board its size.
 ListIndex BoardSequence() {
     constexpr const char* kName = "glyph editing board";
-    CSequenceLibrary& library = GetSequenceLibrary();
-    int index = library.Find(kName);
-    if (index < 0) {
-        auto sequence = std::make_unique<CSequence>();
-        auto frame = std::make_unique<CFrame>();
-        fixtures::MakeSolidFrame(*frame, 500, 477, 0xFF203040);
-        sequence->AppendFrame(std::move(frame));
-        index = library.AddLoadedItem(std::move(sequence), kName);
-    }
-    return static_cast<ListIndex>(index);
+    return fixtures::SolidSequence(kName, 500, 477, 0xFF203040);
 }
 
 // The editor's variables of the current player live in a map; the levels play on squares.
@@ -111,9 +102,7 @@ protected:
         m_Board.ResetToDefaults();
         m_Board.SetPlayMode(false);
         m_Board.SetBoardSequence(BoardSequence());
-        m_Board.SetPositionInt({static_cast<std::int32_t>(fixtures::kGridOrigin.x),
-                                static_cast<std::int32_t>(fixtures::kGridOrigin.y)});
-        m_Board.StoreCurrentPosition();
+        fixtures::PlaceAtGridOrigin(m_Board);
         Manager().SetMode(GameManagerMode::kLevelEditGlyphs);
         Manager().SetLevel(&m_Board);
         m_Board.BuildBoardState();
@@ -133,13 +122,7 @@ protected:
     static CParvelGameManager& Manager() { return CParvelGameManager::Get(); }
 
     void AddGlyph(std::initializer_list<GridPosition> cells) {
-        auto glyph = std::make_unique<CPropParvelGlyphStyleSheet>();
-        glyph->ResetToDefaults();
-        for (const GridPosition& cell : cells)
-            glyph->AddPrimitive(CreateGridPrimitive(
-                cell.gridType, static_cast<std::int32_t>(cell.u), static_cast<std::int32_t>(cell.v),
-                static_cast<std::int32_t>(cell.w), PrimitiveKind::kNothing));
-        m_Level.AddGlyph(std::move(glyph));
+        m_Level.AddGlyph(fixtures::MakeGlyph(cells));
     }
     // The tool and layer as the palette stores them, read back as every step does.
     void Use(std::uint32_t tool, std::uint32_t layer, std::int32_t depth = 1) {
@@ -680,6 +663,13 @@ TEST_F(GlyphPropEditingTest, ThePlacedDecalFollowsTheMouseAndIsAddedOnRelease) {
     // Another tool drops a decal that is still being placed.
     Manager().Update(0);
     ASSERT_NE(Manager().GetPendingDecal(), nullptr);
+    Manager().GetPendingDecal()->SetName(DString("decal 0"));
+    // So does choosing another decal: the mouse then carries a new one, of the decal chosen.
+    m_Hooks.variables["decal"] = 1;
+    Manager().Update(0);
+    ASSERT_NE(Manager().GetPendingDecal(), nullptr);
+    EXPECT_TRUE(Manager().GetPendingDecal()->GetName().IsEmpty());
+    EXPECT_EQ(Manager().GetDecal(), 1u);
     Use(kSelectTool, kGameBoardLayer);
     Manager().Update(0);
     EXPECT_EQ(Manager().GetPendingDecal(), nullptr);

@@ -60,13 +60,14 @@ protected:
         SetCurrentLevelStyleSheet(nullptr);
         ScreenControlTest::TearDown();
     }
-    bool MenuIsOpen() const {
+    CJContextMenu* OpenMenu() const {
         for (CJWindow* child = m_Screen->GetFirstChild(); child != nullptr;
              child = child->GetNextSibling())
-            if (dynamic_cast<CJContextMenu*>(child) != nullptr)
-                return true;
-        return false;
+            if (auto* menu = dynamic_cast<CJContextMenu*>(child))
+                return menu;
+        return nullptr;
     }
+    bool MenuIsOpen() const { return OpenMenu() != nullptr; }
 
     CPropParvelLevelStyleSheet m_Level;
     CPropShape* m_Shape = nullptr;
@@ -93,8 +94,14 @@ TEST_F(GlyphShapeEditorHostTest, DeletingTheOutlineTakesAnUndoSnapshotFirst) {
 }
 
 TEST_F(GlyphShapeEditorHostTest, ARightClickTheCoreLeavesOpensItsMenu) {
-    EXPECT_FALSE(m_Host.OnMouseDown(kRight, {600, 400}));
-    EXPECT_TRUE(MenuIsOpen());
+    constexpr int kNear = 8;  // pixels: the menu's gap from the pointer
+    CInputState::Get().SetMousePosition(120, 90);
+    EXPECT_FALSE(m_Host.OnMouseDown(kRight, {120, 90}));
+    const CJContextMenu* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    // At the click, not in a corner of the screen.
+    EXPECT_NEAR(menu->GetScreenRect().left, 120, kNear);
+    EXPECT_NEAR(menu->GetScreenRect().top, 90, kNear);
     m_Screen->CloseChildren();
     // The context-menu key opens it at the mouse, wherever that is.
     CInputState::Get().SetMousePosition(5, 5);

@@ -70,16 +70,7 @@ constexpr const char* kPlayScreenText =
 
 // A cursor sequence of one small frame, made once.
 CSequence* Cursor(const char* name) {
-    CSequenceLibrary& library = GetSequenceLibrary();
-    int index = library.Find(name);
-    if (index < 0) {
-        auto sequence = std::make_unique<CSequence>();
-        auto frame = std::make_unique<CFrame>();
-        fixtures::MakeSolidFrame(*frame, 4, 4, 0xFFFFFFFF);
-        sequence->AppendFrame(std::move(frame));
-        index = library.AddLoadedItem(std::move(sequence), name);
-    }
-    return library.GetByIndex(static_cast<std::uint32_t>(index));
+    return GetSequenceLibrary().GetByIndex(fixtures::SolidSequence(name, 4, 4, 0xFFFFFFFF));
 }
 
 // Board content with the hexagon kind, headless mice and the controller installed.
@@ -444,9 +435,7 @@ protected:
         SetCurrentPlayerLevelStats(&m_Stats);
         m_Board.ResetToDefaults();
         m_Board.SetPlayMode(true);
-        m_Board.SetPositionInt({static_cast<std::int32_t>(fixtures::kGridOrigin.x),
-                                static_cast<std::int32_t>(fixtures::kGridOrigin.y)});
-        m_Board.StoreCurrentPosition();
+        fixtures::PlaceAtGridOrigin(m_Board);
         // The points are booked for the current player.
         DestroyPlayerProfileSet();
         ASSERT_TRUE(GetPlayerProfileSet().AddPlayer("Tester"));
@@ -462,13 +451,7 @@ protected:
     }
 
     void AddGlyph(const std::vector<GridPosition>& cells) {
-        auto glyph = std::make_unique<CPropParvelGlyphStyleSheet>();
-        glyph->ResetToDefaults();
-        for (const GridPosition& cell : cells)
-            glyph->AddPrimitive(CreateGridPrimitive(
-                cell.gridType, static_cast<std::int32_t>(cell.u), static_cast<std::int32_t>(cell.v),
-                static_cast<std::int32_t>(cell.w), PrimitiveKind::kNothing));
-        m_Level.AddGlyph(std::move(glyph));
+        m_Level.AddGlyph(fixtures::MakeGlyph(cells));
     }
 
     // Holds a hexagon with the pointer where it covers its cells of the glyph.

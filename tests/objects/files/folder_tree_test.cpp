@@ -57,6 +57,42 @@ TEST(FolderTree, PutsEntriesBeforeFoldersAndNamesThemByTheirLastPart) {
     EXPECT_EQ(NameOf(tree, tree.GetChild(tree.GetRoot(), 0)), "z");
 }
 
+TEST(FolderTree, FollowsItsListAndKeepsEveryFolderHandleAlive) {
+    DynamicVirtualArray list;
+    list.Add("a/x");
+    list.Add("b/y");
+    FolderTree tree(list);
+    const ListItem root = tree.GetRoot();
+    const ListItem a = tree.GetChild(root, 0);
+    const ListItem b = tree.GetChild(root, 1);
+    const std::uint32_t revision = tree.GetRevision();
+
+    // The list grows behind the tree's back: the tree builds itself again on the next question.
+    list.Add("a/z");
+    EXPECT_EQ(tree.GetChildCount(a), 2u);
+    EXPECT_EQ(tree.GetParent(2), a);
+    EXPECT_NE(tree.GetRevision(), revision);
+
+    // A folder that loses its last entry is hidden, but its handle still answers.
+    list.Remove(1);
+    ASSERT_EQ(tree.GetChildCount(root), 1u);
+    EXPECT_EQ(tree.GetChild(root, 0), a);
+    EXPECT_EQ(NameOf(tree, b), "b");
+    EXPECT_EQ(tree.GetParent(b), root);
+    // An index the list no longer has is an entry without a name, at the root.
+    EXPECT_TRUE(tree.IsEntry(2));
+    EXPECT_EQ(tree.GetParent(2), root);
+    EXPECT_EQ(NameOf(tree, 2), "");
+    EXPECT_FALSE(tree.IsItemEnabled(2));
+
+    // The folder comes back with its old handle.
+    list.Add("B/w");
+    tree.Rebuild(list);
+    ASSERT_EQ(tree.GetChildCount(root), 2u);
+    EXPECT_EQ(tree.GetChild(root, 1), b);
+    EXPECT_EQ(tree.GetParent(2), b);
+}
+
 TEST(FlatListItemSource, ShowsTheListBelowARootOfAllOnes) {
     DynamicVirtualArray list;
     list.Add("first/one");

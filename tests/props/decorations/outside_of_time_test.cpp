@@ -3,6 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "frames/dirty/dirty_rect_frame.h"
+#include "frames/frame.h"
+#include "frames/sequences/sequence.h"
+#include "frames/sequences/sequence_library.h"
+#include "pixels/color_value.h"
 #include "props/decorations/outside_of_time_sequence.h"
 #include "props/timing/speed_change.h"
 #include "script/statement.h"
@@ -76,6 +81,34 @@ TEST_F(OutsideOfTimeTest, TheFadeStatementActsOnlyOnItsOwnKind) {
     EXPECT_FLOAT_EQ(m_Prop.GetCurrentAlpha(), 0.5f);
     m_Prop.Update(0.5f);
     EXPECT_FLOAT_EQ(m_Prop.GetCurrentAlpha(), 0.25f);
+}
+
+// A still frame fading out: the screen must redraw its place at every step of the fade, and not
+// once the fade is done.
+TEST_F(OutsideOfTimeTest, AFadeMarksItsPlaceToBeDrawnAgain) {
+    const char* name = "Outside Of Time Tests/Still";
+    if (GetSequenceLibrary().Find(name) < 0) {
+        auto sequence = std::make_unique<CSequence>();
+        sequence->ResetToDefaults();
+        auto frame = std::make_unique<CFrame>();
+        frame->Create(4, 4, 32);
+        frame->FillRectLTRB(0, 0, 4, 4, ColorValue(255, 0, 0));
+        sequence->AppendFrame(std::move(frame));
+        ASSERT_GE(GetSequenceLibrary().AddLoadedItem(std::move(sequence), name), 0);
+    }
+    fixtures::PropTestScreen screen;
+    CDirtyRectFrame& frame = screen.Screen();
+    m_Prop.SetFrameSequence(static_cast<ListIndex>(GetSequenceLibrary().Find(name)));
+    m_Prop.SetPositionInt({100, 100});
+    m_Prop.SetFade(0, 2.0f);
+    for (int step = 0; step < 2; ++step) {
+        frame.ClearOwnDirty();
+        m_Prop.Update(0.25f);
+        EXPECT_TRUE(frame.HasDirty(CDirtyRectFrame::kOwnGrid)) << step;
+    }
+    frame.ClearOwnDirty();
+    m_Prop.Update(0.25f);
+    EXPECT_FALSE(frame.HasDirty(CDirtyRectFrame::kOwnGrid));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/messages/message.h"
 #include "props/paths/move_path.h"
 #include "props/playfield_stack.h"
 #include "props/plugins/movement_plugin.h"
@@ -106,6 +107,37 @@ TEST_F(PropStatementsTest, DeleteNamedObjectMarksEveryPropOfTheName) {
     ScriptContext context;
     counting->Evaluate(context, value);
     EXPECT_EQ(value.GetInt(), 3);
+}
+
+TEST_F(PropStatementsTest, AHiddenPropRunsOnButIsNeitherDrawnNorHandedInput) {
+    CPlayfieldLayout* layout = Push({Named("CTestLogProp", "Perch"), Named("CTestLogProp", "Perch"),
+                                     Named("CTestLogProp", "Board")});
+    CPlayfieldLayer& layer = *layout->GetLayer(0);
+    const auto passes = [&] {
+        fixtures::PropLog().clear();
+        layer.HandleInput(CMouseDownMessage(0, kMouseLeft, IntPoint{0, 0}));
+        layer.Update(kStep);
+        layer.Draw();
+        return fixtures::PropLog();
+    };
+    auto hide =
+        Read<CStatementSetPropShown>("CStatementSetPropShown\n{\nProp Name=Perch\nShown=0\n}\n");
+    fixtures::PropLog().clear();
+    EXPECT_TRUE(Run(*hide, nullptr));
+    // Each marks where it stood (the marking draws the prop), once: hiding again changes nothing.
+    EXPECT_EQ(fixtures::PropLog(), (std::vector<std::string>{"draw Perch", "draw Perch"}));
+    EXPECT_TRUE(Run(*hide, nullptr));
+    EXPECT_EQ(fixtures::PropLog().size(), 2u);
+    EXPECT_TRUE(layer.GetProp(0)->IsHidden() && layer.GetProp(1)->IsHidden());
+    EXPECT_FALSE(layer.GetProp(2)->IsHidden());
+    EXPECT_EQ(passes(), (std::vector<std::string>{"input Board", "update Perch", "update Perch",
+                                                  "update Board", "draw Board"}));
+
+    auto show = Read<CStatementSetPropShown>("CStatementSetPropShown\n{\nProp Name=Perch\n}\n");
+    EXPECT_TRUE(Run(*show, nullptr));
+    EXPECT_EQ(passes(), (std::vector<std::string>{"input Perch", "input Perch", "input Board",
+                                                  "update Perch", "update Perch", "update Board",
+                                                  "draw Perch", "draw Perch", "draw Board"}));
 }
 
 TEST_F(PropStatementsTest, SelectingATargetCanSkipTargetedOnes) {

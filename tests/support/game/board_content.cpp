@@ -14,6 +14,7 @@
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
 #include "props/plugins/prop_plugins.h"
+#include "props/prop.h"
 #include "shapes/fonts/font.h"
 #include "shapes/fonts/font_library.h"
 #include "support/game_folder.h"
@@ -197,6 +198,12 @@ ListIndex AddFont(const char* name, std::unique_ptr<CFont> font) {
         index = GetFontLibrary().AddLoadedItem(std::move(font), name);
     EXPECT_GE(index, 0) << name;
     return static_cast<ListIndex>(index);
+}
+
+void PlaceAtGridOrigin(CProp& level) {
+    level.SetPositionInt(
+        {static_cast<std::int32_t>(kGridOrigin.x), static_cast<std::int32_t>(kGridOrigin.y)});
+    level.StoreCurrentPosition();
 }
 
 void UsePropPlugins() {
@@ -384,6 +391,41 @@ bool TestBoard::Place(std::unique_ptr<CPropParvelShape> shape) {
             CloseBoardPrimitive(0, *primitive);
     AddPlacedShape(std::move(shape), 0);
     return true;
+}
+
+CPropParvelShape& TestBoard::PlaceOneCellPiece(const GridPosition& cell, bool chainLightning) {
+    CParvelPrimitive* under = FindOpenBoardPrimitive(0, cell.u, cell.v, cell.w);
+    EXPECT_NE(under, nullptr);
+    std::unique_ptr<CPropParvelShape> piece =
+        CPropParvelShape::CreateShapeForBoardPrimitive(*under);
+    EXPECT_NE(piece, nullptr);
+    if (chainLightning)
+        piece->AssignChainLightning();
+    if (under->FillOneLayer(*piece))
+        CloseBoardPrimitive(0, *under);
+    CPropParvelShape& placed = *piece;
+    AddPlacedShape(std::move(piece), 0);
+    return placed;
+}
+
+std::unique_ptr<CPropParvelShape> MakePiece(const char* kind, FloatPoint at) {
+    auto piece = std::make_unique<CPropParvelShape>();
+    piece->ResetToDefaults();
+    const int index = GetShapeStyleSheetLibrary().Find(kind);
+    EXPECT_GT(index, 0) << kind;
+    piece->SetStyleSheetIndex(static_cast<ListIndex>(index));
+    piece->SetAngleAndPosition(0, at);
+    return piece;
+}
+
+std::unique_ptr<CPropParvelGlyphStyleSheet> MakeGlyph(const std::vector<GridPosition>& cells) {
+    auto glyph = std::make_unique<CPropParvelGlyphStyleSheet>();
+    glyph->ResetToDefaults();
+    for (const GridPosition& cell : cells)
+        glyph->AddPrimitive(CreateGridPrimitive(
+            cell.gridType, static_cast<std::int32_t>(cell.u), static_cast<std::int32_t>(cell.v),
+            static_cast<std::int32_t>(cell.w), PrimitiveKind::kNothing));
+    return glyph;
 }
 
 }  // namespace fixtures

@@ -16,6 +16,7 @@
 class CFont;
 class CParvelPrimitive;
 class CPlayfieldLayout;
+class CProp;
 class CPropParvelGlyphStyleSheet;
 class CPropParvelShape;
 
@@ -43,6 +44,9 @@ std::string SinglePieceName(const char* kind);
 // and enters the "EditorGlyphs" layout with its level prop at kGridOrigin. Call before the grids
 // are first asked for.
 void WriteBoardContent();
+// Moves the level prop to kGridOrigin and keeps that as its current position, so that its board
+// lies over the grids.
+void PlaceAtGridOrigin(CProp& level);
 // Pieces keep their position in the movement plug-in: attaches the plug-ins, once.
 void UsePropPlugins();
 
@@ -56,6 +60,11 @@ ListIndex AddFont(const char* name, std::unique_ptr<CFont> font);
 // Writes a further piece kind of these cells (its centre at the mean of their cell positions,
 // matching angles from 0 in steps of the turn) for WriteBoardContent to find.
 void AddPieceKind(const std::string& name, const std::vector<GridPosition>& cells, float turnStep);
+
+// A piece of the named kind, reset to its defaults otherwise, at the point with angle 0.
+std::unique_ptr<CPropParvelShape> MakePiece(const char* kind, FloatPoint at);
+// A glyph of the cells, their primitives of no drawing kind.
+std::unique_ptr<CPropParvelGlyphStyleSheet> MakeGlyph(const std::vector<GridPosition>& cells);
 
 // Board services over one glyph of open and closed primitives and its placed pieces, installed
 // for the life of the object (boards made later stand in front of it until they go).
@@ -116,6 +125,9 @@ public:
 
     // Places the piece as the level would: fills one layer under each matched primitive.
     bool Place(std::unique_ptr<CPropParvelShape> shape);
+    // A one-cell piece made for the open primitive at the cell, with a chain-lightning mark when
+    // asked, placed on it.
+    CPropParvelShape& PlaceOneCellPiece(const GridPosition& cell, bool chainLightning);
 
     std::vector<std::unique_ptr<CParvelPrimitive>> open;
     std::vector<std::unique_ptr<CParvelPrimitive>> closed;

@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "game/board/meta_shapes.h"
 #include "game/rules/game_manager_hooks.h"
 #include "game/rules/worms/worm_style_sheet.h"
 #include "objects/lists/static_table_array.h"
@@ -34,13 +33,7 @@ class ClassWalkLists final : public testing::EmptyTestEventListener {
             return;
         WriteBoardContent();
         WritePlayContent();
-        MetaShapeStyleSheetLibrary& figures = GetMetaShapeStyleSheetLibrary();
-        for (const char* name : {"!None", "Figure"})
-            if (figures.Find(name) < 0) {
-                auto figure = std::make_unique<CParvelMetaShapeStyleSheet>();
-                figure->ResetToDefaults();
-                EXPECT_GE(figures.AddLoadedItem(std::move(figure), name), 0);
-            }
+        (void)MetaShapeNamed("Figure");
         WormStyleSheetLibrary& worms = GetWormStyleSheetLibrary();
         for (const char* name : {"Walk Worm", "Other Walk Worm"})
             if (worms.Find(name) < 0) {

@@ -86,12 +86,7 @@ public:
     std::uint32_t CountOpenNeighbours(std::uint32_t bound, IsOpen&& isOpen) const {
         std::uint32_t sum = 0;
         for (const CParvelPrimitive* board : m_Matched) {
-            const PrimitiveGrid* grid = GetPrimitiveGrid(board->GetGridType());
-            const CParvelPrimitive* cell =
-                grid != nullptr ? grid->GetPrimitive(static_cast<std::int32_t>(board->GetU()),
-                                                     static_cast<std::int32_t>(board->GetV()),
-                                                     static_cast<std::int32_t>(board->GetW()))
-                                : nullptr;
+            const CParvelPrimitive* cell = GetGridCell(*board);
             if (cell == nullptr)
                 continue;
             for (std::uint32_t n = 0; n < cell->GetNeighbourCount(); ++n)

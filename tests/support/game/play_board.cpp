@@ -22,16 +22,7 @@ namespace {
 // The board's picture, which gives the board its area.
 ListIndex BoardPicture() {
     constexpr const char* kName = "play board picture";
-    CSequenceLibrary& library = GetSequenceLibrary();
-    int index = library.Find(kName);
-    if (index < 0) {
-        auto sequence = std::make_unique<CSequence>();
-        auto frame = std::make_unique<CFrame>();
-        MakeSolidFrame(*frame, 540, 477, 0xFF203040);
-        sequence->AppendFrame(std::move(frame));
-        index = library.AddLoadedItem(std::move(sequence), kName);
-    }
-    return static_cast<ListIndex>(index);
+    return SolidSequence(kName, 540, 477, 0xFF203040);
 }
 
 }  // namespace
@@ -42,21 +33,13 @@ PlayBoard::PlayBoard(ListIndex playSet, const std::vector<GridPosition>& cells) 
     CPropParvelLevelStyleSheet::SGetClassInfo()
         ->FindProperty("Shape Set To Play")
         ->SetValueFromText(&m_Level, std::to_string(playSet).c_str(), nullptr);
-    auto glyph = std::make_unique<CPropParvelGlyphStyleSheet>();
-    glyph->ResetToDefaults();
-    for (const GridPosition& cell : cells)
-        glyph->AddPrimitive(CreateGridPrimitive(
-            cell.gridType, static_cast<std::int32_t>(cell.u), static_cast<std::int32_t>(cell.v),
-            static_cast<std::int32_t>(cell.w), PrimitiveKind::kNothing));
-    m_Level.AddGlyph(std::move(glyph));
+    m_Level.AddGlyph(MakeGlyph(cells));
     SetCurrentLevelStyleSheet(&m_Level);
     SetCurrentPlayerLevelStats(&m_Stats);
     m_Board.ResetToDefaults();
     m_Board.SetPlayMode(true);
     m_Board.SetBoardSequence(BoardPicture());
-    m_Board.SetPositionInt(
-        {static_cast<std::int32_t>(kGridOrigin.x), static_cast<std::int32_t>(kGridOrigin.y)});
-    m_Board.StoreCurrentPosition();
+    PlaceAtGridOrigin(m_Board);
     MakeCurrent();
     m_Board.ResetForNewAttempt();
 }

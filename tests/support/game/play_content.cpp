@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/board/level_set.h"
+#include "game/board/meta_shapes.h"
 #include "game/rules/game_play_mode.h"
 #include "props/prop.h"
 #include "support/game_folder.h"
@@ -15,6 +16,17 @@ void WriteIn(const char* folder, const char* name, const char* typeName, const s
 }
 
 }  // namespace
+
+std::uint32_t MetaShapeNamed(const char* name) {
+    MetaShapeStyleSheetLibrary& figures = GetMetaShapeStyleSheetLibrary();
+    for (const char* wanted : {"!None", name})
+        if (figures.Find(wanted) < 0) {
+            auto figure = std::make_unique<CParvelMetaShapeStyleSheet>();
+            figure->ResetToDefaults();
+            EXPECT_GE(figures.AddLoadedItem(std::move(figure), wanted), 0) << wanted;
+        }
+    return static_cast<std::uint32_t>(figures.Find(name));
+}
 
 std::string LevelSetText(const char* className, const char* name,
                          const std::vector<std::string>& levels) {

@@ -19,6 +19,9 @@ namespace fixtures {
 // Writes the content and registers the libraries with their folders; the level sets' library
 // scans afresh.
 void WritePlayContent();
+// The index of the meta shape of that name, an empty figure added to the library (after an
+// empty "!None" at index 0) when it is not there yet.
+std::uint32_t MetaShapeNamed(const char* name);
 // A level-set file of the class, with levels of the names given.
 std::string LevelSetText(const char* className, const char* name,
                          const std::vector<std::string>& levels);

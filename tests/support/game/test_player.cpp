@@ -56,12 +56,7 @@ std::uint32_t CountOpenAround(const std::vector<CParvelPrimitive*>& covered, std
         seen.insert({board->GetU(), board->GetV(), board->GetW()});
     std::uint32_t around = 0;
     for (const CParvelPrimitive* board : covered) {
-        const PrimitiveGrid* grid = GetPrimitiveGrid(board->GetGridType());
-        const CParvelPrimitive* cell =
-            grid != nullptr ? grid->GetPrimitive(static_cast<std::int32_t>(board->GetU()),
-                                                 static_cast<std::int32_t>(board->GetV()),
-                                                 static_cast<std::int32_t>(board->GetW()))
-                            : nullptr;
+        const CParvelPrimitive* cell = GetGridCell(*board);
         if (cell == nullptr)
             continue;
         for (std::uint32_t n = 0; n < cell->GetNeighbourCount(); ++n) {

@@ -16,12 +16,16 @@
 #include "foundation/files/file_open.h"
 #include "frames/frame.h"
 #include "game/board/level_set.h"
+#include "game/board/parvel_level.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/vantrel_game_app.h"
 #include "module/layer_start_up.h"
+#include "objects/properties/object_property.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
 #include "props/prop.h"
+#include "script/script_context.h"
+#include "script/statement.h"
 #include "shapes/fonts/font_face.h"
 #include "sound/sound_list.h"
 #include "support/game_folder.h"
@@ -216,6 +220,19 @@ void ShippedGameTest::NameNewPlayer(const char* name) {
         Frame();
     }
     ClickOn("OK");
+}
+
+bool ShippedGameTest::RunWhenGlyphCompleted(CPropParvelLevel& level) {
+    const auto* property = static_cast<const ObjectProperty*>(
+        CPropParvelLevel::SGetClassInfo()->FindProperty("When Glyph Completed"));
+    auto* statement =
+        property != nullptr ? static_cast<CStatement*>(property->GetHeld(&level)) : nullptr;
+    if (statement == nullptr)
+        return false;
+    ScriptContext context;
+    context.owner = &level;
+    statement->Execute(context);
+    return true;
 }
 
 std::string ShippedGameTest::WriteScreenPicture(const std::string& name) {

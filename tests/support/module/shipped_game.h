@@ -14,6 +14,7 @@
 #include "support/app/shell_fixture.h"
 
 class CProp;
+class CPropParvelLevel;
 
 namespace fixtures {
 
@@ -61,6 +62,10 @@ protected:
     // On the new-player screen: types the name a key a frame, as a hand types (the typed-key
     // queue keeps only the last nine), and clicks OK.
     void NameNewPlayer(const char* name);
+
+    // What the play screen runs when a glyph of a level of several is done (its level prop's
+    // "When Glyph Completed"), run by hand; false when the level has none.
+    [[nodiscard]] static bool RunWhenGlyphCompleted(CPropParvelLevel& level);
 
     // The screen as the player sees it, as a picture for a person to look at; empty when none
     // could be written.

@@ -1,7 +1,7 @@
 #pragma once
-// Fixtures of the board transition tests: small solid and patterned 32-bit pictures, a look at
-// their pixels as 0xAARRGGBB words, and strips of a transition's frames side by side for a
-// person to look at.
+// Fixtures of the board transition tests: small solid and patterned 32-bit pictures (also as
+// named sequences), a look at their pixels as 0xAARRGGBB words, and strips of a transition's
+// frames side by side for a person to look at.
 
 #include <algorithm>
 #include <cstdint>
@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "frames/frame.h"
+#include "frames/sequences/sequence.h"
+#include "frames/sequences/sequence_library.h"
+#include "objects/properties/list_item_property.h"
 #include "pixels/normal_blit_type.h"
 #include "support/frames/frame_fixtures.h"
 #include "support/shapes/picture_files.h"
@@ -41,6 +44,22 @@ inline void MakeSolidFrame(CFrame& frame, std::uint32_t width, std::uint32_t hei
     for (std::uint32_t y = 0; y < height; ++y)
         for (std::uint32_t x = 0; x < width; ++x)
             SetPixelWord(frame, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), word);
+}
+
+// The sequence library's index of a sequence of one solid frame, added under the name by the
+// first call.
+inline ListIndex SolidSequence(const char* name, std::uint32_t width, std::uint32_t height,
+                               std::uint32_t word) {
+    CSequenceLibrary& library = GetSequenceLibrary();
+    int index = library.Find(name);
+    if (index < 0) {
+        auto sequence = std::make_unique<CSequence>();
+        auto frame = std::make_unique<CFrame>();
+        MakeSolidFrame(*frame, width, height, word);
+        sequence->AppendFrame(std::move(frame));
+        index = library.AddLoadedItem(std::move(sequence), name);
+    }
+    return static_cast<ListIndex>(index);
 }
 
 // Red, green and blue of every pixel equal the word's (the alpha byte is left out, as

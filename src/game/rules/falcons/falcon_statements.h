@@ -12,12 +12,7 @@
 
 class CPropParvelFalconEgg;
 
-class CStatementResetFalconGenerator : public CStatement {
-    PARVEL_CLASS(CStatementResetFalconGenerator, CStatement);
-
-public:
-    void Execute(ScriptContext& context) override;
-};
+PARVEL_PLAIN_STATEMENT(CStatementResetFalconGenerator);
 
 class CStatementAwardFalcons : public CStatement {
     PARVEL_CLASS(CStatementAwardFalcons, CStatement);
@@ -44,16 +39,5 @@ private:
 };
 
 // The falcons waiting on the perch.
-class CExpressionGetNumFalcons : public CExpression {
-    PARVEL_CLASS(CExpressionGetNumFalcons, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
-
-class CExpressionIsFalconInFlight : public CExpression {
-    PARVEL_CLASS(CExpressionIsFalconInFlight, CExpression);
-
-public:
-    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
-};
+PARVEL_PLAIN_EXPRESSION(CExpressionGetNumFalcons);
+PARVEL_PLAIN_EXPRESSION(CExpressionIsFalconInFlight);

@@ -31,6 +31,12 @@ void CStatementObeliskSuccess::SetPulleyToClone(std::unique_ptr<CPropParvelObeli
 }
 
 void CStatementObeliskSuccess::Execute(ScriptContext& context) {
+    // A level that hides the obelisk does not play it: no pulley flies to a tower not shown.
+    CPropParvelObelisk* obelisk = GetGameObelisk();
+    if (obelisk != nullptr && obelisk->IsHidden()) {
+        Finish(context);
+        return;
+    }
     if (m_PulleyToClone != nullptr) {
         std::unique_ptr<CPropParvelObeliskPulley> pulley =
             CloneAs<CPropParvelObeliskPulley>(*m_PulleyToClone);
@@ -45,7 +51,7 @@ void CStatementObeliskSuccess::Execute(ScriptContext& context) {
             // Without a "hud" layer the pulley is not placed, and the layout deletes it.
             layout->AddPropToLayer(std::move(pulley), kHudLayer);
         }
-    } else if (CPropParvelObelisk* obelisk = GetGameObelisk()) {
+    } else if (obelisk != nullptr) {
         if (!m_IsAbsoluteLevel)
             obelisk->ApplySuccess(m_SuccessAmount, m_BonusShapes);
         else if (obelisk->GetLevel() < m_SuccessAmount)

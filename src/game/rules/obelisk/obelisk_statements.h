@@ -12,7 +12,7 @@
 class CPropParvelObeliskPulley;
 
 // Adds success to the obelisk, at once or through a clone of the pulley template, whose weight
-// starts where the script's owner stands.
+// starts where the script's owner stands; nothing while the obelisk is hidden.
 class CStatementObeliskSuccess : public CStatement {
     PARVEL_CLASS(CStatementObeliskSuccess, CStatement);
 

@@ -431,12 +431,7 @@ bool CParvelWorm::AdvanceHead() {
     const CandidateLists lists =
         ListsFor(m_Waypoints.Count() == 1 ? WormEatingMode::kOnlyWhenTrapped : ownMode);
 
-    const PrimitiveGrid* grid = GetPrimitiveGrid(head->GetGridType());
-    const CParvelPrimitive* cell = grid != nullptr
-                                       ? grid->GetPrimitive(static_cast<std::int32_t>(head->GetU()),
-                                                            static_cast<std::int32_t>(head->GetV()),
-                                                            static_cast<std::int32_t>(head->GetW()))
-                                       : nullptr;
+    const CParvelPrimitive* cell = GetGridCell(*head);
     if (cell == nullptr)
         return false;
     BoardServices& board = GetBoardServices();

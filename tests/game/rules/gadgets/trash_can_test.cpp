@@ -34,13 +34,7 @@ const FPoint kCan{400, 450};
 
 // A solid picture of the size, made once under the name.
 void AddPicture(const char* name, std::uint32_t width, std::uint32_t height, std::uint32_t argb) {
-    if (GetSequenceLibrary().Find(name) >= 0)
-        return;
-    auto sequence = std::make_unique<CSequence>();
-    auto frame = std::make_unique<CFrame>();
-    fixtures::MakeSolidFrame(*frame, width, height, argb);
-    sequence->AppendFrame(std::move(frame));
-    ASSERT_GE(GetSequenceLibrary().AddLoadedItem(std::move(sequence), name), 0);
+    ASSERT_NE(fixtures::SolidSequence(name, width, height, argb), kNoItem);
 }
 
 std::string CanText(const std::string& extra = "") {

@@ -120,16 +120,7 @@ ListIndex Kind(const std::string& name, const std::map<std::string, std::string>
 
 ListIndex BoardSequence() {
     constexpr const char* kName = "worm test board";
-    CSequenceLibrary& library = GetSequenceLibrary();
-    int index = library.Find(kName);
-    if (index < 0) {
-        auto sequence = std::make_unique<CSequence>();
-        auto frame = std::make_unique<CFrame>();
-        fixtures::MakeSolidFrame(*frame, 640, 477, kBoardColour);
-        sequence->AppendFrame(std::move(frame));
-        index = library.AddLoadedItem(std::move(sequence), kName);
-    }
-    return static_cast<ListIndex>(index);
+    return fixtures::SolidSequence(kName, 640, 477, kBoardColour);
 }
 
 class WormTest : public testing::Test {
@@ -161,9 +152,7 @@ protected:
             "Polygon=0,0,800,0,800,600,0,600,0,0\n}\n");
         m_Board.ResetToDefaults();
         m_Board.SetPlayMode(true);
-        m_Board.SetPositionInt({static_cast<std::int32_t>(fixtures::kGridOrigin.x),
-                                static_cast<std::int32_t>(fixtures::kGridOrigin.y)});
-        m_Board.StoreCurrentPosition();
+        fixtures::PlaceAtGridOrigin(m_Board);
         CParvelGameManager::Get().SetLevel(&m_Board);
         m_Board.ResetForNewAttempt();
         live.currentLevelScore = 0;

@@ -1,0 +1,222 @@
+// The shipped screens keep their parts apart: every button and line of the main menu lies on its
+// tablet, the map's statistics stay off the panel's frame, and on the play screen the covers of
+// the words still hidden stand clear of each other and of the marks between phrases, and the
+// words revealed stay between the belt and the pause button, in every level of the game.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "frames/frame.h"
+#include "frames/sequences/sequence.h"
+#include "frames/sequences/sequence_library.h"
+#include "game/board/level_set.h"
+#include "game/board/level_text.h"
+#include "player/player_profile_set.h"
+#include "props/effects/frame_sequence_prop.h"
+#include "props/interface/button_prop.h"
+#include "props/interface/text_prop.h"
+#include "props/playfield_layer.h"
+#include "props/playfield_layout.h"
+#include "props/playfield_stack.h"
+#include "script/statement.h"
+#include "shapes/fonts/font.h"
+#include "shapes/fonts/font_library.h"
+#include "support/module/shipped_game.h"
+#include "support/script/script_fixtures.h"
+
+namespace {
+
+// The gold frame drawn round a tablet or panel; nothing is to touch it.
+constexpr float kFrameWidth = 14.0f;  // pixels, the gold and the lapis line inside it
+// Where the level text draws a cover and a mark, from the position of its word or mark.
+constexpr float kCoverShift = 3.0f, kMarkShift = -2.0f;  // pixels
+// The room of the level's words above the board, clear of the pieces coming down the belt and of
+// the pause button.
+constexpr float kLineLeftmost = 100.0f, kLineRightmost = 745.0f;
+
+struct Box {
+    float left = 0, top = 0, right = 0, bottom = 0;
+
+    bool Holds(const Box& inner) const {
+        return inner.left >= left && inner.right <= right && inner.top >= top &&
+               inner.bottom <= bottom;
+    }
+    Box Inset(float by) const { return {left + by, top + by, right - by, bottom - by}; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& box) {
+    return out << "(" << box.left << "," << box.top << ")-(" << box.right << "," << box.bottom
+               << ")";
+}
+
+FPoint PositionOf(const CProp& prop) {
+    FPoint at;
+    prop.GetCurrentPosition(at);
+    return at;
+}
+
+// The first frame of a sequence, centred on the point as the sequences of the screens are.
+Box FrameBox(ListIndex sequence, const FPoint& at) {
+    CSequence* frames = GetSequenceLibrary().GetByIndex(sequence);
+    CFrame* frame = frames != nullptr ? frames->GetFrame(0) : nullptr;
+    if (frame == nullptr)
+        return {at.x, at.y, at.x, at.y};
+    const float halfWidth = frame->GetWidth() * 0.5f, halfHeight = frame->GetHeight() * 0.5f;
+    return {at.x - halfWidth, at.y - halfHeight, at.x + halfWidth, at.y + halfHeight};
+}
+
+float FrameWidth(const char* sequence) {
+    CSequence* frames = GetSequenceLibrary().GetByName(sequence);
+    CFrame* frame = frames != nullptr ? frames->GetFrame(0) : nullptr;
+    return frame != nullptr ? static_cast<float>(frame->GetWidth()) : 0.0f;
+}
+
+// Where a drawn line of text lies, as it measured itself, with a few pixels' room around it.
+Box TextBox(CPropText& text) {
+    IRect bounds;
+    text.GetBounds(bounds);
+    return {static_cast<float>(bounds.left), static_cast<float>(bounds.top),
+            static_cast<float>(bounds.right), static_cast<float>(bounds.bottom)};
+}
+
+class ScreenLayout : public fixtures::ShippedGameTest {
+protected:
+    void SetUp() override {
+        ShippedGameTest::SetUp();
+        StartGame();
+        ASSERT_TRUE(GetPlayerProfileSet().AddPlayer(DString("Nefertari")));
+    }
+
+    static void Run(const std::string& text) {
+        std::unique_ptr<CStatement> statement = fixtures::ReadAs<CStatement>(text);
+        ASSERT_NE(statement, nullptr) << text;
+        CStatement::ExecuteImmediately(statement.get(), nullptr, 0);
+    }
+    void GoTo(const std::string& screen) {
+        Run("CStatementGotoPlayfieldLayout\n{\nPlayfield=" + screen + "\n}\n");
+        Frames(kFramesToSettle);
+        ASSERT_EQ(TopName(), screen);
+    }
+    // Calls back with every prop of the screen on top.
+    template <typename Visit>
+    static void ForEachProp(Visit visit) {
+        CPlayfieldLayout* layout = GetPlayfieldStack().GetTopLayout();
+        ASSERT_NE(layout, nullptr);
+        for (std::uint32_t l = 0; l < layout->GetLayerCount(); ++l)
+            if (CPlayfieldLayer* layer = layout->GetLayer(l))
+                for (std::uint32_t p = 0; p < layer->GetPropCount(); ++p)
+                    if (CProp* prop = layer->GetProp(p))
+                        visit(*prop);
+    }
+    // The inside of the screen's picture of that sequence, within its frame.
+    static Box InsideOfPicture(const char* sequence) {
+        const int wanted = GetSequenceLibrary().Find(sequence);
+        Box inside;
+        bool found = false;
+        ForEachProp([&](CProp& prop) {
+            auto* picture = dynamic_cast<CPropFrameSequence*>(&prop);
+            if (picture != nullptr && static_cast<int>(picture->GetActiveSequence()) == wanted) {
+                inside =
+                    FrameBox(picture->GetActiveSequence(), PositionOf(prop)).Inset(kFrameWidth);
+                found = true;
+            }
+        });
+        EXPECT_TRUE(found) << sequence;
+        return inside;
+    }
+};
+
+}  // namespace
+
+TEST_F(ScreenLayout, EveryButtonAndLineOfTheMainMenuLiesOnTheTablet) {
+    GoTo("MenuMain");
+    const Box tablet = InsideOfPicture("Menu Tablet");
+    int buttons = 0;
+    ForEachProp([&](CProp& prop) {
+        if (auto* button = dynamic_cast<CPropButton*>(&prop); button != nullptr) {
+            if (!button->IsVisible())
+                return;
+            ++buttons;
+            const Box box = FrameBox(button->GetNormalSequence(), PositionOf(prop));
+            EXPECT_TRUE(tablet.Holds(box)) << prop.GetName().CStr() << " " << box;
+        }
+    });
+    // Play, Map, Continue, Tutorial, Players, Options, Credits, Level Sets, Quit and the rank.
+    EXPECT_EQ(buttons, 10);
+    auto* offer = dynamic_cast<CPropText*>(Find("tutorial offer"));
+    ASSERT_NE(offer, nullptr);
+    ASSERT_GT(offer->GetMeasuredWidth(), 0) << "the offer shows to a new player";
+    EXPECT_TRUE(tablet.Holds(TextBox(*offer))) << TextBox(*offer);
+}
+
+TEST_F(ScreenLayout, TheMapsStatisticsStayOffThePanelsFrame) {
+    GetCurrentPlayerProfile()->GetLevelStats(DString("Anubis"), 0).Unlock();
+    Run("CStatementSelectLevelForPlay\n{\n}\n");
+    GoTo("MenuMap");
+    const Box panel = InsideOfPicture("Map Panel");
+    int lines = 0;
+    ForEachProp([&](CProp& prop) {
+        auto* text = dynamic_cast<CPropText*>(&prop);
+        if (text == nullptr || PositionOf(prop).x < panel.left - kFrameWidth ||
+            text->GetMeasuredWidth() <= 0)
+            return;
+        ++lines;
+        EXPECT_TRUE(panel.Holds(TextBox(*text)))
+            << text->GetCurrentText().CStr() << " " << TextBox(*text);
+    });
+    // The set, the level, the help and three statistics with their labels.
+    EXPECT_GE(lines, 9);
+}
+
+TEST_F(ScreenLayout, TheCoversOfHiddenWordsStandClearInEveryLevel) {
+    const float cover = FrameWidth("Word Cover");
+    const float mark = FrameWidth("Phrase Mark");
+    ASSERT_GT(cover, 0.0f);
+    ASSERT_GT(mark, 0.0f);
+    CFont* font = GetFontLibrary().GetByName("Level Text");
+    ASSERT_NE(font, nullptr);
+    int levels = 0;
+    for (const char* set :
+         {"Tutorial", "Anubis", "Isis", "Ra", "Tutankhamun", "Bonus1", "Bonus2"}) {
+        CPropParvelLevelSet* levelSet = GetLevelSetManager().GetByName(set);
+        ASSERT_NE(levelSet, nullptr) << set;
+        for (std::uint32_t level = 0; level < levelSet->GetLevelCount(); ++level) {
+            Run(std::string("CStatementSetGameManagerLevelSet\n{\nLevel Set=") + set + "\n}\n");
+            Run("CStatementSetCurrentEditingLevel\n{\nLevel Index=CExpressionNumber\n{\nValue=" +
+                std::to_string(level) + "\n}\n}\n");
+            GoTo("PlayGame");
+            auto* text = dynamic_cast<CPropParvelLevelText*>(Find("level text"));
+            ASSERT_NE(text, nullptr);
+            const std::string where = std::string(set) + " " + std::to_string(level);
+            if (text->GetWordCount() > 0)
+                ++levels;
+            // Revealed, the line stays clear of the belt's channel and of the pause button.
+            for (std::uint32_t w = 0; w < text->GetWordCount(); ++w) {
+                const float half = font->GetTextWidth(text->GetWord(w)) * 0.5f;
+                EXPECT_GE(text->GetWordPosition(w).x - half, kLineLeftmost) << where;
+                EXPECT_LE(text->GetWordPosition(w).x + half, kLineRightmost) << where;
+            }
+            for (std::uint32_t w = 1; w < text->GetWordCount(); ++w)
+                EXPECT_GE(text->GetWordPosition(w).x - text->GetWordPosition(w - 1).x, cover)
+                    << where << ": the covers of '" << text->GetWord(w - 1).CStr() << "' and '"
+                    << text->GetWord(w).CStr() << "' overlap";
+            // A mark stands between the last word of a phrase and the first of the next.
+            for (std::uint32_t m = 0; m < text->GetMarkCount(); ++m) {
+                const float at = text->GetMarkPosition(m).x + kMarkShift;
+                float nearest = std::numeric_limits<float>::max();
+                for (std::uint32_t w = 0; w < text->GetWordCount(); ++w)
+                    nearest =
+                        std::min(nearest, std::fabs(text->GetWordPosition(w).x + kCoverShift - at));
+                EXPECT_GE(nearest, (cover + mark) * 0.5f) << where << ": mark " << m;
+            }
+        }
+    }
+    EXPECT_GT(levels, 40);
+}
