@@ -15,6 +15,9 @@
 //   enter_hitch_ms  the longest single pass among them
 //   frame_median_ms, frame_p99_ms   the passes in play of the busiest level, the one whose median
 //                   is highest; *_copies gives them in copies of one 800 x 600 frame by memcpy
+//   frame_worst_p99_ms   the highest 99th percentile of any level, which the label names: the
+//                   medians lie so close together that the busiest level is nearly a matter of
+//                   chance, while a level's slow passes are not
 // A frame copy is timed in the same run beside them.
 
 #include <benchmark/benchmark.h>
@@ -44,7 +47,7 @@ namespace {
 using WallClock = std::chrono::steady_clock;
 constexpr std::size_t kScreenPixels = 800 * 600;
 constexpr int kFrameCopies = 2000;
-constexpr int kLevels = 12;  // the campaign: every set of the shipped data
+constexpr int kLevels = 12;  // the first sets' levels of the campaign, in its order
 constexpr int kSecondsForAScreen = 10;
 constexpr int kSecondsForTheReveal = 60;
 constexpr float kSecondsForALevel = 600;
@@ -117,6 +120,8 @@ public:
         double enterMs = 0, enterHitchMs = 0;
         std::string busiestLevel;
         std::vector<double> busiestFrames;
+        std::string worstLevel;
+        double worstP99 = -1;
         int levelsWon = 0;
     };
 
@@ -186,6 +191,11 @@ private:
             if (!player.FillLevel(kSecondsForALevel))
                 return;
             const double median = Percentile(frames, 0.5);
+            const double p99 = Percentile(frames, 0.99);
+            if (p99 > figures.worstP99) {
+                figures.worstP99 = p99;
+                figures.worstLevel = name;
+            }
             if (median > busiestMedian) {
                 busiestMedian = median;
                 figures.busiestLevel = name;
@@ -338,8 +348,10 @@ void ShippedCampaign(benchmark::State& state) {
         state.counters["frame_copy_ms"] = copy;
         state.counters["frame_median_copies"] = median / copy;
         state.counters["frame_p99_copies"] = p99 / copy;
+        state.counters["frame_worst_p99_ms"] = figures.worstP99;
         state.SetLabel("busiest: " + figures.busiestLevel + ", " +
-                       std::to_string(figures.busiestFrames.size()) + " passes");
+                       std::to_string(figures.busiestFrames.size()) +
+                       " passes; worst: " + figures.worstLevel);
     }
 }
 

@@ -337,12 +337,14 @@ void CProp::DrawSequenceFrame(uint32_t sequenceIndex, uint32_t frameIndex, float
 }
 
 void CProp::BlitSequenceFrame(uint32_t sequenceIndex, CFrame* frame, float x, float y, float angle,
-                              float scale, const ColorValue& colour, uint32_t blitOptions) {
+                              float scale, const ColorValue& colour, uint32_t blitOptions,
+                              TransformedSpanCache* spans) {
     if (frame == nullptr)
         return;
     BeforeBlit();
     if (CFrame* screen = GetPlayfieldHooks().GetScreenDrawFrame()) {
         CBlitXParams blit(frame, x, y, angle, scale, scale, colour, blitOptions, 0, 0);
+        blit.m_SpanCache = spans;
         screen->DrawRenderable(blit);
     }
     uint32_t frameIndex = 0;

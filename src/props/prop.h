@@ -23,6 +23,7 @@ class CFrameInterface;
 class CMessage;
 class ColorValue;
 class Polygon2D;
+class TransformedSpanCache;
 
 // The point types of props.
 using FPoint = FloatPoint;
@@ -120,8 +121,11 @@ public:
     void DrawSequenceFrame(uint32_t sequenceIndex, uint32_t frameIndex, float x, float y,
                            float angle, float scale, const ColorValue& colour,
                            uint32_t blitOptions);
+    // A caller that draws the same frame at the same place again and again may keep what the
+    // transformed blit sampled in `spans`.
     void BlitSequenceFrame(uint32_t sequenceIndex, CFrame* frame, float x, float y, float angle,
-                           float scale, const ColorValue& colour, uint32_t blitOptions);
+                           float scale, const ColorValue& colour, uint32_t blitOptions,
+                           TransformedSpanCache* spans = nullptr);
     // Frame floor(count x fraction), clamped into the sequence.
     void DrawSequenceAtFraction(uint32_t sequenceIndex, float fraction, float x, float y,
                                 float angle, float scale, const ColorValue& colour,

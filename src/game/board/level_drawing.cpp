@@ -29,6 +29,11 @@
 
 namespace {
 
+ProfileZone s_UpdateCachedFrameZone("ParvelLevel_UpdateCachedFrame");
+ProfileZone s_DrawZone("ParvelLevel_Draw");
+ProfileZone s_TransitionZone("ParvelLevelDraw_Transition");
+ProfileZone s_FromCachedFrameZone("ParvelLevelDraw_FromCachedFrame");
+
 const ColorValue kUnpaintedBoard{250, 0, 250, 255};
 const ColorValue kDebugOutlineColour{255, 255, 255, 255};
 constexpr std::uint32_t kOwnAndEveryBuffer = CDirtyRectFrame::kOwnAndEveryBuffer;
@@ -142,7 +147,7 @@ CPropParvelGlyphStyleSheet* GlyphSheet(std::uint32_t glyph) {
 
 // A placed piece as the board shows it: white, or in its kind's colour when lightning made it.
 void DrawPlacedShape(CPropParvelShape& shape) {
-    shape.DrawInStyleColor();
+    shape.DrawOnBoard();
 }
 
 }  // namespace
@@ -367,7 +372,7 @@ void CPropParvelLevel::UpdateCachedFrame(float /*dt*/) {
     // board and not the unpainted frame.
     if (!GetCachedBoardFrame()->HasDirty(CDirtyRectFrame::kOwnGrid))
         return;
-    ProfileZone zone("ParvelLevel_UpdateCachedFrame");
+    ProfileZoneScope zone(s_UpdateCachedFrameZone);
     RedrawCachedFrame();
     static RectArray dirty;
     dirty.Clear();
@@ -386,7 +391,7 @@ void CPropParvelLevel::Draw() {
             DrawEditorView();
         return;
     }
-    ProfileZone zone("ParvelLevel_Draw");
+    ProfileZoneScope zone(s_DrawZone);
     DrawPlay();
     const CParvelGameApp* app = GetParvelGameApp();
     CFrame* screen = GetPlayfieldHooks().GetScreenDrawFrame();
@@ -426,7 +431,7 @@ void CPropParvelLevel::DrawPlay() {
             if (sheet == nullptr ||
                 (state != GlyphState::kTransition && state != GlyphState::kForceScroll))
                 continue;
-            ProfileZone transitionZone("ParvelLevelDraw_Transition");
+            ProfileZoneScope transitionZone(s_TransitionZone);
             CABTransition* transition = state == GlyphState::kTransition
                                             ? sheet->GetRevealTransition()
                                             : sheet->GetNextGlyphTransition();
@@ -443,7 +448,7 @@ void CPropParvelLevel::DrawPlay() {
     }
     const IRect board = GetBoardRect();
     {
-        ProfileZone blitZone("ParvelLevelDraw_FromCachedFrame");
+        ProfileZoneScope blitZone(s_FromCachedFrameZone);
         if (const CBlitType* normal = NormalBlit())
             screen->BlitAtClipped(*GetCachedBoardFrame(), 0, 0, board, *normal);
     }
@@ -618,7 +623,7 @@ void CPropParvelLevel::DrawEditorPreview() {
             if (CDirtyRectFrame* dirtyScreen = DirtyScreen())
                 dirtyScreen->MarkDirty(kOwnAndEveryBuffer, &board);
     }
-    ProfileZone blitZone("ParvelLevelDraw_FromCachedFrame");
+    ProfileZoneScope blitZone(s_FromCachedFrameZone);
     if (const CBlitType* normal = NormalBlit())
         screen->BlitAtClipped(cached, 0, 0, board, *normal);
 }

@@ -25,6 +25,9 @@
 
 namespace {
 
+ProfileZone s_SimpleTestShapeZone("CPropParvelLevel_SimpleTestShape");
+ProfileZone s_TighterFitZone("CPropParvelLevel_TestForTighterFit");
+
 constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kFullTurn = 360.0f;
 constexpr float kHalfTurn = 180.0f;
@@ -161,7 +164,7 @@ bool CPropParvelLevel::MatchLandings(const CPropParvelShape& shape, const FloatP
 
 bool CPropParvelLevel::SimpleTestShape(const CPropParvelShape& shape, const FloatPoint& dropPoint,
                                        float angle) {
-    ProfileZone zone("CPropParvelLevel_SimpleTestShape");
+    ProfileZoneScope zone(s_SimpleTestShapeZone);
     if (GetCurrentLevelGlyphCount() == 0)
         return false;
     return MatchLandings(shape, dropPoint, angle, [](CParvelPrimitive&, std::uint32_t) {});
@@ -170,7 +173,7 @@ bool CPropParvelLevel::SimpleTestShape(const CPropParvelShape& shape, const Floa
 std::uint32_t CPropParvelLevel::TestForTighterFit(const CPropParvelShape& shape,
                                                   const FloatPoint& dropPoint, float angle,
                                                   std::uint32_t bound) {
-    ProfileZone zone("CPropParvelLevel_TestForTighterFit");
+    ProfileZoneScope zone(s_TighterFitZone);
     if (GetCurrentLevelGlyphCount() == 0)
         return 0;
     m_Matched.clear();

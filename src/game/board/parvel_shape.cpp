@@ -12,6 +12,7 @@
 #include "props/effects/frame_sequence_prop.h"
 #include "props/prop_plugin_hooks.h"
 #include "script/statement.h"
+#include "shapes/blits/transformed_blit.h"
 #include "sound/audio_library.h"
 
 namespace {

@@ -23,6 +23,7 @@
 
 class CPropParvelShapeStyleSheet;
 class CStatement;
+class TransformedSpanCache;
 
 class CPropParvelShape : public CProp {
     PARVEL_CLASS(CPropParvelShape, CProp);
@@ -114,11 +115,16 @@ public:
     std::uint32_t GetCenterFrameIndex() const;
     // One blit of the centre frame tinted in the colour (null: the piece's own colour while
     // several mice play, else the kind's "Color"), additive with `additive`, filtered with
-    // `highQuality`; primitive by primitive when the kind has no centre sequence.
-    void DrawInColour(const ColorValue* colour, bool additive, bool highQuality);
+    // `highQuality`; primitive by primitive when the kind has no centre sequence. The blit keeps
+    // what it sampled in `spans` when given.
+    void DrawInColour(const ColorValue* colour, bool additive, bool highQuality,
+                      TransformedSpanCache* spans = nullptr);
     // A placed piece: the piece's colour while several mice play, a lightning piece in its kind's
     // colour, else untinted.
     void DrawInStyleColor();
+    // A placed piece as the board's cached picture draws it, again wherever the board beneath
+    // changes: the filtered picture of the piece is kept from one drawing to the next.
+    void DrawOnBoard();
     // The chain-lightning mark and the flashes.
     void DrawOverlays();
     // The conveyor's and the meta shapes' way: untinted, then the overlays.
@@ -162,6 +168,8 @@ public:
     float GetDestroySoundCountdown() const { return m_DestroySoundCountdown; }
 
 private:
+    // DrawInStyleColor, keeping what the blit sampled in `spans` when given.
+    void DrawInStyleColorWith(TransformedSpanCache* spans);
     void DrawCentreCross();
     void RebuildIfMoved();
     void TurnTowardsTarget(float dt);
@@ -199,4 +207,6 @@ private:
     float m_FlashInterval = 0;
     float m_DrawScale = 1.0f;
     std::unique_ptr<CStatement> m_StatementIfNotFolded;
+    // Made at the first drawing on the board, so that pieces elsewhere carry none.
+    std::unique_ptr<TransformedSpanCache> m_BoardSpans;
 };

@@ -103,7 +103,8 @@ std::uint32_t CPropParvelShape::GetCenterFrameIndex() const {
     return static_cast<std::uint32_t>(index);
 }
 
-void CPropParvelShape::DrawInColour(const ColorValue* colour, bool additive, bool highQuality) {
+void CPropParvelShape::DrawInColour(const ColorValue* colour, bool additive, bool highQuality,
+                                    TransformedSpanCache* spans) {
     const CPropParvelShapeStyleSheet* sheet = GetStyleSheet();
     CSequence* sequence = sheet != nullptr ? LibrarySequence(sheet->GetCenterSequence()) : nullptr;
     if (sequence == nullptr || sequence->GetFrameCount() == 0) {
@@ -122,11 +123,15 @@ void CPropParvelShape::DrawInColour(const ColorValue* colour, bool additive, boo
     FPoint at;
     GetCurrentPosition(at);
     BlitSequenceFrame(sheet->GetCenterSequence(), frame, at.x, at.y, -m_Angle, m_DrawScale, c,
-                      options);
+                      options, spans);
     DrawCentreCross();
 }
 
 void CPropParvelShape::DrawInStyleColor() {
+    DrawInStyleColorWith(nullptr);
+}
+
+void CPropParvelShape::DrawInStyleColorWith(TransformedSpanCache* spans) {
     ColorValue c(255, 255, 255, 255);
     const CPropParvelShapeStyleSheet* sheet = GetStyleSheet();
     if (SeveralMiceEnabled())
@@ -136,7 +141,13 @@ void CPropParvelShape::DrawInStyleColor() {
              sheet != nullptr)
         c = sheet->GetColor();
     c.Set(c.GetRed(), c.GetGreen(), c.GetBlue(), 255);
-    DrawInColour(&c, false, true);
+    DrawInColour(&c, false, true, spans);
+}
+
+void CPropParvelShape::DrawOnBoard() {
+    if (m_BoardSpans == nullptr)
+        m_BoardSpans = std::make_unique<TransformedSpanCache>();
+    DrawInStyleColorWith(m_BoardSpans.get());
 }
 
 void CPropParvelShape::DrawOverlays() {

@@ -10,6 +10,8 @@
 
 namespace {
 
+ProfileZone s_GetLocalVariableZone("ExpressionGetPropLocalVariable");
+
 const ArrayProperty* VariableArrayDescriptor = nullptr;
 const ObjectProperty* LocalVariablesProperty = nullptr;
 
@@ -95,7 +97,7 @@ void CPropPluginLocalVariables::SetValue(const char* name, const CExpressionValu
 }
 
 void CExpressionGetPropLocalVariable::Evaluate(ScriptContext& context, CExpressionValue& out) {
-    ProfileZone zone("ExpressionGetPropLocalVariable");
+    ProfileZoneScope zone(s_GetLocalVariableZone);
     if (CProp* owner = OwnerProp(context)) [[maybe_unused]]
         const bool found = GetPropLocalVariable(owner, m_VariableName.CStr(), out);
     else

@@ -8,7 +8,6 @@
 #include <agg_pixfmt_rgba.h>
 #include <agg_rasterizer_scanline_aa.h>
 #include <agg_renderer_base.h>
-#include <agg_renderer_scanline.h>
 #include <agg_scanline_u.h>
 #include <agg_span_allocator.h>
 #include <agg_span_image_filter_rgba.h>
@@ -16,8 +15,11 @@
 #include <agg_trans_affine.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "foundation/math/fast_trig.h"
 #include "foundation/math/rounding.h"
@@ -147,19 +149,134 @@ IRect TransformedBounds(const agg::trans_affine& m, double w, double h) {
 // The samplers of the rasterised form, each over the source with a transparent border.
 enum class Sampler { kNearest, kBilinear, kFiltered };
 
-template <class Blender, class SpanGenerator>
-void RenderSpans(AggRenderingBuffer& target, const agg::rgba& colour, const IRect& clip,
-                 SpanGenerator& generator) {
+// The key of what a rasterised drawing samples: the source, the transform into the destination's
+// pixels and the sampler. The tint, the blend and the clip come afterwards.
+struct SpanKey {
+    const CFrameInterface* source = nullptr;
+    const std::uint8_t* pixels = nullptr;
+    std::uint32_t width = 0, height = 0, pitch = 0;
+    std::array<double, 6> transform{};
+    Sampler sampler = Sampler::kNearest;
+
+    bool operator==(const SpanKey&) const = default;
+};
+
+// How the spans of one drawing come about.
+struct SpanPlan {
+    TransformedSpanCache::Recording* recording = nullptr;  // kept while sampled when set
+    bool replay = false;                                   // blended from the recording
+};
+
+}  // namespace
+
+struct TransformedSpanCache::Recording {
+    // A run of pixels on one row; a negative length has one coverage for all its pixels.
+    struct Span {
+        std::int32_t x, y, length;
+        std::uint32_t first;  // its first colour and coverage
+    };
+
+    void Begin(const SpanKey& newKey) {
+        key = newKey;
+        holds = false;
+        spans.clear();
+        colours.clear();
+        covers.clear();
+    }
+    void Add(std::int32_t x, std::int32_t y, std::int32_t length, const agg::rgba8* spanColours,
+             const agg::int8u* spanCovers) {
+        const auto count = static_cast<std::size_t>(std::abs(length));
+        spans.push_back({x, y, length, static_cast<std::uint32_t>(colours.size())});
+        colours.insert(colours.end(), spanColours, spanColours + count);
+        if (length < 0)
+            covers.insert(covers.end(), count, *spanCovers);
+        else
+            covers.insert(covers.end(), spanCovers, spanCovers + count);
+    }
+
+    SpanKey key;
+    bool holds = false;
+    std::vector<Span> spans;
+    std::vector<agg::rgba8> colours;
+    std::vector<agg::int8u> covers;
+};
+
+TransformedSpanCache::TransformedSpanCache() : m_Recording(std::make_unique<Recording>()) {}
+TransformedSpanCache::~TransformedSpanCache() = default;
+
+void TransformedSpanCache::Clear() {
+    m_Recording->Begin({});
+}
+
+bool TransformedSpanCache::IsEmpty() const {
+    return !m_Recording->holds;
+}
+
+namespace {
+
+// The vector library's scanline loop, with two changes. Rows and spans that the clip hides wholly
+// are not sampled, as nothing of them would be drawn; a span that the clip cuts is sampled whole,
+// since its sample positions are stepped from its first pixel. While a recording is made every
+// span is sampled and kept with its coverage, so that later drawings may have another clip.
+template <class Renderer, class SpanGenerator>
+void RenderScanlines(Renderer& renderer, SpanGenerator& generator,
+                     TransformedSpanCache::Recording* recording) {
     RasterState& raster = Raster();
-    TintedPixelFormat<Blender> pixels(target, colour);
-    agg::renderer_base<TintedPixelFormat<Blender>> renderer(pixels);
-    renderer.clip_box(clip.left, clip.top, clip.right, clip.bottom);
-    agg::render_scanlines_aa(raster.rasterizer, raster.scanline, renderer, raster.spans, generator);
+    auto& rasterizer = raster.rasterizer;
+    if (!rasterizer.rewind_scanlines())
+        return;
+    const int firstRow =
+        recording ? rasterizer.min_y() : std::max(renderer.ymin(), rasterizer.min_y());
+    const int lastRow =
+        recording ? rasterizer.max_y() : std::min(renderer.ymax(), rasterizer.max_y());
+    if (firstRow > lastRow || !rasterizer.navigate_scanline(firstRow))
+        return;
+    raster.scanline.reset(rasterizer.min_x(), rasterizer.max_x());
+    generator.prepare();
+    while (rasterizer.sweep_scanline(raster.scanline)) {
+        const int y = raster.scanline.y();
+        if (y > lastRow)
+            break;
+        unsigned count = raster.scanline.num_spans();
+        for (auto span = raster.scanline.begin(); count > 0; --count, ++span) {
+            const int x = span->x;
+            const int length = std::abs(span->len);
+            if (!recording && (x > renderer.xmax() || x + length <= renderer.xmin()))
+                continue;
+            agg::rgba8* colours = raster.spans.allocate(static_cast<unsigned>(length));
+            generator.generate(colours, x, y, static_cast<unsigned>(length));
+            renderer.blend_color_hspan(x, y, length, colours,
+                                       span->len < 0 ? nullptr : span->covers, *span->covers);
+            if (recording)
+                recording->Add(x, y, span->len, colours, span->covers);
+        }
+    }
+    if (recording)
+        recording->holds = true;
+}
+
+// The kept spans, blended as the scanline loop blended them when they were sampled.
+template <class Renderer>
+void ReplaySpans(Renderer& renderer, const TransformedSpanCache::Recording& recording) {
+    for (const TransformedSpanCache::Recording::Span& span : recording.spans) {
+        if (span.y < renderer.ymin() || span.y > renderer.ymax())
+            continue;
+        renderer.blend_color_hspan(span.x, span.y, std::abs(span.length),
+                                   &recording.colours[span.first],
+                                   span.length < 0 ? nullptr : &recording.covers[span.first],
+                                   recording.covers[span.first]);
+    }
 }
 
 template <class Blender>
 void RenderWith(Sampler sampler, AggRenderingBuffer& target, AggRenderingBuffer& source,
-                agg::trans_affine& inverse, const agg::rgba& colour, const IRect& clip) {
+                agg::trans_affine& inverse, const agg::rgba& colour, const IRect& clip,
+                const SpanPlan& plan) {
+    TintedPixelFormat<Blender> pixels(target, colour);
+    agg::renderer_base<TintedPixelFormat<Blender>> renderer(pixels);
+    renderer.clip_box(clip.left, clip.top, clip.right, clip.bottom);
+    if (plan.replay)
+        return ReplaySpans(renderer, *plan.recording);
     SourcePixels sourcePixels(source);
     SourceAccessor accessor(sourcePixels, agg::rgba8(0, 0, 0, 0));
     Interpolator interpolator(inverse);
@@ -167,18 +284,18 @@ void RenderWith(Sampler sampler, AggRenderingBuffer& target, AggRenderingBuffer&
     case Sampler::kNearest: {
         agg::span_image_filter_rgba_nn<SourceAccessor, Interpolator> generator(accessor,
                                                                                interpolator);
-        RenderSpans<Blender>(target, colour, clip, generator);
+        RenderScanlines(renderer, generator, plan.recording);
         break;
     }
     case Sampler::kBilinear: {
         BilinearSpanSampler<Interpolator> generator(source, interpolator);
-        RenderSpans<Blender>(target, colour, clip, generator);
+        RenderScanlines(renderer, generator, plan.recording);
         break;
     }
     case Sampler::kFiltered: {
         agg::span_image_filter_rgba<SourceAccessor, Interpolator> generator(accessor, interpolator,
                                                                             HighQualityFilter());
-        RenderSpans<Blender>(target, colour, clip, generator);
+        RenderScanlines(renderer, generator, plan.recording);
         break;
     }
     }
@@ -213,18 +330,19 @@ void ChoosePipeline(std::uint32_t flags, const std::uint8_t colour[4], Sampler& 
 
 void RenderPipeline(Sampler sampler, Blend blend, AggRenderingBuffer& target,
                     AggRenderingBuffer& source, agg::trans_affine& inverse, const agg::rgba& colour,
-                    const IRect& clip) {
+                    const IRect& clip, const SpanPlan& plan) {
     switch (blend) {
     case Blend::kPlain:
-        return RenderWith<BlendPlain>(sampler, target, source, inverse, colour, clip);
+        return RenderWith<BlendPlain>(sampler, target, source, inverse, colour, clip, plan);
     case Blend::kTinted:
-        return RenderWith<BlendTinted>(sampler, target, source, inverse, colour, clip);
+        return RenderWith<BlendTinted>(sampler, target, source, inverse, colour, clip, plan);
     case Blend::kAdditive:
-        return RenderWith<BlendAdditive>(sampler, target, source, inverse, colour, clip);
+        return RenderWith<BlendAdditive>(sampler, target, source, inverse, colour, clip, plan);
     case Blend::kComposite:
-        return RenderWith<BlendComposite>(sampler, target, source, inverse, colour, clip);
+        return RenderWith<BlendComposite>(sampler, target, source, inverse, colour, clip, plan);
     case Blend::kAdditiveComposite:
-        return RenderWith<BlendAdditiveComposite>(sampler, target, source, inverse, colour, clip);
+        return RenderWith<BlendAdditiveComposite>(sampler, target, source, inverse, colour, clip,
+                                                  plan);
     }
 }
 
@@ -415,15 +533,13 @@ void CFrame_BlitX_AGG_Setup(CFrameInterface& destination, CFrameInterface& sourc
     const double w = source.GetWidth();
     const double h = source.GetHeight();
     agg::trans_affine inverse;
+    Sampler sampler;
+    Blend blend;
+    ChoosePipeline(blit.m_Flags, colour, sampler, blend);
+    SpanPlan plan;
     {
         ProfileZoneScope zone(s_SetupZone);
         agg::trans_affine m = ForwardTransform(hx, hy, sx, sy, angle, x, y);
-        raster.path.remove_all();
-        raster.path.move_to(0, 0);
-        raster.path.line_to(w, 0);
-        raster.path.line_to(w, h);
-        raster.path.line_to(0, h);
-        raster.path.end_poly(kClosePath);
         blit.m_AffectedRect = TransformedBounds(m, w, h);
         // Frames of other depths, and run-coded ones, are measured but not drawn into.
         if (!blit.m_Draw || !IsPlain32(destination) || !IsPlain32(source))
@@ -432,11 +548,32 @@ void CFrame_BlitX_AGG_Setup(CFrameInterface& destination, CFrameInterface& sourc
         const std::int32_t oy = destination.GetOriginY();
         if (ox != 0 || oy != 0)
             m *= agg::trans_affine_translation(-ox, -oy);
-        inverse = m;
-        inverse.invert();
-        agg::conv_transform<agg::path_storage> transformed(raster.path, m);
-        raster.rasterizer.reset();
-        raster.rasterizer.add_path(transformed, 0);
+        if (blit.m_SpanCache != nullptr) {
+            const SpanKey key{&source,
+                              source.GetPixels(),
+                              source.GetWidth(),
+                              source.GetHeight(),
+                              source.GetPitch(),
+                              {m.sx, m.shy, m.shx, m.sy, m.tx, m.ty},
+                              sampler};
+            plan.recording = &blit.m_SpanCache->GetRecording();
+            plan.replay = plan.recording->holds && plan.recording->key == key;
+            if (!plan.replay)
+                plan.recording->Begin(key);
+        }
+        if (!plan.replay) {
+            inverse = m;
+            inverse.invert();
+            raster.path.remove_all();
+            raster.path.move_to(0, 0);
+            raster.path.line_to(w, 0);
+            raster.path.line_to(w, h);
+            raster.path.line_to(0, h);
+            raster.path.end_poly(kClosePath);
+            agg::conv_transform<agg::path_storage> transformed(raster.path, m);
+            raster.rasterizer.reset();
+            raster.rasterizer.add_path(transformed, 0);
+        }
     }
 
     AggRenderingBuffer& target = GetAggRenderingBuffer(destination).GetBuffer();
@@ -449,10 +586,7 @@ void CFrame_BlitX_AGG_Setup(CFrameInterface& destination, CFrameInterface& sourc
         clip = {blit.m_ClipRect.left - ox, blit.m_ClipRect.top - oy, blit.m_ClipRect.right - 1 - ox,
                 blit.m_ClipRect.bottom - 1 - oy};
 
-    Sampler sampler;
-    Blend blend;
-    ChoosePipeline(blit.m_Flags, colour, sampler, blend);
     const agg::rgba tint(colour[2] * kByteToUnit, colour[1] * kByteToUnit, colour[0] * kByteToUnit,
                          colour[3] * kByteToUnit);
-    RenderPipeline(sampler, blend, target, pixels, inverse, tint, clip);
+    RenderPipeline(sampler, blend, target, pixels, inverse, tint, clip, plan);
 }

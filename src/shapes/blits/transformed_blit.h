@@ -12,8 +12,36 @@
 // by the angle (clockwise on screen for positive degrees), add the position.
 
 #include <cstdint>
+#include <memory>
 
 #include "frames/renderable_object.h"
+
+// What a rasterised blit sampled from its source, kept for a caller that draws the same frame
+// through the same transform again and again: a piece placed on the board is redrawn whenever the
+// board beneath it changes, and its wide filter costs dozens of source reads per pixel. A blit
+// handed this cache (CBlitXParams::m_SpanCache) with the source and transform it holds blends the
+// kept colours and coverage instead of sampling again, so the picture is the same to the byte;
+// the tint, the opacity, the blend and the clip are applied at each drawing, so a fading piece
+// keeps its spans. A blit with another source, transform or sampling replaces what it holds. The
+// source is known by its address and pixel memory: a caller that changes a source's pixels in
+// place clears the cache. The caller owns it.
+class TransformedSpanCache {
+public:
+    TransformedSpanCache();
+    ~TransformedSpanCache();
+    TransformedSpanCache(const TransformedSpanCache&) = delete;
+    TransformedSpanCache& operator=(const TransformedSpanCache&) = delete;
+
+    // Forgets the spans; the next blit samples its source again.
+    void Clear();
+    bool IsEmpty() const;
+
+    struct Recording;
+    Recording& GetRecording() { return *m_Recording; }
+
+private:
+    std::unique_ptr<Recording> m_Recording;
+};
 
 class CBlitXParams : public CRenderableObject {
     PARVEL_CLASS(CBlitXParams, CRenderableObject);
@@ -50,6 +78,8 @@ public:
     float m_ScaleY = 1.0f;
     float m_HotSpotX = 0;  // the pivot, in the source frame's coordinates (its origin included)
     float m_HotSpotY = 0;
+    // Borrowed: where a rasterised drawing keeps what it sampled, for the same drawing again.
+    TransformedSpanCache* m_SpanCache = nullptr;
 };
 
 // The body of Render.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "frames/dirty/dirty_rect_frame.h"
 #include "frames/frame.h"
@@ -126,11 +128,38 @@ TEST_F(ShapeDrawingTest, APlacedPieceIsTintedOnlyWhenLightningMadeIt) {
     // A kind without a centre sequence draws cell by cell whichever way it is asked.
     std::unique_ptr<CPropParvelShape> plain =
         fixtures::MakePiece(fixtures::SinglePieceName("Rhombus").c_str(), {600, 300});
-    for (auto draw : {&CPropParvelShape::DrawInStyleColor, &CPropParvelShape::DrawPlain,
-                      &CPropParvelShape::Draw}) {
+    for (auto draw : {&CPropParvelShape::DrawInStyleColor, &CPropParvelShape::DrawOnBoard,
+                      &CPropParvelShape::DrawPlain, &CPropParvelShape::Draw}) {
         Clear();
         ((*plain).*draw)();
         EXPECT_NE(Pixel(600, 300), 0u);
+    }
+}
+
+TEST_F(ShapeDrawingTest, APieceOnTheBoardLooksAsItIsDrawnAfreshAfterItFadesOrTurns) {
+    GiveCentreSequence(kSequenced, 24);
+    std::unique_ptr<CPropParvelShape> piece = fixtures::MakePiece(kSequenced, {300.5f, 300.25f});
+    auto picture = [&](void (CPropParvelShape::*draw)()) {
+        Clear();
+        ((*piece).*draw)();
+        std::vector<std::uint32_t> pixels;
+        for (std::int32_t y = 250; y < 350; ++y)
+            for (std::int32_t x = 250; x < 350; ++x)
+                pixels.push_back(Pixel(static_cast<float>(x), static_cast<float>(y)));
+        return pixels;
+    };
+    // Each change, and the same drawing once more, which the board takes from what it kept.
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"turned", [&] { piece->SetAngle(37); }},
+        {"again", [] {}},
+        {"fading", [&] { piece->SetAlpha(0.45f); }},
+        {"turned further", [&] { piece->SetAngle(81); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        const std::vector<std::uint32_t> onBoard = picture(&CPropParvelShape::DrawOnBoard);
+        EXPECT_EQ(onBoard, picture(&CPropParvelShape::DrawInStyleColor)) << name;
+        EXPECT_NE(onBoard, std::vector<std::uint32_t>(onBoard.size())) << name;
     }
 }
 

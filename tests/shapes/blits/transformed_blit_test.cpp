@@ -336,6 +336,110 @@ TEST_F(TransformedBlit, SamplesBetweenPixelCentresWhenSmoothing) {
     EXPECT_LT(corner.r, 100);
 }
 
+// The samplers of the rasterised form, each with the switches or flag that choose it.
+struct SamplerCase {
+    const char* name;
+    std::uint8_t smoothing;
+    std::uint32_t flags;
+};
+const SamplerCase kSamplers[] = {
+    {"nearest", 0, 0}, {"bilinear", 1, 0}, {"filtered", 0, CBlitXParams::kHighQuality}};
+
+// A turned, scaled sprite between pixels, drawn into the destination through `clip` when given.
+void DrawTurnedSprite(CFrame& sprite, CFrame& destination, const IRect* clip,
+                      TransformedSpanCache* spans, std::uint32_t flags,
+                      const ColorValue& colour = kWhite, float x = 30.4f) {
+    CBlitXParams blit = MakeBlit(sprite, x, 27.7f, 33, 1.3f, colour, flags);
+    blit.m_SpanCache = spans;
+    if (clip != nullptr) {
+        blit.m_UseClipRect = 1;
+        blit.m_ClipRect = *clip;
+    }
+    EXPECT_TRUE(blit.Render(destination));
+}
+
+// Strips of uneven sizes that cover the 64 x 56 destination once, as dirty runs do.
+std::vector<IRect> Strips() {
+    std::vector<IRect> strips;
+    const std::int32_t columns[] = {0, 5, 23, 24, 41, 64};
+    const std::int32_t rows[] = {0, 9, 10, 31, 32, 56};
+    for (std::size_t r = 0; r + 1 < std::size(rows); ++r)
+        for (std::size_t c = 0; c + 1 < std::size(columns); ++c)
+            strips.push_back({columns[c], rows[r], columns[c + 1], rows[r + 1]});
+    return strips;
+}
+
+TEST_F(TransformedBlit, DrawsTheSamePictureInClippedStripsAsWhole) {
+    CFrame sprite;
+    MakeGradientSprite(sprite, 24);
+    for (const SamplerCase& sampler : kSamplers) {
+        SmoothBlitLayerSwitch = SmoothBlitPropSwitch = sampler.smoothing;
+        CFrame blank, whole, inStrips;
+        MakeFilledFrame(blank, 64, 56, kBackground);
+        MakeFilledFrame(whole, 64, 56, kBackground);
+        MakeFilledFrame(inStrips, 64, 56, kBackground);
+        DrawTurnedSprite(sprite, whole, nullptr, nullptr, sampler.flags);
+        for (const IRect& strip : Strips())
+            DrawTurnedSprite(sprite, inStrips, &strip, nullptr, sampler.flags);
+        EXPECT_GT(CountChangedPixels(whole, blank), 500u) << sampler.name;
+        EXPECT_EQ(CountChangedPixels(whole, inStrips), 0u) << sampler.name;
+    }
+}
+
+TEST_F(TransformedBlit, DrawsAgainFromWhatItSampledWithItsOwnTintAndClip) {
+    CFrame sprite;
+    MakeGradientSprite(sprite, 24);
+    const ColorValue faded(255, 255, 255, 140), tinted(90, 200, 255, 255);
+    for (const SamplerCase& sampler : kSamplers) {
+        SmoothBlitLayerSwitch = SmoothBlitPropSwitch = sampler.smoothing;
+        TransformedSpanCache spans;
+        EXPECT_TRUE(spans.IsEmpty());
+        struct Drawing {
+            const char* name;
+            ColorValue colour;
+            float x;
+            bool inStrips;
+        };
+        // The same place again with another tint and clip, then elsewhere: each one as it is
+        // drawn without the cache.
+        const Drawing drawings[] = {{"first", kWhite, 30.4f, false},
+                                    {"faded, in strips", faded, 30.4f, true},
+                                    {"tinted", tinted, 30.4f, false},
+                                    {"moved", kWhite, 26.9f, true}};
+        for (const Drawing& d : drawings) {
+            CFrame expected, drawn;
+            MakeFilledFrame(expected, 64, 56, kBackground);
+            MakeFilledFrame(drawn, 64, 56, kBackground);
+            DrawTurnedSprite(sprite, expected, nullptr, nullptr, sampler.flags, d.colour, d.x);
+            if (d.inStrips)
+                for (const IRect& strip : Strips())
+                    DrawTurnedSprite(sprite, drawn, &strip, &spans, sampler.flags, d.colour, d.x);
+            else
+                DrawTurnedSprite(sprite, drawn, nullptr, &spans, sampler.flags, d.colour, d.x);
+            EXPECT_FALSE(spans.IsEmpty()) << sampler.name << ", " << d.name;
+            EXPECT_EQ(CountChangedPixels(expected, drawn), 0u) << sampler.name << ", " << d.name;
+        }
+    }
+}
+
+TEST_F(TransformedBlit, KeepsWhatItSampledUntilTheCacheIsCleared) {
+    CFrame sprite, first, again;
+    MakeGradientSprite(sprite, 24);
+    TransformedSpanCache spans;
+    MakeFilledFrame(first, 64, 56, kBackground);
+    DrawTurnedSprite(sprite, first, nullptr, &spans, CBlitXParams::kHighQuality);
+    // Pixels changed in place are not seen while the cache holds the drawing.
+    sprite.Fill(ColorValue(255, 0, 0, 255));
+    MakeFilledFrame(again, 64, 56, kBackground);
+    DrawTurnedSprite(sprite, again, nullptr, &spans, CBlitXParams::kHighQuality);
+    EXPECT_EQ(CountChangedPixels(first, again), 0u);
+    spans.Clear();
+    EXPECT_TRUE(spans.IsEmpty());
+    MakeFilledFrame(again, 64, 56, kBackground);
+    DrawTurnedSprite(sprite, again, nullptr, &spans, CBlitXParams::kHighQuality);
+    EXPECT_EQ(Bgra32At(again, 30, 28), (Bgra{0, 0, 255, 255}));
+}
+
 TEST_F(TransformedBlit, MeasuresButLeavesFramesOfOtherDepths) {
     CFrame sprite, destination, before;
     MakeGradientSprite(sprite);
