@@ -196,21 +196,6 @@ constexpr std::uint32_t WeightPair(std::uint32_t w) {
     return w | (kFullWeight - w) << 8;
 }
 
-// Eight pixels by per-pixel weights (0..128 in 32-bit lanes). The pairs hold only weights
-// below 128 on either side, so weight 128 takes the source and weight 0 keeps the destination.
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i WeighPixelPairs256(__m256i s, __m256i d,
-                                                                              __m256i weights) {
-    const __m256i whole = _mm256_cmpeq_epi32(weights, _mm256_set1_epi32(kFullWeight));
-    const __m256i clear = _mm256_cmpeq_epi32(weights, _mm256_setzero_si256());
-    const __m256i pair =
-        _mm256_sub_epi32(_mm256_add_epi32(weights, _mm256_set1_epi32(kFullWeight << 8)),
-                         _mm256_slli_epi32(weights, 8));
-    const __m256i pairs = _mm256_or_si256(pair, _mm256_slli_epi32(pair, 16));
-    const __m256i blended = WeighPairs256(s, d, _mm256_unpacklo_epi32(pairs, pairs),
-                                          _mm256_unpackhi_epi32(pairs, pairs));
-    return _mm256_blendv_epi8(_mm256_blendv_epi8(blended, s, whole), d, clear);
-}
-
 // Eight pixels of the mask rule: left, copied or blended as their weights say.
 [[gnu::target("avx2"), gnu::always_inline]] inline void MaskBlendGroup256(std::uint8_t* d,
                                                                           __m256i source,
@@ -222,7 +207,7 @@ constexpr std::uint32_t WeightPair(std::uint32_t w) {
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(weights, _mm256_set1_epi32(kFullWeight))) == -1)
         _mm256_storeu_si256(out, source);
     else
-        _mm256_storeu_si256(out, WeighPixelPairs256(source, _mm256_loadu_si256(out), weights));
+        _mm256_storeu_si256(out, WeighPixels256(source, _mm256_loadu_si256(out), weights));
 }
 
 // A row at a global alpha. Groups whose alphas are all 255, as in a whole frame faded over the
@@ -268,7 +253,10 @@ constexpr std::uint32_t WeightPair(std::uint32_t w) {
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * i), source);
                 continue;
             }
-            MaskBlendGroup256(d + 4 * i, source, kMaskOpaque);
+            // Neither clear nor solid: the group is blended whole.
+            __m256i* out = reinterpret_cast<__m256i*>(d + 4 * i);
+            _mm256_storeu_si256(out, WeighPixels256(source, _mm256_loadu_si256(out),
+                                                    MaskWeights256(source, kMaskOpaque)));
         }
     } else {
         i = MaskBlendGlobalAvx2(d, s, count, alphaByte);
