@@ -1,5 +1,7 @@
 #include "pixels/tinted_blit_types.h"
 
+#include <cstring>
+
 #include "pixels/blit_state.h"
 #include "pixels/span_kernels.h"
 #include "pixels/vector_rows.h"
@@ -98,7 +100,11 @@ __attribute__((target("ssse3"))) int TintedRowSse(uint8_t* d, const uint8_t* s, 
 }
 
 [[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i TintLanes256() {
-    return _mm256_broadcastsi128_si256(TintLanes128());
+    // The four bytes widened to 16 bits, repeated for every pixel of the group.
+    std::uint32_t tint = 0;
+    static_assert(sizeof(BlitColorBytes) == sizeof(tint));
+    std::memcpy(&tint, &CurrentBlitColor, sizeof(tint));
+    return _mm256_broadcastq_epi64(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(static_cast<int>(tint))));
 }
 
 [[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i Tint256(__m256i s16,
