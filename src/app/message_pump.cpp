@@ -141,6 +141,12 @@ bool IsTakenByShell(const Event& event) {
             g_TookKeyPress = true;
             return true;
         }
+        if (event.scanCode == g_TakenKey)
+            g_TakenKey = 0;  // pressed anew, by itself
+        return false;
+    case EventKind::KeyUp:
+        if (event.scanCode == g_TakenKey)
+            g_TakenKey = 0;
         return false;
     case EventKind::CharacterTyped:
         return afterTakenPress;

@@ -110,12 +110,14 @@ TEST_F(MessagePump, AltEnterSwitchesBothWays) {
         EXPECT_TRUE(PopAllTyped().empty());
     }
     EXPECT_EQ(application.modeChanges, 2);
-    // A plain Enter changes nothing, and reaches the screens.
-    m_Events->TapKey(platform::scan::kEnter);
+    // A plain Enter changes nothing, and reaches the screens, also as it repeats.
+    m_Events->PressKey(platform::scan::kEnter);
+    m_Events->PressKey(platform::scan::kEnter);
+    m_Events->ReleaseKey(platform::scan::kEnter);
     ProcessSystemEvents();
     EXPECT_EQ(application.modeChanges, 2);
     EXPECT_TRUE(keys.ConsumeKeyPress(platform::scan::kEnter));
-    EXPECT_EQ(PopAllTyped(), std::vector<std::uint32_t>{13});
+    EXPECT_EQ(PopAllTyped(), (std::vector<std::uint32_t>{13, 13}));
 }
 
 TEST_F(MessagePump, ClosingOnlyRequestsTheEndAndTheLoopStops) {

@@ -130,18 +130,9 @@ void SdlEvents::TranslateWindowEvent(const SDL_Event& event) {
         push(EventKind::MouseLeft);
         break;
     case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
         if (SdlWindow* window = m_Backend.GetSdlWindow())
             window->Repaint();
-        break;
-    case SDL_WINDOWEVENT_MOVED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        if (SdlWindow* window = m_Backend.GetSdlWindow()) {
-            window->Repaint();
-            // The picture moved under a pointer that stayed where it was, and the system tells
-            // of no motion: the pointer lies over another screen pixel now.
-            if (const std::optional<SdlWindow::Pointer> pointer = window->FindPointer())
-                PushMotion(pointer->at, pointer->buttonState);
-        }
         break;
     default:
         break;
@@ -198,12 +189,11 @@ void SdlEvents::TranslateMotion(const SDL_Event& event) {
     const SdlWindow* window = m_Backend.GetSdlWindow();
     if (!window)
         return;
-    PushMotion(window->ToScreen(event.motion.x, event.motion.y), event.motion.state);
-}
-
-void SdlEvents::PushMotion(ScreenPoint at, std::uint32_t buttonState) {
-    m_Queue.push_back(
-        {.kind = EventKind::MouseMoved, .x = at.x, .y = at.y, .buttons = ButtonBits(buttonState)});
+    const ScreenPoint at = window->ToScreen(event.motion.x, event.motion.y);
+    m_Queue.push_back({.kind = EventKind::MouseMoved,
+                       .x = at.x,
+                       .y = at.y,
+                       .buttons = ButtonBits(event.motion.state)});
     m_Backend.GetSdlMice().OnSystemMouseMoved(at.x, at.y);
 }
 

@@ -4,11 +4,9 @@
 // codes, text into Latin-1, with the control characters that SDL sends no text for. Events that
 // concern only the platform (repaints, the clipboard) are handled here and not passed on.
 
-#include <cstdint>
 #include <deque>
 
 #include "platform/events.h"
-#include "platform/screen_fit.h"
 
 union SDL_Event;
 
@@ -30,8 +28,6 @@ private:
     void TranslateText(const char* utf8);
     void TranslateButton(const SDL_Event& event);
     void TranslateMotion(const SDL_Event& event);
-    // The pointer at a screen pixel, with the buttons held in SDL's form.
-    void PushMotion(ScreenPoint at, std::uint32_t buttonState);
     void TranslateWheel(const SDL_Event& event);
     bool TakeQueued(Event& event);
 

@@ -125,17 +125,6 @@ ScreenPoint SdlWindow::ToScreen(int windowX, int windowY) const {
     return GetPointerFit().ToScreen(windowX, windowY);
 }
 
-std::optional<SdlWindow::Pointer> SdlWindow::FindPointer() const {
-    int globalX = 0, globalY = 0, left = 0, top = 0, width = 0, height = 0;
-    const Uint32 buttons = SDL_GetGlobalMouseState(&globalX, &globalY);
-    SDL_GetWindowPosition(m_Window, &left, &top);
-    SDL_GetWindowSize(m_Window, &width, &height);
-    const int x = globalX - left, y = globalY - top;
-    if (x < 0 || y < 0 || x >= width || y >= height)
-        return std::nullopt;
-    return Pointer{ToScreen(x, y), buttons};
-}
-
 unsigned SdlWindow::GetId() const {
     return SDL_GetWindowID(m_Window);
 }

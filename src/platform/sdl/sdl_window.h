@@ -3,9 +3,7 @@
 // The game window on the desktop through SDL: the screen buffer is uploaded into a streaming
 // texture of the same format and drawn scaled into the window or the display.
 
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string_view>
 
 #include "platform/window.h"
@@ -40,13 +38,6 @@ public:
     void Repaint();
     // The screen pixel under a point of the window (in the pointer's coordinates).
     ScreenPoint ToScreen(int windowX, int windowY) const;
-    // The screen pixel under the pointer as the system has it now, with the SDL button state;
-    // none while the pointer is off the window.
-    struct Pointer {
-        ScreenPoint at;
-        std::uint32_t buttonState = 0;
-    };
-    std::optional<Pointer> FindPointer() const;
     unsigned GetId() const;
 
 private:
