@@ -1,6 +1,6 @@
 // The command that a player starts the game with: with nothing changed since the last build, it
 // finds so at once and the game's window shows within a second, as the game itself needs only a
-// fraction of that.
+// fraction of that. Only the build that the command builds has this test.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,8 @@
 #include "support/e2e/x_display.h"
 #include "support/game_folder.h"
 
-namespace fs = std::filesystem;
+#ifdef PARVEL_PLAY_COMMAND
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -27,7 +28,7 @@ std::optional<std::chrono::steady_clock::duration> StartAndClose(fixtures::XDisp
                                                                  std::string& output) {
     fixtures::ChildProgram play;
     const auto start = std::chrono::steady_clock::now();
-    if (!play.Start({fs::path(PARVEL_SOURCE_DIR) / "play"},
+    if (!play.Start({PARVEL_PLAY_COMMAND},
                     {.environment = {{"PARVEL_HOME", home}, {"SDL_AUDIODRIVER", "dummy"}}}))
         return std::nullopt;
     const bool shown =
@@ -42,13 +43,10 @@ std::optional<std::chrono::steady_clock::duration> StartAndClose(fixtures::XDisp
 }  // namespace
 
 TEST(PlayCommand, WithNothingChangedShowsTheWindowWithinASecond) {
-    const fs::path tree = fs::path(PARVEL_SOURCE_DIR) / "build";
-    if (!fs::exists(tree) || !fs::equivalent(tree, PARVEL_BINARY_DIR))
-        GTEST_SKIP() << "the command builds and starts " << tree << ", not this build";
     fixtures::XDisplay display;
     ASSERT_TRUE(display.Start(800, 600, true));
     const std::string home = fixtures::GetGamePath("home");
-    fs::create_directories(home);
+    std::filesystem::create_directories(home);
     std::string output;
     // The first start builds what is left to build, the data for one.
     ASSERT_TRUE(StartAndClose(display, home, output).has_value()) << output;
@@ -63,3 +61,5 @@ TEST(PlayCommand, WithNothingChangedShowsTheWindowWithinASecond) {
         << std::chrono::duration_cast<std::chrono::milliseconds>(quickest).count() << " ms\n"
         << output;
 }
+
+#endif
