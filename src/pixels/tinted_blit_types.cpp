@@ -148,9 +148,9 @@ __attribute__((target("ssse3"))) int TintedRowSse(uint8_t* d, const uint8_t* s, 
 }
 
 // What the additive rule adds to half a group (four pixels, 16-bit lanes from unpacking the
-// source against zero at the top, so each lane holds s << 8): with c = (s t) >> 8 from the high
-// half of the product, the tinted alpha ta goes to the top byte of the three colour lanes of its
-// pixel, where it is at least 4, and the high half of c (ta << 8) is (c ta) >> 8.
+// source against zero at the top, so each lane holds s << 8). The high half of (s << 8) t is
+// c = (s t) >> 8; the tinted alpha ta, where it is at least 4, goes to the top byte of the three
+// colour lanes of its pixel, and the high half of c (ta << 8) is (c ta) >> 8.
 [[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i AddedHalf256(
     __m256i shiftedSource, __m256i tint, __m256i spreadAlpha) {
     const __m256i c = _mm256_mulhi_epu16(shiftedSource, tint);
