@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -199,6 +201,80 @@ TEST(Launcher, PlaysWithoutASoundDevice) {
         << game.Output();
     ASSERT_EQ(fixtures::RunProgram({"wmctrl", "-c", "Parvel"}).exitCode, 0);
     EXPECT_EQ(game.WaitForExit(10s), 0) << game.Output();
+}
+
+namespace {
+
+// The processes that the process has started, by their ids.
+std::vector<int> ChildrenOf(int process) {
+    std::vector<int> children;
+    for (const fs::directory_entry& task :
+         fs::directory_iterator("/proc/" + std::to_string(process) + "/task")) {
+        std::ifstream listed(task.path() / "children");
+        for (int child = 0; listed >> child;)
+            children.push_back(child);
+    }
+    return children;
+}
+
+// Gone, or ended and waiting only to be reaped.
+bool HasEnded(int process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const std::size_t nameEnd = line.rfind(')');
+    return nameEnd == std::string::npos || line.substr(nameEnd + 2, 1) == "Z";
+}
+
+// The uninstall request shows a box once the game holds its folder and has opened its window.
+constexpr char kUninstallBox[] = "Uninstall";
+
+bool StartShowingABox(fixtures::XDisplay& display, fixtures::ChildProgram& game,
+                      const std::string& home) {
+    return game.Start({Launcher(), "REMOVE"}, InGameFolder(home)) &&
+           fixtures::WaitUntil([&] { return display.ListsWindow(kUninstallBox); });
+}
+
+}  // namespace
+
+TEST(Launcher, AStopRequestClosesAMessageBoxAndTheGameEndsAsItAlwaysDoes) {
+    fixtures::XDisplay display;
+    ASSERT_TRUE(display.Start(1024, 768, true));
+    fixtures::ChildProgram game;
+    ASSERT_TRUE(StartShowingABox(display, game, fixtures::GetGamePath("home"))) << game.Output();
+    ASSERT_EQ(kill(game.GetId(), SIGTERM), 0);
+    EXPECT_EQ(game.WaitForExit(2s), 0) << game.Output();
+    EXPECT_TRUE(fixtures::WaitUntil([&] { return !display.ListsWindow(kUninstallBox); }));
+}
+
+TEST(Launcher, AMessageBoxDiesWithAKilledGameAndTheNextStartRuns) {
+    fixtures::XDisplay display;
+    ASSERT_TRUE(display.Start(1024, 768, true));
+    const std::string home = fixtures::GetGamePath("home");
+    fixtures::ChildProgram game;
+    ASSERT_TRUE(StartShowingABox(display, game, home)) << game.Output();
+    const std::vector<int> box = ChildrenOf(game.GetId());
+    ASSERT_FALSE(box.empty());
+    // The box's process keeps nothing of the game's, the lock on its folder least of all.
+    for (int process : box) {
+        for (const fs::directory_entry& descriptor :
+             fs::directory_iterator("/proc/" + std::to_string(process) + "/fd")) {
+            std::error_code unreadable;
+            EXPECT_NE(fs::read_symlink(descriptor.path(), unreadable).extension(), ".lock");
+        }
+    }
+    ASSERT_EQ(kill(game.GetId(), SIGKILL), 0);
+    EXPECT_EQ(game.WaitForExit(10s), 128 + SIGKILL);
+    EXPECT_TRUE(
+        fixtures::WaitUntil([&] { return std::all_of(box.begin(), box.end(), HasEnded); }, 2s));
+    EXPECT_TRUE(fixtures::WaitUntil([&] { return !display.ListsWindow(kUninstallBox); }));
+
+    fixtures::ChildProgram next;
+    ASSERT_TRUE(StartGame(display, next, home).has_value()) << next.Output();
+    EXPECT_EQ(next.Output().find("Program Already Running"), std::string::npos) << next.Output();
+    ASSERT_EQ(fixtures::RunProgram({"wmctrl", "-c", "Parvel"}).exitCode, 0);
+    EXPECT_EQ(next.WaitForExit(10s), 0) << next.Output();
 }
 
 // A game folder that cannot be written is refused with a reason before anything is read or
