@@ -230,10 +230,21 @@ bool HasEnded(int process) {
 // The uninstall request shows a box once the game holds its folder and has opened its window.
 constexpr char kUninstallBox[] = "Uninstall";
 
+// Boxes are shown on the display only where nobody says that no person is there.
+fixtures::ChildOptions WithBoxes(fixtures::ChildOptions options) {
+    options.environment.push_back({"CI", std::nullopt});
+    return options;
+}
+
 bool StartShowingABox(fixtures::XDisplay& display, fixtures::ChildProgram& game,
                       const std::string& home) {
-    return game.Start({Launcher(), "REMOVE"}, InGameFolder(home)) &&
+    return game.Start({Launcher(), "REMOVE"}, WithBoxes(InGameFolder(home))) &&
            fixtures::WaitUntil([&] { return display.ListsWindow(kUninstallBox); });
+}
+
+// How the start-up names a game folder that it cannot use.
+std::string NotWritableText(const std::string& home) {
+    return "Error: The game folder \"" + home + "\" cannot be written";
 }
 
 }  // namespace
@@ -277,6 +288,22 @@ TEST(Launcher, AMessageBoxDiesWithAKilledGameAndTheNextStartRuns) {
     EXPECT_EQ(next.WaitForExit(10s), 0) << next.Output();
 }
 
+// A player who started the game from the desktop sees why it does not start.
+TEST(Launcher, AGameFolderThatCannotBeMadeIsShownInABox) {
+    fixtures::XDisplay display;
+    ASSERT_TRUE(display.Start(1024, 768, true));
+    ASSERT_TRUE(fixtures::WriteGameFile("taken", "a file, not a folder"));
+    const std::string home = fixtures::GetGamePath("taken") + "/home";
+    fixtures::ChildProgram launcher;
+    ASSERT_TRUE(launcher.Start({Launcher()}, WithBoxes({.environment = {{"PARVEL_HOME", home}}})));
+    ASSERT_TRUE(fixtures::WaitUntil([&] { return display.ListsWindow("Error"); }))
+        << launcher.Output();
+    ASSERT_EQ(fixtures::RunProgram({"wmctrl", "-c", "Error"}).exitCode, 0);
+    EXPECT_EQ(launcher.WaitForExit(10s), EXIT_FAILURE) << launcher.Output();
+    EXPECT_NE(launcher.Output().find(NotWritableText(home)), std::string::npos)
+        << launcher.Output();
+}
+
 // A game folder that cannot be written is refused with a reason before anything is read or
 // written, and what is in it stays as it was.
 TEST(Launcher, AGameFolderNobodyMayWriteIsRefusedWithAReason) {
@@ -303,6 +330,7 @@ TEST(Launcher, AGameFolderNobodyMayWriteIsRefusedWithAReason) {
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("Cannot link " + home + "/Data"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Permission denied"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(NotWritableText(home)), std::string::npos) << run.output;
     std::stringstream kept;
     kept << std::ifstream(home + "/Player.dat").rdbuf();
     EXPECT_EQ(kept.str(), players);
