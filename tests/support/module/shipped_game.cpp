@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -14,10 +15,12 @@
 #include "app/screen_installation.h"
 #include "app/shell_services.h"
 #include "foundation/files/file_open.h"
+#include "frames/dirty/dirty_rect_frame.h"
 #include "frames/frame.h"
 #include "game/board/level_set.h"
 #include "game/board/parvel_level.h"
 #include "game/rules/game_manager.h"
+#include "game/rules/parvel_game_app.h"
 #include "game/rules/vantrel_game_app.h"
 #include "module/layer_start_up.h"
 #include "objects/properties/object_property.h"
@@ -236,6 +239,27 @@ bool ShippedGameTest::RunWhenGlyphCompleted(CPropParvelLevel& level) {
     context.owner = &level;
     statement->Execute(context);
     return true;
+}
+
+std::vector<float> ShippedGameTest::DrawnOverTheWall(IntPoint centre, int half) {
+    constexpr std::uint32_t kColourBits = 0xFFFFFF;
+    std::vector<float> drawn;
+    const CFrameInterface* wall = GetPlayfieldDrawFrame().GetBackgroundFrame();
+    CFrame* screen = GetShellScreen().Lock();
+    EXPECT_NE(wall, nullptr);
+    EXPECT_NE(screen, nullptr);
+    for (int y = centre.y - half; screen != nullptr && wall != nullptr && y <= centre.y + half; ++y)
+        for (int x = centre.x - half; x <= centre.x + half; ++x) {
+            ColorValue shown;
+            ColorValue bare;
+            if (!screen->GetPixelColor(x, y, shown) || !wall->GetPixelColor(x, y, bare))
+                continue;
+            if (((shown.GetPixel32() ^ bare.GetPixel32()) & kColourBits) != 0)
+                drawn.push_back(
+                    std::hypot(static_cast<float>(x - centre.x), static_cast<float>(y - centre.y)));
+        }
+    GetShellScreen().Unlock();
+    return drawn;
 }
 
 std::string ShippedGameTest::WriteScreenPicture(const std::string& name) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/shell_services.h"
 #include "foundation/math/points.h"
@@ -66,6 +67,10 @@ protected:
     // What the play screen runs when a glyph of a level of several is done (its level prop's
     // "When Glyph Completed"), run by hand; false when the level has none.
     [[nodiscard]] static bool RunWhenGlyphCompleted(CPropParvelLevel& level);
+
+    // The pixels of the square around the point where the screen differs from the bare wall of
+    // the play screen (its frozen "Background" layer), each as its distance from the point.
+    static std::vector<float> DrawnOverTheWall(IntPoint centre, int half);
 
     // The screen as the player sees it, as a picture for a person to look at; empty when none
     // could be written.
