@@ -58,23 +58,12 @@ protected:
         ASSERT_TRUE(GetPlayerProfileSet().AddPlayer(DString("Tester")));
     }
 
-    // The level comes up on the play screen, as the level selection would choose it.
+    // The level comes up on the play screen, with the pointer, which the game draws, waiting
+    // over the board.
     void Play(const char* set, std::int32_t level) {
-        const int index = GetLevelSetManager().Find(set);
-        ASSERT_GT(index, 0) << set;
-        CParvelGameManager::Get().SetCurrentLevelSetIndex(index);
-        CPropParvelLevelSet* levels = GetLevelSetManager().GetCurrentLevelSet();
-        ASSERT_NE(levels, nullptr);
-        levels->SetCurrentLevelIndex(level);
-        std::unique_ptr<CStatement> gotoPlay = fixtures::ReadAs<CStatement>(
-            "CStatementGotoPlayfieldLayout\n{\nPlayfield=PlayGame\n}\n");
-        ASSERT_NE(gotoPlay, nullptr);
-        CStatement::ExecuteImmediately(gotoPlay.get(), nullptr, 0);
-        // The pointer, which the game draws, waits over the board.
+        ASSERT_NO_FATAL_FAILURE(PlayLevel(set, level));
         MoveTo(kOverTheBoard);
         Frames(kFramesToSettle);
-        ASSERT_EQ(TopName(), "PlayGame");
-        ASSERT_EQ(CurrentLevelName(), std::string(set) + " " + std::to_string(level));
     }
 };
 

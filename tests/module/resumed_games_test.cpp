@@ -32,7 +32,7 @@ namespace {
 // "The Was Sceptre": the first level with a gadget, the trash can, and neither falcons nor the
 // obelisk.
 constexpr const char* kSet = "Anubis";
-constexpr std::uint32_t kLevel = 3;
+constexpr std::int32_t kLevel = 3;
 constexpr const char* kGadgetProps[] = {"falcons", "trash can", "trash can basin", "obelisk",
                                         "hint eye"};
 // Squares of the column right of the board that only a gadget draws on: the falcons' perch and
@@ -77,17 +77,10 @@ protected:
         ASSERT_NE(statement, nullptr) << text;
         CStatement::ExecuteImmediately(statement.get(), nullptr, 0);
     }
-    void Play() {
-        const int index = GetLevelSetManager().Find(kSet);
-        ASSERT_GT(index, 0);
-        CParvelGameManager::Get().SetCurrentLevelSetIndex(index);
-        GetLevelSetManager().GetCurrentLevelSet()->SetCurrentLevelIndex(kLevel);
-        Run("CStatementGotoPlayfieldLayout\n{\nPlayfield=PlayGame\n}\n");
-        Frames(kFramesToSettle);
-        ASSERT_EQ(TopName(), "PlayGame");
-    }
     static std::uint32_t Wins() {
-        return GetCurrentPlayerProfile()->GetLevelStats(DString(kSet), kLevel).successes;
+        return GetCurrentPlayerProfile()
+            ->GetLevelStats(DString(kSet), static_cast<std::uint32_t>(kLevel))
+            .successes;
     }
     Shown Now() {
         MoveTo(kPointerAside);
@@ -157,7 +150,7 @@ TEST_F(ResumedGames, AGameLeftAtAnyMomentComesBackAsTheLevelShowsItAndItsWinCoun
     for (const Moment& moment : moments) {
         SCOPED_TRACE(moment.name);
         const std::uint32_t wins = Wins();
-        ASSERT_NO_FATAL_FAILURE(Play());
+        ASSERT_NO_FATAL_FAILURE(PlayLevel(kSet, kLevel));
         ASSERT_NO_FATAL_FAILURE(moment.reach());
         const Shown before = Now();
         ASSERT_TRUE(CloseAndContinue());

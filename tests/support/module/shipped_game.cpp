@@ -32,6 +32,7 @@
 #include "shapes/fonts/font_face.h"
 #include "sound/sound_list.h"
 #include "support/game_folder.h"
+#include "support/script/script_fixtures.h"
 #include "support/shapes/picture_files.h"
 
 namespace fixtures {
@@ -199,6 +200,22 @@ IntPoint ShippedGameTest::PlaceOf(const char* name) {
     FPoint at;
     prop->GetCurrentPosition(at);
     return {static_cast<int>(at.x), static_cast<int>(at.y)};
+}
+
+void ShippedGameTest::PlayLevel(const char* set, std::int32_t level) {
+    const int index = GetLevelSetManager().Find(set);
+    ASSERT_GT(index, 0) << set;
+    CParvelGameManager::Get().SetCurrentLevelSetIndex(index);
+    CPropParvelLevelSet* levels = GetLevelSetManager().GetCurrentLevelSet();
+    ASSERT_NE(levels, nullptr);
+    levels->SetCurrentLevelIndex(level);
+    std::unique_ptr<CStatement> gotoPlay =
+        ReadAs<CStatement>("CStatementGotoPlayfieldLayout\n{\nPlayfield=PlayGame\n}\n");
+    ASSERT_NE(gotoPlay, nullptr);
+    CStatement::ExecuteImmediately(gotoPlay.get(), nullptr, 0);
+    Frames(kFramesToSettle);
+    ASSERT_EQ(TopName(), "PlayGame");
+    ASSERT_EQ(CurrentLevelName(), std::string(set) + " " + std::to_string(level));
 }
 
 void ShippedGameTest::MoveTo(IntPoint point) {

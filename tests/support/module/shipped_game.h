@@ -56,6 +56,9 @@ protected:
     // Where a prop stands now, off the screen when there is none.
     static IntPoint PlaceOf(const char* name);
 
+    // The level of the set comes up on the play screen, as the level selection would choose it.
+    void PlayLevel(const char* set, std::int32_t level);
+
     void MoveTo(IntPoint point);
     // A click as a hand makes it: onto the point, down, up, and time for what it starts.
     void Click(IntPoint point);
