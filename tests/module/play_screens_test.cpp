@@ -175,6 +175,44 @@ TEST_F(PlayScreens, AWonLevelRaisesTheRankAndOpensTheNext) {
     EXPECT_EQ(Manager().GetMode(), GameManagerMode::kPlayGame);
 }
 
+// A dialog that comes by itself, the won or the lost one, takes no key or click for its first
+// half second: an Escape or a click meant for the board does not answer it unseen.
+TEST_F(PlayScreens, ADialogThatComesByItselfTakesNoKeyOrClickForItsFirstHalfSecond) {
+    constexpr int kFramesOfAQuickHand = 6;
+    struct Case {
+        const char* dialog;
+        const char* bringIt;
+    };
+    const Case cases[] = {
+        {"LevelWon", "CStatementCheatForceGlyphComplete\n{\nShould Complete All Glyphs=1\n}\n"},
+        // What the trap does when it fires.
+        {"LevelLost", "CStatementPushPlayfieldLayout\n{\nPlayfield To Push=LevelLost\n}\n"},
+    };
+    for (const Case& c : cases) {
+        Play();
+        ASSERT_EQ(TopName(), "PlayGame");
+        Run(c.bringIt);
+        ASSERT_TRUE(FramesUntilTop(c.dialog, 60));
+        Frame();
+        m_Events->TapKey(platform::scan::kEscape);
+        Frames(kFramesOfAQuickHand);
+        EXPECT_EQ(TopName(), c.dialog) << "an Escape at once";
+        const IntPoint choice = PlaceOf("Main Menu");
+        m_Events->MoveMouse(choice.x, choice.y);
+        Frame();
+        m_Events->PressButton(platform::kMouseLeft);
+        Frames(kFramesOfAQuickHand);
+        m_Events->ReleaseButton(platform::kMouseLeft);
+        Frames(kFramesOfAQuickHand);
+        EXPECT_EQ(TopName(), c.dialog) << "a click at once";
+        // Half a second on, the dialog answers.
+        Frames(kFramesPerSecond / 2);
+        m_Events->TapKey(platform::scan::kEscape);
+        Frames(kFramesToSettle);
+        EXPECT_EQ(TopName(), "MenuMain") << c.dialog;
+    }
+}
+
 CPropParvelObeliskPulley* FindPulley() {
     return static_cast<CPropParvelObeliskPulley*>(
         GetPlayfieldStack().FindPropByClass(CPropParvelObeliskPulley::SGetClassInfo()));

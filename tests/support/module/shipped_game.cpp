@@ -29,6 +29,7 @@
 #include "props/prop.h"
 #include "script/script_context.h"
 #include "script/statement.h"
+#include "script/system/application_hooks.h"
 #include "shapes/fonts/font_face.h"
 #include "sound/sound_list.h"
 #include "support/game_folder.h"
@@ -224,6 +225,11 @@ void ShippedGameTest::MoveTo(IntPoint point) {
 }
 
 void ShippedGameTest::Click(IntPoint point) {
+    // A hand clicks what the screen takes: a dialog that comes by itself takes nothing at first.
+    constexpr int kSecondsInputMayBeOff = 3;
+    for (int frame = 0; !IsAllInputEnabled() && frame < kSecondsInputMayBeOff * kFramesPerSecond;
+         ++frame)
+        Frame();
     MoveTo(point);
     m_Events->PressButton(platform::kMouseLeft);
     Frames(kFramesPerPress);

@@ -60,7 +60,8 @@ protected:
     void PlayLevel(const char* set, std::int32_t level);
 
     void MoveTo(IntPoint point);
-    // A click as a hand makes it: onto the point, down, up, and time for what it starts.
+    // A click as a hand makes it: once the game takes clicks, onto the point, down, up, and time
+    // for what it starts.
     void Click(IntPoint point);
     void ClickOn(const char* name);
     // On the new-player screen: types the name a key a frame, as a hand types (the typed-key
