@@ -67,12 +67,6 @@ protected:
             Player().GetLevelStats(DString(set), 0).Unlock();
     }
 
-    // A statement of the screens' scripts, run once as a button runs its own.
-    static void Run(const std::string& text) {
-        std::unique_ptr<CStatement> statement = fixtures::ReadAs<CStatement>(text);
-        ASSERT_NE(statement, nullptr) << text;
-        CStatement::ExecuteImmediately(statement.get(), nullptr, 0);
-    }
     // The main menu's Play: the level selection, then the play screen.
     void Play() {
         Run("CStatementSelectLevelForPlay\n{\n}\n");

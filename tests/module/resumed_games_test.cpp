@@ -72,11 +72,6 @@ protected:
         ASSERT_TRUE(GetPlayerProfileSet().AddPlayer(DString("Tester")));
     }
 
-    static void Run(const std::string& text) {
-        std::unique_ptr<CStatement> statement = fixtures::ReadAs<CStatement>(text);
-        ASSERT_NE(statement, nullptr) << text;
-        CStatement::ExecuteImmediately(statement.get(), nullptr, 0);
-    }
     static std::uint32_t Wins() {
         return GetCurrentPlayerProfile()
             ->GetLevelStats(DString(kSet), static_cast<std::uint32_t>(kLevel))

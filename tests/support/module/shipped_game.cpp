@@ -203,6 +203,12 @@ IntPoint ShippedGameTest::PlaceOf(const char* name) {
     return {static_cast<int>(at.x), static_cast<int>(at.y)};
 }
 
+void ShippedGameTest::Run(const std::string& text) {
+    std::unique_ptr<CStatement> statement = ReadAs<CStatement>(text);
+    ASSERT_NE(statement, nullptr) << text;
+    CStatement::ExecuteImmediately(statement.get(), nullptr, 0);
+}
+
 void ShippedGameTest::PlayLevel(const char* set, std::int32_t level) {
     const int index = GetLevelSetManager().Find(set);
     ASSERT_GT(index, 0) << set;
@@ -210,10 +216,7 @@ void ShippedGameTest::PlayLevel(const char* set, std::int32_t level) {
     CPropParvelLevelSet* levels = GetLevelSetManager().GetCurrentLevelSet();
     ASSERT_NE(levels, nullptr);
     levels->SetCurrentLevelIndex(level);
-    std::unique_ptr<CStatement> gotoPlay =
-        ReadAs<CStatement>("CStatementGotoPlayfieldLayout\n{\nPlayfield=PlayGame\n}\n");
-    ASSERT_NE(gotoPlay, nullptr);
-    CStatement::ExecuteImmediately(gotoPlay.get(), nullptr, 0);
+    ASSERT_NO_FATAL_FAILURE(Run("CStatementGotoPlayfieldLayout\n{\nPlayfield=PlayGame\n}\n"));
     Frames(kFramesToSettle);
     ASSERT_EQ(TopName(), "PlayGame");
     ASSERT_EQ(CurrentLevelName(), std::string(set) + " " + std::to_string(level));

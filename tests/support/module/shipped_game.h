@@ -56,6 +56,9 @@ protected:
     // Where a prop stands now, off the screen when there is none.
     static IntPoint PlaceOf(const char* name);
 
+    // A statement of the screens' scripts, written as in their files, run once as a button runs
+    // its own.
+    static void Run(const std::string& text);
     // The level of the set comes up on the play screen, as the level selection would choose it.
     void PlayLevel(const char* set, std::int32_t level);
 
