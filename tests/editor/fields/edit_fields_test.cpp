@@ -25,6 +25,7 @@
 #include "foundation/localization/localization.h"
 #include "objects/clipboard/object_clipboard.h"
 #include "objects/properties/bool_property.h"
+#include "objects/properties/comment_property.h"
 #include "objects/properties/dynamic_properties.h"
 #include "objects/properties/float_property.h"
 #include "objects/properties/numeric_property.h"
@@ -428,6 +429,37 @@ TEST_F(EditFieldTest, AReferenceIsShownAndClearedButNeverMadeOrPasted) {
     EXPECT_EQ(link.m_Partner, nullptr);
     EXPECT_STREQ(field.GetTargetText()->GetTitleText(), "(none)");
     EXPECT_EQ(m_Host->changes, 1);
+}
+
+TEST_F(EditFieldTest, HeldAndReferencedObjectsShowANonEmptyComment) {
+    RegisterCommentProperty();
+    CKindsLink link;
+    CKindsPart partner;
+    link.m_Partner = &partner;
+    // None, and one carried but empty, give no comment.
+    for (bool carried : {false, true}) {
+        if (carried)
+            CommentProperty().SetDynamic(partner, "");
+        m_Host->Clear();
+        EXPECT_EQ(Rows<ObjectReferenceEditField>(link, "Partner").GetCommentText(), nullptr);
+    }
+    CommentProperty().SetDynamic(partner, "Opens the east & west gates");
+    m_Host->Clear();
+    auto& reference = Rows<ObjectReferenceEditField>(link, "Partner");
+    ASSERT_NE(reference.GetCommentText(), nullptr);
+    EXPECT_STREQ(reference.GetCommentText()->GetTitleText(), "Opens the east & west gates");
+    // The reference's comment takes a row of its own, under the target's text.
+    const IRect& target = *reference.GetTargetText()->GetRect();
+    const IRect& comment = *reference.GetCommentText()->GetRect();
+    EXPECT_GE(comment.top, target.bottom);
+    EXPECT_EQ(comment.left, target.left);
+
+    m_Kinds.m_Part = std::make_unique<CKindsPart>();
+    m_Kinds.m_Part->ResetToDefaults();
+    CommentProperty().SetDynamic(*m_Kinds.m_Part, "Spare");
+    auto& held = Rows<ObjectEditField>(m_Kinds, "Part");
+    ASSERT_NE(held.GetCommentText(), nullptr);
+    EXPECT_STREQ(held.GetCommentText()->GetTitleText(), "Spare");
 }
 
 TEST_F(EditFieldTest, DynamicValuesGetTheRowsOfTheirOwnDescriptors) {

@@ -27,6 +27,7 @@
 #include "objects/files/object_file_access.h"
 #include "objects/libraries/object_file_names.h"
 #include "objects/properties/bool_property.h"
+#include "objects/properties/comment_property.h"
 #include "objects/properties/float_property.h"
 #include "objects/properties/numeric_property.h"
 #include "objects/properties/point_property.h"
@@ -48,6 +49,13 @@ const Property& DescriptorOf(const CObject& object, const char* name) {
     }
     ADD_FAILURE() << "no property " << name;
     return cls->GetProperty(0);
+}
+
+CJMenuItem* ItemTitled(CJWindow& menu, const char* title) {
+    for (CJWindow* child = menu.GetFirstChild(); child; child = child->GetNextSibling())
+        if (std::string(child->GetTitleText()).starts_with(title))
+            return static_cast<CJMenuItem*>(child);
+    return nullptr;
 }
 
 class PropertyWindowTest : public fixtures::EditorWindowTest {
@@ -167,6 +175,41 @@ TEST_F(PropertyWindowTest, ValuesEditedOnTheScreenAreInTheFileAfterItCloses) {
     EXPECT_EQ(read.m_Shape, sample.m_Shape);
     EXPECT_EQ(read.m_Embedded.m_Size, 9);
     EXPECT_EQ(read.m_Path.Count(), 1u);
+}
+
+TEST_F(PropertyWindowTest, ACommentIsInsertedTypedAndSavedWithTheObject) {
+    RegisterCommentProperty();
+    CKindsSample& sample = First();
+    ASSERT_NE(OpenPropertyWindow(sample, sample), nullptr);
+    Step();
+    const auto commentItem = [] {
+        CJMenuItem* edit = ItemTitled(*GetPropertyWindow()->GetMenuBar(), "Edit");
+        CJMenuItem* insert = ItemTitled(*edit->GetHeldSubMenu(), "Insert Property");
+        return ItemTitled(*insert->GetHeldSubMenu(), "Comment");
+    };
+    CJMenuItem* insert = commentItem();
+    ASSERT_NE(insert, nullptr);
+    ASSERT_TRUE(insert->GetCommand()->IsEnabled());
+    insert->GetCommand()->Run();
+    Settle();
+    ASSERT_NE(GetPropertyWindow(), nullptr);
+    EXPECT_EQ(commentItem(), nullptr) << "an object carries one comment";
+
+    const void* value = sample.GetDynamicValue(CommentProperty());
+    ASSERT_NE(value, nullptr);
+    auto* row = dynamic_cast<TextEditField<StringProperty>*>(
+        GetPropertyWindow()->FindRow(value, CommentProperty(), 0));
+    ASSERT_NE(row, nullptr);
+    GetPropertyWindow()->FocusRow(*row);
+    Step();
+    TypeInto(*row->GetEdit(), "Shown first");
+    EXPECT_EQ(GetComment(sample), "Shown first");
+
+    GetPropertyWindow()->RequestClose();
+    Settle();
+    CKindsSample read;
+    ASSERT_TRUE(LoadFromFile(read, "Samples/First.sample", 0));
+    EXPECT_EQ(GetComment(read), "Shown first");
 }
 
 TEST_F(PropertyWindowTest, GroupsBecomeTabsAndTheHistoryRemembersThePageShown) {
