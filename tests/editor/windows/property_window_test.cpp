@@ -13,6 +13,7 @@
 #include "app/gui/list_box.h"
 #include "app/gui/menu.h"
 #include "app/gui/number_edit.h"
+#include "app/gui/static_text.h"
 #include "app/gui/tab_control.h"
 #include "app/gui/text_edit.h"
 #include "app/window_manager.h"
@@ -21,6 +22,7 @@
 #include "editor/fields/list_item_edit_field.h"
 #include "editor/fields/numeric_edit_field.h"
 #include "editor/fields/object_edit_field.h"
+#include "editor/fields/object_reference_edit_field.h"
 #include "editor/fields/point_edit_field.h"
 #include "editor/fields/text_edit_field.h"
 #include "editor/property_window/property_window.h"
@@ -210,6 +212,29 @@ TEST_F(PropertyWindowTest, ACommentIsInsertedTypedAndSavedWithTheObject) {
     CKindsSample read;
     ASSERT_TRUE(LoadFromFile(read, "Samples/First.sample", 0));
     EXPECT_EQ(GetComment(read), "Shown first");
+}
+
+TEST_F(PropertyWindowTest, ATallLastRowIsShownWhole) {
+    // The reference's target comment takes a second line in the last row of the page.
+    RegisterCommentProperty();
+    CKindsPart partner;
+    partner.ResetToDefaults();
+    CommentProperty().SetDynamic(partner, "Opens the gate");
+    CKindsLink link;
+    link.ResetToDefaults();
+    link.m_Partner = &partner;
+    CJPropertyWindow* window = OpenPropertyWindow(link, link);
+    ASSERT_NE(window, nullptr);
+    Step();
+    auto* row = dynamic_cast<ObjectReferenceEditField*>(
+        window->FindRow(&link, DescriptorOf(link, "Partner"), 0));
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->GetCommentText(), nullptr);
+    EXPECT_LE(row->GetCommentText()->GetScreenRect().bottom,
+              window->GetTabControl()->GetScreenRect().bottom);
+    EXPECT_LE(window->GetTabControl()->GetScreenRect().bottom, window->GetScreenRect().bottom);
+    ForgetObjectInPropertyWindows(link);
+    Step();
 }
 
 TEST_F(PropertyWindowTest, GroupsBecomeTabsAndTheHistoryRemembersThePageShown) {

@@ -30,12 +30,6 @@ protected:
     void SetUp() override { RegisterCommentProperty(); }
 };
 
-std::string TextOf(const CObject& object) {
-    fixtures::MemoryObjectFile file;
-    WriteAscii(object, file.File());
-    return file.Text();
-}
-
 }  // namespace
 
 TEST_F(ObjectComment, EveryClassCarriesItOnceAndOffersItForInsertion) {
@@ -63,7 +57,7 @@ TEST_F(ObjectComment, AnObjectWithoutOneReadsEmptyAndWritesNothingOfIt) {
     CCommentCarrier carrier;
     carrier.ResetToDefaults();
     EXPECT_EQ(GetComment(carrier), "");
-    EXPECT_EQ(TextOf(carrier).find("Dynamic Properties"), std::string::npos);
+    EXPECT_EQ(fixtures::WrittenText(carrier).find("Dynamic Properties"), std::string::npos);
 }
 
 // Comments are the designer's free text: line breaks and braces included.
@@ -75,7 +69,7 @@ TEST_F(ObjectComment, TravelsWithTheObjectThroughTextAndBinaryFiles) {
         carrier.m_Count = 4;
         CommentProperty().SetDynamic(carrier, comment);
 
-        const std::string text = TextOf(carrier);
+        const std::string text = fixtures::WrittenText(carrier);
         fixtures::MemoryObjectFile textFile(text);
         CCommentCarrier fromText;
         fromText.ResetToDefaults();
@@ -83,7 +77,7 @@ TEST_F(ObjectComment, TravelsWithTheObjectThroughTextAndBinaryFiles) {
         EXPECT_EQ(GetComment(fromText), comment) << text;
         EXPECT_EQ(fromText.m_Count, 4);
         EXPECT_TRUE(fromText.IsEqualTo(carrier));
-        EXPECT_EQ(TextOf(fromText), text) << "written again the same";
+        EXPECT_EQ(fixtures::WrittenText(fromText), text) << "written again the same";
 
         fixtures::MemoryObjectFile record;
         WriteBin(carrier, record.File());
