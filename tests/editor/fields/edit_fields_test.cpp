@@ -36,6 +36,7 @@
 #include "objects/reflection/class_registry.h"
 #include "pixels/color_property.h"
 #include "platform/backend.h"
+#include "props/pointer_to_be_nulled.h"
 #include "support/app/gui/control_fixture.h"
 #include "support/editor/property_host_fixture.h"
 #include "support/objects/property_kind_classes.h"
@@ -478,6 +479,16 @@ TEST_F(EditFieldTest, DynamicValuesGetTheRowsOfTheirOwnDescriptors) {
     EXPECT_STREQ(field.GetNumberEdit()->GetTitleText(), "4");
     TypeInto(*field.GetNumberEdit()->GetEdit(), "7");
     EXPECT_EQ(mood.GetDynamic(carrier), 7);
+}
+
+TEST_F(EditFieldTest, WeakPointerRegistrationsGetNoRow) {
+    RegisterPointerToBeNulledProperties();
+    CFieldCarrier carrier;
+    PropPointer watcher(&carrier);
+    ASSERT_NE(carrier.GetDynamicPropertyStore(), nullptr);
+    CreateEditField(*m_Host, &carrier, DescriptorOf(carrier, "Dynamic Properties"), "");
+    EXPECT_TRUE(m_Host->rows.empty());
+    EXPECT_EQ(watcher.Get(), &carrier);
 }
 
 // Every concrete class of the program gets the rows of all its shown descriptors, and they go
