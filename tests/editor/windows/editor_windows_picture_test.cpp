@@ -75,17 +75,11 @@ TEST_F(EditorWindowsPicture, EachEditingWindow) {
     Picture(*properties, "editor_property_window_general");
 
     // The object's own comment is a row; the referenced object's follows its reference.
-    RegisterCommentProperty();
-    CKindsPart partner;
-    partner.ResetToDefaults();
-    CommentProperty().SetDynamic(partner, "Opens the east & west gates");
-    CKindsLink link;
-    link.ResetToDefaults();
-    link.m_Partner = &partner;
-    CommentProperty().SetDynamic(link, "The gate's lever");
-    properties = OpenPropertyWindow(link, link);
+    fixtures::CommentedLink commented("Opens the east & west gates");
+    CommentProperty().SetDynamic(commented.link, "The gate's lever");
+    properties = OpenPropertyWindow(commented.link, commented.link);
     Picture(*properties, "editor_property_window_comments");
-    ForgetObjectInPropertyWindows(link);
+    ForgetObjectInPropertyWindows(commented.link);
     Step();
 
     CSequence sequence;

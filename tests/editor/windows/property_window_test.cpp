@@ -216,13 +216,8 @@ TEST_F(PropertyWindowTest, ACommentIsInsertedTypedAndSavedWithTheObject) {
 
 TEST_F(PropertyWindowTest, ATallLastRowIsShownWhole) {
     // The reference's target comment takes a second line in the last row of the page.
-    RegisterCommentProperty();
-    CKindsPart partner;
-    partner.ResetToDefaults();
-    CommentProperty().SetDynamic(partner, "Opens the gate");
-    CKindsLink link;
-    link.ResetToDefaults();
-    link.m_Partner = &partner;
+    fixtures::CommentedLink commented("Opens the gate");
+    CKindsLink& link = commented.link;
     CJPropertyWindow* window = OpenPropertyWindow(link, link);
     ASSERT_NE(window, nullptr);
     Step();
