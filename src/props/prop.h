@@ -126,6 +126,10 @@ public:
     void BlitSequenceFrame(uint32_t sequenceIndex, CFrame* frame, float x, float y, float angle,
                            float scale, const ColorValue& colour, uint32_t blitOptions,
                            TransformedSpanCache* spans = nullptr);
+    // Reports a blit to a ghost being recorded without drawing it: for a prop that draws itself
+    // otherwise but has a sequence frame that stands for it.
+    void RecordBlit(uint32_t sequenceIndex, uint32_t frameIndex, float x, float y, float angle,
+                    float scale, const ColorValue& colour, uint32_t blitOptions) const;
     // Frame floor(count x fraction), clamped into the sequence.
     void DrawSequenceAtFraction(uint32_t sequenceIndex, float fraction, float x, float y,
                                 float angle, float scale, const ColorValue& colour,
@@ -146,8 +150,6 @@ private:
 
     // The initial position kept inside the screen, so that an off-screen prop can be picked.
     IPoint GetEditorClampedPosition() const;
-    void RecordBlit(uint32_t sequenceIndex, uint32_t frameIndex, float x, float y, float angle,
-                    float scale, const ColorValue& colour, uint32_t blitOptions) const;
 
     DString m_Name;
     IPoint m_InitialPosition = kDefaultInitialPosition;

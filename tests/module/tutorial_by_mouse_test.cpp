@@ -13,16 +13,21 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/shell_services.h"
 #include "foundation/math/random.h"
 #include "frames/frame.h"
 #include "game/rules/game_manager.h"
+#include "game/rules/parvel_trap.h"
 #include "objects/streams/block_stream.h"
 #include "player/ghost_recorder.h"
 #include "player/ghost_recording.h"
 #include "player/level_in_progress.h"
+#include "player/player_level_stats.h"
+#include "player/player_profile.h"
+#include "player/player_profile_set.h"
 #include "props/playfield_stack.h"
 #include "props/transitions/burn_transition.h"
 #include "support/game/test_player.h"
@@ -186,4 +191,68 @@ TEST_F(TutorialByMouse, RecordsEachLessonsDemonstrationFromTheTestPlayersPlay) {
         ClickOn("Skip");
     }
     EXPECT_EQ(TopName(), "TutorialDone");
+}
+
+// A lesson waits for the learner: left alone far longer than its belt takes to fill, the lesson
+// of turning never fires its trap, and is learned when the learner comes back to it.
+TEST_F(TutorialByMouse, ALessonLeftAloneWaitsForTheLearner) {
+    constexpr int kSecondsLeftAlone = 180;
+    NameNewPlayer("Tester");
+    ClickOn("Tutorial");
+    ASSERT_TRUE(FramesUntilTop("Tutorial", kSecondsForAScreen)) << TopName();
+    ClickOn("Skip");
+    Frames(kFramesToSettle);
+    ASSERT_EQ(LessonIndex(), 1);
+    Frames(kSecondsLeftAlone * kFramesPerSecond);
+    EXPECT_EQ(TopName(), "Tutorial");
+    const auto* trap = static_cast<const CPropParvelTrap*>(
+        GetPlayfieldStack().FindPropByClass(CPropParvelTrap::SGetClassInfo()));
+    ASSERT_NE(trap, nullptr);
+    EXPECT_EQ(trap->GetPlatformFraction(), 1.0f) << "the belt never filled";
+    EXPECT_FALSE(trap->HasBegunFire());
+
+    fixtures::TestPlayer player(*m_Events, [this] { Frame(); });
+    player.SetPace(fixtures::kHumanPace);
+    ASSERT_TRUE(player.FillLevel(kSecondsToWaitForAPiece * 4)) << player.Failure();
+    EXPECT_TRUE(FramesUntilTop("TutorialLessonWon", kSecondsForTheReveal)) << TopName();
+}
+
+// The main menu's Tutorial starts at the first lesson not yet learned (a lesson skipped is not
+// learned), or at the first once all are; "Back" leads to the lessons before, down to the first.
+TEST_F(TutorialByMouse, StartsAtTheFirstLessonNotLearnedAndGoesBackToLearnedOnes) {
+    NameNewPlayer("Tester");
+    CPlayerProfile* profile = GetCurrentPlayerProfile();
+    ASSERT_NE(profile, nullptr);
+    auto learn = [&](std::uint32_t lesson) {
+        profile->GetLevelStats(DString(kTutorialSet), lesson).successes = 1;
+        profile->GetLevelStats(DString(kTutorialSet), lesson + 1).Unlock();
+    };
+    auto startTutorial = [&] {
+        ASSERT_TRUE(FramesUntilTop("MenuMain", kSecondsForAScreen)) << TopName();
+        ClickOn("Tutorial");
+        ASSERT_TRUE(FramesUntilTop("Tutorial", kSecondsForAScreen)) << TopName();
+        Frames(kFramesToSettle);
+    };
+    // Lessons learned one after another (from nothing learned), and where the Tutorial starts.
+    const std::pair<std::vector<std::uint32_t>, std::int32_t> cases[] = {
+        {{}, 0}, {{1}, 0}, {{0}, 2}, {{2, 3, 4}, 5}, {{5}, 0}};
+    for (const auto& [learned, start] : cases) {
+        for (std::uint32_t lesson : learned)
+            learn(lesson);
+        ASSERT_NO_FATAL_FAILURE(startTutorial());
+        EXPECT_EQ(LessonIndex(), start) << "after learning " << learned.size() << " more";
+        ClickOn("Leave");
+    }
+
+    ASSERT_NO_FATAL_FAILURE(startTutorial());
+    ClickOn("Skip");
+    ClickOn("Skip");
+    Frames(kFramesToSettle);
+    ASSERT_EQ(LessonIndex(), 2);
+    for (std::int32_t lesson : {1, 0, 0}) {
+        ClickOn("Back");
+        Frames(kFramesToSettle);
+        EXPECT_EQ(TopName(), "Tutorial");
+        EXPECT_EQ(LessonIndex(), lesson);
+    }
 }

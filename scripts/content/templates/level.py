@@ -50,6 +50,8 @@ the keys marked (glyph) belong to the glyph named last (the first glyph needs no
     gadgets:  the gadgets beside the board that work on this level, separated by ",":
               "falcons", "trash can", "obelisk", or "none"; the others are hidden until a
               level uses them. A level without the key leaves its screen's gadgets as they are.
+    trap:     the seconds of grace a full belt has before the trap starts its countdown, so
+              that a newcomer who takes a piece now and then is not warned (0 by default)
     lightning: the chance in percent that a new piece carries chain lightning (0 by default)
     fold out: the chance in percent that a new piece folds out (0 by default)
     power ups: the power-up kinds (of Resources/PowerUpStyleSheets) the belt may bring and
@@ -131,6 +133,8 @@ GADGETS = {
     "obelisk": ([("CStatementSetObeliskGrowPause", "Pause=%d", True),
                  ("CStatementSetObeliskFallPause", "Pause=%d", True)], ["obelisk"]),
 }
+# The most grace a level may give the trap, as the statement that gives it allows.
+MOST_TRAP_GRACE = 600
 # The help line, at the top of the board above the glyphs.
 HELP_FONT = "Small Text"
 HELP_AT = (270, 10)
@@ -370,15 +374,21 @@ def transition(glyph, key, default):
     return kind, list(lines) + extra
 
 
-def gadget_script(gadgets):
+def glyph_script(gadgets, grace):
+    """What a glyph runs as it starts: the gadgets switched, the trap given its grace (which a
+    new attempt takes away); None when there is neither."""
     statements = []
-    for gadget, (switches, props) in GADGETS.items():
+    for gadget, (switches, props) in GADGETS.items() if gadgets is not None else ():
         on = gadget in gadgets
         for kind, line, inverted in switches:
             statements.append(("Statement", kind, [line % (int(not on) if inverted else int(on))]))
         for name in props:
             statements.append(("Statement", "CStatementSetPropShown",
                                ["Prop Name=" + name, "Shown=%d" % int(on)]))
+    if grace:
+        statements.append(("Statement", "CStatementSetTrapGrace", ["Grace=%g" % grace]))
+    if not statements:
+        return None
     state = ("State", "CState", ["Name=Gadgets", "When Done Goto=Stop When Done",
                                  ("Statements", "Array", statements)])
     return ("Glyph Script", "CScript", [("States", "Array", [state])])
@@ -390,7 +400,7 @@ def help_prop(text):
         "Text Justification=Justify Center", "Max Text Width=%d" % HELP_WIDTH])
 
 
-def glyph_object(set_name, level_name, index, glyph, grid, gadgets):
+def glyph_object(set_name, level_name, index, glyph, grid, gadgets, grace):
     text = glyph.values.get("text", "")
     if not text.split() or len(text.split()) > MOST_WORDS:
         raise TableError("%s: the text needs 1 to %d words" % (glyph.where, MOST_WORDS))
@@ -413,8 +423,9 @@ def glyph_object(set_name, level_name, index, glyph, grid, gadgets):
              ("Revealed Props", "Array", [revealed])]
     if "help" in glyph.values:
         lines.append(("Props", "Array", [help_prop(glyph.values["help"])]))
-    if gadgets is not None:
-        lines.append(gadget_script(gadgets))
+    script = glyph_script(gadgets, grace)
+    if script is not None:
+        lines.append(script)
     return ("Glyph", "CPropParvelGlyphStyleSheet", lines)
 
 
@@ -488,7 +499,11 @@ def level_object(record, play_sets, meta_shapes):
     for gadget in gadgets or []:
         if gadget not in GADGETS:
             raise TableError("%s: no gadget '%s'" % (record.where, gadget))
-    glyphs = [glyph_object(record.need("set"), name, i, glyph, grid, gadgets)
+    grace = record.number("trap", 0)
+    if not 0 <= grace <= MOST_TRAP_GRACE:
+        raise TableError("%s: 'trap' lies outside 0 to %d seconds" % (record.where,
+                                                                      MOST_TRAP_GRACE))
+    glyphs = [glyph_object(record.need("set"), name, i, glyph, grid, gadgets, grace)
               for i, glyph in enumerate(glyphs_of(record))]
     lines = ["Name=" + name, "Shape Set To Play=%d" % play_set_index(play_set, play_sets)]
     if "rate" in record:

@@ -67,8 +67,8 @@ constexpr auto kLevelStatements = std::to_array<std::string_view>(
      "CStatementAwardFalcons", "CStatementResetFalconGenerator",
      "CStatementSetFalconGeneratorPause", "CStatementObeliskReset", "CStatementObeliskSuccess",
      "CStatementSetObeliskFallPause", "CStatementSetObeliskGrowPause", "CStatementResetTrashCan",
-     "CStatementSetTrashCanEnabled", "CStatementResetTrap", "CStatementStopTrapLoopingSounds",
-     "CStatementStompWorms"});
+     "CStatementSetTrashCanEnabled", "CStatementResetTrap", "CStatementSetTrapGrace",
+     "CStatementStopTrapLoopingSounds", "CStatementStompWorms"});
 
 constexpr auto kLevelExpressions = std::to_array<std::string_view>(
     {// values and operators

@@ -113,6 +113,10 @@ public:
     void DrawPrimitivesAndCentre();
     // The frame of the kind's "Center Sequence" for the angle; 0 without one.
     std::uint32_t GetCenterFrameIndex() const;
+    // Gives a ghost being recorded the piece as its centre frame where it stands, as the piece
+    // in hand is drawn cell by cell, which a ghost does not keep; nothing without a centre
+    // sequence.
+    void RecordCentreFrameForGhost() const;
     // One blit of the centre frame tinted in the colour (null: the piece's own colour while
     // several mice play, else the kind's "Color"), additive with `additive`, filtered with
     // `highQuality`; primitive by primitive when the kind has no centre sequence. The blit keeps

@@ -118,6 +118,18 @@ std::uint32_t CPropParvelShape::GetCenterFrameIndex() const {
     return static_cast<std::uint32_t>(index);
 }
 
+void CPropParvelShape::RecordCentreFrameForGhost() const {
+    const CPropParvelShapeStyleSheet* sheet = GetStyleSheet();
+    const CSequence* sequence =
+        sheet != nullptr ? LibrarySequence(sheet->GetCenterSequence()) : nullptr;
+    if (sequence == nullptr || sequence->GetFrameCount() == 0)
+        return;
+    FPoint at;
+    GetCurrentPosition(at);
+    RecordBlit(sheet->GetCenterSequence(), GetCenterFrameIndex(), at.x, at.y, -m_Angle, m_DrawScale,
+               ColorValue(255, 255, 255, 255), 0);
+}
+
 void CPropParvelShape::DrawInColour(const ColorValue* colour, bool additive, bool highQuality,
                                     TransformedSpanCache* spans) {
     const CPropParvelShapeStyleSheet* sheet = GetStyleSheet();

@@ -153,6 +153,7 @@ void CPropParvelTrap::ClearTimeline() {
     m_BeginFireDone = m_EndFireDone = false;
     m_FirstWarningDone = m_SecondWarningDone = m_FinalWarningDone = false;
     m_Clock = 0;
+    m_GraceWaited = 0;
 }
 
 void CPropParvelTrap::Reset() {
@@ -160,6 +161,7 @@ void CPropParvelTrap::Reset() {
     ClearTimeline();
     m_Fraction = m_Target = 0;
     m_StillTime = 0;
+    m_Grace = 0;
 }
 
 CPropParvelShapeConveyor* CPropParvelTrap::GetConveyor() const {
@@ -218,6 +220,10 @@ void CPropParvelTrap::RunEvent(CStatement* event, bool begin) {
 void CPropParvelTrap::Timeline(float dt) {
     if (!m_Enabled || !TrapsShown() || (m_Fraction < 1.0f && !m_BeginFireDone)) {
         ClearTimeline();
+        return;
+    }
+    if (m_GraceWaited < m_Grace) {
+        m_GraceWaited += dt;
         return;
     }
     m_Clock += dt;
@@ -324,6 +330,17 @@ PARVEL_REGISTER(CStatementResetTrap, 1.0f) {}
 void CStatementResetTrap::Execute(ScriptContext& context) {
     if (CPropParvelTrap* trap = GetGameTrap())
         trap->Reset();
+    Finish(context);
+}
+
+PARVEL_REGISTER(CStatementSetTrapGrace, 1.0f) {
+    r.Category("Parvel");
+    r.Float<&Self::m_Grace>("Grace").Default(0).Range(0, 600).Units("seconds");
+}
+
+void CStatementSetTrapGrace::Execute(ScriptContext& context) {
+    if (CPropParvelTrap* trap = GetGameTrap())
+        trap->SetGrace(m_Grace);
     Finish(context);
 }
 

@@ -38,8 +38,14 @@ public:
     // The warnings and the fire, while the platform is fully down.
     virtual void Timeline(float dt);
 
-    // A new attempt: the loops stop and the platform and the timeline start over.
+    // A new attempt: the loops stop, the platform and the timeline start over and the grace
+    // goes.
     void Reset();
+    // The seconds a full belt waits before the timeline starts: a level's patience with a
+    // newcomer. The warnings, the fire and the arrows that follow the clock all come that much
+    // later.
+    void SetGrace(float seconds) { m_Grace = seconds; }
+    float GetGrace() const { return m_Grace; }
     // The level switches the trap off while a glyph transition runs; off stops the loops.
     void SetEnabled(bool enabled);
     bool IsEnabled() const { return m_Enabled; }
@@ -105,6 +111,8 @@ private:
     float m_Fraction = 0;
     float m_Target = 0;
     float m_Clock = 0;
+    float m_Grace = 0;
+    float m_GraceWaited = 0;
     float m_StillTime = 0;
     bool m_BeginFireDone = false;
     bool m_EndFireDone = false;
@@ -145,6 +153,17 @@ class CStatementResetTrap : public CStatement {
 
 public:
     void Execute(ScriptContext& context) override;
+};
+
+// Gives the game manager's trap the grace of the level being played, until the next attempt.
+class CStatementSetTrapGrace : public CStatement {
+    PARVEL_CLASS(CStatementSetTrapGrace, CStatement);
+
+public:
+    void Execute(ScriptContext& context) override;
+
+private:
+    float m_Grace = 0;
 };
 
 // Silences the game manager's trap.

@@ -356,6 +356,52 @@ TEST_F(MouseControllerTest, TheCursorHidesWhileAGlyphCompletesAndShowsThePowerBu
     EXPECT_EQ(CInputState::Get().GetCursorSequence(), menu);
 }
 
+// The piece in hand draws its cells, of which a ghost keeps nothing; a ghost being recorded gets
+// its centre frame where it stands in their place, so that a recorded hand carries the piece.
+TEST_F(MouseControllerTest, AGhostBeingRecordedGetsTheHeldPieceAsItsCentreFrame) {
+    constexpr std::uint32_t kDirections = 6;
+    const char* kPicture = "Test/Hexagon Picture";
+    if (GetSequenceLibrary().Find(kPicture) < 0) {
+        auto sequence = std::make_unique<CSequence>();
+        for (std::uint32_t i = 0; i < kDirections; ++i) {
+            auto frame = std::make_unique<CFrame>();
+            frame->Create(4, 4, 32);
+            sequence->AppendFrame(std::move(frame));
+        }
+        ASSERT_GE(GetSequenceLibrary().AddLoadedItem(std::move(sequence), kPicture), 0);
+    }
+    const auto picture = static_cast<ListIndex>(GetSequenceLibrary().Find(kPicture));
+    CPropParvelShapeStyleSheet* kind = GetShapeStyleSheetLibrary().GetByIndex(
+        static_cast<ListIndex>(GetShapeStyleSheetLibrary().Find("Hexagon")));
+    ASSERT_NE(kind, nullptr);
+    kind->SetCenterSequence(picture);
+    CPropParvelShape* held = HoldHexagonOverBoard();
+    Click(kRight);
+    Frames(1.0f);
+    fixtures::PropTestScreen screen;
+    fixtures::TestPlayfieldHooks& hooks = screen.Hooks();
+
+    for (const bool recording : {false, true}) {
+        hooks.ghostRecording = recording;
+        hooks.recorded.clear();
+        DrawMouseCursors(screen.Screen());
+        std::vector<RecordedSequenceBlit> pictures;
+        for (const RecordedSequenceBlit& blit : hooks.recorded)
+            if (blit.sequenceIndex == picture)
+                pictures.push_back(blit);
+        ASSERT_EQ(pictures.size(), recording ? 1u : 0u);
+        if (!recording)
+            continue;
+        EXPECT_EQ(pictures[0].frameIndex, held->GetCenterFrameIndex());
+        EXPECT_NE(pictures[0].frameIndex, 0u);  // turned a step
+        const IntPoint at = At(*held);
+        EXPECT_EQ(static_cast<std::int32_t>(pictures[0].x), at.x);
+        EXPECT_EQ(static_cast<std::int32_t>(pictures[0].y), at.y);
+        EXPECT_EQ(pictures[0].angle, -held->GetAngle());
+    }
+    kind->SetCenterSequence(0);
+}
+
 TEST_F(MouseControllerTest, TwoMiceHoldTwoPiecesAtOnce) {
     SetSeveralMiceEnabled(true);
     Mice().Move(3, 1, 0);

@@ -202,4 +202,38 @@ TEST_F(TrapOnScreen, TheEyesOpenWithThePlatformAndBlinkWhileItIsDown) {
     EXPECT_EQ(eyes->GetShownFrame(), -1);
 }
 
+// A level's grace, given by its statement: the trap stands at its bottom that long before its
+// countdown starts, a relief within the grace starts the wait over, and a new attempt takes the
+// grace away.
+TEST_F(TrapOnScreen, ALevelsGraceDelaysTheCountdownUntilTheNextAttempt) {
+    constexpr float kGrace = 20;
+    constexpr float kDown = 5.1f;  // the platform's whole way at 20 percent a second
+    auto grace =
+        fixtures::ReadAs<CStatementSetTrapGrace>("CStatementSetTrapGrace\n{\nGrace=20\n}\n");
+    ASSERT_NE(grace, nullptr);
+    EXPECT_EQ(fixtures::ExecutionsUntilDone(*grace, kFrame, 2), 1);
+    EXPECT_EQ(onScreen->GetGrace(), kGrace);
+    onScreen->SetConveyor(&conveyor);
+    ASSERT_TRUE(belt.Fill(single));
+    RunScreen(kDown + kGrace - 1);
+    ASSERT_EQ(onScreen->GetPlatformFraction(), 1.0f);
+    EXPECT_EQ(onScreen->GetClock(), 0.0f);
+
+    belt.Empty();
+    RunScreen(1);
+    ASSERT_LT(onScreen->GetPlatformFraction(), 1.0f);
+    ASSERT_TRUE(belt.Fill(single));
+    RunScreen(kGrace);  // down again within a second, and waiting the rest
+    ASSERT_EQ(onScreen->GetPlatformFraction(), 1.0f);
+    EXPECT_EQ(onScreen->GetClock(), 0.0f);
+    EXPECT_FALSE(onScreen->HasBegunFire());
+    // Past the grace the trap counts as it always does, to the end of its fire.
+    RunScreen(2 + 10.1f);
+    EXPECT_TRUE(onScreen->HasEndedFire());
+
+    CParvelGameManager::Get().SetMode(GameManagerMode::kIdle);
+    CParvelGameManager::Get().SetMode(GameManagerMode::kPlayGame);
+    EXPECT_EQ(onScreen->GetGrace(), 0.0f);
+}
+
 }  // namespace

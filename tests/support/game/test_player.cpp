@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game/board/board_records.h"
+#include "game/board/click_on_glyph_area.h"
 #include "game/board/conveyor/shape_conveyor.h"
 #include "game/board/level_style_sheet.h"
 #include "game/board/parvel_primitive.h"
@@ -132,25 +133,29 @@ std::optional<std::uint32_t> FindGlyphToFill() {
     return std::nullopt;
 }
 
-std::optional<PieceMove> ChoosePieceMove(std::uint32_t glyph, bool toGrow) {
-    std::optional<PieceMove> best;
-    auto consider = [&](CPropParvelShape& piece, std::int32_t beltItem) {
-        if (toGrow && !piece.HasFoldOut())
-            return;
-        for (std::int32_t angle = 0; angle < CountAngles(piece); ++angle)
-            for (PieceMove move : FindPlacements(piece.GetStyleSheetIndex(), angle, glyph)) {
-                if (toGrow && move.openAround == 0)
-                    continue;
-                move.beltItem = beltItem;
-                if (!best || IsBetter(move, *best))
-                    best = move;
-            }
-    };
-    if (CPropParvelShape* held = GetShapeOnMouse(-1)) {
-        consider(*held, PieceMove::kHeldPiece);
-        return best;
-    }
-    // The same kind further up the belt can do no better.
+namespace {
+
+// The better of the best move of the piece, taken from the belt item, and the one found so far.
+// A move to grow a piece needs a piece that can grow and open cells around where it goes.
+void ConsiderPiece(const CPropParvelShape& piece, std::int32_t beltItem, std::uint32_t glyph,
+                   bool toGrow, std::optional<PieceMove>& best) {
+    if (toGrow && !piece.HasFoldOut())
+        return;
+    for (std::int32_t angle = 0; angle < CountAngles(piece); ++angle)
+        for (PieceMove move : FindPlacements(piece.GetStyleSheetIndex(), angle, glyph)) {
+            if (toGrow && move.openAround == 0)
+                continue;
+            move.beltItem = beltItem;
+            if (!best || IsBetter(move, *best))
+                best = move;
+        }
+}
+
+// The belt's pieces on the screen, front first, each with its index in belt order; the same kind
+// further up the belt can do no better, so only the first piece of each kind is visited. The
+// visit answers whether to go on.
+void VisitBeltPieces(const std::function<bool(CPropParvelShape&, std::int32_t)>& visit,
+                     bool foldOutOnly = false) {
     std::set<ListIndex> kinds;
     const auto& belt = GetLevelInProgress().conveyor;
     for (std::uint32_t i = 0; i < belt.Count(); ++i) {
@@ -159,12 +164,42 @@ std::optional<PieceMove> ChoosePieceMove(std::uint32_t glyph, bool toGrow) {
             continue;
         FPoint at;
         piece->GetCurrentPosition(at);
-        if (!IsOnScreen(at) || (toGrow && !piece->HasFoldOut()) ||
+        if (!IsOnScreen(at) || (foldOutOnly && !piece->HasFoldOut()) ||
             !kinds.insert(piece->GetStyleSheetIndex()).second)
             continue;
-        consider(*piece, static_cast<std::int32_t>(i));
+        if (!visit(*piece, static_cast<std::int32_t>(i)))
+            return;
     }
+}
+
+}  // namespace
+
+std::optional<PieceMove> ChoosePieceMove(std::uint32_t glyph, bool toGrow) {
+    std::optional<PieceMove> best;
+    if (CPropParvelShape* held = GetShapeOnMouse(-1)) {
+        ConsiderPiece(*held, PieceMove::kHeldPiece, glyph, toGrow, best);
+        return best;
+    }
+    VisitBeltPieces(
+        [&](CPropParvelShape& piece, std::int32_t item) {
+            ConsiderPiece(piece, item, glyph, toGrow, best);
+            return true;
+        },
+        toGrow);
     return best;
+}
+
+std::optional<PieceMove> ChooseFirstFittingMove(std::uint32_t glyph) {
+    std::optional<PieceMove> first;
+    if (CPropParvelShape* held = GetShapeOnMouse(-1)) {
+        ConsiderPiece(*held, PieceMove::kHeldPiece, glyph, first);
+        return first;
+    }
+    VisitBeltPieces([&](CPropParvelShape& piece, std::int32_t item) {
+        ConsiderPiece(piece, item, glyph, first);
+        return !first;
+    });
+    return first;
 }
 
 // --- The mouse -----------------------------------------------------------------------------------
@@ -294,19 +329,16 @@ void TestPlayer::PutBack() {
         ++m_PiecesPutBack;
 }
 
-bool TestPlayer::Play(const PieceMove& move, float holdSeconds) {
-    CPropParvelShape* piece = GetShapeOnMouse(-1);
-    if (move.beltItem != PieceMove::kHeldPiece) {
-        if (piece != nullptr)
-            return false;
-        piece = TakeFromBelt(move.beltItem);
-    }
-    if (piece == nullptr)
-        return false;
-    MoveTo(move.drop);
-    TurnTo(*piece, move.angleIndex);
+CPropParvelShape* TestPlayer::TakeForMove(const PieceMove& move) {
+    CPropParvelShape* held = GetShapeOnMouse(-1);
+    if (move.beltItem == PieceMove::kHeldPiece)
+        return held;
+    return held == nullptr ? TakeFromBelt(move.beltItem) : nullptr;
+}
+
+bool TestPlayer::Drop(const IntPoint& point, float holdSeconds) {
     const std::uint32_t before = GetTotalOpenPrimitiveCount();
-    ClickAt(move.drop, platform::kMouseLeft, holdSeconds);
+    ClickAt(point, platform::kMouseLeft, holdSeconds);
     const bool placed = GetShapeOnMouse(-1) == nullptr && GetTotalOpenPrimitiveCount() < before;
     if (placed) {
         ++m_PiecesPlaced;
@@ -316,6 +348,110 @@ bool TestPlayer::Play(const PieceMove& move, float holdSeconds) {
         m_LastPieceTime = m_Time;
     }
     return placed;
+}
+
+bool TestPlayer::Play(const PieceMove& move, float holdSeconds) {
+    CPropParvelShape* piece = TakeForMove(move);
+    if (piece == nullptr)
+        return false;
+    MoveTo(move.drop);
+    TurnTo(*piece, move.angleIndex);
+    return Drop(move.drop, holdSeconds);
+}
+
+// --- The newcomer --------------------------------------------------------------------------------
+
+namespace {
+
+bool IsDue(std::uint32_t every, std::uint32_t piecesTaken) {
+    return every > 0 && piecesTaken % every == 0;
+}
+
+// Far enough from every open cell that no piece fits there.
+constexpr float kNowhereNearTheGlyph = 100;    // pixels
+constexpr std::int32_t kBoardSearchStep = 20;  // pixels
+
+}  // namespace
+
+void TestPlayer::TurnTheWrongWay(CPropParvelShape& piece, std::int32_t angleIndex) {
+    const std::int32_t count = CountAngles(piece);
+    if (count < 2)
+        return;
+    const std::int32_t current = piece.GetAngleIndex();
+    const std::int32_t steps = ((angleIndex - current) % count + count) % count;
+    // The step away from the shorter way round, or any step when the piece stands right.
+    const bool forwardIsShorter = steps > 0 && steps * 2 <= count;
+    TurnTo(piece, (current + (forwardIsShorter ? count - 1 : 1)) % count);
+    ++m_WrongTurns;
+}
+
+bool TestPlayer::DropWhereItDoesNotFit(std::uint32_t glyph) {
+    const auto* area = static_cast<const CPropParvelClickOnGlyphArea*>(
+        GetPlayfieldStack().FindPropByClass(CPropParvelClickOnGlyphArea::SGetClassInfo()));
+    if (area == nullptr)
+        return false;
+    const std::vector<CParvelPrimitive*> open = OpenCells(glyph);
+    std::optional<IntPoint> nearest;
+    auto distanceSquared = [](const IntPoint& a, const FPoint& b) {
+        const float dx = static_cast<float>(a.x) - b.x;
+        const float dy = static_cast<float>(a.y) - b.y;
+        return dx * dx + dy * dy;
+    };
+    const FPoint pointer{static_cast<float>(m_Pointer.x), static_cast<float>(m_Pointer.y)};
+    for (std::int32_t y = 0; y < kScreenHeight; y += kBoardSearchStep)
+        for (std::int32_t x = 0; x < kScreenWidth; x += kBoardSearchStep) {
+            const IntPoint at{x, y};
+            if (!area->ContainsPoint(FPoint{static_cast<float>(x), static_cast<float>(y)}))
+                continue;
+            const bool nearTheGlyph = std::any_of(open.begin(), open.end(), [&](auto* cell) {
+                return distanceSquared(at, *cell->GetPosition()) <
+                       kNowhereNearTheGlyph * kNowhereNearTheGlyph;
+            });
+            if (!nearTheGlyph &&
+                (!nearest || distanceSquared(at, pointer) < distanceSquared(*nearest, pointer)))
+                nearest = at;
+        }
+    if (!nearest)
+        return false;
+    const bool placed = Drop(*nearest);
+    m_DropsRefused += placed ? 0 : 1;
+    return placed;
+}
+
+bool TestPlayer::PlayAsNewcomer(const PieceMove& move) {
+    const bool fromTheBelt = move.beltItem != PieceMove::kHeldPiece;
+    CPropParvelShape* piece = TakeForMove(move);
+    if (piece == nullptr)
+        return false;
+    if (fromTheBelt) {
+        ++m_PiecesTaken;
+        if (IsDue(m_Newcomer.givenBackEvery, m_PiecesTaken)) {
+            PutBack();
+            // On a belt with no room for it the piece stays in hand, and is played.
+            if (GetShapeOnMouse(-1) == nullptr)
+                return false;
+        }
+    }
+    if (IsDue(m_Newcomer.wrongTurnEvery, m_PiecesTaken))
+        TurnTheWrongWay(*piece, move.angleIndex);
+    if (IsDue(m_Newcomer.refusedDropEvery, m_PiecesTaken))
+        if (const auto glyph = FindGlyphToFill(); glyph && DropWhereItDoesNotFit(*glyph))
+            return true;
+    MoveTo(move.drop);
+    TurnTo(*piece, move.angleIndex);
+    return Drop(move.drop);
+}
+
+bool TestPlayer::Study(float playStart) {
+    if (m_Newcomer.secondsPerPiece <= 0 || GetShapeOnMouse(-1) != nullptr)
+        return false;
+    const float since = m_LastPieceTime ? std::max(*m_LastPieceTime, playStart) : playStart;
+    // The gestures of taking and setting the piece take the rest of the time.
+    const float due = since + m_Newcomer.secondsPerPiece - kGesturesPerPiece * m_Pace;
+    if (m_Time >= due)
+        return false;
+    Frames(due - m_Time);
+    return true;
 }
 
 bool TestPlayer::Trash(std::int32_t beltItem, const IntPoint& can) {
@@ -335,6 +471,7 @@ bool TestPlayer::FillLevel(float maxSeconds) {
 bool TestPlayer::PlayUntil(const std::function<bool()>& done, float maxSeconds) {
     m_Failure.clear();
     float idle = 0;
+    const bool newcomer = m_Newcomer.secondsPerPiece > 0;
     for (float start = m_Time; m_Time - start < maxSeconds;) {
         if (GetCurrentLevelGlyphCount() == 0 || GetLevelInProgressGlyphCount() == 0) {
             m_Failure = "no level is being played";
@@ -343,13 +480,13 @@ bool TestPlayer::PlayUntil(const std::function<bool()>& done, float maxSeconds) 
         if (done())
             return true;
         // A power-up left on the belt would fill it, so each is used as it comes.
-        if (UsePowerUp())
+        if (UsePowerUp() || Study(start))
             continue;
         const std::optional<std::uint32_t> glyph = FindGlyphToFill();
         std::optional<PieceMove> move;
         if (glyph)
-            move = ChoosePieceMove(*glyph);
-        if (move && Play(*move)) {
+            move = newcomer ? ChooseFirstFittingMove(*glyph) : ChoosePieceMove(*glyph);
+        if (move && (newcomer ? PlayAsNewcomer(*move) : Play(*move))) {
             idle = 0;
             continue;
         }

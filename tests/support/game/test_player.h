@@ -30,7 +30,22 @@ namespace fixtures {
 // them (the rest after the last drop, the glide to the belt, the rest there, the glide to the
 // board and the aim), so that no two pieces are set less than three seconds apart.
 constexpr float kHumanPace = 0.6f;
+constexpr float kGesturesPerPiece = 5;
 constexpr float kHumanSecondsPerPiece = 3;
+
+// A newcomer's way of playing: slowly, studying the board between two pieces, taking the belt's
+// pieces as they come (the first that fits somewhere, not the best of the belt), and now and then
+// making a beginner's mistake, each once in so many pieces taken (0: never).
+struct NewcomerHabits {
+    // No piece is set sooner than this after the one before, or after play began.
+    float secondsPerPiece = 0;
+    // The piece is first turned a step the wrong way.
+    std::uint32_t wrongTurnEvery = 0;
+    // The piece is first dropped on the board where it fits nowhere, which the board refuses.
+    std::uint32_t refusedDropEvery = 0;
+    // The piece taken is given back to the belt, and the next one is taken as it comes.
+    std::uint32_t givenBackEvery = 0;
+};
 
 // Where to put one piece: the belt item to take (its index in belt order, or none for the piece
 // already on the mouse), the angle index to turn it to, and where the pointer drops it.
@@ -54,6 +69,10 @@ std::optional<PieceMove> ChoosePieceMove(std::uint32_t glyph, bool toGrow = fals
 // the glyph. The pointer positions are whole pixels, as the mouse gives them.
 std::vector<PieceMove> FindPlacements(std::uint32_t styleSheetIndex, std::int32_t angleIndex,
                                       std::uint32_t glyph);
+
+// As a newcomer moves: the first piece in belt order (the front first) that fits somewhere on the
+// screen's part of the belt, or the held piece, each set where it fits best.
+std::optional<PieceMove> ChooseFirstFittingMove(std::uint32_t glyph);
 
 // The first glyph of the level in progress that is being played and still has open cells, or
 // none.
@@ -94,6 +113,8 @@ public:
     // A hand's pace: each glide of the pointer and each rest after a gesture lasts this long, so
     // that a recording of the play can be followed by eye; 0 (the default) plays at once.
     void SetPace(float secondsPerGesture) { m_Pace = secondsPerGesture; }
+    // From now on plays as a newcomer with these habits, at the hand's pace set above.
+    void SetNewcomerHabits(const NewcomerHabits& habits) { m_Newcomer = habits; }
 
     std::uint32_t GetPiecesPlaced() const { return m_PiecesPlaced; }
     // The least game time between two pieces set one after the other, by the frames this player
@@ -101,6 +122,9 @@ public:
     float GetShortestTimeBetweenPieces() const { return m_ShortestTimeBetweenPieces; }
     std::uint32_t GetPiecesPutBack() const { return m_PiecesPutBack; }
     std::uint32_t GetPowerUpsUsed() const { return m_PowerUpsUsed; }
+    // The newcomer's mistakes made so far.
+    std::uint32_t GetWrongTurns() const { return m_WrongTurns; }
+    std::uint32_t GetDropsRefused() const { return m_DropsRefused; }
     const std::string& Failure() const { return m_Failure; }
 
 private:
@@ -111,6 +135,18 @@ private:
     // still.
     void TurnTo(CPropParvelShape& piece, std::int32_t angleIndex);
     void PutBack();
+    // The held piece or the move's belt item, taken; null when there is none to take.
+    CPropParvelShape* TakeForMove(const PieceMove& move);
+    // Clicks with the held piece at the point; answers whether the board took it.
+    bool Drop(const IntPoint& point, float holdSeconds = 0);
+    // Plays the move as a newcomer does, with the mistakes that fall due on this piece.
+    bool PlayAsNewcomer(const PieceMove& move);
+    void TurnTheWrongWay(CPropParvelShape& piece, std::int32_t angleIndex);
+    // Drops the held piece where the board refuses it; answers whether the board took it after
+    // all.
+    bool DropWhereItDoesNotFit(std::uint32_t glyph);
+    // Rests until a newcomer would take the next piece; answers whether it rested.
+    bool Study(float playStart);
 
     platform::HeadlessEvents& m_Events;
     RunFrame m_RunFrame;
@@ -122,6 +158,10 @@ private:
     float m_ShortestTimeBetweenPieces = std::numeric_limits<float>::max();
     std::uint32_t m_PiecesPutBack = 0;
     std::uint32_t m_PowerUpsUsed = 0;
+    NewcomerHabits m_Newcomer;
+    std::uint32_t m_PiecesTaken = 0;
+    std::uint32_t m_WrongTurns = 0;
+    std::uint32_t m_DropsRefused = 0;
     std::string m_Failure;
 };
 
