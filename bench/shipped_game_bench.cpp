@@ -1,24 +1,25 @@
 // The whole game over the shipped data, headless, as the module's tests start it. ShippedStart
 // times starts to the first menu, each in a process of its own as a player's start is: the first
 // builds the caches, the later ones find them built. ShippedCampaign starts the game twice in one
-// process and has the test player win the campaign through the menus; every pass of its main loop
-// is timed on the wall clock without the present, which a wrapper around the screen times apart.
-// The figures are counters of one run, in milliseconds:
+// process and has the test player take the tutorial and win every level of the campaign through
+// the menus; every pass of the main loop is timed on the wall clock without the present, which a
+// wrapper around the screen times apart. It prints a row for the tutorial and for each level:
+// its passes from the press that enters it until its won screen has settled (the first pass,
+// every glyph's completion and the save of the won level among them), their median and 99th
+// percentile in copies of one 800 x 600 frame by memcpy, timed in the same run, and the longest
+// pass in milliseconds. The figures are counters of one run:
 //   first_start_ms  ShippedStart: the start that builds the caches (first_enter_ms: its entering
 //                   of the first level, which builds the play screen's)
 //   second_start_ms ShippedStart: the start after it
 //   start_*_ms      ShippedStart: the median, fastest and slowest of the starts after the first
 //   enter_*_ms      ShippedStart: their entering of the first level, from letting go of Play
 //                   until the play screen is on top
-//   enter_ms        the worst of the levels between the click that leaves the won screen (or
-//                   the main menu) and the play screen on top, summed over those passes
+//   enter_ms        the worst of the levels between letting go of Play or Next Level and the
+//                   play screen on top, summed over those passes
 //   enter_hitch_ms  the longest single pass among them
-//   frame_median_ms, frame_p99_ms   the passes in play of the busiest level, the one whose median
-//                   is highest; *_copies gives them in copies of one 800 x 600 frame by memcpy
-//   frame_worst_p99_ms   the highest 99th percentile of any level, which the label names: the
-//                   medians lie so close together that the busiest level is nearly a matter of
-//                   chance, while a level's slow passes are not
-// A frame copy is timed in the same run beside them.
+//   busiest_median_copies   the highest median of any level, in frame copies
+//   worst_p99_copies        the highest 99th percentile of any level, in frame copies
+//   longest_pass_ms         the longest pass of all; the label names the three levels
 
 #include <benchmark/benchmark.h>
 
@@ -28,10 +29,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <numeric>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "app/game_shell.h"
@@ -40,16 +46,16 @@
 #include "platform/events.h"
 #include "support/game/test_player.h"
 #include "support/game_folder.h"
+#include "support/module/campaign_order.h"
 #include "support/module/shipped_game.h"
+#include "support/module/tutorial_lessons.h"
 
 namespace {
 
 using WallClock = std::chrono::steady_clock;
 constexpr std::size_t kScreenPixels = 800 * 600;
 constexpr int kFrameCopies = 2000;
-constexpr int kLevels = 12;  // the first sets' levels of the campaign, in its order
 constexpr int kSecondsForAScreen = 10;
-constexpr int kSecondsForTheReveal = 60;
 constexpr float kSecondsForALevel = 600;
 constexpr int kFramesPerPress = 3;
 constexpr std::uint32_t kGameSeed = 0x5EED;
@@ -100,6 +106,34 @@ double Percentile(std::vector<double> values, double fraction) {
     return values[index];
 }
 
+// A figure of the process's memory from /proc/self/status ("VmRSS", "VmHWM"), in kB; -1 when
+// it cannot be read.
+double StatusKilobytes(std::string_view field) {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+        return -1;
+    double kilobytes = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        const std::string_view text(line);
+        if (text.starts_with(field) && text.size() > field.size() && text[field.size()] == ':') {
+            kilobytes = std::strtod(line + field.size() + 1, nullptr);
+            break;
+        }
+    }
+    std::fclose(status);
+    return kilobytes;
+}
+
+// Lets the peak resident size start again from what is resident now, so that what ran before in
+// the process (the pixel benchmarks' frames) is not counted.
+void ResetPeakResidentSize() {
+    if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+}
+
 double MedianFrameCopy() {
     std::vector<std::uint32_t> from(kScreenPixels, 0x00336699), to(kScreenPixels);
     std::vector<double> copies;
@@ -113,16 +147,31 @@ double MedianFrameCopy() {
     return Percentile(copies, 0.5);
 }
 
+// The campaign's figures of one level (or of the tutorial): every pass from the press that
+// enters it until its won screen has settled, in milliseconds without the present.
+struct LevelPasses {
+    std::string name;
+    std::vector<double> passes;
+    // Where the play screen came on top and where the won screen (or an ending) did.
+    std::size_t playFrom = 0, wonFrom = 0;
+    double residentKilobytes = 0;  // the process's resident size once the level was won
+
+    // The longest of the passes [from, to).
+    double Longest(std::size_t from, std::size_t to) const {
+        double longest = 0;
+        for (std::size_t pass = from; pass < to && pass < passes.size(); ++pass)
+            longest = std::max(longest, passes[pass]);
+        return longest;
+    }
+};
+
 // The module tests' shipped game, driven from outside a test.
-class ShippedGameRun final : public fixtures::ShippedGameTest {
+class ShippedGameRun final : public fixtures::TutorialLessonsTest {
 public:
     struct Figures {
         double enterMs = 0, enterHitchMs = 0;
-        std::string busiestLevel;
-        std::vector<double> busiestFrames;
-        std::string worstLevel;
-        double worstP99 = -1;
-        int levelsWon = 0;
+        std::vector<LevelPasses> levels;  // the tutorial, then the campaign's levels
+        std::string failure;              // empty when the whole campaign was won
     };
 
     void TestBody() override {}
@@ -140,6 +189,7 @@ public:
         Frames(kFramesToSettle * 3);
         GetRandom().Seed(kGameSeed);
         PlayCampaign(figures);
+        m_Passes = nullptr;
         (void)SetShellScreen(m_Timing->Release());
         TearDown();
         TearDownTestSuite();
@@ -147,73 +197,118 @@ public:
     }
 
 private:
-    // A pass of the main loop, in milliseconds without the present.
-    double TimedFrame() {
+    // Every pass of the fixture is timed into the level being played, if any.
+    void Frame() override {
         const WallClock::time_point start = WallClock::now();
-        Frame();
-        return Milliseconds(WallClock::now() - start - m_Timing->TakePresentTime());
+        TutorialLessonsTest::Frame();
+        if (m_Timing == nullptr)
+            return;
+        const WallClock::duration present = m_Timing->TakePresentTime();
+        if (m_Passes != nullptr)
+            m_Passes->push_back(Milliseconds(WallClock::now() - start - present));
     }
 
-    // Presses and lets go over the prop, then times the passes until the play screen is on top.
-    void EnterLevel(const char* button, Figures& figures) {
+    std::vector<double>& Begin(Figures& figures, std::string name) {
+        figures.levels.push_back({std::move(name), {}});
+        m_Passes = &figures.levels.back().passes;
+        m_Passes->reserve(std::size_t{kFramesPerSecond} * 120);
+        return *m_Passes;
+    }
+
+    // Presses and lets go over the prop, then runs the passes until the play screen is on top;
+    // the passes after letting go are the level's entering.
+    bool EnterLevel(const char* button, Figures& figures) {
         MoveTo(PlaceOf(button));
+        std::vector<double>& passes = Begin(figures, "entering");
         m_Events->PressButton(platform::kMouseLeft);
         Frames(kFramesPerPress);
-        (void)m_Timing->TakePresentTime();
         m_Events->ReleaseButton(platform::kMouseLeft);
-        double entering = 0, hitch = 0;
-        for (int frame = 0; frame < kSecondsForAScreen * kFramesPerSecond; ++frame) {
-            const double pass = TimedFrame();
-            entering += pass;
-            hitch = std::max(hitch, pass);
-            if (TopName() == "PlayGame")
-                break;
-        }
-        figures.enterMs = std::max(figures.enterMs, entering);
-        figures.enterHitchMs = std::max(figures.enterHitchMs, hitch);
+        const std::size_t released = passes.size();
+        if (!FramesUntilTop("PlayGame", kSecondsForAScreen))
+            return false;
+        figures.levels.back().name = CurrentLevelName();
+        figures.levels.back().playFrom = passes.size();
+        const auto entering = passes.begin() + static_cast<std::ptrdiff_t>(released);
+        figures.enterMs = std::max(figures.enterMs, std::accumulate(entering, passes.end(), 0.0));
+        figures.enterHitchMs =
+            std::max(figures.enterHitchMs, *std::max_element(entering, passes.end()));
+        return true;
     }
 
+    // Plays the level on the play screen to its won screen (through a set's ending over it),
+    // which is left on top.
+    bool WinLevel(fixtures::TestPlayer& player, Figures& figures) {
+        const std::string name = figures.levels.back().name;
+        if (!player.FillLevel(kSecondsForALevel)) {
+            figures.failure = name + ": " + player.Failure() + " on " + TopName();
+            return false;
+        }
+        if (!FramesUntilWonOrEnding(kSecondsForTheReveal)) {
+            figures.failure = name + " ends on " + TopName();
+            return false;
+        }
+        figures.levels.back().wonFrom = m_Passes->size();
+        // The won screen settles and what winning saves is written.
+        Frames(kFramesToSettle);
+        m_Passes = nullptr;
+        figures.levels.back().residentKilobytes = StatusKilobytes("VmRSS");
+        // The last level of some sets ends on an ending shown over the won screen.
+        if (TopName() != "LevelWon")
+            ClickOn("Onward");
+        if (TopName() != "LevelWon") {
+            figures.failure = name + " ends on " + TopName();
+            return false;
+        }
+        return true;
+    }
+
+    // The tutorial from the main menu, then every level of the campaign in its order: Next
+    // Level within a set's stretch, the map's stone of the next stretch's first level after it.
     void PlayCampaign(Figures& figures) {
-        if (TopName() != "MenuNewPlayer")
+        if (TopName() != "MenuNewPlayer") {
+            figures.failure = "the game starts on " + TopName();
             return;
-        m_Events->TypeText("Bench");
-        ClickOn("OK");
+        }
+        NameNewPlayer("Bench");
+        fixtures::TestPlayer player(*m_Events, [this] { Frame(); });
+        Begin(figures, "Tutorial");
+        LearnEveryLesson(player);
+        figures.levels.back().wonFrom = figures.levels.back().passes.size();
+        figures.levels.back().residentKilobytes = StatusKilobytes("VmRSS");
+        m_Passes = nullptr;
+        if (TopName() != "TutorialDone") {
+            figures.failure = "the tutorial ends on " + TopName();
+            return;
+        }
         const char* button = "Play";
-        std::vector<double> frames;
-        fixtures::TestPlayer player(*m_Events, [&] { frames.push_back(TimedFrame()); });
-        double busiestMedian = -1;
-        for (int level = 0; level < kLevels; ++level) {
-            EnterLevel(button, figures);
-            if (TopName() != "PlayGame")
-                return;
-            const std::string name = CurrentLevelName();
-            frames.clear();
-            if (!player.FillLevel(kSecondsForALevel))
-                return;
-            const double median = Percentile(frames, 0.5);
-            const double p99 = Percentile(frames, 0.99);
-            if (p99 > figures.worstP99) {
-                figures.worstP99 = p99;
-                figures.worstLevel = name;
+        for (std::size_t level = 0; level < std::size(fixtures::kCampaign); ++level) {
+            const fixtures::CampaignLevel& playing = fixtures::kCampaign[level];
+            if (level > 0 && std::string_view(playing.set) != fixtures::kCampaign[level - 1].set) {
+                ClickOn("Map");
+                if (!FramesUntilTop("MenuMap", kSecondsForAScreen)) {
+                    figures.failure = "no map after " + figures.levels.back().name;
+                    return;
+                }
+                ClickOn(fixtures::StoneOf(playing).c_str());
+                button = "Play";
             }
-            if (median > busiestMedian) {
-                busiestMedian = median;
-                figures.busiestLevel = name;
-                figures.busiestFrames = frames;
-            }
-            ++figures.levelsWon;
-            if (!FramesUntilWonOrEnding(kSecondsForTheReveal))
+            if (!EnterLevel(button, figures)) {
+                figures.failure = "no play screen for " + fixtures::NameOf(playing);
                 return;
-            // The last level of some sets ends on an ending shown over the won screen.
-            if (TopName() != "LevelWon")
-                ClickOn("Onward");
-            if (TopName() != "LevelWon")
+            }
+            if (figures.levels.back().name != fixtures::NameOf(playing)) {
+                figures.failure =
+                    "entered " + figures.levels.back().name + " for " + fixtures::NameOf(playing);
+                return;
+            }
+            if (!WinLevel(player, figures))
                 return;
             button = "Next Level";
         }
     }
 
     PresentTimingScreen* m_Timing = nullptr;
+    std::vector<double>* m_Passes = nullptr;
 };
 
 // One start in a process of its own, from what the launcher prepares to the first menu on top.
@@ -330,28 +425,60 @@ void ShippedCampaign(benchmark::State& state) {
             state.SkipWithError("no game folder");
             return;
         }
+        // What the benchmark's process holds before the game: its code, libraries and the
+        // benchmark library, none of which a player's process has in this form.
+        ResetPeakResidentSize();
+        const double harnessKilobytes = StatusKilobytes("VmRSS");
         ShippedGameRun::Figures figures = ShippedGameRun().Run();
+        const double peakKilobytes = StatusKilobytes("VmHWM");
         fixtures::RemoveGameFolder();
-        if (figures.levelsWon != kLevels) {
-            state.SkipWithError(
-                ("the campaign stopped after " + std::to_string(figures.levelsWon) + " levels")
-                    .c_str());
+        if (!figures.failure.empty()) {
+            state.SkipWithError(("the campaign stopped: " + figures.failure).c_str());
             return;
         }
         const double copy = MedianFrameCopy();
-        const double median = Percentile(figures.busiestFrames, 0.5);
-        const double p99 = Percentile(figures.busiestFrames, 0.99);
+        std::printf("%-16s %7s %8s %8s %9s %9s %9s %9s %9s\n", "level", "passes", "median", "p99",
+                    "longest", "entering", "in play", "won", "resident");
+        const LevelPasses* busiest = nullptr;
+        const LevelPasses* worst = nullptr;
+        const LevelPasses* longest = nullptr;
+        double busiestMedian = -1, worstP99 = -1, longestPass = -1;
+        for (const LevelPasses& level : figures.levels) {
+            const double median = Percentile(level.passes, 0.5);
+            const double p99 = Percentile(level.passes, 0.99);
+            const double most = Percentile(level.passes, 1);
+            std::printf(
+                "%-16s %7zu %8.2f %8.2f %6.2f ms %6.2f ms %6.2f ms %6.2f ms %6.1f MB\n",
+                level.name.c_str(), level.passes.size(), median / copy, p99 / copy, most,
+                level.Longest(0, level.playFrom), level.Longest(level.playFrom, level.wonFrom),
+                level.Longest(level.wonFrom, level.passes.size()), level.residentKilobytes / 1024);
+            if (median > busiestMedian)
+                std::tie(busiestMedian, busiest) = std::tuple(median, &level);
+            if (p99 > worstP99)
+                std::tie(worstP99, worst) = std::tuple(p99, &level);
+            if (most > longestPass)
+                std::tie(longestPass, longest) = std::tuple(most, &level);
+        }
+        std::printf("(median and p99 in frame copies of %.4f ms)\n", copy);
+        std::fflush(stdout);
+        state.counters["levels"] = static_cast<double>(figures.levels.size() - 1);
         state.counters["enter_ms"] = figures.enterMs;
         state.counters["enter_hitch_ms"] = figures.enterHitchMs;
-        state.counters["frame_median_ms"] = median;
-        state.counters["frame_p99_ms"] = p99;
         state.counters["frame_copy_ms"] = copy;
-        state.counters["frame_median_copies"] = median / copy;
-        state.counters["frame_p99_copies"] = p99 / copy;
-        state.counters["frame_worst_p99_ms"] = figures.worstP99;
-        state.SetLabel("busiest: " + figures.busiestLevel + ", " +
-                       std::to_string(figures.busiestFrames.size()) +
-                       " passes; worst: " + figures.worstLevel);
+        state.counters["busiest_median_copies"] = busiestMedian / copy;
+        state.counters["worst_p99_copies"] = worstP99 / copy;
+        state.counters["longest_pass_ms"] = longestPass;
+        // The recordings of the passes are the benchmark's too.
+        double recordedBytes = 0;
+        for (const LevelPasses& level : figures.levels)
+            recordedBytes += static_cast<double>(level.passes.capacity() * sizeof(double));
+        constexpr double kKilobytesPerMegabyte = 1024;
+        const double harness = harnessKilobytes + recordedBytes / kKilobytesPerMegabyte;
+        state.counters["peak_rss_mb"] = peakKilobytes / kKilobytesPerMegabyte;
+        state.counters["harness_mb"] = harness / kKilobytesPerMegabyte;
+        state.counters["game_peak_mb"] = (peakKilobytes - harness) / kKilobytesPerMegabyte;
+        state.SetLabel("busiest: " + busiest->name + "; worst p99: " + worst->name +
+                       "; longest pass: " + longest->name);
     }
 }
 

@@ -37,6 +37,7 @@
 #include "props/playfield_stack.h"
 #include "props/transitions/burn_transition.h"
 #include "support/game/test_player.h"
+#include "support/module/campaign_order.h"
 #include "support/module/tutorial_lessons.h"
 
 namespace {
@@ -49,24 +50,11 @@ constexpr float kSecondsForALevel = 600;
 constexpr float kPercent = 100;
 constexpr float kTicksPerSecond = 1000;
 
-struct CampaignLevel {
-    const char* set;
-    std::uint32_t level;
-};
-// The campaign's order: the three main sets a bin of three levels at a time, then the later
-// sets.
-constexpr CampaignLevel kCampaign[] = {
-    {"Anubis", 0},      {"Anubis", 1},      {"Anubis", 2},      {"Isis", 0},
-    {"Isis", 1},        {"Isis", 2},        {"Ra", 0},          {"Ra", 1},
-    {"Ra", 2},          {"Anubis", 3},      {"Anubis", 4},      {"Anubis", 5},
-    {"Isis", 3},        {"Isis", 4},        {"Isis", 5},        {"Ra", 3},
-    {"Ra", 4},          {"Ra", 5},          {"Anubis", 6},      {"Anubis", 7},
-    {"Anubis", 8},      {"Isis", 6},        {"Isis", 7},        {"Isis", 8},
-    {"Ra", 6},          {"Ra", 7},          {"Ra", 8},          {"Tutankhamun", 0},
-    {"Tutankhamun", 1}, {"Tutankhamun", 2}, {"Tutankhamun", 3}, {"Tutankhamun", 4},
-    {"Tutankhamun", 5}, {"Bonus1", 0},      {"Bonus1", 1},      {"Bonus1", 2},
-    {"Bonus2", 0},      {"Bonus2", 1},      {"Bonus2", 2},
-};
+using fixtures::CampaignLevel;
+using fixtures::kCampaign;
+using fixtures::NameOf;
+using fixtures::StoneOf;
+
 constexpr const char* kSets[] = {"Anubis", "Isis", "Ra", "Tutankhamun", "Bonus1", "Bonus2"};
 
 // The ending shown over the won screen of the campaign's last level of a set, where the set has
@@ -87,10 +75,6 @@ const char* EndingAfter(std::size_t level) {
         return ending.ending;
     }
     return nullptr;
-}
-
-std::string NameOf(const CampaignLevel& level) {
-    return std::string(level.set) + " " + std::to_string(level.level);
 }
 
 // A stretch of the campaign: the levels [begin, end) of one set, played one after the other.
@@ -191,11 +175,6 @@ protected:
         fixtures::TestPlayer player(*m_Events, [this] { FrameWatchingTheTrap(); });
         player.SetPace(fixtures::kHumanPace);
         return player;
-    }
-
-    // The map's stone of the level, numbered from one.
-    static std::string StoneOf(const CampaignLevel& level) {
-        return std::string(level.set) + std::to_string(level.level + 1);
     }
 
     // The map is on top, and its falcon stands on the campaign's level, the one it plays next.

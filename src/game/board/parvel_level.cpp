@@ -454,6 +454,8 @@ void CPropParvelLevel::UpdateGlyph(std::uint32_t glyph, float dt, bool& allCompl
         if (reveal != nullptr)
             reveal->Update(dt);
         if (reveal == nullptr || reveal->IsDone()) {
+            if (reveal != nullptr)
+                reveal->ReleaseWorkingMemory();
             DeletePlacedShapes(glyph);
             status->SetState(GlyphState::kRevealWords);
             CopySecondFrameIntoCachedFrame();
@@ -487,6 +489,8 @@ void CPropParvelLevel::UpdateGlyph(std::uint32_t glyph, float dt, bool& allCompl
         if (next != nullptr)
             next->Update(dt);
         if (next == nullptr || next->IsDone()) {
+            if (next != nullptr)
+                next->ReleaseWorkingMemory();
             status->SetState(GlyphState::kComplete);
             ++m_BoardChangeCounter;
             ScrollBoard({0, -kGlyphSpacing});

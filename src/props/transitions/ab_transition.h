@@ -22,6 +22,9 @@ public:
     virtual void Draw(CFrameInterface& destination) = 0;
     // Back to the beginning; members that keep working frames rebuild them from A and B.
     virtual void Restart() {}
+    // Frees the working frames and maps of a finished run, which a transition kept in a style
+    // sheet would otherwise hold for the rest of the program; the next Start builds them again.
+    virtual void ReleaseWorkingMemory() {}
 
     // Stores the frames (A first) and restarts. Exchange them to run the transition backwards.
     void Start(const CFrame* frameA, const CFrame* frameB);

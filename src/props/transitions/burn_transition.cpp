@@ -166,6 +166,11 @@ void CABBurnTransition::Restart() {
         (void)Ignite(x, y);
 }
 
+void CABBurnTransition::ReleaseWorkingMemory() {
+    std::vector<std::uint8_t>().swap(m_BurnMap);
+    std::vector<std::uint8_t>().swap(m_DrawMap);
+}
+
 bool CABBurnTransition::Ignite(std::int32_t x, std::int32_t y) {
     std::uint8_t& heat = m_BurnMap[Cell(x, y)];
     if (heat != kUnburnt)
@@ -267,7 +272,7 @@ void CABBurnTransition::Draw(CFrameInterface& destination) {
     const std::int32_t height =
         std::min({m_Height, static_cast<std::int32_t>(m_FrameB->GetHeight()),
                   static_cast<std::int32_t>(destination.GetHeight())});
-    if (width <= 0 || height <= 0 || destination.GetBitsPerPixel() != 32)
+    if (width <= 0 || height <= 0 || destination.GetBitsPerPixel() != 32 || m_DrawMap.empty())
         return;
     (void)destination.GetPixelsForWrite(destination.GetRect());
     const bool intense = GetStyleSheet()->IsIntenseFireBlend();

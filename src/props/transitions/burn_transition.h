@@ -73,6 +73,7 @@ public:
     bool IsDone() const override { return m_Done; }
     void Draw(CFrameInterface& destination) override;
     void Restart() override;
+    void ReleaseWorkingMemory() override;
 
     // Null when the library holds no style sheet.
     CABBurnTransitionStyleSheet* GetStyleSheet() const;

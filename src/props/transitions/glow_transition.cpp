@@ -341,6 +341,11 @@ void CABGlowTransition::Restart() {
         m_State = State::kDone;
 }
 
+void CABGlowTransition::ReleaseWorkingMemory() {
+    m_GlowA->Free();
+    m_GlowB->Free();
+}
+
 void CABGlowTransition::PrepareGlowFrames() {
     for (CFrame* glow : {m_GlowA.get(), m_GlowB.get()})
         if (!GetBoardBackgroundHooks().DrawBoardBackground(*glow))

@@ -108,6 +108,7 @@ public:
     bool IsDone() const override { return m_State == State::kDone; }
     void Draw(CFrameInterface& destination) override;
     void Restart() override;
+    void ReleaseWorkingMemory() override;
 
     // Null when the library holds no style sheet.
     CABGlowTransitionStyleSheet* GetStyleSheet() const;

@@ -103,6 +103,12 @@ void CABWaterfallTransition::Restart() {
     BuildWater();
 }
 
+void CABWaterfallTransition::ReleaseWorkingMemory() {
+    m_Water.reset();
+    std::vector<WaterfallCell>().swap(m_Grid);
+    m_HasGrid = false;
+}
+
 void CABWaterfallTransition::BuildWater() {
     m_Water = std::make_unique<CFrame>();
     m_Water->Create(static_cast<std::uint32_t>(m_Width), static_cast<std::uint32_t>(m_Height), 32);

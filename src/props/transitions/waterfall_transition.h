@@ -54,6 +54,7 @@ public:
     bool IsDone() const override;
     void Draw(CFrameInterface& destination) override;
     void Restart() override;
+    void ReleaseWorkingMemory() override;
 
     void SetGravity(float pixelsPerSecondSquared) { m_Gravity = pixelsPerSecondSquared; }
     void SetSheets(std::int32_t count, float spacing) {

@@ -1,6 +1,6 @@
 // Every board transition, run as a level runs it (an update and a draw per frame at 60 frames per
-// second, the destination showing frame A at the start), ends on frame B; each writes a strip of
-// its frames for a person to look at.
+// second, the destination showing frame A at the start), ends on frame B, also when run again
+// after its working memory was freed; each writes a strip of its frames for a person to look at.
 
 #include <gtest/gtest.h>
 
@@ -95,6 +95,23 @@ TEST_P(EveryTransitionTest, EndsOnFrameB) {
     (void)Run(*transition, &strip, std::max(1, frames / (kStripFrames - 1)));
     strip.Add(destination);
     EXPECT_FALSE(strip.Write(std::string("transition_strip_") + test.name).empty());
+}
+
+// A level frees a finished transition's working frames and maps; drawing it then is harmless,
+// and the next run builds them again and ends on frame B as the first did.
+TEST_P(EveryTransitionTest, RunsAgainAfterItsWorkingMemoryIsReleased) {
+    const TransitionCase& test = GetParam();
+    std::unique_ptr<CABTransition> transition = test.make();
+    const int first = Run(*transition);
+    ASSERT_GT(first, 0);
+    transition->ReleaseWorkingMemory();
+    transition->Draw(destination);
+    const int second = Run(*transition);
+    ASSERT_GT(second, 0);
+    if (test.expectedFrames > 0) {
+        EXPECT_EQ(second, first);
+    }
+    EXPECT_LE(fixtures::CountDifferentPixels(destination, b), test.specks);
 }
 
 INSTANTIATE_TEST_SUITE_P(

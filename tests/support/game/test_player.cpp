@@ -192,11 +192,11 @@ std::optional<PieceMove> ChoosePieceMove(std::uint32_t glyph, bool toGrow) {
 std::optional<PieceMove> ChooseFirstFittingMove(std::uint32_t glyph) {
     std::optional<PieceMove> first;
     if (CPropParvelShape* held = GetShapeOnMouse(-1)) {
-        ConsiderPiece(*held, PieceMove::kHeldPiece, glyph, first);
+        ConsiderPiece(*held, PieceMove::kHeldPiece, glyph, false, first);
         return first;
     }
     VisitBeltPieces([&](CPropParvelShape& piece, std::int32_t item) {
-        ConsiderPiece(piece, item, glyph, first);
+        ConsiderPiece(piece, item, glyph, false, first);
         return !first;
     });
     return first;

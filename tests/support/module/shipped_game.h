@@ -41,8 +41,9 @@ protected:
     // The start without its first passes of the main loop: the application built from the data.
     void BuildGame();
 
-    // A pass of the main loop: the events, then the tick.
-    void Frame();
+    // A pass of the main loop: the events, then the tick. Every pass the fixture runs comes
+    // through here, so that a benchmark can time them all.
+    virtual void Frame();
     void Frames(int count);
     // Frames until the named screen is on top, for at most the seconds of play given.
     bool FramesUntilTop(const char* layout, int seconds);
