@@ -78,9 +78,15 @@ protected:
 TEST_F(MetaShapeTest, AFigureKnowsItsGridByItsFirstPiece) {
     EXPECT_EQ(figure->GetGridType(), 6);
     EXPECT_EQ(NewFigure()->GetGridType(), -1);
-    // No play set holds pentagons.
+    // A piece kind that no play set holds: the play sets of the tests before stay in the library.
+    auto loose = std::make_unique<CPropParvelShapeStyleSheet>();
+    loose->ResetToDefaults();
+    static int kinds = 0;
+    const std::string name = "Loose Kind " + std::to_string(++kinds);
+    const int kind = GetShapeStyleSheetLibrary().AddLoadedItem(std::move(loose), name.c_str());
+    ASSERT_GT(kind, 0);
     std::unique_ptr<CParvelMetaShapeStyleSheet> other = NewFigure();
-    other->AddElement(Style("Pentagon"), 0, {0, 0});
+    other->AddElement(static_cast<ListIndex>(kind), 0, {0, 0});
     EXPECT_EQ(other->GetGridType(), -1);
 }
 

@@ -47,6 +47,7 @@
 #include "game/rules/parvel_rank.h"
 #include "game/rules/worms/parvel_worm.h"
 #include "game/rules/worms/worm_style_sheet.h"
+#include "objects/libraries/list_registry.h"
 #include "objects/libraries/object_library.h"
 #include "objects/reflection/clone_as.h"
 #include "pixels/color_value.h"
@@ -154,6 +155,20 @@ protected:
         GetWormStyleSheetLibrary().SetPendingFolder(nullptr, WormStyleSheetLibrary::kFolder, 0);
         GetLevelSetManager().ClearEntries();
         GetLevelSetManager().SetPendingFolder(nullptr, LevelSetManager::kFolder, 0);
+    }
+
+    // The suites that follow find the game folder without the shipped data, and the libraries
+    // empty, as a start finds them: a game started on a folder of its own reads nothing of it.
+    static void TearDownTestSuite() {
+        namespace fs = std::filesystem;
+        GetListRegistry().DisposeAll();
+        GetListRegistry().EmptyAll();
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(PARVEL_BUILT_DATA_DIR))
+            fs::remove_all(fixtures::GetGamePath(entry.path().filename().string()), error);
+        fs::remove_all(fixtures::GetGamePath("Cache"), error);
+        FontFamilyList().Clear();
+        ListFontFamilies(FontFamilyList());
     }
 
     static FilteredFrameLibrary& Textures() {
