@@ -3,37 +3,43 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 namespace fixtures {
 namespace {
 
+std::vector<std::function<void()>>& Adders() {
+    static std::vector<std::function<void()>> adders;
+    return adders;
+}
+
 // Before the first test.
 class ContentEnvironment final : public testing::Environment {
 public:
-    explicit ContentEnvironment(std::function<void()> add) : m_Add(std::move(add)) {}
-    void SetUp() override { m_Add(); }
-
-private:
-    std::function<void()> m_Add;
+    void SetUp() override { AddKeptContent(); }
 };
 
 // At the start of each test.
 class ContentListener final : public testing::EmptyTestEventListener {
 public:
-    explicit ContentListener(std::function<void()> add) : m_Add(std::move(add)) {}
-    void OnTestStart(const testing::TestInfo&) override { m_Add(); }
-
-private:
-    std::function<void()> m_Add;
+    void OnTestStart(const testing::TestInfo&) override { AddKeptContent(); }
 };
 
 }  // namespace
 
 bool KeepContentForEveryTest(std::function<void()> add) {
-    // The framework owns both.
-    testing::AddGlobalTestEnvironment(new ContentEnvironment(add));
-    testing::UnitTest::GetInstance()->listeners().Append(new ContentListener(std::move(add)));
+    if (Adders().empty()) {
+        // The framework owns both.
+        testing::AddGlobalTestEnvironment(new ContentEnvironment);
+        testing::UnitTest::GetInstance()->listeners().Append(new ContentListener);
+    }
+    Adders().push_back(std::move(add));
     return true;
+}
+
+void AddKeptContent() {
+    for (const std::function<void()>& add : Adders())
+        add();
 }
 
 }  // namespace fixtures

@@ -11,5 +11,8 @@ namespace fixtures {
 
 // Registers the adding; answers true, so that a file can register it from a static's initialiser.
 bool KeepContentForEveryTest(std::function<void()> add);
+// Adds all the kept content now: for another listener's set-up at a test's start, which may run
+// before the keeper's.
+void AddKeptContent();
 
 }  // namespace fixtures
