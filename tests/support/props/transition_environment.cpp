@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,7 +42,11 @@ void AddTransitionContent() {
     const std::string sound = fixtures::MakeRiff({{"fmt ", fixtures::MakeFormatBody(1, 22'050, 16)},
                                                   {"data", fixtures::SamplesAsBytes(silence)}});
     for (const char* name : kTransitionSounds) {
-        ASSERT_TRUE(fixtures::WriteGameFile(std::string("Sounds/") + name + ".wav", sound));
+        // A file there already stays: the shipped data's own sounds may have taken its place.
+        const std::string file = std::string("Sounds/") + name + ".wav";
+        if (!std::filesystem::exists(fixtures::GetGamePath(file))) {
+            ASSERT_TRUE(fixtures::WriteGameFile(file, sound));
+        }
         AddItemOnce(GetAudioLibrary(), name, std::make_unique<CAudioSound>());
     }
     auto edge = std::make_unique<CSequence>();
@@ -59,7 +64,9 @@ void AddTransitionContent() {
         AddItemOnce(GetTutorialMovieLibrary(), name, std::make_unique<CTutorialMovieInfo>());
     // The movie list reads its folder once, when first asked for.
     for (const char* name : {"Movies/Test A.swf", "Movies/Test B.swf"})
-        ASSERT_TRUE(fixtures::WriteGameFile(name, "movie"));
+        if (!std::filesystem::exists(fixtures::GetGamePath(name))) {
+            ASSERT_TRUE(fixtures::WriteGameFile(name, "movie"));
+        }
 }
 
 // Drawing the edge gives its frame dynamic properties, whose records must still exist when the
