@@ -82,6 +82,7 @@
 #include "support/game_folder.h"
 #include "support/props/prop_fixtures.h"
 #include "support/props/transition_fixtures.h"
+#include "support/shapes/font_fixtures.h"
 #include "support/shapes/picture_files.h"
 
 namespace {
@@ -173,6 +174,8 @@ protected:
         for (const fs::directory_entry& entry : fs::directory_iterator(PARVEL_BUILT_DATA_DIR))
             fs::remove_all(fixtures::GetGamePath(entry.path().filename().string()), error);
         fs::remove_all(fixtures::GetGamePath("Cache"), error);
+        // The test families that gave way to the shipped ones come back.
+        ASSERT_TRUE(fixtures::InstallTestFontFamilies());
         FontFamilyList().Clear();
         ListFontFamilies(FontFamilyList());
     }
@@ -935,9 +938,10 @@ TEST_F(ShippedData, EveryShippedSetLoadsFromThePlayersFolder) {
         ASSERT_TRUE(fixtures::WriteGameFile("Levels/" + name, *text)) << name;
     }
     ASSERT_GE(shipped.size(), 8u);
-    // The next start lists the folder anew.
+    // The next start lists the folder anew, as a shut-down left the library: empty, without the
+    // refusal of a set that a test before read.
     LevelSetManager& sets = GetLevelSetManager();
-    sets.ClearEntries();
+    sets.Empty();
     sets.SetPendingFolder(nullptr, LevelSetManager::kFolder, 0);
     sets.LoadAllLevelSets();
     EXPECT_TRUE(sets.GetLastRefusal().IsEmpty()) << sets.GetLastRefusal().CStr();
