@@ -32,6 +32,7 @@
 #include "shapes/fonts/font.h"
 #include "shapes/fonts/font_face.h"
 #include "shapes/fonts/font_library.h"
+#include "sound/streamed_sound.h"
 
 namespace {
 
@@ -207,7 +208,10 @@ CGameBase::~CGameBase() {
     if (m_FpsFont)
         (void)SetPolygonLabelPainter(nullptr);
     GetListRegistry().DisposeAll();
+    GetListRegistry().EmptyAll();
     GetShellSound().Release();
+    // A later start in the same process lists its own music.
+    DestroyMusicStream();
     if (GetApplication() == this)
         SetApplicationPointer(nullptr);
 }

@@ -161,21 +161,21 @@ public:
 
 void RegisterAllLayers() {
     static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    // Nothing draws before the blit types have their functions.
-    if (GetBlitTypeList().GetCount() == 0)
-        RegisterBlitTypes();
-    RegisterFrameDynamicProperties();
-    RegisterFrameProperties();
-    RegisterSequenceProperties();
-    StartShapeDrawing();
-    RegisterPropProperties();
-    RegisterPropPlugins();
-    AttachScriptProperty(*CProp::SGetClassInfo());
+    if (!registered) {
+        registered = true;
+        // Nothing draws before the blit types have their functions.
+        if (GetBlitTypeList().GetCount() == 0)
+            RegisterBlitTypes();
+        RegisterFrameDynamicProperties();
+        RegisterFrameProperties();
+        RegisterSequenceProperties();
+        StartShapeDrawing();
+        RegisterPropProperties();
+        RegisterPropPlugins();
+        AttachScriptProperty(*CProp::SGetClassInfo());
+        RegisterInterfaceScrollExtents();
+    }
     InstallSpeedChangeScriptHooks();
-    RegisterInterfaceScrollExtents();
     SetLevelPackFileTypeHook(&GetGameLevelPackFileType);
     static GameEditorHooks editorHooks;
     SetEditorHooks(&editorHooks);

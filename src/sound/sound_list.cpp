@@ -98,11 +98,13 @@ std::uint32_t SoundList::Load(const char* registryName, const char* folder, cons
     m_Folder = folder;
     if (!m_Registered) {
         GetListRegistry().Register(registryName, nullptr, this, nullptr, false);
-        // The game's sounds go before the device that plays them.
-        SoundManager* manager = GetSoundManager();
-        if (this == &GetSoundList() && manager != nullptr)
-            manager->AddShutdownCallback(&ReleaseSoundListAtShutdown);
         m_Registered = true;
+    }
+    // The game's sounds go before the device that plays them.
+    SoundManager* manager = GetSoundManager();
+    if (this == &GetSoundList() && manager != nullptr && manager != m_ReleasingManager) {
+        manager->AddShutdownCallback(&ReleaseSoundListAtShutdown);
+        m_ReleasingManager = manager;
     }
     m_FolderPath = m_Folder;
     m_FolderPath += "/";
@@ -150,6 +152,15 @@ void SoundList::ReleaseAll() {
         entry->sound.reset();
     while (!m_Entries.empty())
         m_Entries.pop_back();
+}
+
+void SoundList::Empty() {
+    ObjectLibraryBase::Empty();
+    ReleaseAll();
+    m_FolderTree.reset();
+    m_Folder.Clear();
+    m_FolderPath.Clear();
+    m_ReleasingManager = nullptr;
 }
 
 Sound* SoundList::UseEntry(std::uint32_t index) {

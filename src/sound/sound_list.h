@@ -29,6 +29,8 @@ public:
                        const char* secondExtension);
     // Deletes every sound and entry.
     void ReleaseAll();
+    // Also forgets the folder: a later start lists its own.
+    void Empty() override;
 
     // The entry's sound, counting a use; null past the end.
     [[nodiscard]] Sound* GetSound(std::uint32_t index);
@@ -96,6 +98,8 @@ private:
     std::unique_ptr<FolderTree> m_FolderTree;
     DString m_Folder;
     bool m_Registered = false;
+    // The sound manager whose shut-down releases the sounds; each start makes a new one.
+    const void* m_ReleasingManager = nullptr;
 };
 
 [[nodiscard]] SoundList& GetSoundList();

@@ -13,11 +13,11 @@ std::unique_ptr<CStreamedSound>& MusicStreamSlot() {
     return stream;
 }
 
+}  // namespace
+
 void DestroyMusicStream() {
     MusicStreamSlot().reset();
 }
-
-}  // namespace
 
 CStreamedSound* GetMusicStream() {
     std::unique_ptr<CStreamedSound>& slot = MusicStreamSlot();

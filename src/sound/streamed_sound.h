@@ -42,3 +42,6 @@ private:
 
 // The music stream, made on the first call (the music list is filled then).
 [[nodiscard]] CStreamedSound* GetMusicStream();
+// Destroys the music stream, also one made while no sound manager was there to destroy it at its
+// shut-down; the next GetMusicStream makes it and fills the music list anew.
+void DestroyMusicStream();

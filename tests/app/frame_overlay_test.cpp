@@ -185,6 +185,8 @@ namespace {
 class LetterPictures : public testing::Test {
 protected:
     void SetUp() override {
+        // Whatever a test before left in it or handed it to scan.
+        EngineFrameLibrary().Empty();
         for (int letter = 0; letter < 26; ++letter) {
             auto frame = std::make_unique<CFrame>();
             frame->Create(4, 4, 32);
@@ -195,7 +197,7 @@ protected:
         m_Target.Create(40, 8, 32);
     }
     // The library is process-wide; the next test numbers its letters from 0 again.
-    void TearDown() override { EngineFrameLibrary().Clear(); }
+    void TearDown() override { EngineFrameLibrary().Empty(); }
     int LetterAt(int x) const { return static_cast<int>(m_Target.GetPixel(x, 1) & 0xFF) - 1; }
 
     CFrame m_Target;

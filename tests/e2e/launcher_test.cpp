@@ -33,6 +33,14 @@ std::string Launcher() {
     return ProgramFolder() / "parvel";
 }
 
+// Installs the built program below the prefix, as a package does. A test that plays an
+// unprivileged user starts the installed launcher, since the build folder may lie where that user
+// cannot enter (below the superuser's home, say).
+fixtures::ProgramResult Install(const std::string& prefix) {
+    return fixtures::RunProgram(
+        {"cmake", "--install", ProgramFolder().parent_path(), "--prefix", prefix}, 60s);
+}
+
 // The game starts in a window of its own size.
 fixtures::ChildOptions InGameFolder(const std::string& home) {
     fs::create_directories(home);
@@ -152,8 +160,7 @@ TEST(Launcher, ScreenShotKeysWriteTheirPicturesIntoTheGameFolder) {
 // the player's folder. The superuser writes anywhere, so it plays the part of an unprivileged one.
 TEST(Launcher, RunsInstalledFromAFolderNobodyMayWrite) {
     const std::string prefix = fixtures::GetGamePath("installed");
-    const fixtures::ProgramResult install = fixtures::RunProgram(
-        {"cmake", "--install", ProgramFolder().parent_path(), "--prefix", prefix}, 60s);
+    const fixtures::ProgramResult install = Install(prefix);
     ASSERT_EQ(install.exitCode, 0) << install.output;
     for (const char* file :
          {"bin/parvel", "lib/libparvel-game.so", "share/parvel/data/-Credits.txt",
@@ -322,11 +329,14 @@ TEST(Launcher, AGameFolderNobodyMayWriteIsRefusedWithAReason) {
     // The superuser writes anywhere, so it plays the part of an unprivileged one.
     std::vector<std::string> command = {Launcher()};
     if (geteuid() == 0) {
+        const std::string prefix = fixtures::GetGamePath("installed");
+        const fixtures::ProgramResult install = Install(prefix);
+        ASSERT_EQ(install.exitCode, 0) << install.output;
         fs::permissions(fixtures::GetGameFolder(), fs::perms::others_read | fs::perms::others_exec,
                         fs::perm_options::add);
         ASSERT_EQ(fixtures::RunProgram({"chown", "-R", "nobody:", home}).exitCode, 0);
-        command.insert(command.begin(),
-                       {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+        command = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                   prefix + "/bin/parvel"};
     }
     ASSERT_EQ(fixtures::RunProgram({"chmod", "-R", "a-w", home}).exitCode, 0);
     fixtures::XDisplay display;

@@ -75,6 +75,11 @@ void Damage(const fs::path& file) {
 }  // namespace
 
 TEST_F(BadConditions, DeletedAndDamagedCachesAreBuiltAgain) {
+    // The caches that a start with this player builds: the first start, without players, also
+    // built those of the new-player screen, which a start with a player never shows.
+    fs::remove_all(fixtures::GetGamePath("Data/Cache"));
+    RestartGame();
+    ASSERT_TRUE(FramesUntilTop(kMenu, kSecondsToMenu)) << TopName();
     const std::vector<fs::path> caches = CacheFiles();
     ASSERT_FALSE(caches.empty());
     for (std::size_t index = 0; index < caches.size(); ++index) {

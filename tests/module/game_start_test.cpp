@@ -1,6 +1,7 @@
 // The game's start-up on the headless back end over a small game folder: the credits cached, the
 // libraries given their folders, the first screen pushed; the build switch ends with 0 after
-// loading, and missing credits end the start with -1.
+// loading, missing credits end the start with -1, and a second start in the process begins as
+// the first did.
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,19 @@
 #include "app/shell_services.h"
 #include "app/start_info.h"
 #include "foundation/files/file_open.h"
+#include "foundation/profiling/profile_zone.h"
 #include "frames/frame.h"
+#include "game/rules/game_manager.h"
+#include "game/rules/parvel_game_app.h"
 #include "game/rules/vantrel_game_app.h"
 #include "module/layer_start_up.h"
+#include "objects/libraries/list_registry.h"
 #include "objects/libraries/object_library.h"
 #include "player/level_in_progress.h"
+#include "props/playfield_hooks.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
+#include "sound/file_play_list.h"
 #include "support/app/shell_fixture.h"
 #include "support/game_folder.h"
 
@@ -27,6 +34,7 @@ namespace {
 
 constexpr const char* kMenuLayout = "CPlayfieldLayout\n{\nName=MenuMain\nLayers=Array\n{\n}\n}\n";
 constexpr const char* kOtherLayout = "CPlayfieldLayout\n{\nName=Options\nLayers=Array\n{\n}\n}\n";
+constexpr const char* kCreditsLayout = "CPlayfieldLayout\n{\nName=Credits\nLayers=Array\n{\n}\n}\n";
 
 // The engine start-up makes this folder of the game folder the data root.
 std::string InData(const char* path) {
@@ -166,4 +174,42 @@ TEST_F(GameStart, LoadsOnDemandFromLooseFolders) {
     EXPECT_FALSE(objects.IsItemLoaded(static_cast<std::uint32_t>(options)));
     // No level set is loaded: the game's share of the bar is empty.
     EXPECT_EQ(GetVantrelGameApp()->GetLoadedExtraItemCount(), 0u);
+}
+
+// A second start in the process, on a data folder whose content changed meanwhile, reads that
+// folder alone, and begins with the game's hooks, a new game manager and the developer switches
+// off, as the first start did.
+TEST_F(GameStart, ASecondStartReadsItsOwnFolderAndBeginsAfresh) {
+    WriteFixtureContent(true);
+    ASSERT_TRUE(fixtures::WriteGameFile(InData("Music/First Song.ogg"), ""));
+    AdoptApplication(StartGameApp());
+    const std::uint32_t records = GetListRegistry().GetCount();
+    EXPECT_GE(GetPlayfieldLayoutLibrary().Find("Options"), 0);
+    EXPECT_GE(GetMusicPlayList().Find("First Song.ogg"), 0);
+    CParvelGameManager::Get().SetCurrentLevelSetIndex(3);
+    GetGameDebugToggles().graphFps = true;
+    RequestProfiling(true);
+    EndFrame();
+    DeleteApplication();
+
+    namespace fs = std::filesystem;
+    fs::remove(fixtures::GetGamePath(InData("Resources/Levels/Options.PlayfieldLayout")));
+    fs::remove(fixtures::GetGamePath(InData("Music/First Song.ogg")));
+    ASSERT_TRUE(fixtures::WriteGameFile(InData("Resources/Levels/Credits.PlayfieldLayout"),
+                                        kCreditsLayout));
+    ASSERT_TRUE(fixtures::WriteGameFile(InData("Music/Second Song.ogg"), ""));
+    // Something installed playfield hooks of its own meanwhile.
+    (void)SetPlayfieldHooks(nullptr);
+    RegisterAllLayers();
+    AdoptApplication(StartGameApp());
+    ASSERT_NE(GetVantrelGameApp(), nullptr);
+    EXPECT_EQ(GetListRegistry().GetCount(), records);
+    EXPECT_EQ(GetPlayfieldLayoutLibrary().Find("Options"), -1);
+    EXPECT_GE(GetPlayfieldLayoutLibrary().Find("Credits"), 0);
+    EXPECT_EQ(GetMusicPlayList().Find("First Song.ogg"), -1);
+    EXPECT_GE(GetMusicPlayList().Find("Second Song.ogg"), 0);
+    EXPECT_EQ(CParvelGameManager::Get().GetCurrentLevelSetIndex(), 0);
+    EXPECT_FALSE(GetGameDebugToggles().graphFps);
+    EXPECT_FALSE(IsProfiling());
+    EXPECT_EQ(GetPlayfieldHooks().GetScreenDrawFrame(), GetScreenDrawFrame());
 }

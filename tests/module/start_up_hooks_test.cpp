@@ -21,8 +21,10 @@ protected:
         ResetRawInput();
         ResetSeveralMice();
     }
+    // The raw input remembers the devices it heard, which the menus' mice screens would count.
     void TearDown() override {
         ResetSeveralMice();
+        ResetRawInput();
         ShellTest::TearDown();
     }
 };

@@ -433,6 +433,11 @@ void LevelSetManager::ClearEntries() {
     ObjectLibraryOf::ClearEntries();
 }
 
+void LevelSetManager::Empty() {
+    ObjectLibraryOf::Empty();
+    m_LastRefusal.Clear();
+}
+
 LevelSetManager& GetLevelSetManager() {
     static LevelSetManager library;
     return library;

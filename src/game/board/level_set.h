@@ -144,6 +144,8 @@ public:
     // An entry of that name whose set was deleted in this run takes the new set.
     int AddEntry(std::unique_ptr<CPropParvelLevelSet> set, const char* name);
     void ClearEntries() override;
+    // Also forgets the last refusal, which belongs to the run that read the set.
+    void Empty() override;
 
 protected:
     std::unique_ptr<CObject> CreateItemObject(const char* folder, const char* fileName,

@@ -13,6 +13,7 @@
 #include "app/start_up_loading.h"
 #include "app/window_manager.h"
 #include "foundation/messages/message.h"
+#include "foundation/profiling/profile_zone.h"
 #include "foundation/settings/settings_section.h"
 #include "foundation/system/app_exiting.h"
 #include "frames/dirty/dirty_rect_frame.h"
@@ -204,6 +205,13 @@ CParvelGameApp::CParvelGameApp(const char* title)
 CParvelGameApp::~CParvelGameApp() {
     GetPlayfieldStack().Clear();
     (void)SetScriptApplicationHooks(nullptr);
+    // The developer switches belong to the run: a later start in the same process begins with
+    // them off.
+    GetGameDebugToggles() = {};
+    if (IsProfiling()) {
+        RequestProfiling(false);
+        EndFrame();
+    }
     if (g_GameApp == this)
         g_GameApp = nullptr;
 }

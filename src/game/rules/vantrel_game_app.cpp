@@ -199,6 +199,9 @@ CVantrelGameApp::~CVantrelGameApp() {
     // The cursors are sequences of the data, which the engine's shut-down frees next.
     ResetSystemMouse();
     (void)CInputState::Get().SetCursorSequence(nullptr, false, false, false);
+    // The game manager holds the run's mode, level and gadgets: a later start in the same
+    // process begins with a new one.
+    CParvelGameManager::Destroy();
     if (g_VantrelApp == this)
         g_VantrelApp = nullptr;
 }

@@ -112,6 +112,13 @@ void ListRegistry::DisposeAll() {
     PrintProgress(DString("Finished disposing of all items in all lists."));
 }
 
+void ListRegistry::EmptyAll() {
+    for (uint32_t i = GetCount(); i-- > 0;) {
+        if (m_Records[i].list)
+            m_Records[i].list->Empty();
+    }
+}
+
 void ListRegistry::LoadAll(bool withReferences) {
     DString text;
     for (uint32_t i = 0; i < GetCount(); ++i) {

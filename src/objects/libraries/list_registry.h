@@ -55,6 +55,9 @@ public:
     // lists that have not enumerated their folder yet; the others run in registration order.
     // Each prints a line per list on the loading overlay.
     void DisposeAll();
+    // Empties every list after DisposeAll, from the last registered to the first; the records
+    // stay, so that the lists keep their places for a later start in the same process.
+    void EmptyAll();
     void LoadAll(bool withReferences);
     // Skips the three lists given (null matches none); records what it built in the build log.
     void BuildAll(bool withReferences, const VirtualArray* skip1, const VirtualArray* skip2,

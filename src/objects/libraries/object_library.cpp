@@ -106,6 +106,10 @@ void ObjectLibraryBase::SetPendingFolder(const char*, const char*, uint32_t) {}
 
 void ObjectLibraryBase::RegisterInList(const char*, const char*) {}
 
+void ObjectLibraryBase::Empty() {
+    m_Aliases.clear();
+}
+
 void ObjectLibraryBase::AddAlias(const char* alias, const char* itemName) {
     int index = FindOrFail(itemName, kNoHint);
     if (index != kNotFound)
@@ -264,8 +268,22 @@ void CObjectLibrary::SetPendingFolder(const char* listName, const char* folder, 
     m_PendingFlags = flags;
     if (listName != nullptr) {
         m_ListName = listName;
-        GetListRegistry().Register(listName, nullptr, this, GetItemViewFactory(), false);
+        // A library keeps its one record: a later start hands it its folder again.
+        if (GetListRegistry().IndexOfList(this) < 0)
+            GetListRegistry().Register(listName, nullptr, this, GetItemViewFactory(), false);
     }
+}
+
+void CObjectLibrary::Empty() {
+    ObjectLibraryBase::Empty();
+    ClearEntries();
+    m_Folder.Clear();
+    m_SearchFolder.Clear();
+    m_PendingFolder.Clear();
+    m_PendingFlags = 0;
+    m_EnumerationPending = false;
+    m_Enumerated = false;
+    m_FolderTree.reset();
 }
 
 void CObjectLibrary::RunPendingEnumeration() const {

@@ -50,6 +50,10 @@ public:
     // and registers itself without a folder of its own.
     virtual void SetPendingFolder(const char* listName, const char* folder, uint32_t flags);
     virtual void RegisterInList(const char* listName, const char* folder);
+    // Back to the state of a library that was never handed a folder: no items, no aliases,
+    // nothing waiting to be scanned. The shut-down empties every library once its items are
+    // disposed, so that a later start in the same process scans the folders it hands over.
+    virtual void Empty();
 
     // Another name under which the C-string find answers an item; a missing item is fatal.
     void AddAlias(const char* alias, const char* itemName);
@@ -134,6 +138,7 @@ public:
     bool IsEnumerationDone() const override { return !m_EnumerationPending; }
     void SetPendingFolder(const char* listName, const char* folder, uint32_t flags) override;
     void RegisterInList(const char* listName, const char* folder) override;
+    void Empty() override;
 
     // The named list of the items. Those that read entries first scan a pending folder.
     const char* GetName(uint32_t index) const override;

@@ -64,7 +64,8 @@ TEST(Processes, RunInTheirFolderWithQuotedOrRawArguments) {
                            folder.c_str(), true));
     raw.Wait();
     EXPECT_FALSE(IsProcessRunning(raw));
-    for (int k = 0; k < 100 && !platform::IsFile(folder + "one file"); ++k)
+    // The first child is not watched: it gets five seconds, which a busy machine may take.
+    for (int k = 0; k < 500 && !platform::IsFile(folder + "one file"); ++k)
         platform::Clock::Sleep(10);
     EXPECT_TRUE(platform::IsFile(folder + "one file"));
     EXPECT_TRUE(platform::IsFile(folder + "two words"));

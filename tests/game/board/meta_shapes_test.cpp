@@ -44,6 +44,16 @@ protected:
         return static_cast<ListIndex>(
             GetShapeStyleSheetLibrary().Find(fixtures::SinglePieceName(kind).c_str()));
     }
+    // A new piece kind that no play set holds yet.
+    static ListIndex LooseKind() {
+        auto kind = std::make_unique<CPropParvelShapeStyleSheet>();
+        kind->ResetToDefaults();
+        static int made = 0;
+        const std::string name = "Loose Kind " + std::to_string(++made);
+        const int index = GetShapeStyleSheetLibrary().AddLoadedItem(std::move(kind), name.c_str());
+        EXPECT_GT(index, 0);
+        return static_cast<ListIndex>(index);
+    }
     static std::unique_ptr<CParvelMetaShapeStyleSheet> NewFigure() {
         auto figure = std::make_unique<CParvelMetaShapeStyleSheet>();
         figure->ResetToDefaults();
@@ -76,11 +86,19 @@ protected:
 };
 
 TEST_F(MetaShapeTest, AFigureKnowsItsGridByItsFirstPiece) {
-    EXPECT_EQ(figure->GetGridType(), 6);
+    // Piece kinds of the test's own: the play sets of the tests before stay in the library and
+    // may hold the shared kinds, on other grids too.
+    const ListIndex held = LooseKind();
+    (void)fixtures::AddPlaySet("Own Rhombuses", 6, {{GetShapeStyleSheetLibrary().GetName(held)}});
+    std::unique_ptr<CParvelMetaShapeStyleSheet> own = NewFigure();
+    own->AddElement(held, 0, {0, 0});
+    own->AddElement(LooseKind(), kSecondAngle, kSecondOffset);
+    EXPECT_EQ(own->GetGridType(), 6);
     EXPECT_EQ(NewFigure()->GetGridType(), -1);
-    // No play set holds pentagons.
+    // No play set holds the kind of the first piece.
     std::unique_ptr<CParvelMetaShapeStyleSheet> other = NewFigure();
-    other->AddElement(Style("Pentagon"), 0, {0, 0});
+    other->AddElement(LooseKind(), 0, {0, 0});
+    other->AddElement(held, 0, kSecondOffset);
     EXPECT_EQ(other->GetGridType(), -1);
 }
 

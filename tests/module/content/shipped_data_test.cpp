@@ -48,6 +48,7 @@
 #include "game/rules/parvel_rank.h"
 #include "game/rules/worms/parvel_worm.h"
 #include "game/rules/worms/worm_style_sheet.h"
+#include "objects/libraries/list_registry.h"
 #include "objects/libraries/object_library.h"
 #include "objects/reflection/class_info.h"
 #include "objects/reflection/class_registry.h"
@@ -81,6 +82,7 @@
 #include "support/game_folder.h"
 #include "support/props/prop_fixtures.h"
 #include "support/props/transition_fixtures.h"
+#include "support/shapes/font_fixtures.h"
 #include "support/shapes/picture_files.h"
 
 namespace {
@@ -160,6 +162,22 @@ protected:
         GetWormStyleSheetLibrary().SetPendingFolder(nullptr, WormStyleSheetLibrary::kFolder, 0);
         GetLevelSetManager().ClearEntries();
         GetLevelSetManager().SetPendingFolder(nullptr, LevelSetManager::kFolder, 0);
+    }
+
+    // The suites that follow find the game folder without the shipped data, and the libraries
+    // empty, as a start finds them: a game started on a folder of its own reads nothing of it.
+    static void TearDownTestSuite() {
+        namespace fs = std::filesystem;
+        GetListRegistry().DisposeAll();
+        GetListRegistry().EmptyAll();
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(PARVEL_BUILT_DATA_DIR))
+            fs::remove_all(fixtures::GetGamePath(entry.path().filename().string()), error);
+        fs::remove_all(fixtures::GetGamePath("Cache"), error);
+        // The test families that gave way to the shipped ones come back.
+        ASSERT_TRUE(fixtures::InstallTestFontFamilies());
+        FontFamilyList().Clear();
+        ListFontFamilies(FontFamilyList());
     }
 
     static FilteredFrameLibrary& Textures() {
@@ -920,9 +938,10 @@ TEST_F(ShippedData, EveryShippedSetLoadsFromThePlayersFolder) {
         ASSERT_TRUE(fixtures::WriteGameFile("Levels/" + name, *text)) << name;
     }
     ASSERT_GE(shipped.size(), 8u);
-    // The next start lists the folder anew.
+    // The next start lists the folder anew, as a shut-down left the library: empty, without the
+    // refusal of a set that a test before read.
     LevelSetManager& sets = GetLevelSetManager();
-    sets.ClearEntries();
+    sets.Empty();
     sets.SetPendingFolder(nullptr, LevelSetManager::kFolder, 0);
     sets.LoadAllLevelSets();
     EXPECT_TRUE(sets.GetLastRefusal().IsEmpty()) << sets.GetLastRefusal().CStr();

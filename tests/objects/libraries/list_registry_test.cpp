@@ -99,6 +99,36 @@ TEST(ListRegistry, DisposesFromTheLastListAndSkipsOnesNotYetScanned) {
     EXPECT_FALSE(a.WasEnumerated());
 }
 
+// The shut-down empties every list, so that a later start in the same process reads only the
+// folders it hands over; the records stay, and a library handed its folder again keeps its one.
+TEST(ListRegistry, EmptiedListsScanOnlyTheFolderHandedOverNext) {
+    WriteParts("FirstRun", {"Old", "Shared"});
+    WriteParts("SecondRun", {"Shared", "New"});
+    ListRegistry registry;
+    PartLibrary parts;
+    registry.Register("Run Parts", nullptr, &parts, nullptr, false);
+    parts.SetPendingFolder(nullptr, "FirstRun", 0);
+    parts.AddAlias("Former", "Old");
+    ASSERT_NE(parts.GetByIndex(static_cast<uint32_t>(parts.Find("Old"))), nullptr);
+    registry.DisposeAll();
+    registry.EmptyAll();
+    EXPECT_EQ(registry.GetCount(), 1u);
+    EXPECT_TRUE(parts.IsEnumerationDone());
+    EXPECT_FALSE(parts.WasEnumerated());
+    EXPECT_EQ(parts.GetCount(), 0u);
+    EXPECT_EQ(parts.FindAlias("Former"), -1);
+    parts.SetPendingFolder(nullptr, "SecondRun", 0);
+    EXPECT_EQ(parts.Find("Old"), -1);
+    EXPECT_GE(parts.Find("New"), 0);
+    EXPECT_EQ(parts.GetCount(), 2u);
+
+    const uint32_t records = GetListRegistry().GetCount();
+    PartLibrary named;
+    named.SetPendingFolder("Named Parts", "FirstRun", 0);
+    named.SetPendingFolder("Named Parts", "SecondRun", 0);
+    EXPECT_EQ(GetListRegistry().GetCount(), records + 1);
+}
+
 TEST(ListRegistry, FindsObjectsInTheFirstListThatHoldsThem) {
     WriteParts("Holding", {"Kept"});
     ListRegistry registry;

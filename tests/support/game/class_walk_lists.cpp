@@ -15,6 +15,7 @@
 #include "game/rules/game_play_mode.h"
 #include "game/rules/worms/worm_style_sheet.h"
 #include "objects/lists/static_table_array.h"
+#include "support/content_keeper.h"
 #include "support/game/board_content.h"
 #include "support/game/play_content.h"
 
@@ -36,6 +37,8 @@ class ClassWalkLists final : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo& test) override {
         if (std::string(test.test_suite_name()) != "EveryClass")
             return;
+        // The worm kinds below name the worm sequences by default.
+        AddKeptContent();
         WriteBoardContent();
         WritePlayContent();
         (void)MetaShapeNamed("Figure");

@@ -12,6 +12,7 @@
 #include "frames/frame.h"
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
+#include "support/content_keeper.h"
 
 namespace {
 
@@ -69,16 +70,12 @@ void AddOnce(const char* name, std::unique_ptr<CFrame> first, std::unique_ptr<CF
     ASSERT_GE(library.AddLoadedItem(std::move(sequence), name), 0);
 }
 
-class WormEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        AddOnce("Default Snake Body", BodyFrame(0), BodyFrame(4));
-        AddOnce("Default Snake Head", DiscFrame(kHeadSize, true), DiscFrame(kHeadSize, false));
-        AddOnce("Default Snake Tail", DiscFrame(kTailSize, false), DiscFrame(kTailSize, false));
-    }
-};
+void AddWormSequences() {
+    AddOnce("Default Snake Body", BodyFrame(0), BodyFrame(4));
+    AddOnce("Default Snake Head", DiscFrame(kHeadSize, true), DiscFrame(kHeadSize, false));
+    AddOnce("Default Snake Tail", DiscFrame(kTailSize, false), DiscFrame(kTailSize, false));
+}
 
-[[maybe_unused]] testing::Environment* const s_Environment =
-    testing::AddGlobalTestEnvironment(new WormEnvironment);
+[[maybe_unused]] const bool s_Kept = fixtures::KeepContentForEveryTest(&AddWormSequences);
 
 }  // namespace

@@ -135,6 +135,8 @@ void ShippedGameTest::StartGame() {
 }
 
 void ShippedGameTest::BuildGame() {
+    // A start while a game runs ends that one first, as its shut-down empties the libraries.
+    DeleteApplication();
     // A start after another in the same program reads the libraries of the last one again before
     // it lists its sound folder, so their sounds must be known by then.
     BelowRoot(kDataFolder,

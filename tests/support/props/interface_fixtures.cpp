@@ -7,6 +7,7 @@
 #include "frames/dirty/dirty_rect_frame.h"
 #include "objects/reflection/class_registration.h"
 #include "shapes/fonts/font_library.h"
+#include "support/content_keeper.h"
 #include "support/shapes/font_fixtures.h"
 
 PARVEL_REGISTER(CTestPropStyleSheet, 1.0f) {}
@@ -129,18 +130,20 @@ namespace {
 
 // Every test program from the props layer up: two sheets of each test kind in the style-sheet
 // library, as the class walk needs two items in each list.
+void AddTestStyleSheets() {
+    PropStyleSheetLibrary& sheets = GetPropStyleSheetLibrary();
+    AddItemOnce(sheets, "Interface Tests/Plain", std::make_unique<CTestPropStyleSheet>());
+    AddItemOnce(sheets, "Interface Tests/Other", std::make_unique<CTestOtherPropStyleSheet>());
+}
+
 class InterfaceEnvironment : public testing::Environment {
 public:
-    void SetUp() override {
-        PropStyleSheetLibrary& sheets = GetPropStyleSheetLibrary();
-        AddItemOnce(sheets, "Interface Tests/Plain", std::make_unique<CTestPropStyleSheet>());
-        AddItemOnce(sheets, "Interface Tests/Other", std::make_unique<CTestOtherPropStyleSheet>());
-    }
     void TearDown() override { GetPropStyleSheetLibrary().ClearEntries(); }
 };
 
 [[maybe_unused]] testing::Environment* const s_Environment =
     testing::AddGlobalTestEnvironment(new InterfaceEnvironment);
+[[maybe_unused]] const bool s_Kept = KeepContentForEveryTest(&AddTestStyleSheets);
 
 }  // namespace
 }  // namespace fixtures

@@ -12,8 +12,17 @@
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
 #include "props/prop.h"
+#include "support/content_keeper.h"
 
 namespace {
+
+void AddTestLayouts() {
+    CPlayfieldLayoutLibrary& library = GetPlayfieldLayoutLibrary();
+    for (const char* name : {"Test/First", "Test/Second"}) {
+        if (library.Find(name) < 0) [[maybe_unused]]
+            const int index = library.AddLoadedItem(std::make_unique<CPlayfieldLayout>(), name);
+    }
+}
 
 class PropsEnvironment : public testing::Environment {
 public:
@@ -22,11 +31,6 @@ public:
         // properties could no longer be attached.
         RegisterFrameDynamicProperties();
         RegisterPropProperties();
-        CPlayfieldLayoutLibrary& library = GetPlayfieldLayoutLibrary();
-        for (const char* name : {"Test/First", "Test/Second"}) {
-            if (library.Find(name) < 0) [[maybe_unused]]
-                const int index = library.AddLoadedItem(std::make_unique<CPlayfieldLayout>(), name);
-        }
     }
     // The libraries are static; their items go before the program's exit destroys what their
     // dynamic properties need, as the game's shut-down disposes of them.
@@ -39,5 +43,6 @@ public:
 
 [[maybe_unused]] testing::Environment* const s_Environment =
     testing::AddGlobalTestEnvironment(new PropsEnvironment);
+[[maybe_unused]] const bool s_Kept = fixtures::KeepContentForEveryTest(&AddTestLayouts);
 
 }  // namespace

@@ -57,6 +57,9 @@ class TrashCanTest : public testing::Test {
 protected:
     void SetUp() override { Start(CanText()); }
     void Start(const std::string& canText) {
+        // A game manager of its own: one that tests before left (with a suspended game to
+        // resume, say) would not start the attempt afresh.
+        CParvelGameManager::Destroy();
         fixtures::WriteBoardContent();
         fixtures::UsePropPlugins();
         fixtures::RegisterPropsForTests();
