@@ -1,5 +1,6 @@
 #include "game/board/level_set.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -253,6 +254,11 @@ std::uint32_t LevelSetManager::GetUserLevelSetCount() {
     if (m_UserList.empty())
         BuildUserList();
     return static_cast<std::uint32_t>(m_UserList.size());
+}
+
+bool LevelSetManager::IsUserLevelSet(std::uint32_t index) {
+    (void)GetUserLevelSetCount();
+    return std::find(m_UserList.begin(), m_UserList.end(), index) != m_UserList.end();
 }
 
 std::int32_t LevelSetManager::GetUserLevelSetLibraryIndex(std::uint32_t userIndex) {
