@@ -19,6 +19,7 @@
 #include "app/gui/button.h"
 #include "app/gui/list_box.h"
 #include "app/gui/screen_window.h"
+#include "app/gui/tablet_theme.h"
 #include "app/gui/window.h"
 #include "app/shell_services.h"
 #include "game/board/level_set.h"
@@ -119,6 +120,10 @@ protected:
         Frames(kFramesToSettle);
         (void)WriteScreenPicture("level sets window");
         m_WindowRect = window->GetScreenRect();
+        // The window and its buttons wear the game's skin theme.
+        EXPECT_NE(dynamic_cast<CJWindowTabletTheme*>(window->GetTheme()), nullptr);
+        EXPECT_NE(dynamic_cast<CJWindowTabletTheme*>(window->GetSelectButton()->GetTheme()),
+                  nullptr);
         CJListBox& list = *window->GetListBox();
         int row = -1;
         m_WindowRows.clear();

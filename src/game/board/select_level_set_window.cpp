@@ -533,7 +533,10 @@ void CStatementOpenSelectLevelSetWindow::Execute(ScriptContext&) {
     CJWindow* root = GetApplicationRootWindow();
     if (root == nullptr)
         return;
-    auto* window = new CSelectLevelSetWindow(root, m_EditorMode);
+    // Built under the skin theme, which its boxes and dialogs then take from it; without the
+    // theme the window keeps the classic look.
+    CJThemedWindow skin(kSelectLevelSetSkin);
+    auto* window = new CSelectLevelSetWindow(&skin, m_EditorMode);
     root->OpenPopup(window, Placement::Centred);
     root->SetFocusWindow(window);
 }

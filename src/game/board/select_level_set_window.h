@@ -131,7 +131,10 @@ private:
     std::unique_ptr<CJCommand> m_DoneCallback;
 };
 
-// Opens the select-level-set window over the game's screen.
+// The skin theme the select-level-set window wears.
+inline constexpr const char* kSelectLevelSetSkin = "Tablet";
+
+// Opens the select-level-set window over the game's screen, in its skin theme.
 class CStatementOpenSelectLevelSetWindow : public CStatement {
     PARVEL_CLASS(CStatementOpenSelectLevelSetWindow, CStatement);
 
