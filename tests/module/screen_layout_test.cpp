@@ -190,16 +190,20 @@ TEST_F(ScreenLayout, TheWidestNameTheFieldTakesFitsEveryPlaceThatShowsIt) {
         ASSERT_EQ(TopName(), "MenuMain") << letters;
         ASSERT_EQ(std::string(GetCurrentPlayerProfile()->GetName().View()), name);
 
-        const Box tablet = InsideOfPicture("Menu Tablet");
-        bool headed = false;
-        ForEachProp([&](CProp& prop) {
-            auto* text = dynamic_cast<CPropText*>(&prop);
-            if (text != nullptr && std::string(text->GetCurrentText().View()) == name) {
-                headed = true;
-                EXPECT_TRUE(tablet.Holds(TextBox(*text))) << name << " " << TextBox(*text);
-            }
-        });
-        EXPECT_TRUE(headed) << name;
+        // The name is written on the screen on top, inside the picture of that sequence.
+        const auto expectWrittenInside = [&name](const char* sequence) {
+            const Box inside = InsideOfPicture(sequence);
+            bool written = false;
+            ForEachProp([&](CProp& prop) {
+                auto* text = dynamic_cast<CPropText*>(&prop);
+                if (text != nullptr && std::string(text->GetCurrentText().View()) == name) {
+                    written = true;
+                    EXPECT_TRUE(inside.Holds(TextBox(*text))) << name << " " << TextBox(*text);
+                }
+            });
+            EXPECT_TRUE(written) << name << " on " << sequence;
+        };
+        expectWrittenInside("Menu Tablet");
 
         GoTo("MenuPlayers");
         bool onButton = false;
@@ -222,16 +226,7 @@ TEST_F(ScreenLayout, TheWidestNameTheFieldTakesFitsEveryPlaceThatShowsIt) {
         Run("CStatementPushPlayfieldLayout\n{\nPlayfield To Push=MenuDeletePlayer\n}\n");
         Frames(kFramesToSettle);
         ASSERT_EQ(TopName(), "MenuDeletePlayer");
-        const Box dialog = InsideOfPicture("MenuDeletePlayer Tablet");
-        bool asked = false;
-        ForEachProp([&](CProp& prop) {
-            auto* text = dynamic_cast<CPropText*>(&prop);
-            if (text != nullptr && std::string(text->GetCurrentText().View()) == name) {
-                asked = true;
-                EXPECT_TRUE(dialog.Holds(TextBox(*text))) << name << " " << TextBox(*text);
-            }
-        });
-        EXPECT_TRUE(asked) << name;
+        expectWrittenInside("MenuDeletePlayer Tablet");
         Run("CStatementPopPlayfieldLayout\n{\n}\n");
         Frames(kFramesToSettle);
     }

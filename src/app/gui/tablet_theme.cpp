@@ -5,7 +5,6 @@
 
 #include "app/gui/button.h"
 #include "app/gui/dialog.h"
-#include "app/gui/static_text.h"
 #include "frames/proxies/proxy_frame.h"
 #include "objects/reflection/class_registration.h"
 #include "pixels/color_property.h"
@@ -51,17 +50,8 @@ void DrawRings(CFrameInterface& frame, IRect rect, std::initializer_list<ColorVa
 
 // --- Theme ----------------------------------------------------------------------------------
 
-void CJWindowTabletTheme::InitWindow(CJWindow& window, CJWindow* parent) {
-    if (parent)
-        window.SetFont(parent->GetFont());
-}
-
 std::unique_ptr<CButtonLook> CJWindowTabletTheme::CreateButtonLook(CJButton& button) {
     return std::make_unique<CTabletButtonLook>(*this, button);
-}
-
-std::unique_ptr<CStaticTextLook> CJWindowTabletTheme::CreateStaticTextLook(CJStaticText& text) {
-    return std::make_unique<CClassicStaticTextLook>(*this, text);
 }
 
 std::unique_ptr<CDialogLook> CJWindowTabletTheme::CreateDialogLook(CJDialog& dialog) {

@@ -15,8 +15,9 @@
 
 class CFont;
 
-class CJWindowTabletTheme : public CSkinTheme {
-    PARVEL_CLASS(CJWindowTabletTheme, CSkinTheme);
+// A child takes its parent's font and static texts keep their look, as under the classic theme.
+class CJWindowTabletTheme : public CJWindowClassicTheme {
+    PARVEL_CLASS(CJWindowTabletTheme, CJWindowClassicTheme);
 
 public:
     // The width of the gold frame with its lapis line, and of a button's rim.
@@ -25,10 +26,7 @@ public:
 
     enum class ButtonState { kUp, kDown, kDisabled };
 
-    // As the classic theme: a child takes its parent's font.
-    void InitWindow(CJWindow& window, CJWindow* parent) override;
     std::unique_ptr<CButtonLook> CreateButtonLook(CJButton& button) override;
-    std::unique_ptr<CStaticTextLook> CreateStaticTextLook(CJStaticText& text) override;
     std::unique_ptr<CDialogLook> CreateDialogLook(CJDialog& dialog) override;
 
     // Null where the theme names no font: the window's own font is used then.
