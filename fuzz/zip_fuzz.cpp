@@ -1,5 +1,6 @@
 // Stored zip archives: the end record, the central directory and the local headers, then every
-// entry opened and read, and a search of the archive's files.
+// entry opened and read, and a search of the archive's files. No entry that the archive keeps may
+// have a name that leads out of its folder.
 
 #include <cstdint>
 #include <string>
@@ -7,6 +8,7 @@
 #include "foundation/files/file_search.h"
 #include "foundation/files/file_stream.h"
 #include "foundation/files/open_flags.h"
+#include "foundation/files/path_text.h"
 #include "foundation/files/zip_archive.h"
 #include "support/fuzz_setup.h"
 
@@ -35,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     for (std::uint32_t i = 0; i < archive.GetEntryCount(); ++i) {
         const std::string name(archive.GetEntry(i).StoredName());
+        if (!IsContentPath(name))
+            __builtin_trap();
         std::unique_ptr<FileStream> stream = archive.OpenEntry(name, kOpenRead);
         if (!stream)
             continue;

@@ -1,6 +1,6 @@
 // The program as a player starts it: the launcher prepares the game folder, the game opens its
 // window, its screenshot keys leave their pictures in the game folder, and closing the window
-// ends the process well.
+// ends the process well. An archive of the game folder cannot make it write or read outside.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "support/e2e/screenshot.h"
 #include "support/e2e/x_display.h"
 #include "support/game_folder.h"
+#include "support/stored_zip.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -56,6 +57,27 @@ std::optional<fixtures::WindowPlace> StartGame(
                                   window->y + window->height - kInside));
         });
     return shown ? window : std::nullopt;
+}
+
+std::size_t CountPictures(const std::string& home, const char* extension) {
+    std::size_t count = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(home))
+        count += entry.path().extension() == extension ? 1 : 0;
+    return count;
+}
+
+// Keys pressed while the splash shows and the data loads do nothing, so F10 is pressed until
+// its picture appears: then the data has loaded.
+bool TakeAScreenShotOnceLoaded(fixtures::XDisplay& display, const fixtures::WindowPlace& window,
+                               const std::string& home) {
+    return display.Drive({"mousemove", std::to_string(window.x + 400),
+                          std::to_string(window.y + 300), "click", "1"}) &&
+           fixtures::WaitUntil(
+               [&] {
+                   return display.Drive({"key", "F10"}) &&
+                          fixtures::WaitUntil([&] { return CountPictures(home, ".TGA") > 0; }, 1s);
+               },
+               60s);
 }
 
 }  // namespace
@@ -105,28 +127,13 @@ TEST(Launcher, ScreenShotKeysWriteTheirPicturesIntoTheGameFolder) {
     const std::optional<fixtures::WindowPlace> window = StartGame(display, game, home);
     ASSERT_TRUE(window.has_value()) << game.Output();
 
-    ASSERT_TRUE(display.Drive({"mousemove", std::to_string(window->x + 400),
-                               std::to_string(window->y + 300), "click", "1"}));
-    // Keys pressed while the splash shows and the data loads do nothing, so F10 is pressed until
-    // its picture appears.
-    const auto pictures = [&](const char* extension) {
-        std::size_t count = 0;
-        for (const fs::directory_entry& entry : fs::directory_iterator(home))
-            count += entry.path().extension() == extension ? 1 : 0;
-        return count;
-    };
-    ASSERT_TRUE(fixtures::WaitUntil(
-        [&] {
-            return display.Drive({"key", "F10"}) &&
-                   fixtures::WaitUntil([&] { return pictures(".TGA") > 0; }, 1s);
-        },
-        60s));
+    ASSERT_TRUE(TakeAScreenShotOnceLoaded(display, *window, home));
     EXPECT_TRUE(fs::exists(home + "/Screen Shot 00.TGA"));
-    const std::size_t targas = pictures(".TGA");
+    const std::size_t targas = CountPictures(home, ".TGA");
     ASSERT_TRUE(display.Drive({"key", "F11"}));
     EXPECT_TRUE(fixtures::WaitUntil([&] { return fs::exists(home + "/Screen Shot 00.jpg"); }));
     ASSERT_TRUE(display.Drive({"key", "F5"}));
-    EXPECT_TRUE(fixtures::WaitUntil([&] { return pictures(".TGA") == targas + 1; }));
+    EXPECT_TRUE(fixtures::WaitUntil([&] { return CountPictures(home, ".TGA") == targas + 1; }));
     // The whole window's picture, at 32 bits.
     std::ifstream tga(home + "/Screen Shot 00.TGA", std::ios::binary);
     unsigned char header[18] = {};
@@ -230,4 +237,44 @@ TEST(Launcher, AGameFolderNobodyMayWriteIsRefusedWithAReason) {
     std::stringstream kept;
     kept << std::ifstream(home + "/Player.dat").rdbuf();
     EXPECT_EQ(kept.str(), players);
+}
+
+// An archive in the game folder whose entry names climb out of it: the game leaves those entries
+// out with a line naming the archive and the entry, plays as before, and neither writes nor reads
+// beside the file that the names point at.
+TEST(Launcher, AnArchiveWhoseNamesLeadOutOfTheGameFolderTouchesNothingOutsideIt) {
+    const std::string home = fixtures::GetGamePath("home");
+    const std::string outside = fixtures::GetGamePath("outside");
+    fs::create_directories(outside);
+    const std::string planted = "a file of somebody else's, which the game must not read";
+    std::ofstream(outside + "/x.txt") << planted;
+    // Enough ".." to reach the root wherever the data folder's link points, then down again.
+    std::string climb;
+    for (int i = 0; i < 40; ++i)
+        climb += "../";
+    const std::string name = "Resources/Backgrounds/" + climb + outside.substr(1) + "/x.tga";
+    (void)InGameFolder(home);
+    std::ofstream(home + "/Escape.RED", std::ios::binary) << fixtures::MakeStoredZipBytes(
+        {{name, "not a picture"}, {"Resources/Backgrounds/..\\..\\x.tga", "not one either"}});
+
+    fixtures::XDisplay display;
+    ASSERT_TRUE(display.Start(1024, 768, true));
+    fixtures::ChildProgram game;
+    const std::optional<fixtures::WindowPlace> window = StartGame(display, game, home);
+    ASSERT_TRUE(window.has_value()) << game.Output();
+    EXPECT_TRUE(TakeAScreenShotOnceLoaded(display, *window, home)) << game.Output();
+    ASSERT_EQ(fixtures::RunProgram({"wmctrl", "-c", "Parvel"}).exitCode, 0);
+    EXPECT_EQ(game.WaitForExit(10s), 0) << game.Output();
+
+    std::vector<std::string> beside;
+    for (const fs::directory_entry& entry : fs::directory_iterator(outside))
+        beside.push_back(entry.path().filename());
+    EXPECT_EQ(beside, std::vector<std::string>{"x.txt"});
+    std::stringstream kept;
+    kept << std::ifstream(outside + "/x.txt").rdbuf();
+    EXPECT_EQ(kept.str(), planted);
+    EXPECT_EQ(game.Output().find(planted), std::string::npos) << game.Output();
+    EXPECT_NE(game.Output().find("Escape.RED: the entry \"" + name + "\" was left out"),
+              std::string::npos)
+        << game.Output();
 }

@@ -10,6 +10,7 @@
 #include "app/gui/static_text.h"
 #include "app/gui/text_edit.h"
 #include "foundation/files/file_open.h"
+#include "foundation/files/path_text.h"
 #include "objects/libraries/new_asset_request.h"
 #include "objects/libraries/object_file_names.h"
 #include "objects/lists/virtual_array.h"
@@ -44,20 +45,9 @@ CJTextEdit* MakeEdit(CJWindow* parent, const DString& text, const char* sample) 
 
 bool IsSafeAssetLocation(const DString& location) {
     const std::string_view view = location.View();
-    if (view.empty())
-        return true;
-    if (view.front() == '.' || view.front() == '/' || view.front() == '\\')
-        return false;
-    std::size_t start = 0;
-    while (start <= view.size()) {
-        std::size_t end = view.find_first_of("/\\", start);
-        if (end == std::string_view::npos)
-            end = view.size();
-        if (view.substr(start, end - start) == "..")
-            return false;
-        start = end + 1;
-    }
-    return true;
+    // Empty is the library's folder itself; a leading "." would make the file layer take the
+    // location as given, outside the data folder.
+    return view.empty() || (view.front() != '.' && IsContentPath(view));
 }
 
 CFileNameDialog::CFileNameDialog(CJWindow* parent, CNewAssetRequest& request,
@@ -144,7 +134,7 @@ bool CFileNameDialog::Save() {
     }
     // The location is typed by the designer: it may not climb out of the library's folder,
     // where no existing-file test would see the file.
-    if (!IsSafeAssetLocation(location) || name == "." || name == "..") {
+    if (!IsSafeAssetLocation(location) || !IsContentPath(name.View())) {
         ShowError("The location must lie inside the library's folder.");
         return false;
     }

@@ -6,9 +6,11 @@
 #include "foundation/files/archive_tree.h"
 #include "foundation/files/dos_time.h"
 #include "foundation/files/file_open.h"
+#include "foundation/files/path_text.h"
 #include "foundation/profiling/profile_zone.h"
 #include "foundation/strings/narrow_text.h"
 #include "foundation/system/fatal_error.h"
+#include "foundation/system/system_queries.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -51,6 +53,18 @@ bool SkipsCacheFolders(const FileSearchSpec& search) {
            EqualsNoCase(search.GetExtension(0).View(), kZipExtension);
 }
 
+// The host may hold "\" in a name, which reads as a separator here: a name that would then lead
+// out of its folder is neither listed nor entered, since paths are made from what is listed.
+bool IsListableName(std::string_view base, const platform::FolderEntry& entry) {
+    if (IsContentPath(entry.name))
+        return true;
+    DString text;
+    text.Format("%s: \"%s\" was left out, since its name leads out of the folder\n",
+                base.empty() ? "." : std::string(base).c_str(), entry.name.c_str());
+    DebugPrint(text.View());
+    return false;
+}
+
 void WalkDisk(FileListSink& sink, const FileSearchSpec& search, std::string_view folder,
               std::size_t cut) {
     const std::string base(FolderPart(folder));
@@ -60,7 +74,8 @@ void WalkDisk(FileListSink& sink, const FileSearchSpec& search, std::string_view
         const std::string pattern = JoinPath(folder, search.GetNamePrefix() + "*") + "." +
                                     std::string(extension.empty() ? "*" : extension);
         for (const platform::FolderEntry& entry : platform::FindEntries(pattern)) {
-            if (entry.name.starts_with(".") || entry.isFolder != wantFolders)
+            if (entry.name.starts_with(".") || entry.isFolder != wantFolders ||
+                !IsListableName(base, entry))
                 continue;
             const std::string path = base + entry.name;
             const std::string_view listed =
@@ -79,6 +94,8 @@ void WalkDisk(FileListSink& sink, const FileSearchSpec& search, std::string_view
         if (search.GetMode() == SearchMode::kRecursive && entry.name.starts_with("-"))
             continue;
         if (skipCache && EqualsNoCase(entry.name, kCacheFolder))
+            continue;
+        if (!IsListableName(base, entry))
             continue;
         WalkDisk(sink, search, base + entry.name + "/", cut);
     }

@@ -129,3 +129,22 @@ void SetFileExtension(DString& path, std::string_view extension) {
     path.Truncate(FindExtension(path));
     Append(path, extension);
 }
+
+bool IsContentPath(std::string_view path) {
+    if (path.empty() || IsPathSeparator(path.front()) || path.find('\0') != path.npos)
+        return false;
+    // "C:..." names a drive wherever it stands first, and the file layer opens it as given.
+    if (path.size() >= 2 && path[1] == ':')
+        return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = start;
+        while (end < path.size() && !IsPathSeparator(path[end]))
+            ++end;
+        const std::string_view component = path.substr(start, end - start);
+        if (component == "." || component == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}

@@ -44,3 +44,11 @@ void CutToFolder(DString& path);
 [[nodiscard]] int FindFileExtension(std::string_view path);
 // Replaces the extension (or appends, when there is none) by extension, which holds its dot.
 void SetFileExtension(DString& path, std::string_view extension);
+
+// The one rule for a name that content supplies (an archive entry, a file the disk lists in a
+// content folder, an item name that becomes a file): it may become a path only when it is
+// relative (no root, no drive), has no "." or ".." component and holds no zero byte. Such a path
+// stays below the folder it is joined to however the resolver spells it, since every component is
+// looked up by name in the folder before it. Empty components and a final separator (the folder
+// records of archives) are allowed; an empty name is not.
+[[nodiscard]] bool IsContentPath(std::string_view path);

@@ -6,9 +6,11 @@
 #include "foundation/files/dos_time.h"
 #include "foundation/files/file_open.h"
 #include "foundation/files/file_search.h"
+#include "foundation/files/path_text.h"
 #include "foundation/files/zip_records.h"
 #include "foundation/strings/narrow_text.h"
 #include "foundation/system/fatal_error.h"
+#include "foundation/system/system_queries.h"
 
 namespace {
 
@@ -217,6 +219,7 @@ bool ZipArchive::ReadDirectory(std::uint32_t count, std::uint32_t directoryOffse
     if (!m_File->Seek(directoryOffset))
         return false;
     m_Entries.reserve(count);
+    std::uint32_t records = 0;
     std::uint32_t signature = 0;
     if (!ReadU32At(*m_File, signature))
         return false;
@@ -247,15 +250,37 @@ bool ZipArchive::ReadDirectory(std::uint32_t count, std::uint32_t directoryOffse
             !ReadExactly(*m_File, entry->extra.data(), r.extraLength) ||
             !ReadExactly(*m_File, entry->comment.data(), r.commentLength))
             return false;
-        entry->name = m_MountPrefix + stored;
-        m_Entries.push_back(std::move(entry));
+        ++records;
+        if (IsContentPath(stored)) {
+            entry->name = m_MountPrefix + stored;
+            m_Entries.push_back(std::move(entry));
+        } else {
+            RefuseEntry(stored);
+        }
         if (!ReadU32At(*m_File, signature))
             return false;
     }
-    if (signature == kZipCentralSignature && m_Entries.size() == count)
+    if (signature == kZipCentralSignature && records == count)
         return m_File->Tell() <= size;
-    return m_Entries.size() == count &&
+    return records == count &&
            (signature == kZipEndSignature || signature == kZipEndSignatureVariant);
+}
+
+// A name that would leave the archive's folder is never entered, so nothing derives a path from
+// it; the other entries stay usable. The archive is no longer rewritten, since a new directory
+// would lose the refused entry.
+void ZipArchive::RefuseEntry(std::string_view stored) {
+    m_Writable = false;
+    // Control bytes (a zero would end the text) are shown as "?".
+    std::string shown(stored);
+    std::replace_if(
+        shown.begin(), shown.end(), [](char c) { return c >= 0 && c < ' '; }, '?');
+    DString text;
+    text.Format(
+        "%s: the entry \"%s\" was left out, since its name leads out of the archive's "
+        "folder\n",
+        m_Path.c_str(), shown.c_str());
+    DebugPrint(text.View());
 }
 
 void ZipArchive::SortEntries() {

@@ -4,6 +4,8 @@
 // rewritten in place: an entry opened for writing moves to the end of the archive, and the central
 // directory is written anew when the last stream closes. ZipEntryWriteStream appends a new entry
 // to an archive. Besides the standard end signature the archives may carry the variant 0x06055A4B.
+// An entry whose name would lead out of the archive's folder (IsContentPath) is left out with a
+// line in the log, and its archive is then never rewritten, so that the entry's bytes survive.
 
 #include <cstdint>
 #include <memory>
@@ -102,6 +104,7 @@ private:
     [[nodiscard]] bool WalkForDirectory(std::uint32_t start, std::uint32_t& count,
                                         std::uint32_t& directoryOffset);
     [[nodiscard]] bool ReadDirectory(std::uint32_t count, std::uint32_t directoryOffset);
+    void RefuseEntry(std::string_view stored);
     [[nodiscard]] bool ReadDataStart(ZipEntry& entry);
     [[nodiscard]] std::uint32_t EntryEnd(const ZipEntry& entry);
     void SortEntries();

@@ -16,6 +16,9 @@
 #include "objects/reflection/class_info.h"
 #include "objects/reflection/class_registration.h"
 #include "props/owned_object_array.h"
+#include "props/prop.h"
+#include "script/expression.h"
+#include "script/statement.h"
 
 namespace {
 
@@ -24,29 +27,115 @@ constexpr const char* kNoneEntry = "!None";
 constexpr const char* kUserPrefix = "./Levels/";
 constexpr int kUserPrefixLength = 9;
 
-// Statements a level has no business running: they act on profiles, options, files or the
-// application, not on the level being played.
-constexpr std::array<std::string_view, 28> kRefusedClasses = {
-    // profiles and their saved games
-    "CStatementAddPlayer", "CStatementDeletePlayer", "CStatementSetCurrentPlayer",
-    "CStatementSaveProfiles", "CStatementSaveSuspendedGame", "CStatementSaveDataForEndOfGame",
-    "CStatementDeleteCurrentPlayersSuspendedGame", "CStatementResetStatisticsForStartOfGame",
-    "CStatementUnlockLevel", "CStatementUnlockNextLevel",
-    "CStatementUnlockNextLevelAndSelectItForPlay", "CStatementIncreaseRankIfNextLevelIsLocked",
-    "CStatementSetGamePlayMode",
-    // files
-    "CStatementFTPPlayerData", "CStatementSaveCurrentLevelSet",
-    // options
-    "CStatementSetCurrentQualityLevel", "CStatementEnableVSynch", "CStatementDisableVSynch",
-    "CStatementRunFullScreen", "CStatementRunInAWindow",
-    // the application and its editor
-    "CStatementExitGame", "CStatementOpenPropertyEditorWindow", "CStatementOpenPropertyEditorGlyph",
-    "CStatementClosePropertyEditor", "CStatementOpenLevelSetEditorWindow",
-    "CStatementOpenSelectLevelSetWindow", "CStatementSetEditorColorToMyColor",
-    "CStatementSetEditorParticleIndexToMyParticleIndex"};
+// What a player's set may hold of the classes that run: the statements and expressions that act
+// on the level being played (its board, glyphs, conveyor, text, gadgets, effects, sounds and
+// music, waits, conditions, triggers and its props' own variables, and its transitions), and
+// the props that decorate or move on it. Anything else of those kinds reaches beyond the level:
+// profiles, progress, options, files, other screens, the editor or the application.
+constexpr auto kLevelStatements = std::to_array<std::string_view>(
+    {// flow and waits
+     "CStatementGotoNamedState", "CStatementGotoNextState", "CStatementIfCondition",
+     "CStatementWait", "CStatementWaitForCondition", "CStatementWaitForNumberOfFrames",
+     "CStatementMulti", "CStatementSequence",
+     // triggers and the prop's own variables
+     "CStatementSetTriggerNamed", "CStatementClearTriggerNamed", "CStatementSetPropLocalVariable",
+     // the level's props
+     "CStatementSetPropShown", "CStatementSpawnObject", "CStatementDeleteMe",
+     "CStatementSelectNamedTarget", "CStatementSelectNextTargetInGroup",
+     "CStatementSelectNamedMovePath", "CStatementMoveTowardsTargetAtFixedSpeed",
+     "CStatementTrackTargetForever", "CStatementMoveAlongMovePathAtFixedSpeed",
+     "CStatementStopMoving",
+     // effects and transitions
+     "CStatementActivateParticleSystem", "CStatementResetAndActivateGenerator",
+     "CStatementFadeThisOutsideOfTimeProp", "CStatementSetCurrentSpeedChange",
+     "CStatementTriggerABTransition", "CStatementHideLayer",
+     // sounds and music
+     "CStatementPlayAudio", "CSetMusicStatement", "CSwitchMusicTrackStatement",
+     "CMixInSongAndPlayAmbientTrackStatement", "CRevertFromMixedInSongStatement",
+     "CStatementPlayLevelVoiceOverAudioForCurrentLevel", "CStatementStopLevelVoiceOverAudio",
+     // the board, its glyphs and its text
+     "CStatementResetGlyph", "CStatementCheatForceGlyphComplete",
+     "CStatementFillInPrimitiveClosestTo", "CStatementSetCurrentMetaShapeOnLevel",
+     "CStatementSetDoDrawWhenCompleted", "CStatementResetLevelText",
+     "CStatementGiveShapeHintingPowerup",
+     // the conveyor
+     "CStatementAddShapeToConveyor", "CStatementDestroyAllShapesOnConveyor",
+     "CStatementResetConveyor", "CStatementSetMinChainLightningPercent",
+     "CStatementSetTimeToPauseAutomaticConveyorAdding", "CStatementAddPowerupToConveyor",
+     "CStatementForceSpawnPowerup", "CStatementForceCreateObjectOnConveyor",
+     // the level's gadgets
+     "CStatementAwardFalcons", "CStatementResetFalconGenerator",
+     "CStatementSetFalconGeneratorPause", "CStatementObeliskReset", "CStatementObeliskSuccess",
+     "CStatementSetObeliskFallPause", "CStatementSetObeliskGrowPause", "CStatementResetTrashCan",
+     "CStatementSetTrashCanEnabled", "CStatementResetTrap", "CStatementStopTrapLoopingSounds",
+     "CStatementStompWorms"});
 
-// The category of the statements that write the player's profile.
-constexpr std::string_view kProfileCategory = "Player Data";
+constexpr auto kLevelExpressions = std::to_array<std::string_view>(
+    {// values and operators
+     "CExpressionNumber", "CExpressionText", "CExpressionIfLessThan", "CExpressionIfGreaterThan",
+     "CExpressionIfEqualTo", "CExpressionIfNotEqualTo", "CExpressionAdd", "CExpressionSubtract",
+     "CExpressionMultiply", "CExpressionDivide", "CExpressionModulo", "CExpressionAnd",
+     "CExpressionOr", "CExpressionNot", "CExpressionIfThen", "CExpressionRandomFloat",
+     "CExpressionRandomInteger", "CExpressionAsRomanNumerals", "CExpressionLocalizedTextFormatter",
+     // the script's state, triggers, the prop's own variables and its targets
+     "CExpressionVariableSecondsExecutingCurrentState", "CExpressionCheckTriggerNamed",
+     "CExpressionCheckAndResetTriggerNamed", "CExpressionGetPropLocalVariable",
+     "CExpressionVariableDistanceToTarget", "CExpressionVariableHasATarget",
+     "CExpressionVariableHasReachedEndOfMovePath", "CExpressionNumberOfPropsWithName",
+     // the level being played
+     "CExpressionGetLevelSetName", "CExpressionGetLevelName", "CExpressionGetNumberOfLevels",
+     "CExpressionGetGlyphName", "CExpressionGetNumberOfPrimitives", "CExpressionGetNumberOfGlyphs",
+     "CExpressionGetNumberOfMetaShapesOnLevel", "CExpressionGetCurrentMetaShapeOnLevel",
+     "CExpressionGetCurrentLevelGridIndex", "CExpressionSpecificGridIndex",
+     "CExpressionIsCurrentMetaShapeCompleted", "CExpressionIsCurrentLevelLastInSet",
+     "CExpressionGetNumAvailableShapes", "CExpressionGetNumPlacesToFitShape",
+     "CExpressionIsInGameManagerModePlay", "CExpressionIsGamePlayMode",
+     // the level's gadgets
+     "CExpressionGetNumFalcons", "CExpressionIsFalconInFlight",
+     "CExpressionIsFalconAttachedToMouse", "CExpressionGetObeliskPercent"});
+
+// Props run their own scripts, whose statements are held to the lists above; these are the kinds
+// whose own behaviour stays on the level: its cells and pieces, decorations, paths, effects and
+// what the level's statements put on the board or the conveyor. The screens' machinery (the game
+// manager, the level, the belt, the gadgets, option sliders, text boxes, maps) is not among them.
+constexpr auto kLevelProps =
+    std::to_array<std::string_view>({"CParvelPrimitive",
+                                     "CPropParvelShape",
+                                     "CPropParvelPowerUp",
+                                     "CPropParvelPowerupPowerup",
+                                     "CPropParvelChainLightning",
+                                     "CPropParvelFloatingScore",
+                                     "CWrappedPropOnConveyor",
+                                     "CPropParvelFalcon",
+                                     "CPropParvelFalconEgg",
+                                     "CPropParvelObeliskPulley",
+                                     "CPropParvelWeight",
+                                     "CPropParvelLevelBackgroundProxy",
+                                     "CPropFrameSequence",
+                                     "CPropDecal",
+                                     "CPropOutsideOfTimeFrameSequence",
+                                     "CPropText",
+                                     "CPropShape",
+                                     "CPropPolygon",
+                                     "CPropPolygonFilled",
+                                     "CPropPolygonOpen",
+                                     "CPropPolygonClosedReactive",
+                                     "CPropPolygonOpenReactive",
+                                     "CPropMovePath",
+                                     "CPropPositionMarker",
+                                     "CPropGroup",
+                                     "CPropGenerator",
+                                     "CParticleSystem",
+                                     "CPropPluginParticleSystem",
+                                     "CPropAutoDeleteWhenAttachedParticleSystemComplete",
+                                     "CPropABTransition",
+                                     "CPropABTransitionMarker",
+                                     "CPropDesignNote"});
+
+template <std::size_t N>
+bool Lists(const std::array<std::string_view, N>& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 bool IsUserSetPath(const char* path) {
     DString text(path);
@@ -151,10 +240,26 @@ PARVEL_REGISTER(CPropParvelLevelSetUserMade, 1.0f) {
 
 bool LevelSetReadPolicy::AcceptsClass(const ClassInfo& cls) const {
     const std::string_view name = cls.GetClassName();
-    for (std::string_view refused : kRefusedClasses)
-        if (name == refused)
-            return false;
-    return !cls.GetCategoryPath().View().starts_with(kProfileCategory);
+    bool accepted = true;  // sets, levels, glyphs, scripts, transitions and other data
+    if (cls.IsKindOf(CStatement::SGetClassInfo()))
+        accepted = Lists(kLevelStatements, name);
+    else if (cls.IsKindOf(CExpression::SGetClassInfo()))
+        accepted = Lists(kLevelExpressions, name);
+    else if (cls.IsKindOf(CProp::SGetClassInfo()))
+        accepted = Lists(kLevelProps, name);
+    // The set is dropped once the read fails; its name, which comes first in its file, is kept
+    // for the report.
+    if (!accepted && m_SetName.IsEmpty() && m_Reading != nullptr)
+        if (const auto* set = dynamic_cast<const CPropParvelLevelSet*>(*m_Reading))
+            m_SetName = set->GetName();
+    return accepted;
+}
+
+std::vector<std::string_view> LevelSetReadPolicy::GetAllowedClassNames() {
+    std::vector<std::string_view> names(kLevelStatements.begin(), kLevelStatements.end());
+    names.insert(names.end(), kLevelExpressions.begin(), kLevelExpressions.end());
+    names.insert(names.end(), kLevelProps.begin(), kLevelProps.end());
+    return names;
 }
 
 OpenFlags LevelSetManager::GetOpenFlags() const {
@@ -173,18 +278,25 @@ std::unique_ptr<CObject> LevelSetManager::CreateItemObject(const char* folder, c
     for (const DString& refused : m_Refused)
         if (refused.CompareNoCase(path) == 0)
             return nullptr;
-    LevelSetReadPolicy policy;
+    CObject* reading = nullptr;
+    CObject** watched = slot != nullptr ? slot : &reading;
+    LevelSetReadPolicy policy(watched);
     std::unique_ptr<CObject> set;
     {
         ReadPolicyScope scope(policy);
-        set = ObjectLibraryOf::CreateItemObject(folder, fileName, slot);
+        set = ObjectLibraryOf::CreateItemObject(folder, fileName, watched);
     }
     if (!policy.HasFailed())
         return set;
     if (slot != nullptr)
         *slot = nullptr;
-    m_LastRefusal.Format("The level set \"%s\" was left out: %s\n", path.CStr(),
-                         policy.GetFirstFault().CStr());
+    if (!policy.GetSetName().IsEmpty())
+        m_LastRefusal.Format("The level set \"%s\" (%s) was left out: %s\n",
+                             policy.GetSetName().CStr(), path.CStr(),
+                             policy.GetFirstFault().CStr());
+    else
+        m_LastRefusal.Format("The level set \"%s\" was left out: %s\n", path.CStr(),
+                             policy.GetFirstFault().CStr());
     DebugPrint(m_LastRefusal.View());
     m_Refused.push_back(path);
     return nullptr;

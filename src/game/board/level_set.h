@@ -5,11 +5,12 @@
 // of each user-made set, so that lists can show them without reading every set.
 //
 // The library owns every set; a set owns its levels. Sets below "./Levels" come from players and
-// are read under LevelSetReadPolicy: a set that names an unknown class or a statement that could
-// change profiles, options, files or the application is reported and left out.
+// are read under LevelSetReadPolicy: a set that names an unknown class, or a statement, expression
+// or prop beyond what a level needs, is reported by its name and the class, and left out whole.
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "objects/libraries/object_library.h"
@@ -76,12 +77,26 @@ class CPropParvelLevelSetUserMade : public CPropParvelLevelSet {
     PARVEL_CLASS(CPropParvelLevelSetUserMade, CPropParvelLevelSet);
 };
 
-// The read of a set that a player made or downloaded: an unknown name fails the read, and classes
-// that could act on profiles, options, files or the application outside the level are refused.
+// The read of a set that a player made or downloaded: an unknown name fails the read, and so does
+// any statement, expression or prop that is not one of those a level needs (the level's board,
+// glyphs, conveyor, text, gadgets, effects, sounds and music, waits, conditions, triggers, its
+// props' own variables and its transitions). Every object the file creates is asked about, at any
+// depth: statements in lists and conditions, expressions in statements, props in glyphs and the
+// statements of their scripts.
 class LevelSetReadPolicy final : public ReadPolicy {
 public:
-    LevelSetReadPolicy() : ReadPolicy(OnFault::kFailRead) {}
+    // reading: where the read keeps the set while it is being read, or null.
+    explicit LevelSetReadPolicy(CObject* const* reading = nullptr)
+        : ReadPolicy(OnFault::kFailRead), m_Reading(reading) {}
     bool AcceptsClass(const ClassInfo& cls) const override;
+    // The "Name" of the set when the read refused a class, as far as it had been read.
+    const DString& GetSetName() const { return m_SetName; }
+    // The statement, expression and prop classes that a player's set may hold.
+    static std::vector<std::string_view> GetAllowedClassNames();
+
+private:
+    CObject* const* m_Reading;
+    mutable DString m_SetName;
 };
 
 class LevelSetManager final : public ObjectLibraryOf<CPropParvelLevelSet> {

@@ -14,6 +14,7 @@
 #include "app/gui/text_edit.h"
 #include "foundation/files/disk_queries.h"
 #include "foundation/files/folder_operations.h"
+#include "foundation/files/path_text.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/settings/settings_section.h"
 #include "foundation/system/processes.h"
@@ -130,8 +131,9 @@ DString UserLevelSetPathForName(const DString& typedName) {
             return {};
         onlyDots = onlyDots && name.GetAtOrZero(i) == '.';
     }
-    // "." and ".." would name the folder itself or its parent.
-    if (name.IsEmpty() || onlyDots)
+    // The name becomes a file of the players' folder, so it must stay there; a name of dots
+    // alone would also be hidden from the next listing of the folder.
+    if (onlyDots || !IsContentPath(name.View()))
         return {};
     DString path(LevelSetManager::kUserFolder);
     path += "/";

@@ -23,9 +23,13 @@ namespace {
 constexpr const char* kCacheExtension = "property";  // the binary form of an object file
 constexpr const char* kGeneralTypeName = "Object";
 
+// The players' own items ("./Levels/...") lie below the game folder, not the library's folder. A
+// name that merely begins with a dot is the library's like any other.
 bool IsPathAsGiven(const DString& name) {
-    char16_t first = name.GetAtOrZero(0);
-    return first == '.' || first == '/' || first == '\\';
+    const char16_t first = name.GetAtOrZero(0);
+    const char16_t second = name.GetAtOrZero(1);
+    const auto isSeparator = [](char16_t c) { return c == '/' || c == '\\'; };
+    return isSeparator(first) || (first == '.' && isSeparator(second));
 }
 
 void PrintProgress(const DString& text) {
@@ -648,23 +652,14 @@ ClassInfo* CObjectLibrary::GetItemClass(uint32_t index) {
 // New items.
 
 bool CObjectLibrary::IsSafeItemName(const DString& name) const {
-    // A new item's file is written at the folder joined with its name: a name that climbs out
-    // or starts at the root would put it anywhere.
-    if (name.IsEmpty() || name.IsWide())
+    // A new item's file is written at the folder joined with its name, or for an item of the
+    // players' own folder ("./Levels/...") at the name below the game folder.
+    if (name.IsWide())
         return false;
-    const char* text = name.CStr();
-    if (text[0] == '/' || text[0] == '\\' || (text[0] != 0 && text[1] == ':'))
-        return false;
-    const char* part = text;
-    for (const char* p = text;; ++p) {
-        if (*p == '/' || *p == '\\' || *p == 0) {
-            if (p - part == 2 && part[0] == '.' && part[1] == '.')
-                return false;
-            if (*p == 0)
-                return true;
-            part = p + 1;
-        }
-    }
+    std::string_view path = name.View();
+    if (path.size() > 2 && path[0] == '.' && IsPathSeparator(path[1]))
+        path.remove_prefix(2);
+    return IsContentPath(path);
 }
 
 int CObjectLibrary::AddLoadedItem(std::unique_ptr<CObject> object, const char* name) {

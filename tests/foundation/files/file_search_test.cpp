@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -151,4 +153,33 @@ TEST_F(DataFolder, KeepsTheCachesInTheGameFolderWhenTheDataCannotBeWritten) {
     EXPECT_STREQ(GetRootOf("Resources/a.txt"), "Data");
     (void)platform::SetReadOnly(fixtures::GetGamePath("Data/Cache"), false);
     (void)platform::SetReadOnly(fixtures::GetGamePath("Data"), false);
+}
+
+// "\" is a separator to the game but a letter to the host, so a host name can climb out.
+TEST_F(DataFolder, NamesThatWouldLeadOutOfTheirFolderAreNotListed) {
+    // Made past the resolver, which would read the "\" as a separator.
+    const std::string resources = fixtures::GetGamePath("Data/Resources/");
+    ASSERT_TRUE(std::ofstream(resources + "a\\..\\..\\..\\x.txt") << "climbs");
+    ASSERT_TRUE(std::filesystem::create_directory(resources + "Up\\..\\..\\..\\Out"));
+    testing::internal::CaptureStderr();
+    FileSearchSpec files;
+    files.InitFiles("Resources/", "txt");
+    NameSink listedFiles;
+    EnumerateFiles(listedFiles, files, 0);
+    FileSearchSpec folders;
+    folders.InitFolders("Resources/", false);
+    folders.SetMode(SearchMode::kThisFolderOnly);
+    NameSink listedFolders;
+    EnumerateFiles(listedFolders, folders, 0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(listedFiles.Sorted(),
+              (std::vector<std::string>{"Resources/Sub/b.txt", "Resources/a.txt"}));
+    EXPECT_EQ(
+        listedFolders.Sorted(),
+        (std::vector<std::string>{"Resources/-Old", "Resources/Dotted.Folder", "Resources/Sub"}));
+    for (const char* name : {"a\\..\\..\\..\\x.txt", "Up\\..\\..\\..\\Out"})
+        EXPECT_NE(log.find("Data/Resources/: \"" + std::string(name) + "\" was left out"),
+                  std::string::npos)
+            << name << "\n"
+            << log;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 TEST(PathText, JoinsWithOneSeparator) {
     const struct {
@@ -88,4 +90,35 @@ TEST(PathText, SplitsNamesFoldersAndExtensions) {
         EXPECT_EQ(changed, c.withTga) << c.path;
     }
     EXPECT_STREQ(GetFileNamePart(static_cast<const char*>(nullptr)), "In Path Name Null!");
+}
+
+TEST(PathText, AContentPathStaysBelowItsFolder) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"Resources/Backgrounds/Sky.tga", true},
+        {"Resources\\Backgrounds\\Sky.tga", true},
+        {"a", true},
+        {"A/", true},  // a folder record of an archive
+        {"Resources//Sky.tga", true},
+        {"..Sky.tga", true},
+        {"Sky..tga", true},
+        {"Sky.", true},
+        {"-Old/Sky.tga", true},
+        {"", false},
+        {"..", false},
+        {".", false},
+        {"./Sky.tga", false},
+        {"Resources/./Sky.tga", false},
+        {"Resources/Backgrounds/../../../../elsewhere/x.tga", false},
+        {"Resources\\..\\..\\x.tga", false},
+        {"Resources/..\\x.tga", false},
+        {"Resources/..", false},
+        {"Resources/../", false},
+        {"/etc/passwd", false},
+        {"\\Windows\\x.txt", false},
+        {"C:x.txt", false},
+        {"c:\\x.txt", false},
+        {std::string_view("Sky.tga\0/../../x", 16), false},
+    };
+    for (const auto& [path, accepted] : cases)
+        EXPECT_EQ(IsContentPath(path), accepted) << path;
 }

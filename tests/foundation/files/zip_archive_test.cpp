@@ -10,6 +10,7 @@
 #include "support/foundation/fatal_report_capture.h"
 #include "support/foundation/zip_tool.h"
 #include "support/game_folder.h"
+#include "support/stored_zip.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ std::string ReadAll(std::string_view path, OpenFlags flags = kOpenRead) {
     return bytes;
 }
 
-bool Rewrite(std::string_view path, std::string_view content) {
+bool Rewrite(std::string_view path, std::string_view content, OpenFlags more = 0) {
     CFileBuf file;
-    if (!CFile_Open(file, path, kOpenCreateWrite))
+    if (!CFile_Open(file, path, kOpenCreateWrite | more))
         return false;
     file.Write(content.data(), static_cast<std::uint32_t>(content.size()));
     return file.Close();
@@ -229,4 +230,50 @@ TEST_F(FolderZip, ListedEntriesWinOverTheDiskAndUnlistedOnesLose) {
     ASSERT_TRUE(fixtures::WriteGameFile("Data/Foo/c.txt", "disk c"));
     EXPECT_EQ(ReadAll("Foo/Images/a.tga"), "first entry") << "listed from the archive";
     EXPECT_EQ(ReadAll("Foo/c.txt"), "disk c") << "never listed";
+}
+
+// A name that climbs out of the archive's folder never becomes an entry: the log names the archive
+// and the entry, the other entries read as before, and the archive is no longer rewritten, so
+// that its bytes stay as they were.
+TEST(ZipArchive, LeavesOutEntriesWhoseNamesLeadOutOfItsFolder) {
+    const std::string bytes = fixtures::MakeStoredZipBytes({
+        {"Images/../../../../elsewhere/x.tga", "climbs"},
+        {"Images/a.tga", "kept"},
+        {"..\\x.txt", "climbs with the other separator"},
+        {"/tmp/x.txt", "rooted"},
+        {"C:x.txt", "a drive"},
+        {"./x.txt", "as given"},
+        {std::string("Images/c.tga\0/../../x", 21), "cut short by the host"},
+        {"Images/b.tga", "kept too"},
+    });
+    ASSERT_TRUE(fixtures::WriteGameFile("Data/Foo.zip", bytes));
+    testing::internal::CaptureStderr();
+    OpenDataArchives("Data", 0, true, false);
+    FileSearchSpec search;
+    search.InitFiles("Foo/", "");
+    search.SetMode(SearchMode::kRecursiveAll);
+    class Names : public FileListSink {
+    public:
+        std::vector<std::string> names;
+        std::uint32_t GetCount() const override { return static_cast<std::uint32_t>(names.size()); }
+        void Add(std::string_view name, const FileInfo*) override { names.emplace_back(name); }
+        bool Contains(std::string_view) const override { return false; }
+    } listed;
+    EnumerateFiles(listed, search, 0);
+    EXPECT_EQ(listed.names, (std::vector<std::string>{"Foo/Images/a.tga", "Foo/Images/b.tga"}));
+    EXPECT_EQ(ReadAll("Foo/Images/b.tga"), "kept too");
+    EXPECT_FALSE(FileExistsInArchives("Foo/..\\x.txt", 0));
+    EXPECT_FALSE(FileExistsInArchives("Foo/C:x.txt", 0));
+    const std::string log = testing::internal::GetCapturedStderr();
+    for (const char* entry : {"Images/../../../../elsewhere/x.tga", "..\\x.txt", "/tmp/x.txt",
+                              "C:x.txt", "./x.txt", "Images/c.tga?/../../x"})
+        EXPECT_NE(log.find("Foo.zip: the entry \"" + std::string(entry) + "\" was left out"),
+                  std::string::npos)
+            << entry << "\n"
+            << log;
+
+    EXPECT_TRUE(Rewrite("Foo/Images/a.tga", "new", kOpenCreateFolders));
+    CloseAllArchives();
+    EXPECT_EQ(*fixtures::ReadGameFile("Data/Foo.zip"), bytes);
+    EXPECT_EQ(*fixtures::ReadGameFile("Data/Foo/Images/a.tga"), "new") << "written beside it";
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -48,6 +49,8 @@
 #include "game/rules/worms/parvel_worm.h"
 #include "game/rules/worms/worm_style_sheet.h"
 #include "objects/libraries/object_library.h"
+#include "objects/reflection/class_info.h"
+#include "objects/reflection/class_registry.h"
 #include "objects/reflection/clone_as.h"
 #include "pixels/color_value.h"
 #include "player/ghost_recording.h"
@@ -56,11 +59,14 @@
 #include "props/playfield_layer.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
+#include "props/prop.h"
 #include "props/quality/quality_level.h"
 #include "props/transitions/burn_transition.h"
 #include "props/transitions/glow_transition.h"
 #include "props/tutorials/tutorial_movie.h"
+#include "script/expression.h"
 #include "script/script_context.h"
+#include "script/statement.h"
 #include "shapes/blits/transformed_blit.h"
 #include "shapes/fonts/font.h"
 #include "shapes/fonts/font_face.h"
@@ -879,6 +885,212 @@ TEST_F(ShippedData, TheObeliskAndItsPulleyDrawnBesideALevel) {
     draw("shipped_obelisk_raised_with_its_magic_shapes");
     GetPlayfieldStack().Clear();
     CParvelGameManager::Destroy();
+}
+
+// The players' folder for one test; afterwards the level-set library holds the shipped sets
+// only, as the other tests expect.
+class PlayersFolder {
+public:
+    PlayersFolder() { std::filesystem::create_directories(fixtures::GetGamePath("Levels")); }
+    ~PlayersFolder() {
+        std::filesystem::remove_all(fixtures::GetGamePath("Levels"));
+        GetLevelSetManager().ClearEntries();
+        GetLevelSetManager().SetPendingFolder(nullptr, LevelSetManager::kFolder, 0);
+    }
+    PlayersFolder(const PlayersFolder&) = delete;
+    PlayersFolder& operator=(const PlayersFolder&) = delete;
+};
+
+// A player who copies a shipped set into "Levels" gets it as a set of their own, whole.
+TEST_F(ShippedData, EveryShippedSetLoadsFromThePlayersFolder) {
+    namespace fs = std::filesystem;
+    const std::string extension = std::string(".") + LevelSetManager::kTypeName;
+    std::vector<std::string> shipped;
+    const PlayersFolder players;
+    for (const fs::directory_entry& file :
+         fs::directory_iterator(fixtures::GetGamePath(LevelSetManager::kFolder))) {
+        if (file.path().extension() != extension)
+            continue;
+        shipped.push_back(file.path().stem().string());
+        // Through the platform's files, whose listings of the folder then know the copy.
+        const std::string name = file.path().filename().string();
+        const std::optional<std::string> text =
+            fixtures::ReadGameFile(std::string(LevelSetManager::kFolder) + "/" + name);
+        ASSERT_TRUE(text.has_value()) << name;
+        ASSERT_TRUE(fixtures::WriteGameFile("Levels/" + name, *text)) << name;
+    }
+    ASSERT_GE(shipped.size(), 8u);
+    // The next start lists the folder anew.
+    LevelSetManager& sets = GetLevelSetManager();
+    sets.ClearEntries();
+    sets.SetPendingFolder(nullptr, LevelSetManager::kFolder, 0);
+    sets.LoadAllLevelSets();
+    EXPECT_TRUE(sets.GetLastRefusal().IsEmpty()) << sets.GetLastRefusal().CStr();
+    for (const std::string& name : shipped) {
+        CPropParvelLevelSet* own = sets.GetByName(name.c_str());
+        CPropParvelLevelSet* copy = sets.GetByName(("./Levels/" + name).c_str());
+        ASSERT_NE(own, nullptr) << name;
+        ASSERT_NE(copy, nullptr) << name;
+        ASSERT_NE(copy, own) << name;
+        EXPECT_EQ(copy->GetLevelCount(), own->GetLevelCount()) << name;
+        EXPECT_TRUE(copy->IsEqualTo(*own)) << name;
+    }
+}
+
+// The lines of a block of the class.
+std::string Block(const std::string& className, const std::string& lines = "") {
+    return className + "\n{\n" + lines + "}\n";
+}
+
+// A player's set "Sneaky" whose one glyph holds the lines.
+std::string SneakySet(const std::string& glyph) {
+    return Block("CPropParvelLevelSetUserMade",
+                 "Name=Sneaky\nLevels=Array\n{\nLevel=" +
+                     Block("CPropParvelLevelStyleSheet",
+                           "Name=One\nGlyphs=Array\n{\nGlyph=" +
+                               Block("CPropParvelGlyphStyleSheet", glyph) + "}\n") +
+                     "}\n");
+}
+
+std::string OnCompletion(const std::string& statement) {
+    return "Glyph Completion Statement=" + statement;
+}
+
+// A text on the board whose script runs the statement.
+std::string PropRunning(const std::string& statement) {
+    const std::string state =
+        Block("CState", "Name=Go\nStatements=Array\n{\nStatement=" + statement + "}\n");
+    return "Props=Array\n{\nProp=" +
+           Block("CPropText",
+                 "Script=" + Block("CScript", "States=Array\n{\nState=" + state + "}\n")) +
+           "}\n";
+}
+
+// Whatever a player's set holds beyond what a level needs, at any depth, keeps the whole set out,
+// and the report names the set and the class.
+TEST_F(ShippedData, PlayersSetsReachingBeyondTheLevelAreRefusedByName) {
+    struct Case {
+        std::string what;
+        std::string glyph;
+        std::string refused;
+    };
+    std::vector<Case> cases = {
+        {"the real delete screen",
+         OnCompletion(
+             Block("CStatementPushPlayfieldLayout", "Playfield To Push=MenuDeletePlayer\n")),
+         "CStatementPushPlayfieldLayout"},
+        {"wins booked on a shipped set",
+         OnCompletion(Block("CStatementSetGameManagerLevelSet", "Level Set=Anubis\n")),
+         "CStatementSetGameManagerLevelSet"},
+        {"an editing mode",
+         OnCompletion(Block("CStatementSetGameManagerMode", "Mode To Set=Level Edit Glyphs\n")),
+         "CStatementSetGameManagerMode"},
+        {"a statement in a list in a condition",
+         OnCompletion(Block("CStatementSequence",
+                            "Statements=Array\n{\nStatement=" +
+                                Block("CStatementIfCondition",
+                                      "Expression=" + Block("CExpressionNumber") +
+                                          "If True=" + Block("CStatementWait") + "If False=" +
+                                          Block("CStatementPushPlayfieldLayout",
+                                                "Playfield To Push=MenuDeletePlayer\n")) +
+                                "}\n")),
+         "CStatementPushPlayfieldLayout"},
+        {"an expression in a condition",
+         OnCompletion(
+             Block("CStatementIfCondition", "Expression=" + Block("CExpressionIsLevelLocked") +
+                                                "If True=" + Block("CStatementPlayAudio"))),
+         "CExpressionIsLevelLocked"},
+        {"a statement in a prop's script",
+         PropRunning(Block("CStatementSetGameManagerMode", "Mode To Set=Level Edit Props\n")),
+         "CStatementSetGameManagerMode"},
+        {"a prop held by a statement",
+         OnCompletion(
+             Block("CStatementSpawnObject", "Object to Spawn=" + Block("CPropParvelGameManager"))),
+         "CPropParvelGameManager"},
+        {"a prop that sets an option",
+         "Revealed Props=Array\n{\nRevealed Prop=" + Block("CPropMusicSlider") + "}\n",
+         "CPropMusicSlider"},
+    };
+    // What profiles, files, options, the editor and the application answer to.
+    for (const char* old : {"CStatementAddPlayer",
+                            "CStatementDeletePlayer",
+                            "CStatementSetCurrentPlayer",
+                            "CStatementSaveProfiles",
+                            "CStatementSaveSuspendedGame",
+                            "CStatementSaveDataForEndOfGame",
+                            "CStatementDeleteCurrentPlayersSuspendedGame",
+                            "CStatementResetStatisticsForStartOfGame",
+                            "CStatementUnlockLevel",
+                            "CStatementUnlockNextLevel",
+                            "CStatementUnlockNextLevelAndSelectItForPlay",
+                            "CStatementIncreaseRankIfNextLevelIsLocked",
+                            "CStatementSetGamePlayMode",
+                            "CStatementFTPPlayerData",
+                            "CStatementSaveCurrentLevelSet",
+                            "CStatementSetCurrentQualityLevel",
+                            "CStatementEnableVSynch",
+                            "CStatementDisableVSynch",
+                            "CStatementRunFullScreen",
+                            "CStatementRunInAWindow",
+                            "CStatementExitGame",
+                            "CStatementOpenPropertyEditorWindow",
+                            "CStatementOpenPropertyEditorGlyph",
+                            "CStatementClosePropertyEditor",
+                            "CStatementOpenLevelSetEditorWindow",
+                            "CStatementOpenSelectLevelSetWindow",
+                            "CStatementSetEditorColorToMyColor",
+                            "CStatementSetEditorParticleIndexToMyParticleIndex"}) {
+        // An old name stands for its class, which the report names.
+        const ClassInfo* cls = GetClassRegistry().FindClass(old);
+        ASSERT_NE(cls, nullptr) << old;
+        cases.push_back({old, OnCompletion(Block(old)), cls->GetClassName()});
+    }
+
+    const PlayersFolder players;
+    LevelSetManager& sets = GetLevelSetManager();
+    sets.LoadAllLevelSets();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const std::string entry = "./Levels/Set" + std::to_string(i);
+        ASSERT_TRUE(fixtures::WriteGameFile(entry.substr(2) + "." + LevelSetManager::kTypeName,
+                                            SneakySet(c.glyph)));
+        sets.MarkDirty();
+        sets.LoadAllLevelSets();
+        const int index = sets.Find(entry.c_str());
+        ASSERT_GE(index, 0) << c.what;
+        EXPECT_EQ(sets.GetByIndex(static_cast<std::uint32_t>(index)), nullptr) << c.what;
+        const std::string report = sets.GetLastRefusal().CStr();
+        EXPECT_NE(report.find("\"Sneaky\" (" + entry + ")"), std::string::npos)
+            << c.what << ": " << report;
+        EXPECT_NE(report.find("\"" + c.refused + "\""), std::string::npos)
+            << c.what << ": " << report;
+    }
+    // The same set holding only what a level does loads.
+    const std::string condition =
+        Block("CStatementIfCondition", "Expression=" + Block("CExpressionIsCurrentLevelLastInSet") +
+                                           "If True=" + Block("CStatementPlayAudio"));
+    const std::string shown = Block("CStatementSetPropShown", "Prop Name=falcons\n");
+    ASSERT_TRUE(fixtures::WriteGameFile(std::string("Levels/Fine.") + LevelSetManager::kTypeName,
+                                        SneakySet(OnCompletion(condition) + PropRunning(shown))));
+    sets.MarkDirty();
+    sets.LoadAllLevelSets();
+    CPropParvelLevelSet* fine = sets.GetByName("./Levels/Fine");
+    ASSERT_NE(fine, nullptr) << sets.GetLastRefusal().CStr();
+    EXPECT_NE(fine->GetLevel(0)->GetGlyph(0)->GetCompletionStatement(), nullptr);
+}
+
+// A misspelt name in the lists would refuse what it meant to allow.
+TEST(PlayersLevelSets, TheAllowedClassesAreStatementsExpressionsAndPropsByTheirOwnNames) {
+    for (std::string_view name : LevelSetReadPolicy::GetAllowedClassNames()) {
+        const std::string text(name);
+        const ClassInfo* cls = GetClassRegistry().FindClass(text.c_str());
+        ASSERT_NE(cls, nullptr) << text;
+        EXPECT_EQ(std::string_view(cls->GetClassName()), name);
+        EXPECT_TRUE(cls->IsKindOf(CStatement::SGetClassInfo()) ||
+                    cls->IsKindOf(CExpression::SGetClassInfo()) ||
+                    cls->IsKindOf(CProp::SGetClassInfo()))
+            << text;
+    }
 }
 
 }  // namespace

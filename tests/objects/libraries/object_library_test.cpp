@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/files/archive_tree.h"
+#include "foundation/files/file_open.h"
 #include "objects/editor_hooks.h"
 #include "objects/libraries/folder_item_library.h"
 #include "objects/libraries/list_registry.h"
@@ -14,6 +16,7 @@
 #include "support/game_folder.h"
 #include "support/objects/object_file_classes.h"
 #include "support/objects/overlay_lines.h"
+#include "support/stored_zip.h"
 
 namespace {
 
@@ -97,6 +100,20 @@ TEST(CObjectLibrary, KeepsOneItemOfAFileFoundTwice) {
     ASSERT_TRUE(fixtures::WriteGameFile("Twice/B.Part", PartFile(1)));
     TwiceFound library("Twice");
     EXPECT_EQ(Names(library), (std::vector<std::string>{"A", "B"}));
+}
+
+// Only "./" marks an item of the game folder itself; a name that merely begins with a dot (which
+// an archive can hold) is read from the library's folder like any other.
+TEST(CObjectLibrary, ANameThatBeginsWithADotStaysInTheLibrarysFolder) {
+    ASSERT_TRUE(fixtures::WriteGameFile(
+        "Data/Packs.zip", fixtures::MakeStoredZipBytes({{"Parts/.Dot.Part", PartFile(7)}})));
+    ASSERT_TRUE(fixtures::WriteGameFile(".Dot.Part", PartFile(3)));
+    OpenDataArchives("Data", 0, true, false);
+    PartLibrary library("Packs/Parts");
+    EXPECT_EQ(Names(library), std::vector<std::string>{".Dot"});
+    const CFilePart* dot = library.GetByIndex(0);
+    EXPECT_EQ(dot ? dot->m_Width : 0, 7);
+    CloseAllArchives();
 }
 
 TEST(CObjectLibrary, LoadsOnFirstUseAndAnswersItemZeroPastTheEnd) {
