@@ -294,4 +294,12 @@ TEST_F(MapScreens, APlayersOwnSetIsChosenInTheWindowAndPlayed) {
     ClickOn("Next Level");
     ASSERT_TRUE(FramesUntilTop("MenuLevelSets", kSecondsForAScreen)) << TopName();
     EXPECT_EQ(CurrentLevelName(), "./Levels/Mine 1");
+
+    // A new start comes back to the set chosen last: shown by its name, and Play plays it.
+    RestartGame();
+    ClickOn("Level Sets");
+    ASSERT_TRUE(FramesUntilTop("MenuLevelSets", kSecondsForAScreen)) << TopName();
+    EXPECT_TRUE(Shows("Mine"));
+    EXPECT_EQ(CurrentLevelName().substr(0, 13), "./Levels/Mine");
+    EXPECT_FALSE(IsDisabled("Play"));
 }
