@@ -13,7 +13,8 @@ Sources are taken by extension; everything else is copied as it stands:
     .credits the head of a credits file, followed by the licences of every font
 Only outputs older than their source (or than these scripts) are rebuilt, and outputs that an
 earlier run made but no source makes any more are removed. Every tool runs reproducibly: the
-same sources give the same bytes.
+same sources give the same bytes. A run that finds the sources, the scripts and the outputs as
+the last build left them (by name, size and time) ends at once.
 """
 
 import concurrent.futures
@@ -33,9 +34,11 @@ OGG_SERIAL = "1"
 OGG_QUALITY = "4"
 WORKERS = 3
 MANIFEST = "built-files.txt"
+STAMP = "built-state.txt"
 SKIPPED = {"README.md"}
 TOOLS = [os.path.abspath(__file__), os.path.abspath(tga.__file__),
          os.path.abspath(generate.__file__)]
+SCRIPTS_FOLDER = os.path.dirname(os.path.abspath(__file__))
 
 
 class BuildError(Exception):
@@ -260,7 +263,46 @@ def write_manifest(data_folder, manifest_path, outputs):
     write_atomically(manifest_path, "".join(lines).encode())
 
 
+def file_state(path):
+    try:
+        status = os.stat(path)
+    except OSError:
+        return "%s -" % path
+    return "%s %d %d %d" % (path, status.st_size, status.st_mtime_ns, status.st_ino)
+
+
+def build_state(content_folder, data_folder, work_folder):
+    """What the last build's result depends on, as one digest: every file of the content and
+    of these scripts (templates included), and every output of the manifest as it lies now."""
+    lines = [os.path.abspath(folder) for folder in (content_folder, data_folder, work_folder)]
+    for folder in (content_folder, SCRIPTS_FOLDER):
+        lines += [file_state(path) for _, path in list_sources(folder)
+                  if "__pycache__" not in path]
+    manifest_path = os.path.join(work_folder, MANIFEST)
+    lines.append(file_state(manifest_path))
+    lines += [file_state(os.path.join(data_folder, name)) for name in read_manifest(manifest_path)]
+    return hashlib.sha256("\n".join(lines).encode()).hexdigest()
+
+
+def read_stamp(stamp_path):
+    """Answers (digest, count of files) of the last build, or (None, 0)."""
+    try:
+        with open(stamp_path, encoding="utf-8") as stamp:
+            digest, count = stamp.read().split()
+        return digest, int(count)
+    except (OSError, ValueError):
+        return None, 0
+
+
 def main(content_folder, data_folder, work_folder):
+    stamp_path = os.path.join(work_folder, STAMP)
+    digest, count = read_stamp(stamp_path)
+    if digest is not None and digest == build_state(content_folder, data_folder, work_folder):
+        print("game data: %d files, 0 rebuilt" % count)
+        return
+    # A build that stops half way leaves no stamp behind.
+    if os.path.exists(stamp_path):
+        os.remove(stamp_path)
     generated_folder = os.path.join(work_folder, "generated")
     generate.generate(content_folder, generated_folder)
     sources = list(list_sources(content_folder)) + list(list_sources(generated_folder))
@@ -285,6 +327,8 @@ def main(content_folder, data_folder, work_folder):
         raise BuildError("\n".join(sorted(failures)))
     remove_stale_outputs(data_folder, recorded, jobs)
     write_manifest(data_folder, manifest_path, jobs)
+    write_atomically(stamp_path, ("%s %d\n" % (build_state(content_folder, data_folder, work_folder),
+                                               len(jobs))).encode())
     print("game data: %d files, %d rebuilt" % (len(jobs), len(stale)))
 
 

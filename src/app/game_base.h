@@ -51,7 +51,8 @@ public:
     // True when a frame was presented.
     virtual bool Draw();
     virtual bool OnIdle();
-    // After Alt+Enter switched the display mode.
+    // After a switch of the display mode (Alt+Enter, the options, a script), which leaves the
+    // screen's picture black until it is drawn again.
     virtual void OnScreenModeChanged() {}
     // Keyboard focus came or went: the key states are reset and the system cursor follows.
     // False when nothing changed.

@@ -159,11 +159,15 @@ void FitWindowToScreen() {
     // The platform window keeps an 800 x 600 picture in every mode, scaled to what it shows.
 }
 
-void SwitchToFullScreen() {
+namespace {
+
+void TrySwitchToWindowed();
+
+void TrySwitchToFullScreen() {
     if (g_FullScreenFailed) {
         if (g_WindowedFailed)
             EndWithoutScreenMode();
-        SwitchToWindowed();
+        TrySwitchToWindowed();
         return;
     }
     FitWindowToScreen();
@@ -173,10 +177,10 @@ void SwitchToFullScreen() {
     g_FullScreenFailed = true;
     if (g_WindowedFailed)
         EndWithoutScreenMode();
-    SwitchToWindowed();
+    TrySwitchToWindowed();
 }
 
-void SwitchToWindowed() {
+void TrySwitchToWindowed() {
     FitWindowToScreen();
     ShellScreen& screen = GetShellScreen();
     if (!screen.IsEnabled() || screen.SetWindowedMode())
@@ -184,7 +188,27 @@ void SwitchToWindowed() {
     if (g_FullScreenFailed)
         EndWithoutScreenMode();
     g_WindowedFailed = true;
-    SwitchToFullScreen();
+    TrySwitchToFullScreen();
+}
+
+// Setting a mode starts the screen's picture anew, black, whichever way it went; the
+// application draws it whole again at its next frame.
+void TellApplicationOfModeChange() {
+    CGameBase* application = GetApplication();
+    if (application && GetShellScreen().IsEnabled())
+        application->OnScreenModeChanged();
+}
+
+}  // namespace
+
+void SwitchToFullScreen() {
+    TrySwitchToFullScreen();
+    TellApplicationOfModeChange();
+}
+
+void SwitchToWindowed() {
+    TrySwitchToWindowed();
+    TellApplicationOfModeChange();
 }
 
 bool HasFullScreenFailed() {

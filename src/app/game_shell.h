@@ -57,7 +57,8 @@ std::uint64_t GetFreeDiskBytes(std::string_view path);
 inline constexpr std::uint64_t kRequiredFreeBytes = 20'000'000;
 
 // Full screen or a window, each falling back to the other once; when neither can be had the
-// process ends after the fatal report. Before the screen is enabled only the window changes.
+// process ends after the fatal report. Before the screen is enabled only the window changes;
+// after it, the application is told (`OnScreenModeChanged`) once the switch has settled.
 void SwitchToFullScreen();
 void SwitchToWindowed();
 // The window's client area becomes 800 x 600. The platform window keeps that size by itself.

@@ -1,6 +1,7 @@
 #include "app/message_pump.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "app/game_base.h"
@@ -24,6 +25,10 @@ constexpr std::uint32_t kBackgroundWaitMilliseconds = 1;
 constexpr std::uint32_t kInactiveWaitMilliseconds = 100;
 
 bool g_Pumping = false;
+// The key whose press the shell took, while it repeats, and whether the event before this one was
+// that press (whose character the shell then takes too).
+std::uint32_t g_TakenKey = 0;
+bool g_TookKeyPress = false;
 
 std::vector<WindowHook>& Hooks() {
     static std::vector<WindowHook> hooks;
@@ -109,16 +114,45 @@ void ToggleDisplayMode() {
     ShellScreen& screen = GetShellScreen();
     if (!screen.IsEnabled())
         return;
+    // Either switch tells the application.
     if (screen.IsFullScreen())
         SwitchToWindowed();
     else
         SwitchToFullScreen();
-    if (CGameBase* application = GetApplication())
-        application->OnScreenModeChanged();
 }
 
 bool IsEnter(std::uint32_t key) {
     return key == scan::kEnter || key == scan::kPadEnter;
+}
+
+bool IsDisplayModeKey(const Event& event) {
+    return event.kind == EventKind::KeyDown && IsEnter(event.scanCode) && IsAltDown();
+}
+
+// A key combination that the shell answers (Alt+Enter) reaches neither the key states nor the
+// typed keys, nor do the character its press types and its auto-repeat: the Enter of a mode
+// switch must not also answer a screen. Its release only finds the key up.
+bool IsTakenByShell(const Event& event) {
+    const bool afterTakenPress = std::exchange(g_TookKeyPress, false);
+    switch (event.kind) {
+    case EventKind::KeyDown:
+        if (IsDisplayModeKey(event) || (event.repeat && event.scanCode == g_TakenKey)) {
+            g_TakenKey = event.scanCode;
+            g_TookKeyPress = true;
+            return true;
+        }
+        if (event.scanCode == g_TakenKey)
+            g_TakenKey = 0;  // pressed anew, by itself
+        return false;
+    case EventKind::KeyUp:
+        if (event.scanCode == g_TakenKey)
+            g_TakenKey = 0;
+        return false;
+    case EventKind::CharacterTyped:
+        return afterTakenPress;
+    default:
+        return false;
+    }
 }
 
 }  // namespace
@@ -152,7 +186,8 @@ void ProcessSystemEvents() {
     platform::EventSource& events = platform::GetBackend().GetEvents();
     Event event;
     for (bool first = true; TakeEvent(events, event, first); first = false) {
-        RecordInputEvent(event);
+        if (!IsTakenByShell(event))
+            RecordInputEvent(event);
         (void)GameWindowProc(event);
     }
     g_Pumping = false;
@@ -229,7 +264,7 @@ std::uint32_t GameWindowProc(const Event& event) {
         break;
     case EventKind::KeyDown:
         // On the press: desktops differ in which of the two keys they let go first.
-        if (IsEnter(event.scanCode) && !event.repeat && IsAltDown())
+        if (IsDisplayModeKey(event) && !event.repeat)
             ToggleDisplayMode();
         break;
     default:

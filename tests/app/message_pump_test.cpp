@@ -95,18 +95,29 @@ TEST_F(MessagePump, AltEnterSwitchesBothWays) {
     fixtures::RecordingApplication& application = StartApplication();
     platform::HeadlessWindow& window = *m_Backend->GetHeadlessWindow();
     ASSERT_TRUE(window.IsFullScreen());  // the option's default
+    WindowManager& keys = WindowManager::Get();
     for (bool fullScreenAfter : {false, true}) {
         m_Events->PressKey(platform::scan::kLeftAlt);
-        m_Events->TapKey(platform::scan::kEnter);
+        // Held long enough to repeat.
+        m_Events->PressKey(platform::scan::kEnter);
+        m_Events->PressKey(platform::scan::kEnter);
+        m_Events->ReleaseKey(platform::scan::kEnter);
         m_Events->ReleaseKey(platform::scan::kLeftAlt);
         ProcessSystemEvents();
         EXPECT_EQ(window.IsFullScreen(), fullScreenAfter);
+        // The shell took the key: no screen sees it pressed or typed.
+        EXPECT_FALSE(keys.ConsumeKeyPress(platform::scan::kEnter));
+        EXPECT_TRUE(PopAllTyped().empty());
     }
     EXPECT_EQ(application.modeChanges, 2);
-    // A plain Enter changes nothing.
-    m_Events->TapKey(platform::scan::kEnter);
+    // A plain Enter changes nothing, and reaches the screens, also as it repeats.
+    m_Events->PressKey(platform::scan::kEnter);
+    m_Events->PressKey(platform::scan::kEnter);
+    m_Events->ReleaseKey(platform::scan::kEnter);
     ProcessSystemEvents();
     EXPECT_EQ(application.modeChanges, 2);
+    EXPECT_TRUE(keys.ConsumeKeyPress(platform::scan::kEnter));
+    EXPECT_EQ(PopAllTyped(), (std::vector<std::uint32_t>{13, 13}));
 }
 
 TEST_F(MessagePump, ClosingOnlyRequestsTheEndAndTheLoopStops) {

@@ -44,11 +44,11 @@ protected:
         ASSERT_TRUE(WaitForLine("ready")) << m_Game.Output();
     }
 
-    // Reads the demo's output until it holds the line.
+    // Reads the demo's output until it holds the line after the last click checked.
     bool WaitForLine(const std::string& line) {
         return fixtures::WaitUntil([&] {
             (void)m_Game.WaitForExit(20ms);
-            return m_Game.Output().find(line + "\n") != std::string::npos;
+            return m_Game.Output().find(line + "\n", m_Checked) != std::string::npos;
         });
     }
 

@@ -153,3 +153,51 @@ TEST_F(ScreenRedraw, WhatIsShownInPlayEqualsTheWholePicture) {
     EXPECT_GT(m_Checks, 100);
     EXPECT_EQ(m_Mismatches, 0) << "of " << m_Checks << " checks; first on " << m_FirstMismatch;
 }
+
+// A switch of the display mode starts the screen's picture anew, black. Whatever asks for it
+// (Alt+Enter on any screen, the options' box), the next frame shows the whole picture again, in
+// both directions; and the Enter of Alt+Enter answers no screen, though Enter answers each of
+// these (OK, Play, Back, the pause).
+TEST_F(ScreenRedraw, AfterASwitchOfTheDisplayModeTheWholePictureIsShown) {
+    const platform::HeadlessWindow& window = *m_Backend->GetHeadlessWindow();
+    auto switchAndCheck = [&](auto&& askForTheOtherMode) {
+        const bool fullScreenBefore = window.IsFullScreen();
+        askForTheOtherMode();
+        Frame();
+        EXPECT_NE(window.IsFullScreen(), fullScreenBefore) << TopName();
+        Check();
+    };
+    auto altEnter = [this] {
+        m_Events->PressKey(platform::scan::kLeftAlt);
+        m_Events->TapKey(platform::scan::kEnter);
+        m_Events->ReleaseKey(platform::scan::kLeftAlt);
+    };
+    struct Visit {
+        std::string layout;
+        const char* leaveBy;
+    };
+    const Visit visits[] = {{"MenuNewPlayer", "OK"},
+                            {"MenuMain", "Options"},
+                            {"MenuOptions", "Back"},
+                            {"MenuMain", "Play"},
+                            {"PlayGame", nullptr}};
+    ASSERT_EQ(TopName(), "MenuNewPlayer");
+    m_Events->TypeText("Tester");
+    for (const Visit& visit : visits) {
+        ASSERT_TRUE(FramesUntilTop(visit.layout.c_str(), kSecondsForAScreen)) << visit.layout;
+        Frames(kFramesPerSecond);
+        for (int way = 0; way < 2; ++way) {
+            switchAndCheck(altEnter);
+            Frames(kFramesPerSecond / 2);
+            EXPECT_EQ(TopName(), visit.layout);
+        }
+        if (visit.layout == "MenuOptions") {
+            // The box shows the mode and asks for the other one.
+            for (const char* box : {"Full Screen On", "Full Screen Off"})
+                switchAndCheck([&] { ClickOn(box); });
+        }
+        if (visit.leaveBy != nullptr)
+            ClickOn(visit.leaveBy);
+    }
+    EXPECT_EQ(m_Mismatches, 0) << "of " << m_Checks << " checks; first on " << m_FirstMismatch;
+}

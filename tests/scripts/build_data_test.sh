@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds a small content folder and expects the data build to rebuild only what changed, to
-# take away what lost its source, to give the same bytes twice, to refuse a bad table and a
+# Builds a small content folder and expects the data build to rebuild only what changed (also
+# right after a run that found nothing to do), to take away what lost its source, to give the same bytes twice, to refuse a bad table and a
 # dialog whose buttons do not fit it, and to write a level with its cells placed or refuse one that is empty, off the board or too wordy,
 # and to let a second table of levels play with the play sets of the first.
 project=$1
@@ -35,6 +35,11 @@ done
 header=$(od -An -tu1 -j2 -N1 "$data/Resources/-Spin/Dot.TGA")$(od -An -tu1 -j16 -N2 "$data/Resources/-Spin/Dot.TGA")
 [ "$(echo $header)" = "10 32 40" ] || fail "the TGA header is $header"
 [ "$(rebuilt)" = 0 ] || fail "an unchanged build rebuilds"
+# A source edited at once after a build that found nothing to do, keeping its size, rebuilds.
+echo 'synth 0.05 sine 550' >"$content/Sounds/Beep.sound"
+[ "$(rebuilt)" = 1 ] || fail "a source edited after an unchanged build is not rebuilt"
+echo 'synth 0.05 sine 440' >"$content/Sounds/Beep.sound"
+[ "$(rebuilt)" = 1 ] || fail "a source edited back is not rebuilt"
 
 cp -r "$data" "$work/first"
 touch -d '-1 minute' "$data/Sounds/Beep.wav"

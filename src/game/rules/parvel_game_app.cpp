@@ -140,6 +140,13 @@ CFont* FindFont(const char* name) {
     return index >= 0 ? fonts.GetByIndex(static_cast<std::uint32_t>(index)) : nullptr;
 }
 
+// The screen shows only what the playfield's frame marks as changed; marked whole in every
+// buffer, the next frame copies all of it again.
+void RedrawWholePicture() {
+    if (!g_DrawFrameOverride)
+        GetPlayfieldDrawFrame().MarkDirtyEverywhere(nullptr);
+}
+
 }  // namespace
 
 void GiveLibraryFolder(CObjectLibrary& library, const char* listName, const char* folder) {
@@ -301,9 +308,13 @@ void CParvelGameApp::RegisterCursors() {
 
 bool CParvelGameApp::SetFocused(bool focused) {
     const bool changed = CGameBase::SetFocused(focused);
-    if (changed && !g_DrawFrameOverride)
-        GetPlayfieldDrawFrame().MarkDirtyEverywhere(nullptr);
+    if (changed)
+        RedrawWholePicture();
     return changed;
+}
+
+void CParvelGameApp::OnScreenModeChanged() {
+    RedrawWholePicture();
 }
 
 bool CParvelGameApp::OnCharacterTyped(std::uint32_t code) {

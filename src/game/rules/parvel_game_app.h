@@ -32,6 +32,8 @@ public:
 
     void Init(StartInfo* startInfo) override;
     bool SetFocused(bool focused) override;
+    // The screen came back black: the next frame draws the whole picture.
+    void OnScreenModeChanged() override;
     bool OnCharacterTyped(std::uint32_t code) override;
     void SetUpContentLibraries() override;
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "support/game_folder.h"
 
@@ -30,6 +31,34 @@ std::optional<Point> ParsePoint(const std::string& text, std::size_t from, const
     return Point{static_cast<int>(std::lround(std::strtod(text.c_str() + value, nullptr))),
                  static_cast<int>(
                      std::lround(std::strtod(text.c_str() + text.find(',', value) + 1, nullptr)))};
+}
+
+// A number that a tool printed after the label, as in "Width: 800" or "X=12".
+std::optional<int> NumberAfter(const std::string& text, const std::string& label) {
+    const std::size_t at = text.find(label);
+    if (at == std::string::npos)
+        return std::nullopt;
+    return std::atoi(text.c_str() + at + label.size());
+}
+
+// The client area of the game's window on the display, as the X server places it (the window
+// manager's frame around it left out).
+std::optional<WindowPlace> FindClientArea() {
+    const ProgramResult found = RunProgram(
+        {"xdotool", "search", "--onlyvisible", "--name", std::string("^") + kTitle + "$"}, 20s,
+        {.catchErrors = false});
+    std::istringstream ids(found.output);
+    WindowPlace place;
+    if (found.exitCode != 0 || !(ids >> place.id))
+        return std::nullopt;
+    const std::string info = RunProgram({"xwininfo", "-id", place.id}).output;
+    const auto x = NumberAfter(info, "Absolute upper-left X:");
+    const auto y = NumberAfter(info, "Absolute upper-left Y:");
+    const auto width = NumberAfter(info, "Width:"), height = NumberAfter(info, "Height:");
+    if (!x || !y || !width || !height)
+        return std::nullopt;
+    place.x = *x, place.y = *y, place.width = *width, place.height = *height;
+    return place;
 }
 
 // The belt runs down the left edge; a click on it with a piece held puts the piece back.
@@ -97,9 +126,10 @@ std::size_t CountDifferences(const Picture& a, const Picture& b, const Box& box)
     return differ;
 }
 
-bool GameOnScreen::StartDisplay() {
-    if (!m_Display.Start(kGameScreenWidth, kGameScreenHeight, true))
+bool GameOnScreen::StartDisplay(int width, int height) {
+    if (!m_Display.Start(width, height, true))
         return false;
+    m_DisplayWidth = width, m_DisplayHeight = height;
     // Empty also when an earlier test of the same run played in it.
     m_Home = GetGamePath("home");
     fs::remove_all(m_Home);
@@ -124,18 +154,65 @@ bool GameOnScreen::Drive(const std::vector<std::string>& arguments) {
     return m_Display.Drive(arguments);
 }
 
+bool GameOnScreen::FollowWindow(bool fullScreen) {
+    const int width = fullScreen ? m_DisplayWidth : kGameScreenWidth;
+    const int height = fullScreen ? m_DisplayHeight : kGameScreenHeight;
+    constexpr int kLooksAlike = 3;  // the window manager may move it in steps
+    std::optional<WindowPlace> last;
+    int alike = 0;
+    const bool settled = WaitUntil(
+        [&] {
+            std::this_thread::sleep_for(50ms);
+            const std::optional<WindowPlace> place = FindClientArea();
+            const bool same = place && last && place->x == last->x && place->y == last->y &&
+                              place->width == last->width && place->height == last->height;
+            alike = same ? alike + 1 : 0;
+            last = place;
+            return alike + 1 >= kLooksAlike && place->width == width && place->height == height;
+        },
+        20s);
+    if (!settled)
+        return false;
+    m_WindowCorner = {last->x, last->y};
+    m_Fit = platform::ScreenFit(last->width, last->height);
+    m_AtRest = false;
+    return true;
+}
+
+Point GameOnScreen::ToDisplay(const Point& p) const {
+    const platform::ScreenPoint output = m_Fit.ToOutput(p.x, p.y);
+    return {m_WindowCorner.x + output.x, m_WindowCorner.y + output.y};
+}
+
+Point GameOnScreen::FromDisplay(const Point& p) const {
+    const platform::ScreenPoint screen =
+        m_Fit.ToScreen(p.x - m_WindowCorner.x, p.y - m_WindowCorner.y);
+    return {screen.x, screen.y};
+}
+
+std::optional<Point> GameOnScreen::GetPointer() {
+    const ProgramResult where = RunProgram({"xdotool", "getmouselocation", "--shell"});
+    const auto x = NumberAfter(where.output, "X="), y = NumberAfter(where.output, "Y=");
+    if (where.exitCode != 0 || !x || !y)
+        return std::nullopt;
+    return FromDisplay({*x, *y});
+}
+
 void GameOnScreen::MoveTo(const Point& p, const char* settle) {
     m_AtRest = false;
-    ASSERT_TRUE(Drive({"mousemove", std::to_string(p.x), std::to_string(p.y), "sleep", settle}));
+    const Point at = ToDisplay(p);
+    ASSERT_TRUE(Drive({"mousemove", std::to_string(at.x), std::to_string(at.y), "sleep", settle}));
 }
 
 void GameOnScreen::ClickAt(const std::vector<Point>& points, const char* button) {
     m_AtRest = false;
     std::vector<std::string> commands;
-    for (const Point& p : points)
+    for (const Point& point : points) {
+        const Point p = ToDisplay(point);
         commands.insert(commands.end(), {"mousemove", std::to_string(p.x), std::to_string(p.y),
                                          "sleep", kSettleSeconds, "mousedown", button, "sleep",
                                          kPressSeconds, "mouseup", button, "sleep", kPressSeconds});
+    }
     ASSERT_TRUE(Drive(commands));
 }
 
@@ -176,7 +253,7 @@ bool GameOnScreen::ButtonAnswers(const PropPlace& place, std::chrono::millisecon
         [&] {
             const Picture away = Shot();
             MoveTo(grip, kHoverSeconds);
-            const std::optional<Picture> over = TakeScreenshot();
+            const std::optional<Picture> over = Photograph();
             const Picture back = Shot();
             const auto area = static_cast<std::size_t>(look.width * look.height);
             return over && CountDifferences(away, *over, look) > area / 10 &&
@@ -191,11 +268,25 @@ Picture GameOnScreen::Shot(const std::string& name) {
         m_AtRest = true;
     }
     std::optional<Picture> shot;
-    EXPECT_TRUE(WaitUntil([&] {
-        return (shot = TakeScreenshot(name.empty() ? std::string() : PicturePath(name)))
-            .has_value();
-    }));
+    EXPECT_TRUE(WaitUntil([&] { return (shot = Photograph(name)).has_value(); }));
     return shot.value_or(Picture{});
+}
+
+std::optional<Picture> GameOnScreen::Photograph(const std::string& name) {
+    std::optional<Picture> shot = TakeScreenshot(name.empty() ? std::string() : PicturePath(name));
+    const bool asShown = m_WindowCorner.x == 0 && m_WindowCorner.y == 0 &&
+                         m_Fit.Width() == kGameScreenWidth && m_Fit.Height() == kGameScreenHeight;
+    if (!shot || asShown)
+        return shot;
+    Picture screen{kGameScreenWidth, kGameScreenHeight, {}};
+    screen.pixels.resize(std::size_t{kGameScreenWidth} * kGameScreenHeight);
+    for (int y = 0; y < kGameScreenHeight; ++y)
+        for (int x = 0; x < kGameScreenWidth; ++x) {
+            const Point at = ToDisplay({x, y});
+            if (at.x >= 0 && at.y >= 0 && at.x < shot->width && at.y < shot->height)
+                screen.pixels[std::size_t(y) * kGameScreenWidth + x] = shot->At(at.x, at.y);
+        }
+    return screen;
 }
 
 std::optional<Picture> GameOnScreen::WaitForChange(const Picture& before, const Box& box,

@@ -1,10 +1,11 @@
 #pragma once
 
-// The real game through its launcher on a virtual display of the game's own size, driven as a
-// player drives it: the pointer and the keyboard through xdotool, the display photographed. A
-// test knows the screens only from the built data: where a layout puts a prop, and it finds a
-// screen by a button of it answering the pointer. Owned by one test; the game and the display
-// stop with it.
+// The real game through its launcher on a virtual display, by default of the game's own size,
+// driven as a player drives it: the pointer and the keyboard through xdotool, the display
+// photographed. A test knows the screens only from the built data: where a layout puts a prop,
+// and it finds a screen by a button of it answering the pointer. Points and pictures are in the
+// game's screen pixels, mapped to where its window shows them on the display. Owned by one test;
+// the game and the display stop with it.
 
 #include <chrono>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/screen_fit.h"
 #include "support/e2e/child_program.h"
 #include "support/e2e/screenshot.h"
 #include "support/e2e/x_display.h"
@@ -52,7 +54,7 @@ public:
     static constexpr Point kRest{785, 300};
 
     // The display with its window manager; the game folder is the test's "home", empty.
-    [[nodiscard]] bool StartDisplay();
+    [[nodiscard]] bool StartDisplay(int width = kGameScreenWidth, int height = kGameScreenHeight);
     const std::string& Home() const { return m_Home; }
 
     // The launcher, with these further variables, until its window shows.
@@ -80,8 +82,20 @@ public:
     // Whether the button lights up under the pointer within the time given.
     bool ButtonAnswers(const PropPlace& place, std::chrono::milliseconds limit);
 
+    // Waits until the game's window is in full screen or a window (800 x 600), and maps the
+    // points and the pictures to where it shows the game's screen from then on. A game in full
+    // screen on a display of its size needs none.
+    [[nodiscard]] bool FollowWindow(bool fullScreen);
+    // The display point at the middle of a screen pixel, and back.
+    Point ToDisplay(const Point& p) const;
+    Point FromDisplay(const Point& p) const;
+    // Where the system's pointer is, in screen pixels.
+    std::optional<Point> GetPointer();
+
     // The display with the pointer resting at kRest; kept as a picture when named.
     Picture Shot(const std::string& name = "");
+    // The game's screen as the display shows it now, wherever the pointer is.
+    std::optional<Picture> Photograph(const std::string& name = "");
     // Waits until the box looks different from the picture; answers the display then.
     std::optional<Picture> WaitForChange(const Picture& before, const Box& box,
                                          std::chrono::milliseconds limit = 10s);
@@ -99,6 +113,10 @@ private:
 
     // The pointer rests at kRest since the last shot, long enough for the looks to follow.
     bool m_AtRest = false;
+    // The game's window on the display: its client area's corner and how it fits the screen.
+    Point m_WindowCorner;
+    platform::ScreenFit m_Fit{kGameScreenWidth, kGameScreenHeight};
+    int m_DisplayWidth = kGameScreenWidth, m_DisplayHeight = kGameScreenHeight;
     XDisplay m_Display;
     ChildProgram m_Game;
     std::string m_Home;
