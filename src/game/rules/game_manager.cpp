@@ -225,6 +225,10 @@ void CParvelGameManager::ResetPlay() {
         resume(SpecialProp::kConveyor);
         if (CPropParvelTrashCan* can = GetGameTrashCan())
             can->ResetMallets();
+        // Last, so that what the level's glyphs set (a gadget paused or hidden) holds over what
+        // the props' own resumes did.
+        if (CPropParvelLevel* level = GetLevel())
+            level->RunScriptsOfGlyphsPlayed();
         return;
     }
     reset(SpecialProp::kConveyor);
