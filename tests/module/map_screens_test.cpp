@@ -260,6 +260,10 @@ TEST_F(MapScreens, APlayersOwnSetIsChosenInTheWindowAndPlayed) {
     own.replace(own.find("Name=Anubis"), 11, "Name=Mine");
     std::filesystem::create_directories(fixtures::GetGamePath("Levels"));
     ASSERT_TRUE(fixtures::WriteGameFile("Levels/Mine.VantrelKSR", own));
+    // Neither a file that holds no set nor a copy of one of the game's sets is a set of the
+    // player's: the screen counts only what the window offers.
+    ASSERT_TRUE(fixtures::WriteGameFile("Levels/Noise.VantrelKSR", "root:x:0:0\n"));
+    ASSERT_TRUE(fixtures::WriteGameFile("Levels/Copy.VantrelKSR", text.str()));
     RestartGame();
     NameNewPlayer("Ahmose");
 
