@@ -199,6 +199,18 @@ void CExpressionGetNumPlayers::Evaluate(ScriptContext&, CExpressionValue& out) {
     out.SetInt(static_cast<std::int32_t>(GetPlayerProfileSet().GetProfileCount()));
 }
 
+PARVEL_REGISTER(CExpressionIsPlayerNameAcceptable, 1.0f) {
+    r.Category("Player Data");
+    r.Object<&Self::m_PlayerName>("Player Name");
+}
+
+void CExpressionIsPlayerNameAcceptable::Evaluate(ScriptContext& context, CExpressionValue& out) {
+    CExpressionValue typed;
+    if (m_PlayerName != nullptr)
+        m_PlayerName->Evaluate(context, typed);
+    out.SetBool(!TrimmedPlayerName(typed.GetString()).IsEmpty());
+}
+
 PARVEL_REGISTER(CExpressionGetPlayerName, 1.0f) {
     r.Category("Player Data");
     r.Object<&Self::m_PlayerNumber>("Player Number");

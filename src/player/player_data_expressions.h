@@ -73,6 +73,17 @@ private:
     std::unique_ptr<CExpression> m_PlayerNumber;
 };
 
+// Whether the expression's text makes a name for a new player: true when something of it shows.
+class CExpressionIsPlayerNameAcceptable : public CExpression {
+    PARVEL_CLASS(CExpressionIsPlayerNameAcceptable, CExpression);
+
+public:
+    void Evaluate(ScriptContext& context, CExpressionValue& out) override;
+
+private:
+    std::unique_ptr<CExpression> m_PlayerName;
+};
+
 PARVEL_PLAIN_EXPRESSION(CExpressionNoPlayerIsSelected);
 PARVEL_PLAIN_EXPRESSION(CExpressionCurrentDifficultyLevel);
 

@@ -27,7 +27,7 @@ PARVEL_REGISTER(CStatementAddPlayer, 1.0f) {
 
 void CStatementAddPlayer::Execute(ScriptContext& context) {
     if (m_PlayerName != nullptr) {
-        const DString name = EvaluateFresh(*m_PlayerName, context).GetString();
+        const DString name = TrimmedPlayerName(EvaluateFresh(*m_PlayerName, context).GetString());
         if (!name.IsEmpty()) {
             CPlayerProfileSet& set = GetPlayerProfileSet();
             (void)set.AddPlayer(name);

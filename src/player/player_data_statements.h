@@ -13,7 +13,8 @@
 #include "script/expression.h"
 #include "script/statement.h"
 
-// A new player named by the expression's text, made current; nothing for an empty text.
+// A new player named by the expression's text without the blanks around it, made current;
+// nothing for a text that shows nothing.
 class CStatementAddPlayer : public CStatement {
     PARVEL_CLASS(CStatementAddPlayer, CStatement);
 

@@ -153,6 +153,29 @@ void CPlayerProfileSet::SetCurrentPlayer(std::uint32_t index) {
     m_CurrentPlayer = index < m_Profiles.Count() ? index : kNoPlayer;
 }
 
+namespace {
+
+// The characters that print as blank space: the white space of the keyboard and the spaces of
+// other scripts, which a keyboard's input method may type.
+bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' ||
+           c == u'\u00A0' || c == u'\u1680' || (c >= u'\u2000' && c <= u'\u200B') ||
+           c == u'\u2028' || c == u'\u2029' || c == u'\u202F' || c == u'\u205F' || c == u'\u3000' ||
+           c == u'\uFEFF';
+}
+
+}  // namespace
+
+DString TrimmedPlayerName(const DString& typed) {
+    int first = 0;
+    int end = typed.GetLength();
+    while (first < end && IsBlank(typed.GetAtOrZero(first)))
+        ++first;
+    while (end > first && IsBlank(typed.GetAtOrZero(end - 1)))
+        --end;
+    return typed.Mid(first, end - first);
+}
+
 bool CPlayerProfileSet::AddPlayer(const DString& name) {
     auto profile = std::make_unique<CPlayerProfile>();
     profile->ResetToDefaults();

@@ -106,6 +106,10 @@ private:
     DString m_SetAsideFileName;
 };
 
+// A typed name as a player is kept under it: without the blanks before and after it. Empty when
+// nothing of it would show.
+DString TrimmedPlayerName(const DString& typed);
+
 // The one set: made and loaded by the first call.
 CPlayerProfileSet& GetPlayerProfileSet();
 // The profile at the current index; null when none is selected or there are no players.

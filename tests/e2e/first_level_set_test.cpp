@@ -43,8 +43,8 @@ constexpr Box kSetWindow{150, 170, 500, 260};
 constexpr Point kFirstRow{200, 212};
 constexpr Point kThirdRow{200, 240};
 // Select, New, Delete and Cancel: a game without a download address shows no Download button.
-constexpr Point kSelectButton{322, 419};
-constexpr Point kNewButton{374, 419};
+constexpr Point kSelectButton{286, 425};
+constexpr Point kNewButton{362, 425};
 // Its name dialog, which takes the typed name and Enter as Save.
 constexpr Box kNameDialog{265, 262, 270, 76};
 

@@ -19,6 +19,7 @@
 #include "app/gui/button.h"
 #include "app/gui/list_box.h"
 #include "app/gui/screen_window.h"
+#include "app/gui/tablet_theme.h"
 #include "app/gui/window.h"
 #include "app/shell_services.h"
 #include "game/board/level_set.h"
@@ -84,6 +85,22 @@ protected:
         }
         return texts;
     }
+    // Where the top screen shows the text; an empty rectangle when it does not.
+    static IRect BoundsOfText(const std::string& shown) {
+        const CPlayfieldLayout* layout = GetPlayfieldStack().GetTopLayout();
+        for (std::uint32_t l = 0; layout != nullptr && l < layout->GetLayerCount(); ++l) {
+            const CPlayfieldLayer* layer = layout->GetLayer(l);
+            for (std::uint32_t p = 0; layer != nullptr && p < layer->GetPropCount(); ++p) {
+                const auto* text = dynamic_cast<const CPropText*>(layer->GetProp(p));
+                if (text != nullptr && std::string(text->GetCurrentText().View()) == shown) {
+                    IRect bounds;
+                    text->GetBounds(bounds);
+                    return bounds;
+                }
+            }
+        }
+        return {};
+    }
     static bool Shows(const std::string& text) {
         const std::vector<std::string> texts = TopTexts();
         return std::find(texts.begin(), texts.end(), text) != texts.end();
@@ -102,12 +119,20 @@ protected:
         ASSERT_NE(window, nullptr);
         Frames(kFramesToSettle);
         (void)WriteScreenPicture("level sets window");
+        m_WindowRect = window->GetScreenRect();
+        // The window and its buttons wear the game's skin theme.
+        EXPECT_NE(dynamic_cast<CJWindowTabletTheme*>(window->GetTheme()), nullptr);
+        EXPECT_NE(dynamic_cast<CJWindowTabletTheme*>(window->GetSelectButton()->GetTheme()),
+                  nullptr);
         CJListBox& list = *window->GetListBox();
         int row = -1;
+        m_WindowRows.clear();
         for (int at = 0; at < list.GetRowCount(); ++at) {
             DString text;
             list.GetRowText(text, at);
-            if (std::string(text.View()).starts_with(std::string(set) + "\t"))
+            const std::string shown(text.View());
+            m_WindowRows.push_back(shown.substr(0, shown.find('\t')));
+            if (shown.starts_with(std::string(set) + "\t"))
                 row = at;
         }
         ASSERT_GE(row, 0) << set;
@@ -119,6 +144,10 @@ protected:
         Click({(select.left + select.right) / 2, (select.top + select.bottom) / 2});
         Frames(kFramesToSettle);
     }
+
+    // The rows and the place of the window that ChooseInTheWindow opened last.
+    std::vector<std::string> m_WindowRows;
+    IRect m_WindowRect{};
     // The level on the play screen completes at once, as though its last piece had been set.
     void WinTheLevelOnTheBoard() {
         ASSERT_TRUE(FramesUntilTop("PlayGame", kSecondsForAScreen)) << TopName();
@@ -231,6 +260,10 @@ TEST_F(MapScreens, APlayersOwnSetIsChosenInTheWindowAndPlayed) {
     own.replace(own.find("Name=Anubis"), 11, "Name=Mine");
     std::filesystem::create_directories(fixtures::GetGamePath("Levels"));
     ASSERT_TRUE(fixtures::WriteGameFile("Levels/Mine.VantrelKSR", own));
+    // Neither a file that holds no set nor a copy of one of the game's sets is a set of the
+    // player's: the screen counts only what the window offers.
+    ASSERT_TRUE(fixtures::WriteGameFile("Levels/Noise.VantrelKSR", "root:x:0:0\n"));
+    ASSERT_TRUE(fixtures::WriteGameFile("Levels/Copy.VantrelKSR", text.str()));
     RestartGame();
     NameNewPlayer("Ahmose");
 
@@ -240,12 +273,19 @@ TEST_F(MapScreens, APlayersOwnSetIsChosenInTheWindowAndPlayed) {
     // The player's own set is chosen on arrival.
     EXPECT_EQ(CurrentLevelName(), "./Levels/Mine 0");
     EXPECT_FALSE(IsDisabled("Play"));
-    // A set of the game's, chosen in the window, is played from the map instead.
-    ChooseInTheWindow("Anubis");
-    EXPECT_EQ(CurrentLevelName(), "Anubis 0");
-    EXPECT_TRUE(IsDisabled("Play"));
+    // The window offers only what Play plays here: neither the game's sets, which the map
+    // plays, nor the template that sets are made from.
     ChooseInTheWindow("Mine");
+    EXPECT_EQ(m_WindowRows, std::vector<std::string>{"Mine"});
     EXPECT_EQ(CurrentLevelName(), "./Levels/Mine 0");
+    EXPECT_FALSE(IsDisabled("Play"));
+    // The window leaves the screen's own words readable above it.
+    for (const char* line :
+         {"Level Sets", "Play the sets you made with the level editor.", "Sets of your own: 1"}) {
+        const IRect text = BoundsOfText(line);
+        ASSERT_GT(text.bottom, text.top) << line;
+        EXPECT_LE(text.bottom, m_WindowRect.top) << line;
+    }
     EXPECT_TRUE(Shows("Mine"));
     EXPECT_TRUE(IsDisabled("Previous Level"));
     ClickOn("Next Level");
@@ -258,4 +298,12 @@ TEST_F(MapScreens, APlayersOwnSetIsChosenInTheWindowAndPlayed) {
     ClickOn("Next Level");
     ASSERT_TRUE(FramesUntilTop("MenuLevelSets", kSecondsForAScreen)) << TopName();
     EXPECT_EQ(CurrentLevelName(), "./Levels/Mine 1");
+
+    // A new start comes back to the set chosen last: shown by its name, and Play plays it.
+    RestartGame();
+    ClickOn("Level Sets");
+    ASSERT_TRUE(FramesUntilTop("MenuLevelSets", kSecondsForAScreen)) << TopName();
+    EXPECT_TRUE(Shows("Mine"));
+    EXPECT_EQ(CurrentLevelName().substr(0, 13), "./Levels/Mine");
+    EXPECT_FALSE(IsDisabled("Play"));
 }

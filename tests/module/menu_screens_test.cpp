@@ -1,9 +1,10 @@
 // The shipped menus on the headless back end, driven as a player would: the mouse moves onto a
 // button, presses and lets go, keys are typed into the name field. From an empty game folder the
-// game asks for a name, the main menu unlocks the first level of the three main sets, Play reaches
-// the play screen, a player goes only after the deletion is confirmed, and the options change the
-// settings, which a new start of the game reads back; the game options choose the pace, the detail
-// and the several mice, which stay over a new start; the rank opens the ladder of the ranks.
+// game asks for a name (one that shows, without the blanks around it), the main menu unlocks the
+// first level of the three main sets, Play reaches the play screen, a player goes only after the
+// deletion is confirmed, and the options change the settings, which a new start of the game reads
+// back; the game options choose the pace, the detail and the several mice, which stay over a new
+// start; the rank opens the ladder of the ranks.
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,27 @@ TEST_F(MenuScreens, ANewGameFolderAsksForANameAndTheMenuUnlocksTheFirstLevels) {
     RestartGame();
     EXPECT_EQ(TopName(), "MenuMain");
     EXPECT_EQ(CurrentName(), "Nefertari");
+}
+
+// A name is what shows of it: blanks alone make none (OK stays disabled and adds nobody), and the
+// blanks around a name are dropped.
+TEST_F(MenuScreens, ANameNeedsSomethingThatShowsAndLosesTheBlanksAroundIt) {
+    const auto* ok = dynamic_cast<const CPropButton*>(Find("OK"));
+    ASSERT_NE(ok, nullptr);
+    NameNewPlayer("   ");
+    Frames(kFramesToSettle);
+    EXPECT_TRUE(ok->IsDisabled());
+    EXPECT_EQ(TopName(), "MenuNewPlayer");
+    EXPECT_EQ(Players().GetProfileCount(), 0u);
+    // Enter, the OK key, adds nobody either.
+    m_Events->TapKey(platform::scan::kEnter);
+    Frames(kFramesToSettle);
+    EXPECT_EQ(TopName(), "MenuNewPlayer");
+    EXPECT_EQ(Players().GetProfileCount(), 0u);
+    NameNewPlayer("Nut  ");
+    EXPECT_EQ(TopName(), "MenuMain");
+    ASSERT_EQ(Players().GetProfileCount(), 1u);
+    EXPECT_EQ(CurrentName(), "Nut");
 }
 
 // The windows of the toolkit (the editor, its browsers, message boxes) are drawn on the game's

@@ -1,5 +1,6 @@
 // The shipped screens keep their parts apart: every button and line of the main menu lies on its
-// tablet, the map's statistics stay off the panel's frame, and on the play screen the covers of
+// tablet, the widest name the name field takes fits every place that shows a player's name, the
+// map's statistics stay off the panel's frame, and on the play screen the covers of
 // the words still hidden stand clear of each other and of the marks between phrases, and the
 // words revealed stay between the belt and the pause button, in every level of the game.
 
@@ -13,14 +14,17 @@
 #include <ostream>
 #include <string>
 
+#include "app/gui/text_edit.h"
 #include "frames/frame.h"
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
 #include "game/board/level_set.h"
 #include "game/board/level_text.h"
+#include "player/player_profile.h"
 #include "player/player_profile_set.h"
 #include "props/effects/frame_sequence_prop.h"
 #include "props/interface/button_prop.h"
+#include "props/interface/text_input_prop.h"
 #include "props/interface/text_prop.h"
 #include "props/playfield_layer.h"
 #include "props/playfield_layout.h"
@@ -35,6 +39,8 @@ namespace {
 
 // The gold frame drawn round a tablet or panel; nothing is to touch it.
 constexpr float kFrameWidth = 14.0f;  // pixels, the gold and the lapis line inside it
+// The rim of a button's picture, inside which its label stands.
+constexpr float kButtonRim = 10.0f;  // pixels
 // Where the level text draws a cover and a mark, from the position of its word or mark.
 constexpr float kCoverShift = 3.0f, kMarkShift = -2.0f;  // pixels
 // The room of the level's words above the board, clear of the pieces coming down the belt and of
@@ -90,7 +96,6 @@ class ScreenLayout : public fixtures::ShippedGameTest {
 protected:
     void SetUp() override {
         ShippedGameTest::SetUp();
-        StartGame();
         ASSERT_TRUE(GetPlayerProfileSet().AddPlayer(DString("Nefertari")));
     }
 
@@ -154,6 +159,77 @@ TEST_F(ScreenLayout, EveryButtonAndLineOfTheMainMenuLiesOnTheTablet) {
     ASSERT_NE(offer, nullptr);
     ASSERT_GT(offer->GetMeasuredWidth(), 0) << "the offer shows to a new player";
     EXPECT_TRUE(tablet.Holds(TextBox(*offer))) << TextBox(*offer);
+}
+
+// A name of the widest letters, typed until the field takes no more, stands inside the main
+// menu's tablet, on its player button in every look of the button and inside the deletion's
+// tablet; so does a long name of narrow letters.
+TEST_F(ScreenLayout, TheWidestNameTheFieldTakesFitsEveryPlaceThatShowsIt) {
+    for (const char* letters : {"W", "Mm", "i"}) {
+        // From another screen, as the players' screen leads there.
+        GoTo("MenuMain");
+        GoTo("MenuNewPlayer");
+        auto* field = dynamic_cast<CPropTextInput*>(Find("Name Field"));
+        ASSERT_NE(field, nullptr);
+        std::string typed;
+        for (int key = 0; key < 40; ++key) {
+            const std::string letter(1, letters[key % std::char_traits<char>::length(letters)]);
+            m_Events->TypeText(letter);
+            Frame();
+            typed += letter;
+        }
+        const std::string name(field->GetText().View());
+        ASSERT_LT(name.size(), typed.size()) << letters << ": the field took every letter";
+        EXPECT_EQ(typed.substr(0, name.size()), name);
+        EXPECT_GE(name.size(), 8u) << letters;
+        // The letters keep clear of the field's frame.
+        CJTextEdit* edit = field->GetEditControl();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_GT(edit->GetSideMargin(), 0);
+        ClickOn("OK");
+        ASSERT_EQ(TopName(), "MenuMain") << letters;
+        ASSERT_EQ(std::string(GetCurrentPlayerProfile()->GetName().View()), name);
+
+        // The name is written on the screen on top, inside the picture of that sequence.
+        const auto expectWrittenInside = [&name](const char* sequence) {
+            const Box inside = InsideOfPicture(sequence);
+            bool written = false;
+            ForEachProp([&](CProp& prop) {
+                auto* text = dynamic_cast<CPropText*>(&prop);
+                if (text != nullptr && std::string(text->GetCurrentText().View()) == name) {
+                    written = true;
+                    EXPECT_TRUE(inside.Holds(TextBox(*text))) << name << " " << TextBox(*text);
+                }
+            });
+            EXPECT_TRUE(written) << name << " on " << sequence;
+        };
+        expectWrittenInside("Menu Tablet");
+
+        GoTo("MenuPlayers");
+        bool onButton = false;
+        ForEachProp([&](CProp& prop) {
+            auto* button = dynamic_cast<CPropButton*>(&prop);
+            if (button == nullptr || std::string(button->GetShownText().View()) != name)
+                return;
+            onButton = true;
+            const Box face =
+                FrameBox(button->GetNormalSequence(), PositionOf(prop)).Inset(kButtonRim);
+            for (const char* look : {"Button Text", "Button Text Over", "Button Text Down"}) {
+                CFont* font = GetFontLibrary().GetByName(look);
+                ASSERT_NE(font, nullptr) << look;
+                EXPECT_LE(font->GetTextWidth(DString(name.c_str())), face.right - face.left)
+                    << name << " in " << look;
+            }
+        });
+        EXPECT_TRUE(onButton) << name;
+
+        Run("CStatementPushPlayfieldLayout\n{\nPlayfield To Push=MenuDeletePlayer\n}\n");
+        Frames(kFramesToSettle);
+        ASSERT_EQ(TopName(), "MenuDeletePlayer");
+        expectWrittenInside("MenuDeletePlayer Tablet");
+        Run("CStatementPopPlayfieldLayout\n{\n}\n");
+        Frames(kFramesToSettle);
+    }
 }
 
 TEST_F(ScreenLayout, TheMapsStatisticsStayOffThePanelsFrame) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/file_system.h"
 #include "player/level_in_progress.h"
@@ -49,6 +50,16 @@ TEST_F(PlayerDataStatements, AddPlayerNeedsAName) {
     EXPECT_EQ(GetCurrentPlayerProfile()->GetName(), DString("Bert"));
     Restart();
     EXPECT_EQ(GetPlayerProfileSet().GetProfileCount(), 2u);
+}
+
+// A typed name is kept without the blanks around it, and blanks alone (of any script) make none.
+TEST_F(PlayerDataStatements, ATypedNameLosesTheBlanksAroundIt) {
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {u"   ", u""},       {u" \t ", u""},         {u"\u3000\u00A0", u""},
+        {u"  Ada ", u"Ada"}, {u"Mut Ra", u"Mut Ra"}, {u"\u2003Nut\u3000", u"Nut"},
+    };
+    for (const auto& [typed, kept] : cases)
+        EXPECT_EQ(TrimmedPlayerName(DString(typed)), DString(kept));
 }
 
 TEST_F(PlayerDataStatements, PlayersAreDeletedAndSelectedByNumber) {

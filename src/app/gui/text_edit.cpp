@@ -221,8 +221,9 @@ bool CJTextEdit::TypeCharacter(std::uint32_t character) {
         candidate.InsertCharAt(static_cast<int>(m_Caret), unit);
     }
     const bool tooLong = m_MaxLength && candidate.GetLength() > m_MaxLength;
-    const bool tooWide = m_FitWidth && GetFont() &&
-                         static_cast<int>(GetFont()->GetTextWidth(candidate)) > GetWidth() - 2;
+    const bool tooWide =
+        m_FitWidth && GetFont() &&
+        static_cast<int>(GetFont()->GetTextWidth(candidate)) > GetWidth() - 2 - 2 * m_SideMargin;
     if (tooLong || tooWide) {
         PlayInterfaceSound(kRefusedInputSound);
     } else {
@@ -360,7 +361,7 @@ void CJTextEdit::InsertText(const DString& text) {
 std::uint32_t CJTextEdit::CharacterAt(int x) {
     if (x < 0 || x >= GetWidth())
         return 0;
-    x += m_Scroll;
+    x += m_Scroll - m_SideMargin;
     for (std::uint32_t n = TextLength(); n >= 1; --n) {
         if (DisplayedWidth(n) - 2 < x)
             return n;
@@ -452,6 +453,8 @@ void CJTextEdit::Draw(COffsetClippedProxyFrame& frame) {
     }
     IRect inner;
     if (GetClientRectInView(1, 1, inner)) {
+        inner.left += m_SideMargin;
+        inner.right -= m_SideMargin;
         ClipScope clip(frame, inner);
         const bool showing = IsActive() && enabled && m_ShowSelection;
         if (showing && HasSelection())

@@ -61,6 +61,10 @@ public:
     void SetClipboardAllowed(bool allowed) { m_ClipboardAllowed = allowed; }
     void SetMaxLength(int length) { m_MaxLength = static_cast<std::uint8_t>(length); }
     void SetFitWidth(bool fit) { m_FitWidth = fit; }
+    // Room in pixels between the frame and the text at the left and the right; none by default.
+    // The text then fits in the width less this room on both sides.
+    void SetSideMargin(int pixels) { m_SideMargin = pixels > 0 ? pixels : 0; }
+    int GetSideMargin() const { return m_SideMargin; }
     void SetUpperCase(bool upper) { m_UpperCase = upper; }
     void SetShowSelection(bool show) { m_ShowSelection = show; }
     void SetDrawFrame(bool draw) { m_DrawFrame = draw; }
@@ -114,6 +118,7 @@ private:
     DString m_Forbidden;
     std::uint8_t m_MaxLength = 0;
     bool m_FitWidth = false;
+    int m_SideMargin = 0;
     float m_RangeMinimum = 0;
     float m_RangeMaximum = 0;
     bool m_UpperCase = false;

@@ -368,6 +368,11 @@ std::uint32_t LevelSetManager::GetUserLevelSetCount() {
     return static_cast<std::uint32_t>(m_UserList.size());
 }
 
+bool LevelSetManager::IsUserLevelSet(std::uint32_t index) {
+    (void)GetUserLevelSetCount();
+    return std::find(m_UserList.begin(), m_UserList.end(), index) != m_UserList.end();
+}
+
 std::int32_t LevelSetManager::GetUserLevelSetLibraryIndex(std::uint32_t userIndex) {
     if (userIndex >= GetUserLevelSetCount())
         return -1;

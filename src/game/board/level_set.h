@@ -131,6 +131,8 @@ public:
     DString GetUserLevelSetName(std::uint32_t userIndex);
     DString GetUserLevelSetFriendlyName(std::uint32_t userIndex);
     std::uint32_t GetUserLevelSetLevelCount(std::uint32_t userIndex);
+    // Whether the entry is one of the players' sets.
+    bool IsUserLevelSet(std::uint32_t index);
     // The user list is rebuilt on its next use.
     void ForgetUserList() { m_UserList.clear(); }
 

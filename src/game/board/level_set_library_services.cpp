@@ -1,6 +1,7 @@
 #include "game/board/level_set_library_services.h"
 
 #include <memory>
+#include <vector>
 
 #include "game/board/level_set.h"
 #include "game/board/level_style_sheet.h"
@@ -18,22 +19,45 @@ CPropParvelLevelSet* SetAt(std::int32_t librarySet) {
     return library.GetByIndex(static_cast<std::uint32_t>(librarySet));
 }
 
+// The library's user sets, by their index in its user list, that hold a set of the player's own
+// and load: a file of "./Levels" that holds no set, or a set of another kind, is offered nowhere,
+// so the screens neither count it nor choose it.
+std::vector<std::uint32_t> OfferedUserSets() {
+    LevelSetManager& library = GetLevelSetManager();
+    std::vector<std::uint32_t> offered;
+    for (std::uint32_t user = 0; user < library.GetUserLevelSetCount(); ++user) {
+        const CPropParvelLevelSet* set = SetAt(library.GetUserLevelSetLibraryIndex(user));
+        if (set != nullptr && set->IsUserMade())
+            offered.push_back(user);
+    }
+    return offered;
+}
+
 }  // namespace
 
 std::uint32_t LevelSetLibraryServices::GetUserLevelSetCount() {
-    return GetLevelSetManager().GetUserLevelSetCount();
+    return static_cast<std::uint32_t>(OfferedUserSets().size());
 }
 
 std::uint32_t LevelSetLibraryServices::GetUserLevelSetLevelCount(std::uint32_t userSet) {
-    return GetLevelSetManager().GetUserLevelSetLevelCount(userSet);
+    const std::vector<std::uint32_t> offered = OfferedUserSets();
+    return userSet < offered.size()
+               ? GetLevelSetManager().GetUserLevelSetLevelCount(offered[userSet])
+               : 0;
 }
 
 DString LevelSetLibraryServices::GetUserLevelSetFriendlyName(std::uint32_t userSet) {
-    return GetLevelSetManager().GetUserLevelSetFriendlyName(userSet);
+    const std::vector<std::uint32_t> offered = OfferedUserSets();
+    return userSet < offered.size()
+               ? GetLevelSetManager().GetUserLevelSetFriendlyName(offered[userSet])
+               : DString();
 }
 
 std::int32_t LevelSetLibraryServices::GetLibraryIndexOfUserLevelSet(std::uint32_t userSet) {
-    return GetLevelSetManager().GetUserLevelSetLibraryIndex(userSet);
+    const std::vector<std::uint32_t> offered = OfferedUserSets();
+    return userSet < offered.size()
+               ? GetLevelSetManager().GetUserLevelSetLibraryIndex(offered[userSet])
+               : -1;
 }
 
 bool LevelSetLibraryServices::IsUserMadeLevelSet(std::int32_t librarySet) {

@@ -1,7 +1,8 @@
 #pragma once
 // The level statements' services answered from the level-set library and the current player
 // profile: the user-made sets, the levels of a set, the player's current level, whether the player
-// has voice-overs off and whether a level is locked for them.
+// has voice-overs off and whether a level is locked for them. The user sets counted and indexed
+// here are those the player is offered: the files of "./Levels" that load as a set of their own.
 
 #include "game/board/level_set_services.h"
 

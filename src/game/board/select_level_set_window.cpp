@@ -263,6 +263,8 @@ void CSelectLevelSetWindow::FillList() {
             continue;
         if (m_EditorMode && !library.IsEntryOutsideArchives(index))
             continue;
+        if (!m_EditorMode && !IsOfferedToPlayers(index))
+            continue;
         if (library.IsItemLoaded(index)) {
             const CPropParvelLevelSet* set = library.GetByIndex(index);
             if (set != nullptr && set->IsDeleted())
@@ -277,6 +279,21 @@ void CSelectLevelSetWindow::FillList() {
     }
     m_List->SetDataSource(&m_RowSource, nullptr);
     m_List->SortAllRows();
+}
+
+bool CSelectLevelSetWindow::IsOfferedToPlayers(std::uint32_t index) {
+    // The game's own sets are played from the map and the template only serves to make sets, so
+    // a player is offered the sets of their own, which the level sets' screen plays.
+    LevelSetManager& library = GetLevelSetManager();
+    if (!library.IsUserLevelSet(index))
+        return false;
+    const CPropParvelLevelSet* set = library.GetByIndex(index);
+    return set != nullptr && set->IsUserMade();
+}
+
+DString CSelectLevelSetWindow::SetNameOf(std::uint32_t index, const DString& fileName) {
+    const CLevelSetInfoCacheItem* info = GetLevelSetInfoCache().GetInfo(index);
+    return info != nullptr && !info->displayName.IsEmpty() ? info->displayName : fileName;
 }
 
 void CSelectLevelSetWindow::SelectCurrentLevelSet() {
@@ -352,14 +369,15 @@ void CSelectLevelSetWindow::OnDelete() {
         return;
     DString path;
     GetLevelSetManager().GetItemFilePath(static_cast<std::uint32_t>(index), path);
-    const DString fileName = FileNamePart(path);
+    // The player knows a set by its name, not by its file.
+    const DString name = SetNameOf(static_cast<std::uint32_t>(index), FileNamePart(path));
     if (path.GetAtOrZero(0) != '.') {
-        ShowMessage(kDeleteText.Get(), WithFileName(kCannotDelete, fileName));
+        ShowMessage(kDeleteText.Get(), WithFileName(kCannotDelete, name));
         return;
     }
     // Enter and Escape answer the first button, which keeps the set; deleting takes a click.
     const DString keep = kCancelText.Get();
-    auto* box = new CJMessageBox(this, kDeleteText.Get(), WithFileName(kDeleteQuestion, fileName),
+    auto* box = new CJMessageBox(this, kDeleteText.Get(), WithFileName(kDeleteQuestion, name),
                                  nullptr, &keep, nullptr, false);
     (void)box->AddButton(kDeleteText.Get(), std::make_unique<CJMethodCommand>(
                                                 this, &CSelectLevelSetWindow::OnDeleteConfirmed));
@@ -378,7 +396,8 @@ void CSelectLevelSetWindow::OnDeleteConfirmed() {
     DString path;
     library.GetItemFilePath(entry, path);
     if (platform::Exists(path.View()) && !platform::DeleteFile(path.View())) {
-        ShowMessage(kErrorTitle.Get(), WithFileName(kCannotDelete, FileNamePart(path)));
+        ShowMessage(kErrorTitle.Get(),
+                    WithFileName(kCannotDelete, SetNameOf(entry, FileNamePart(path))));
         return;
     }
     set->SetDeleted(true);
@@ -516,7 +535,10 @@ void CStatementOpenSelectLevelSetWindow::Execute(ScriptContext&) {
     CJWindow* root = GetApplicationRootWindow();
     if (root == nullptr)
         return;
-    auto* window = new CSelectLevelSetWindow(root, m_EditorMode);
+    // Built under the skin theme, which its boxes and dialogs then take from it; without the
+    // theme the window keeps the classic look.
+    CJThemedWindow skin(kSelectLevelSetSkin);
+    auto* window = new CSelectLevelSetWindow(&skin, m_EditorMode);
     root->OpenPopup(window, Placement::Centred);
     root->SetFocusWindow(window);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The window in which the player picks the level set to play: one row per set with its name, its
 // number of levels and how many of them the current player has won, sorted by the sets' sort
-// rank and then by the column clicked. In the editor's mode it lists only the sets on plain disk
+// rank and then by the column clicked. For players it lists the sets of their own, which are
+// played from the level sets' screen; in the editor's mode it lists the sets on plain disk
 // and lets the player make new sets of their own ("New", through CNewLevelSetDialog) and delete
 // them. The window belongs to the window tree like any dialog; the name dialog and the message
 // boxes it opens are modal children that close themselves.
@@ -75,6 +76,10 @@ private:
     void BuildColumns();
     void BuildButtons();
     CJButton* AddButton(const DString& label, void (CSelectLevelSetWindow::*action)());
+    // Whether the player's mode of the window lists the entry.
+    static bool IsOfferedToPlayers(std::uint32_t index);
+    // The set's name as the rows show it; the file name when it has none.
+    static DString SetNameOf(std::uint32_t index, const DString& fileName);
     // Levels of the set that the current player has won; 0 without a player.
     static std::uint32_t CountLevelsWon(const char* entryName, std::uint32_t levelCount);
     void ShowMessage(const DString& title, const DString& text);
@@ -126,7 +131,10 @@ private:
     std::unique_ptr<CJCommand> m_DoneCallback;
 };
 
-// Opens the select-level-set window over the game's screen.
+// The skin theme the select-level-set window wears.
+inline constexpr const char* kSelectLevelSetSkin = "Tablet";
+
+// Opens the select-level-set window over the game's screen, in its skin theme.
 class CStatementOpenSelectLevelSetWindow : public CStatement {
     PARVEL_CLASS(CStatementOpenSelectLevelSetWindow, CStatement);
 

@@ -6,6 +6,7 @@
 
 #include "app/game_shell.h"
 #include "app/gui/screen_window.h"
+#include "app/gui/skin_theme_library.h"
 #include "app/gui/window.h"
 #include "app/input_state.h"
 #include "app/screen_frame.h"
@@ -58,6 +59,8 @@ namespace {
 constexpr const char* kGameTitleCharacters =
     "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr const char* kBurnStyleSheetFolder = "Resources/ABBurnTransitionStyleSheets";
+// The toolkit's skin themes.
+constexpr const char* kSkinFolder = "Resources/Skins";
 constexpr const char* kCreditsFailureTitle = "Couldn't load uncompressed file.";
 constexpr const char* kCreditsFailureText = "NO FILE";
 
@@ -120,6 +123,7 @@ void RegisterContentLibraries() {
                       GamePlayModeLibrary::kFolder);
     GiveLibraryFolder(GetTutorialMovieLibrary(), TutorialMovieLibrary::kTypeName,
                       TutorialMovieLibrary::kFolder);
+    GiveLibraryFolder(GetSkinThemeLibraryInstance(), SkinThemeLibrary::kTypeName, kSkinFolder);
     // Made first and loaded by this call, which asks for the set again while it reads. The
     // player file names level sets, play modes and pieces, so it is read once every library
     // has its folder; the grids below would read it too early, as their cells ask for the

@@ -76,6 +76,8 @@ void CPropTextInput::CreateEditControl() {
     const IPoint* own = GetPositionInt();
     edit->SetBounds(own->x, own->y, m_Width, m_Height);
     edit->SetTextMargin(m_SpaceAroundText);
+    // The space goes round the text: beside it as well as above, so no letter touches the frame.
+    edit->SetSideMargin(edit->GetTextMargin());
     edit->SetFitWidth(m_UseWidthAsMaximum);
     edit->SetMaxLength(GetControlMaxLength());
     root->AddChild(edit, Placement::None, nullptr, kUnplacedGap, kUnplacedGap, 0);

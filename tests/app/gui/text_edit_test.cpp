@@ -144,4 +144,23 @@ TEST_F(TextEditTest, TheMousePutsTheCaretByTheWidthsOfTheShownCharacters) {
     EXPECT_EQ(edit.GetSelectionAnchor(), 2u);
 }
 
+// With room beside the text, the letters stand that far in from the frame: a fitted field takes
+// only what fits between the two margins, and the mouse finds the characters where they stand.
+TEST_F(TextEditTest, TheSideMarginKeepsTheTextInFromTheFrame) {
+    CJTextEdit& edit = MakeEdit("");
+    edit.SetWidth(34);  // 30 pixels inside, less two margins of 5: four characters of 5 pixels
+    edit.SetFitWidth(true);
+    edit.SetSideMargin(5);
+    Type(edit, "abcde");
+    EXPECT_EQ(edit.GetTitle(), "abcd");
+    EXPECT_EQ(m_Sounds.sounds, std::vector<std::string>{kRefusedInputSound});
+    // Without the margin the same field takes six.
+    edit.SetSideMargin(0);
+    Type(edit, "ef");
+    EXPECT_EQ(edit.GetTitle(), "abcdef");
+    edit.SetSideMargin(5);
+    EXPECT_EQ(edit.CharacterAt(4), 0u);
+    EXPECT_EQ(edit.CharacterAt(9), 1u);
+}
+
 }  // namespace

@@ -148,23 +148,34 @@ protected:
 };
 
 TEST_F(SelectLevelSetWindowTest, ListsEverySetButEntryZeroWithItsLevelsAndTheLevelsWon) {
-    CSelectLevelSetWindow& window = *Open(false);
+    // Editor mode lists every set on plain disk (here all of them) and offers New.
+    CSelectLevelSetWindow& editor = *Open(true);
     // "Mine" has the lowest sort rank; then by name. The player's "Anubis" keeps facts of its
     // own, and only won levels count as completed.
-    EXPECT_EQ(Rows(window), (std::vector<std::string>{"Mine\t1\t0", "Anubis\t2\t1",
+    EXPECT_EQ(Rows(editor), (std::vector<std::string>{"Mine\t1\t0", "Anubis\t2\t1",
                                                       "My Anubis\t3\t2", "Template\t1\t0"}));
-    EXPECT_EQ(window.GetNewButton(), nullptr);
-    // The current set (0 at start-up) is not listed, so nothing is selected.
-    EXPECT_EQ(window.GetSelectedLevelSet(), -1);
-
-    // Editor mode lists the same sets here (none lies in an archive) and offers New.
-    CSelectLevelSetWindow& editor = *Open(true);
-    EXPECT_EQ(Rows(editor).size(), 4u);
     ASSERT_NE(editor.GetNewButton(), nullptr);
+    // The current set (0 at start-up) is not listed, so nothing is selected.
+    EXPECT_EQ(editor.GetSelectedLevelSet(), -1);
+}
+
+// A player is offered what the level sets' screen plays: the sets of their own, not the game's
+// (played from the map) nor the template that sets are made from.
+TEST_F(SelectLevelSetWindowTest, APlayerIsOfferedOnlyTheSetsOfTheirOwn) {
+    CSelectLevelSetWindow& window = *Open(false);
+    EXPECT_EQ(Rows(window), (std::vector<std::string>{"Mine\t1\t0", "My Anubis\t3\t2"}));
+    EXPECT_EQ(window.GetNewButton(), nullptr);
+    // A file among the players' that holds a set of the game's kind is not one of theirs.
+    WriteSet("Levels/Borrowed", "CPropParvelLevelSet", "Borrowed", {"One"});
+    GetLevelSetManager().MarkDirty();
+    GetLevelSetManager().LoadAllLevelSets();
+    window.FillList();
+    EXPECT_EQ(RowOf(window, "Borrowed"), -1);
+    EXPECT_EQ(Rows(window).size(), 2u);
 }
 
 TEST_F(SelectLevelSetWindowTest, TheLowerSortRankStaysFirstWhicheverWayAColumnSorts) {
-    CSelectLevelSetWindow& window = *Open(false);
+    CSelectLevelSetWindow& window = *Open(true);
     CJHeader& header = *window.GetHeader();
     const IRect& at = header.GetScreenRect();
     const int levelsX = at.left + header.GetColumnStart(CSelectLevelSetWindow::kLevelsColumn) + 20;
@@ -198,7 +209,7 @@ TEST_F(SelectLevelSetWindowTest, SelectMakesTheClickedSetCurrentAndCloses) {
     EXPECT_EQ(m_Screen->GetFirstChild(), nullptr);
 
     // A double click on a row chooses it as well.
-    CSelectLevelSetWindow& other = *Open(false);
+    CSelectLevelSetWindow& other = *Open(true);
     CJListBox& list = *other.GetListBox();
     const int templateRow = RowOf(other, "Template");
     ClickRow(other, templateRow);
@@ -314,6 +325,9 @@ TEST_F(SelectLevelSetWindowTest, DeleteAsksFirstAndEscapeKeepsTheSet) {
     ClickOn(*window.GetDeleteButton());
     CJMessageBox* box = FrontBox();
     ASSERT_NE(box, nullptr);
+    // The set is named as the player knows it, not by its file.
+    EXPECT_TRUE(Says(*box, "permanently delete the \"My Anubis\" level set?"))
+        << box->GetTitleText();
     CJWindow* deleteButton = box->FindChildByTitle("Delete");
     ASSERT_NE(deleteButton, nullptr);
     ASSERT_NE(deleteButton, box->GetDefaultButton());
@@ -329,6 +343,7 @@ TEST_F(SelectLevelSetWindowTest, DeleteAsksFirstAndEscapeKeepsTheSet) {
     ClickOn(*window.GetDeleteButton());
     box = FrontBox();
     ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(Says(*box, "The Template level set cannot be deleted."));
     EXPECT_EQ(box->FindChildByTitle("Delete"), nullptr);
     ClickOn(*box->GetDefaultButton());
     EXPECT_TRUE(platform::Exists("Resources/LevelSets/Template.VantrelKSR"));
