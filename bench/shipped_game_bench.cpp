@@ -44,6 +44,7 @@
 #include "app/shell_services.h"
 #include "foundation/math/random.h"
 #include "platform/events.h"
+#include "script/system/application_hooks.h"
 #include "support/game/test_player.h"
 #include "support/game_folder.h"
 #include "support/module/campaign_order.h"
@@ -218,6 +219,10 @@ private:
     // Presses and lets go over the prop, then runs the passes until the play screen is on top;
     // the passes after letting go are the level's entering.
     bool EnterLevel(const char* button, Figures& figures) {
+        // The won screen takes no press for its first moments, as a hand finds.
+        for (int pass = 0; !IsAllInputEnabled() && pass < kSecondsForAScreen * kFramesPerSecond;
+             ++pass)
+            Frame();
         MoveTo(PlaceOf(button));
         std::vector<double>& passes = Begin(figures, "entering");
         m_Events->PressButton(platform::kMouseLeft);

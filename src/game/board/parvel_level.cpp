@@ -15,6 +15,7 @@
 #include "objects/reflection/class_registration.h"
 #include "player/level_in_progress.h"
 #include "player/player_level_stats.h"
+#include "props/effects/frame_sequence_prop.h"
 #include "props/particles/particle_plugin.h"
 #include "props/particles/particle_system.h"
 #include "props/paths/move_path.h"
@@ -518,7 +519,28 @@ void CPropParvelLevel::UpdateGlyphInPlay(std::uint32_t glyph, float dt) {
     }
     if (GetOpenPrimitiveCount(glyph) == 0)
         CompleteGlyph(glyph);
+    else
+        ReadRevealedSequencesAhead(glyph);
     Live().AddPlayTime(dt);
+}
+
+void CPropParvelLevel::ReadRevealedSequencesAhead(std::uint32_t glyph) {
+    if (glyph != m_ReadAheadGlyph) {
+        m_ReadAheadGlyph = glyph;
+        m_ReadAheadProps = 0;
+    }
+    const CPropParvelGlyphStyleSheet* sheet = GlyphSheet(glyph);
+    if (sheet == nullptr)
+        return;
+    constexpr auto kRevealed = CPropParvelGlyphStyleSheet::kRevealedProps;
+    for (; m_ReadAheadProps < sheet->GetPropCount(kRevealed); ++m_ReadAheadProps) {
+        const CProp* prop = sheet->GetProp(kRevealed, m_ReadAheadProps);
+        if (prop == nullptr || !prop->IsKindOf(CPropFrameSequence::SGetClassInfo()))
+            continue;
+        static_cast<const CPropFrameSequence*>(prop)->ReadFrameSequence();
+        ++m_ReadAheadProps;
+        return;
+    }
 }
 
 FPoint CPropParvelLevel::GetGlyphParticleOffset(std::uint32_t glyph) const {

@@ -100,6 +100,11 @@ void CPropFrameSequence::Update(float dt) {
     CProp::Update(dt);
 }
 
+void CPropFrameSequence::ReadFrameSequence() const {
+    if (m_FrameSequence != 0 && !GetSequenceLibrary().IsItemLoaded(m_FrameSequence))
+        (void)LibrarySequence(m_FrameSequence);
+}
+
 void CPropFrameSequence::Draw() {
     if (IsMarkedForDeletion())
         return;

@@ -35,6 +35,9 @@ public:
     float GetInitialAngle() const { return m_InitialAngle; }
     void SetPlayhead(float fraction) { m_Playhead = fraction; }
     void SetFrameSequence(ListIndex sequence) { m_FrameSequence = sequence; }
+    // Reads "Frame Sequence" from its library now if it is not read yet, so that the prop's
+    // first draw finds it there.
+    void ReadFrameSequence() const;
     void SetAnimated(bool animate, bool deleteWhenDone);
     // The tint and opacity the frames are drawn with.
     const ColorValue& GetColor() const { return m_Color; }

@@ -22,9 +22,8 @@ constexpr std::uint32_t kGritValues = 64;      // grit-table values are 0 to 63
 constexpr std::uint32_t kOutbreakChance = 20;  // one step in this many may start a new fire
 constexpr std::uint32_t kSpreadBelowGrit = 2;  // grit draws below this make a pixel spread
 constexpr std::int32_t kSpreadRadius = 2;      // fire spreads over a 5 x 5 square
-constexpr std::uint32_t kGroupAllUnburnt = 0xFFFFFFFF;
-constexpr std::uint32_t kGroupAllBurntOut = 0;
-constexpr std::int32_t kGroup = 4;  // pixels tested at once as one word
+constexpr std::uint64_t kGroupAllUnburnt = ~std::uint64_t{0};
+constexpr std::int32_t kGroup = 8;  // pixels tested at once as one word
 
 std::array<std::uint8_t, CABBurnTransition::kGritTableSize> g_GritTable{};
 std::uint32_t g_GritCursor = 0;
@@ -34,10 +33,73 @@ std::uint8_t NextGrit() {
     return g_GritTable[g_GritCursor++ & (CABBurnTransition::kGritTableSize - 1)];
 }
 
-std::uint32_t LoadGroup(const std::uint8_t* bytes) {
-    std::uint32_t word;
+std::uint64_t LoadGroup(const std::uint8_t* bytes) {
+    std::uint64_t word;
     std::memcpy(&word, bytes, sizeof word);
     return word;
+}
+
+// Whether a group holds a pixel that is neither unburnt (255) nor burnt out (0): those are the
+// bytes whose bits are not all alike.
+bool IsAnyBurning(std::uint64_t group) {
+    constexpr std::uint64_t kLowSevenBits = 0x7F7F7F7F7F7F7F7FULL;
+    return ((group ^ (group >> 1)) & kLowSevenBits) != 0;
+}
+
+// One pixel of the fire over the blend of A and B; answers the draw value it leaves.
+template <bool kIntense>
+std::uint8_t DrawBurningPixel(std::uint8_t* destination, const std::uint8_t* a,
+                              const std::uint8_t* b, std::uint8_t drawValue) {
+    const std::int32_t v = drawValue;
+    const std::uint32_t fire = g_FireRamp[static_cast<std::uint32_t>(v)];
+    const std::int32_t fireAlpha = static_cast<std::int32_t>(fire >> 24);
+    for (int channel = 0; channel < 3; ++channel) {
+        const std::int32_t from = b[channel];
+        const std::int32_t flame = static_cast<std::int32_t>((fire >> (8 * channel)) & 0xFF);
+        std::int32_t value;
+        if constexpr (kIntense)
+            value = std::min(((a[channel] - from) * v + flame * fireAlpha + 255) / 256 + from, 255);
+        else
+            value = from + (flame - from) * v / 255;
+        destination[channel] = static_cast<std::uint8_t>(value);
+    }
+    destination[3] = 0;
+    return v == CABBurnTransition::kBurntOut ? CABBurnTransition::kNothingToDraw : drawValue;
+}
+
+// The rows [0, height) of the draw map over the frames, the rows' first pixels found once each.
+template <bool kIntense>
+bool DrawBurningRows(std::uint8_t* drawMap, std::int32_t mapWidth, std::int32_t width,
+                     std::int32_t height, CFrameInterface& destination, const CFrame& frameA,
+                     const CFrame& frameB) {
+    const std::int64_t aStep = frameA.GetBytesPerPixel();
+    const std::int64_t bStep = frameB.GetBytesPerPixel();
+    const std::int64_t destinationStep = destination.GetBytesPerPixel();
+    const std::int32_t groupedWidth = width / kGroup * kGroup;
+    bool drew = false;
+    for (std::int32_t y = 0; y < height; ++y) {
+        std::uint8_t* row =
+            drawMap + static_cast<std::size_t>(y) * static_cast<std::size_t>(mapWidth);
+        std::uint8_t* const out = destination.PixelAddress(0, y);
+        const std::uint8_t* const aRow = frameA.PixelAddress(0, y);
+        const std::uint8_t* const bRow = frameB.PixelAddress(0, y);
+        auto drawAt = [&](std::int32_t x) {
+            if (row[x] == CABBurnTransition::kNothingToDraw)
+                return;
+            row[x] = DrawBurningPixel<kIntense>(out + x * destinationStep, aRow + x * aStep,
+                                                bRow + x * bStep, row[x]);
+            drew = true;
+        };
+        for (std::int32_t x = 0; x < groupedWidth; x += kGroup) {
+            if (LoadGroup(row + x) == kGroupAllUnburnt)
+                continue;
+            for (std::int32_t i = 0; i < kGroup; ++i)
+                drawAt(x + i);
+        }
+        for (std::int32_t x = groupedWidth; x < width; ++x)
+            drawAt(x);
+    }
+    return drew;
 }
 
 std::uint32_t PackColour(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
@@ -226,8 +288,8 @@ void CABBurnTransition::BurnStep() {
     for (std::int32_t y = 0; y < m_Height; ++y) {
         const std::uint8_t* row = &m_BurnMap[Cell(0, y)];
         for (std::int32_t x = 0; x < groupedWidth; x += kGroup) {
-            const std::uint32_t group = LoadGroup(row + x);
-            if (group == kGroupAllUnburnt || group == kGroupAllBurntOut)
+            // Unburnt and burnt-out pixels have nothing to burn, and burning none changes none.
+            if (!IsAnyBurning(LoadGroup(row + x)))
                 continue;
             for (std::int32_t i = 0; i < kGroup; ++i)
                 BurnPixel(x + i, y);
@@ -236,28 +298,6 @@ void CABBurnTransition::BurnStep() {
         for (std::int32_t x = groupedWidth; x < m_Width; ++x)
             BurnPixel(x, y);
     }
-}
-
-void CABBurnTransition::DrawPixel(std::uint8_t* destination, const std::uint8_t* a,
-                                  const std::uint8_t* b, std::uint8_t& drawValue, bool intense) {
-    const std::int32_t v = drawValue;
-    const std::uint32_t fire = g_FireRamp[static_cast<std::uint32_t>(v)];
-    const std::int32_t fireAlpha = static_cast<std::int32_t>(fire >> 24);
-    for (int channel = 0; channel < 3; ++channel) {
-        const std::int32_t from = b[channel];
-        const std::int32_t flame = static_cast<std::int32_t>((fire >> (8 * channel)) & 0xFF);
-        std::int32_t value;
-        if (intense)
-            value = std::min(((a[channel] - from) * v + flame * fireAlpha + 255) / 256 + from, 255);
-        else
-            value = from + (flame - from) * v / 255;
-        destination[channel] = static_cast<std::uint8_t>(value);
-    }
-    destination[3] = 0;
-    if (intense)
-        m_Done = false;
-    if (v == kBurntOut)
-        drawValue = kNothingToDraw;
 }
 
 void CABBurnTransition::Draw(CFrameInterface& destination) {
@@ -275,23 +315,13 @@ void CABBurnTransition::Draw(CFrameInterface& destination) {
     if (width <= 0 || height <= 0 || destination.GetBitsPerPixel() != 32 || m_DrawMap.empty())
         return;
     (void)destination.GetPixelsForWrite(destination.GetRect());
-    const bool intense = GetStyleSheet()->IsIntenseFireBlend();
-    const std::int32_t groupedWidth = width / kGroup * kGroup;
-    auto drawAt = [&](std::int32_t x, std::int32_t y) {
-        std::uint8_t& value = m_DrawMap[Cell(x, y)];
-        if (value != kNothingToDraw)
-            DrawPixel(destination.PixelAddress(x, y), m_FrameA->PixelAddress(x, y),
-                      m_FrameB->PixelAddress(x, y), value, intense);
-    };
-    for (std::int32_t y = 0; y < height; ++y) {
-        const std::uint8_t* row = &m_DrawMap[Cell(0, y)];
-        for (std::int32_t x = 0; x < groupedWidth; x += kGroup) {
-            if (LoadGroup(row + x) == kGroupAllUnburnt)
-                continue;
-            for (std::int32_t i = 0; i < kGroup; ++i)
-                drawAt(x + i, y);
-        }
-        for (std::int32_t x = groupedWidth; x < width; ++x)
-            drawAt(x, y);
+    // The intense blend keeps the transition running while any pixel is drawn.
+    if (GetStyleSheet()->IsIntenseFireBlend()) {
+        if (DrawBurningRows<true>(m_DrawMap.data(), m_Width, width, height, destination, *m_FrameA,
+                                  *m_FrameB))
+            m_Done = false;
+    } else {
+        (void)DrawBurningRows<false>(m_DrawMap.data(), m_Width, width, height, destination,
+                                     *m_FrameA, *m_FrameB);
     }
 }

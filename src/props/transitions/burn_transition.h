@@ -92,8 +92,6 @@ private:
     }
     void BurnPixel(std::int32_t x, std::int32_t y);
     void SpreadAround(std::int32_t x, std::int32_t y);
-    void DrawPixel(std::uint8_t* destination, const std::uint8_t* a, const std::uint8_t* b,
-                   std::uint8_t& drawValue, bool intense);
 
     bool m_Done = false;
     // Without a style sheet the transition shows frame B at once.
