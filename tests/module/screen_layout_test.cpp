@@ -72,6 +72,31 @@ Box FrameBox(ListIndex sequence, const FPoint& at) {
     return {at.x - halfWidth, at.y - halfHeight, at.x + halfWidth, at.y + halfHeight};
 }
 
+// The lapis inlay of a button's picture centred on the point: the rows of its middle column
+// that are more blue than red, the stone and the gold around them being the other way.
+Box InlayBox(ListIndex sequence, const FPoint& at) {
+    const Box picture = FrameBox(sequence, at);
+    CSequence* frames = GetSequenceLibrary().GetByIndex(sequence);
+    CFrame* frame = frames != nullptr ? frames->GetFrame(0) : nullptr;
+    if (frame == nullptr)
+        return picture;
+    // The frame's pixels are addressed from its origin.
+    const std::int32_t middle =
+        frame->GetOriginX() + static_cast<std::int32_t>(frame->GetWidth() / 2);
+    std::int32_t first = -1, last = -1;
+    for (std::int32_t y = 0; y < static_cast<std::int32_t>(frame->GetHeight()); ++y) {
+        ColorValue pixel;
+        if (frame->GetPixelColor(middle, frame->GetOriginY() + y, pixel) &&
+            pixel.GetBlue() > pixel.GetRed()) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    }
+    EXPECT_GE(first, 0) << "a button without an inlay";
+    return {picture.left, picture.top + static_cast<float>(first), picture.right,
+            picture.top + static_cast<float>(last + 1)};
+}
+
 float FrameWidth(const char* sequence) {
     CSequence* frames = GetSequenceLibrary().GetByName(sequence);
     CFrame* frame = frames != nullptr ? frames->GetFrame(0) : nullptr;
@@ -219,4 +244,35 @@ TEST_F(ScreenLayout, TheCoversOfHiddenWordsStandClearInEveryLevel) {
         }
     }
     EXPECT_GT(levels, 40);
+}
+
+// A button's label is written on its lapis inlay, inside the gold rim and the stone around it.
+TEST_F(ScreenLayout, EveryLabelStandsOnItsButtonsInlay) {
+    int labels = 0;
+    for (const char* screen : {"MenuMain", "Tutorial", "PauseGame", "MenuOptions"}) {
+        if (std::string(screen) == "Tutorial") {
+            Run("CStatementSetGameManagerLevelSet\n{\nLevel Set=Tutorial\n}\n");
+            Run("CStatementSetCurrentEditingLevel\n{\nLevel Index=CExpressionNumber\n{\nValue=0\n}"
+                "\n}\n");
+        }
+        GoTo(screen);
+        ForEachProp([&](CProp& prop) {
+            auto* button = dynamic_cast<CPropButton*>(&prop);
+            if (button == nullptr || !button->IsVisible())
+                return;
+            const DString label = button->ChooseText();
+            IPoint offset;
+            CFont* font = button->ChooseFont(offset);
+            if (font == nullptr || label.IsEmpty())
+                return;
+            ++labels;
+            const Box inlay = InlayBox(button->GetNormalSequence(), PositionOf(prop));
+            const float top = PositionOf(prop).y + static_cast<float>(offset.y);
+            const float inkBottom = top + static_cast<float>(font->GetInkBottom(label));
+            EXPECT_GE(top, inlay.top) << screen << " " << prop.GetName().CStr() << " " << inlay;
+            EXPECT_LE(inkBottom, inlay.bottom)
+                << screen << " " << prop.GetName().CStr() << " " << inlay;
+        });
+    }
+    EXPECT_GT(labels, 10);
 }
