@@ -12,7 +12,9 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "app/shell_services.h"
 #include "frames/frame.h"
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
@@ -275,4 +277,66 @@ TEST_F(ScreenLayout, EveryLabelStandsOnItsButtonsInlay) {
         });
     }
     EXPECT_GT(labels, 10);
+}
+
+// The screen's pixels as they are now, to find what a moment changed on it.
+std::vector<ColorValue> ScreenPixels() {
+    std::vector<ColorValue> pixels;
+    CFrame* screen = GetShellScreen().Lock();
+    if (screen == nullptr)
+        return pixels;
+    const auto width = static_cast<std::int32_t>(screen->GetWidth());
+    const auto height = static_cast<std::int32_t>(screen->GetHeight());
+    pixels.resize(static_cast<std::size_t>(width * height));
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x)
+            (void)screen->GetPixelColor(x, y, pixels[static_cast<std::size_t>(y * width + x)]);
+    GetShellScreen().Unlock();
+    return pixels;
+}
+
+// A tip shown over a main menu button (Continue, while no game waits) stays off the others.
+TEST_F(ScreenLayout, TheMainMenusTipCoversNoOtherButton) {
+    constexpr int kScreenWidth = 800;
+    constexpr IntPoint kAway{60, 300};  // on the desert, beside the tablet
+    constexpr float kCursorRoom = 48.0f;  // pixels right of and below the point of the cursor
+    GoTo("MenuMain");
+    CProp* tipped = Find("Continue");
+    ASSERT_NE(tipped, nullptr);
+    MoveTo(kAway);
+    Frames(kFramesPerSecond);
+    const std::vector<ColorValue> before = ScreenPixels();
+    MoveTo(PlaceOf("Continue"));
+    Frames(kFramesPerSecond);
+    const std::vector<ColorValue> during = ScreenPixels();
+    (void)WriteScreenPicture("main menu tip");
+    ASSERT_EQ(before.size(), during.size());
+    ASSERT_FALSE(before.empty());
+    Box changed{1e9f, 1e9f, -1e9f, -1e9f};
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i].GetRed() == during[i].GetRed() &&
+            before[i].GetGreen() == during[i].GetGreen() &&
+            before[i].GetBlue() == during[i].GetBlue())
+            continue;
+        const auto x = static_cast<float>(static_cast<int>(i) % kScreenWidth);
+        const auto y = static_cast<float>(static_cast<int>(i) / kScreenWidth);
+        if (x < kAway.x + kCursorRoom && y < kAway.y + kCursorRoom)
+            continue;  // the cursor that left
+        changed = {std::min(changed.left, x), std::min(changed.top, y),
+                   std::max(changed.right, x + 1), std::max(changed.bottom, y + 1)};
+    }
+    ASSERT_LT(changed.left, changed.right) << "the tip shows";
+    const Box own = FrameBox(static_cast<CPropButton*>(tipped)->GetNormalSequence(),
+                             PositionOf(*tipped));
+    EXPECT_GT(changed.bottom - changed.top, 10.0f) << "more than the button's own glow";
+    ForEachProp([&](CProp& prop) {
+        auto* button = dynamic_cast<CPropButton*>(&prop);
+        if (button == nullptr || button == tipped || !button->IsVisible())
+            return;
+        const Box box = FrameBox(button->GetNormalSequence(), PositionOf(prop));
+        const bool apart = changed.right <= box.left || changed.left >= box.right ||
+                           changed.bottom <= box.top || changed.top >= box.bottom;
+        EXPECT_TRUE(apart) << prop.GetName().CStr() << " " << box << " under the tip " << changed
+                           << " of " << own;
+    });
 }
