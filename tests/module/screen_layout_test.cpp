@@ -298,7 +298,7 @@ std::vector<ColorValue> ScreenPixels() {
 // A tip shown over a main menu button (Continue, while no game waits) stays off the others.
 TEST_F(ScreenLayout, TheMainMenusTipCoversNoOtherButton) {
     constexpr int kScreenWidth = 800;
-    constexpr IntPoint kAway{60, 300};  // on the desert, beside the tablet
+    constexpr IntPoint kAway{60, 300};    // on the desert, beside the tablet
     constexpr float kCursorRoom = 48.0f;  // pixels right of and below the point of the cursor
     GoTo("MenuMain");
     CProp* tipped = Find("Continue");
@@ -326,8 +326,8 @@ TEST_F(ScreenLayout, TheMainMenusTipCoversNoOtherButton) {
                    std::max(changed.right, x + 1), std::max(changed.bottom, y + 1)};
     }
     ASSERT_LT(changed.left, changed.right) << "the tip shows";
-    const Box own = FrameBox(static_cast<CPropButton*>(tipped)->GetNormalSequence(),
-                             PositionOf(*tipped));
+    const Box own =
+        FrameBox(static_cast<CPropButton*>(tipped)->GetNormalSequence(), PositionOf(*tipped));
     EXPECT_GT(changed.bottom - changed.top, 10.0f) << "more than the button's own glow";
     ForEachProp([&](CProp& prop) {
         auto* button = dynamic_cast<CPropButton*>(&prop);

@@ -96,6 +96,8 @@ void CPropParvelShapeHintEye::StartHintPowerUp(float rampUp, float full, float d
 }
 
 void CPropParvelShapeHintEye::Update(float dt) {
+    // Its plug-ins (a tool tip) run whatever the board is doing.
+    CProp::Update(dt);
     BoardServices& board = GetBoardServices();
     if (!board.HasLevel() || board.IsGlyphTransitionActive())
         return;
