@@ -1,13 +1,20 @@
 // The play screen explains itself: each gadget around the board, the beads of the words still
-// hidden and the player's rank show a tip once the mouse rests on them, and a piece dropped where
-// it does not fit shows that it was refused.
+// hidden and the player's rank show a tip once the mouse rests on them, a piece in hand shows
+// where it would fit, and a piece dropped where it does not fit shows that it was refused.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "app/shell_services.h"
+#include "frames/frame.h"
+#include "game/board/board_services.h"
+#include "game/board/hint_eye.h"
 #include "game/board/level_text.h"
+#include "game/board/parvel_shape.h"
+#include "game/board/wrapped_prop_on_conveyor.h"
+#include "player/level_in_progress.h"
 #include "player/player_profile_set.h"
 #include "props/plugins/tool_tip_plugin.h"
 #include "props/prop.h"
@@ -16,6 +23,25 @@
 #include "support/script/script_fixtures.h"
 
 namespace {
+
+// Pixels of the screen round the point that are plainly red.
+int RedPixelsAround(IntPoint at) {
+    constexpr int kReach = 24;  // pixels either way
+    constexpr int kRedder = 60;
+    CFrame* screen = GetShellScreen().Lock();
+    if (screen == nullptr)
+        return 0;
+    int red = 0;
+    for (int y = at.y - kReach; y < at.y + kReach; ++y)
+        for (int x = at.x - kReach; x < at.x + kReach; ++x) {
+            ColorValue pixel;
+            if (screen->GetPixelColor(x, y, pixel) && pixel.GetRed() > pixel.GetBlue() + kRedder &&
+                pixel.GetRed() > pixel.GetGreen() + kRedder)
+                ++red;
+        }
+    GetShellScreen().Unlock();
+    return red;
+}
 
 void RunStatement(const std::string& text) {
     std::unique_ptr<CStatement> statement = fixtures::ReadAs<CStatement>(text);
@@ -67,4 +93,49 @@ TEST_F(PlayScreenTips, EveryGadgetTheWordsAndTheRankShowATip) {
         Frames(2);
         EXPECT_LT(tip->GetHoverTimer(), tip->GetHoverTime()) << name;
     }
+}
+
+TEST_F(PlayScreenTips, APieceInHandShowsWhereItFitsAndARefusedDropShowsItsRefusal) {
+    // The first level: its glyph stands in the middle of the board, its corners are empty.
+    constexpr IntPoint kEmptyCorner{180, 500};
+    RunStatement("CStatementSelectLevelForPlay\n{\n}\n");
+    RunStatement("CStatementGotoPlayfieldLayout\n{\nPlayfield=PlayGame\n}\n");
+    CPropParvelShape* piece = nullptr;
+    for (int frame = 0; frame < 20 * kFramesPerSecond && piece == nullptr; ++frame) {
+        Frame();
+        const auto& belt = GetLevelInProgress().conveyor;
+        if (belt.Count() > 0 && belt[0] != nullptr && belt[0]->GetShape() != nullptr) {
+            FPoint at;
+            belt[0]->GetShape()->GetCurrentPosition(at);
+            if (at.y > 100)
+                piece = belt[0]->GetShape();
+        }
+    }
+    ASSERT_NE(piece, nullptr) << "no piece came down the belt";
+    FPoint at;
+    piece->GetCurrentPosition(at);
+    Click({static_cast<int>(at.x), static_cast<int>(at.y)});
+    ASSERT_EQ(GetBoardServices().GetShapeOnMouse(-1), piece);
+    // Held near where it fits, the piece's ghost is drawn there and the eye opens.
+    auto* eye = dynamic_cast<CPropParvelShapeHintEye*>(Find("hint eye"));
+    ASSERT_NE(eye, nullptr);
+    FPoint fit;
+    float angle = 0, cost = 0;
+    ASSERT_TRUE(GetBoardServices().FindClosestPlacement(*piece, 0, 99999.0f, fit, angle, cost));
+    MoveTo({static_cast<int>(fit.x), static_cast<int>(fit.y)});
+    Frames(2);
+    EXPECT_TRUE(eye->IsActive()) << "no hint where the piece fits";
+    MoveTo(kEmptyCorner);
+    Frames(kFramesPerSecond / 2);
+    EXPECT_FALSE(piece->IsShowingRefusal());
+    EXPECT_FALSE(eye->IsActive());
+    const int redBefore = RedPixelsAround(kEmptyCorner);
+    Click(kEmptyCorner);
+    ASSERT_EQ(GetBoardServices().GetShapeOnMouse(-1), piece) << "the piece stays in hand";
+    EXPECT_TRUE(piece->IsShowingRefusal());
+    (void)WriteScreenPicture("play screen a refused drop");
+    EXPECT_GT(RedPixelsAround(kEmptyCorner), redBefore + 200) << "the piece in hand turns red";
+    Frames(kFramesPerSecond);
+    EXPECT_FALSE(piece->IsShowingRefusal()) << "the refusal passes";
+    EXPECT_LE(RedPixelsAround(kEmptyCorner), redBefore + 20);
 }

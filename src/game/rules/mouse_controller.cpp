@@ -227,7 +227,7 @@ void GiveCursorBlitType(CSequence* cursor) {
 
 void MouseControllerServices::DrawHeldPieceWithHint(CPropParvelShape& piece, CFrameInterface&,
                                                     std::int32_t) {
-    piece.Draw();
+    piece.DrawWithPlacementHint();
 }
 
 std::unique_ptr<MouseControllerServices> SetMouseControllerServices(
