@@ -19,7 +19,10 @@
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
 #include "game/board/level_set.h"
+#include "game/board/parvel_shape.h"
+#include "game/board/wrapped_prop_on_conveyor.h"
 #include "game/board/level_text.h"
+#include "player/level_in_progress.h"
 #include "player/player_profile_set.h"
 #include "props/effects/frame_sequence_prop.h"
 #include "props/interface/button_prop.h"
@@ -339,4 +342,27 @@ TEST_F(ScreenLayout, TheMainMenusTipCoversNoOtherButton) {
         EXPECT_TRUE(apart) << prop.GetName().CStr() << " " << box << " under the tip " << changed
                            << " of " << own;
     });
+}
+
+// Left alone, the belt fills to its foot; its lowest piece, however drawn, stays inside the
+// belt's channel, above the frame at its foot.
+TEST_F(ScreenLayout, TheBeltsLowestPieceStaysInItsChannel) {
+    constexpr float kChannelFoot = 534.0f;  // the last row inside the channel's frame
+    constexpr int kMostSeconds = 120;
+    Run("CStatementSelectLevelForPlay\n{\n}\n");
+    GoTo("PlayGame");
+    float lowest = 0;
+    for (int frame = 0; frame < kMostSeconds * kFramesPerSecond && TopName() == "PlayGame";
+         ++frame) {
+        Frame();
+        const auto& belt = GetLevelInProgress().conveyor;
+        for (std::uint32_t i = 0; i < belt.Count(); ++i) {
+            CPropParvelShape* piece = belt[i] != nullptr ? belt[i]->GetShape() : nullptr;
+            if (piece != nullptr)
+                lowest = std::max(lowest, PositionOf(*piece).y + piece->GetExtentBelow());
+        }
+    }
+    EXPECT_NE(TopName(), "PlayGame") << "the belt never filled";
+    EXPECT_GT(lowest, kChannelFoot - 40.0f) << "the pieces came down to the foot";
+    EXPECT_LE(lowest, kChannelFoot);
 }
