@@ -19,6 +19,7 @@
 #include "props/plugins/tool_tip_plugin.h"
 #include "props/prop.h"
 #include "script/statement.h"
+#include "support/game/test_player.h"
 #include "support/module/shipped_game.h"
 #include "support/script/script_fixtures.h"
 
@@ -66,6 +67,27 @@ protected:
         Frames(3 * kFramesPerSecond);
         ASSERT_EQ(TopName(), "PlayGame");
     }
+    // Waits for the first piece to come down the belt and takes it; null when none came.
+    CPropParvelShape* HoldTheFirstPieceOfTheBelt() {
+        constexpr float kWellDown = 100.0f;  // pixels from the screen's top
+        CPropParvelShape* piece = nullptr;
+        for (int frame = 0; frame < 20 * kFramesPerSecond && piece == nullptr; ++frame) {
+            Frame();
+            const auto& belt = GetLevelInProgress().conveyor;
+            if (belt.Count() > 0 && belt[0] != nullptr && belt[0]->GetShape() != nullptr) {
+                FPoint at;
+                belt[0]->GetShape()->GetCurrentPosition(at);
+                if (at.y > kWellDown)
+                    piece = belt[0]->GetShape();
+            }
+        }
+        if (piece == nullptr)
+            return nullptr;
+        FPoint at;
+        piece->GetCurrentPosition(at);
+        Click({static_cast<int>(at.x), static_cast<int>(at.y)});
+        return GetBoardServices().GetShapeOnMouse(-1) == piece ? piece : nullptr;
+    }
 };
 
 }  // namespace
@@ -100,22 +122,8 @@ TEST_F(PlayScreenTips, APieceInHandShowsWhereItFitsAndARefusedDropShowsItsRefusa
     constexpr IntPoint kEmptyCorner{180, 500};
     RunStatement("CStatementSelectLevelForPlay\n{\n}\n");
     RunStatement("CStatementGotoPlayfieldLayout\n{\nPlayfield=PlayGame\n}\n");
-    CPropParvelShape* piece = nullptr;
-    for (int frame = 0; frame < 20 * kFramesPerSecond && piece == nullptr; ++frame) {
-        Frame();
-        const auto& belt = GetLevelInProgress().conveyor;
-        if (belt.Count() > 0 && belt[0] != nullptr && belt[0]->GetShape() != nullptr) {
-            FPoint at;
-            belt[0]->GetShape()->GetCurrentPosition(at);
-            if (at.y > 100)
-                piece = belt[0]->GetShape();
-        }
-    }
-    ASSERT_NE(piece, nullptr) << "no piece came down the belt";
-    FPoint at;
-    piece->GetCurrentPosition(at);
-    Click({static_cast<int>(at.x), static_cast<int>(at.y)});
-    ASSERT_EQ(GetBoardServices().GetShapeOnMouse(-1), piece);
+    CPropParvelShape* piece = HoldTheFirstPieceOfTheBelt();
+    ASSERT_NE(piece, nullptr);
     // Held near where it fits, the piece's ghost is drawn there and the eye opens.
     auto* eye = dynamic_cast<CPropParvelShapeHintEye*>(Find("hint eye"));
     ASSERT_NE(eye, nullptr);
@@ -138,4 +146,33 @@ TEST_F(PlayScreenTips, APieceInHandShowsWhereItFitsAndARefusedDropShowsItsRefusa
     Frames(kFramesPerSecond);
     EXPECT_FALSE(piece->IsShowingRefusal()) << "the refusal passes";
     EXPECT_LE(RedPixelsAround(kEmptyCorner), redBefore + 20);
+}
+
+// The picture of the game that the README shows: the second level in play, a few pieces set, the
+// belt bringing more and a piece in hand beside where it fits, its ghost there. With
+// PARVEL_TEST_PICTURES set it is written as "game in play.png" (`scripts/screenshot` takes it).
+TEST_F(PlayScreenTips, ThePictureOfTheGameShowsALevelInPlayWithAPieceInHand) {
+    constexpr int kPiecesSet = 4;
+    constexpr float kBesideTheFit = 34.0f;  // pixels, within the reach of the hint
+    RunStatement("CStatementSetGameManagerLevelSet\n{\nLevel Set=Anubis\n}\n");
+    RunStatement(
+        "CStatementSetCurrentEditingLevel\n{\nLevel Index=CExpressionNumber\n{\nValue=1\n}\n}\n");
+    RunStatement("CStatementGotoPlayfieldLayout\n{\nPlayfield=PlayGame\n}\n");
+    Frames(kFramesPerSecond);
+    fixtures::TestPlayer player(*m_Events, [this] { Frame(); });
+    ASSERT_TRUE(player.PlayUntil([&] { return player.GetPiecesPlaced() >= kPiecesSet; }, 2 * 60.0f))
+        << player.Failure();
+    Frames(3 * kFramesPerSecond);
+    CPropParvelShape* piece = HoldTheFirstPieceOfTheBelt();
+    ASSERT_NE(piece, nullptr);
+    FPoint fit;
+    float angle = 0, cost = 0;
+    ASSERT_TRUE(GetBoardServices().FindClosestPlacement(*piece, 0, 99999.0f, fit, angle, cost));
+    MoveTo({static_cast<int>(fit.x + kBesideTheFit), static_cast<int>(fit.y)});
+    Frames(kFramesPerSecond / 4);
+    auto* eye = dynamic_cast<CPropParvelShapeHintEye*>(Find("hint eye"));
+    ASSERT_NE(eye, nullptr);
+    EXPECT_TRUE(eye->IsActive()) << "the ghost shows where the piece fits";
+    EXPECT_EQ(TopName(), "PlayGame");
+    (void)WriteScreenPicture("game in play");
 }
