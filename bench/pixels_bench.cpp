@@ -1,29 +1,34 @@
-// Our hot blits beside a peer doing the same work on the same pixels: the sprite and the
-// cross-fade beside pixman, the 24-to-32 copy beside SDL2's converter, the 32-bit copy beside
-// memcpy. Items are pixels, so items_per_second reads as pixels per second.
+// Our hot blits beside a peer doing the same work on the same pixels, each peer called as its
+// own users call it: the alpha sprite beside pixman's OVER of a premultiplied a8r8g8b8 sprite,
+// the additive sprite beside pixman's ADD of the same, the cross-fade at opacity 100/255 beside
+// pixman's OVER of an x8r8g8b8 frame through a solid mask, the 24-to-32 copy beside
+// SDL_BlitSurface, the 32-bit copy beside memcpy. Targets are x8r8g8b8 screens of noise.
+//
+// Both sides draw the same picture: colour_difference gives the largest byte difference of one
+// sprite or one frame drawn by each over the same screen. It is 0 for the copies; for the blends
+// it is the rounding of our rules (weights in 128ths for the sprite and the cross-fade, the tint's
+// and the alpha's 255/256 for the additive sprite) against pixman's division by 255: 3 or 4 levels
+// in the runs we made.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
-#include <cmath>
 #include <cstring>
-#include <random>
+#include <memory>
 
+#include "pixel_jobs.h"
+#include "pixels/blit_state.h"
 #include "pixels/blit_type_list.h"
 #include "pixels/normal_blit_type.h"
 #include "pixels/pixel_tables.h"
+#include "pixels/tinted_blit_types.h"
 #include "pixels/transparent_mask_blit_type.h"
 #include "support/pixels/pixel_frame.h"
 
 namespace {
 
-constexpr std::uint32_t kScreenWidth = 800;
-constexpr std::uint32_t kScreenHeight = 600;
-constexpr std::uint32_t kSprite = 128;
-// The sprite's parts by area: a disc of opaque pixels in a translucent ring, the rest clear.
-constexpr double kOpaqueArea = 0.45;
-constexpr double kTranslucentArea = 0.15;
+using namespace PixelJobs;
 
 void StartPixels() {
     static const bool started = [] {
@@ -34,61 +39,29 @@ void StartPixels() {
     (void)started;
 }
 
-void FillRandom(PixelFrame& frame, std::uint32_t alphaMask, std::uint32_t alphaBits) {
-    std::mt19937 random(7);
-    for (std::uint32_t y = 0; y < frame.GetHeight(); ++y)
-        for (std::uint32_t x = 0; x < frame.GetWidth(); ++x)
-            frame.Set(x, y, (random() & ~alphaMask) | alphaBits);
+std::uint32_t* Pixels32(const PixelFrame& frame) {
+    return reinterpret_cast<std::uint32_t*>(frame.GetPixels());
 }
 
-// A screen-like target with no padding between rows, as the screen's draw frame has.
-PixelFrame MakeScreen() {
-    PixelFrame screen(32, kScreenWidth, kScreenHeight, 0);
-    FillRandom(screen, 0xff000000, 0xff000000);
-    return screen;
+// A screen-like frame with no padding between rows, as the screen's draw frame has.
+PixelFrame MakeNoise(std::uint32_t seed) {
+    PixelFrame frame(32, kScreenWidth, kScreenHeight, 0);
+    FillNoise(Pixels32(frame), std::size_t{kScreenWidth} * kScreenHeight, seed);
+    return frame;
 }
 
-PixelFrame MakeSprite() {
+PixelFrame MakeSpriteFrame() {
     PixelFrame sprite(32, kSprite, kSprite, 0);
-    const double opaqueRadius = std::sqrt(kOpaqueArea / M_PI) * kSprite;
-    const double outerRadius = std::sqrt((kOpaqueArea + kTranslucentArea) / M_PI) * kSprite;
-    std::mt19937 random(11);
-    for (std::uint32_t y = 0; y < kSprite; ++y) {
-        for (std::uint32_t x = 0; x < kSprite; ++x) {
-            const double r = std::hypot(x + 0.5 - kSprite / 2.0, y + 0.5 - kSprite / 2.0);
-            std::uint32_t alpha = 0;
-            if (r < opaqueRadius)
-                alpha = 255;
-            else if (r < outerRadius)
-                alpha = static_cast<std::uint32_t>(8 + 240 * (outerRadius - r) /
-                                                           (outerRadius - opaqueRadius));
-            sprite.Set(x, y, alpha << 24 | (random() & 0xffffff));
-        }
-    }
+    const std::vector<std::uint32_t> disc = MakeDisc();
+    std::memcpy(sprite.GetPixels(), disc.data(), disc.size() * 4);
     return sprite;
 }
 
-// pixman's over operator takes premultiplied colour.
-std::vector<std::uint32_t> Premultiplied(const PixelFrame& frame) {
-    std::vector<std::uint32_t> pixels;
-    for (std::uint32_t y = 0; y < frame.GetHeight(); ++y) {
-        for (std::uint32_t x = 0; x < frame.GetWidth(); ++x) {
-            const std::uint32_t p = frame.Get(x, y);
-            const std::uint32_t a = p >> 24;
-            std::uint32_t out = a << 24;
-            for (int shift = 0; shift < 24; shift += 8)
-                out |= (((p >> shift) & 0xff) * a / 255) << shift;
-            pixels.push_back(out);
-        }
-    }
-    return pixels;
-}
-
-pixman_image_t* WrapForPixman(const PixelFrame& frame,
-                              pixman_format_code_t format = PIXMAN_a8r8g8b8) {
-    return pixman_image_create_bits(
-        format, static_cast<int>(frame.GetWidth()), static_cast<int>(frame.GetHeight()),
-        reinterpret_cast<std::uint32_t*>(frame.GetPixels()), static_cast<int>(frame.RowBytes()));
+// pixman's view of a frame's pixels.
+pixman_image_t* WrapForPixman(const PixelFrame& frame, pixman_format_code_t format) {
+    return pixman_image_create_bits(format, static_cast<int>(frame.GetWidth()),
+                                    static_cast<int>(frame.GetHeight()), Pixels32(frame),
+                                    static_cast<int>(frame.RowBytes()));
 }
 
 void Blit(const PixelFrame& source, PixelFrame& destination, std::int32_t x, std::int32_t y,
@@ -98,140 +71,172 @@ void Blit(const PixelFrame& source, PixelFrame& destination, std::int32_t x, std
     type.GetFunction(source, destination)(source, source.Rect(), destination, to, type);
 }
 
-// The sprite walks over the screen so that it meets different memory each time.
-struct SpriteWalk {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    void Step() {
-        x = (x + 37) % static_cast<std::int32_t>(kScreenWidth - kSprite);
-        y = (y + 23) % static_cast<std::int32_t>(kScreenHeight - kSprite);
+// What the jobs over a screen of noise share: the screen and the peer's hold on it.
+struct ScreenJob {
+    static PixelFrame MakeScreen() {
+        StartPixels();
+        return MakeNoise(7);
     }
+    static const std::uint32_t* ScreenPixels(const PixelFrame& screen) { return Pixels32(screen); }
 };
 
-void SpriteOver32_Ours(benchmark::State& state) {
-    StartPixels();
-    PixelFrame screen = MakeScreen();
-    const PixelFrame sprite = MakeSprite();
-    TransparentMaskBlitType.SetAlpha(1.0f);
-    SpriteWalk walk;
-    for (auto _ : state) {
-        Blit(sprite, screen, walk.x, walk.y, TransparentMaskBlitType);
-        walk.Step();
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * kSprite * kSprite);
-}
+// The sprite at 64 places per pass, with a blit type of ours and a pixman operator.
+class SpriteJob : public ScreenJob {
+public:
+    static constexpr std::uint64_t kPixelsPerPass =
+        std::uint64_t{kPlacesPerPass} * kSprite * kSprite;
 
-void SpriteOver32_Pixman(benchmark::State& state) {
-    PixelFrame screen = MakeScreen();
-    std::vector<std::uint32_t> sprite = Premultiplied(MakeSprite());
-    // The screen's fourth byte means nothing, which pixman's fast paths know as x8r8g8b8.
-    pixman_image_t* target = WrapForPixman(screen, PIXMAN_x8r8g8b8);
-    pixman_image_t* source =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, kSprite, kSprite, sprite.data(), kSprite * 4);
-    SpriteWalk walk;
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, target, 0, 0, 0, 0, walk.x,
-                                 walk.y, kSprite, kSprite);
-        walk.Step();
-        benchmark::ClobberMemory();
+    explicit SpriteJob(int places)
+        : m_Sprite(MakeSpriteFrame()),
+          m_Premultiplied(Premultiplied(MakeDisc())),
+          m_Places(ScatterPlaces(kSprite, 5, places)) {
+        m_PeerSprite.reset(pixman_image_create_bits(PIXMAN_a8r8g8b8, kSprite, kSprite,
+                                                    m_Premultiplied.data(), kSprite * 4));
     }
-    pixman_image_unref(source);
-    pixman_image_unref(target);
-    state.SetItemsProcessed(state.iterations() * kSprite * kSprite);
-}
 
-// One full frame drawn at half strength over another.
-constexpr float kCrossFadeAlpha = 0.5f;
-
-void CrossFade32_Ours(benchmark::State& state) {
-    StartPixels();
-    PixelFrame screen = MakeScreen();
-    const PixelFrame next = MakeScreen();
-    TransparentMaskBlitType.SetAlpha(kCrossFadeAlpha);
-    for (auto _ : state) {
-        Blit(next, screen, 0, 0, TransparentMaskBlitType);
-        benchmark::ClobberMemory();
+    void BindPeer(PixelFrame& screen) {
+        // The screen's fourth byte means nothing, which pixman knows as x8r8g8b8.
+        m_PeerScreen.reset(WrapForPixman(screen, PIXMAN_x8r8g8b8));
     }
-    TransparentMaskBlitType.SetAlpha(1.0f);
-    state.SetItemsProcessed(state.iterations() * kScreenWidth * kScreenHeight);
-}
 
-void CrossFade32_Pixman(benchmark::State& state) {
-    PixelFrame screen = MakeScreen();
-    const PixelFrame next = MakeScreen();
-    // The screen's fourth byte means nothing, which pixman's fast paths know as x8r8g8b8.
-    pixman_image_t* target = WrapForPixman(screen, PIXMAN_x8r8g8b8);
-    pixman_image_t* source = WrapForPixman(next);
-    const pixman_color_t half = {0, 0, 0, static_cast<std::uint16_t>(kCrossFadeAlpha * 0xffff)};
-    pixman_image_t* mask = pixman_image_create_solid_fill(&half);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, source, mask, target, 0, 0, 0, 0, 0, 0,
-                                 kScreenWidth, kScreenHeight);
-        benchmark::ClobberMemory();
+protected:
+    void DrawOurs(PixelFrame& screen, const CBlitType& type) const {
+        for (const Place& place : m_Places)
+            Blit(m_Sprite, screen, place.x, place.y, type);
     }
-    pixman_image_unref(mask);
-    pixman_image_unref(source);
-    pixman_image_unref(target);
-    state.SetItemsProcessed(state.iterations() * kScreenWidth * kScreenHeight);
-}
+    void DrawPeer(pixman_op_t op) const {
+        for (const Place& place : m_Places)
+            pixman_image_composite32(op, m_PeerSprite.get(), nullptr, m_PeerScreen.get(), 0, 0, 0,
+                                     0, place.x, place.y, kSprite, kSprite);
+    }
 
-void Copy24To32_Ours(benchmark::State& state) {
-    StartPixels();
-    PixelFrame screen = MakeScreen();
-    PixelFrame picture(24, kScreenWidth, kScreenHeight, 0);
-    FillRandom(picture, 0, 0);
-    NormalBlitType.SetAlpha(1.0f);
-    for (auto _ : state) {
-        Blit(picture, screen, 0, 0, NormalBlitType);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * kScreenWidth * kScreenHeight);
-}
+private:
+    PixelFrame m_Sprite;
+    std::vector<std::uint32_t> m_Premultiplied;
+    std::vector<Place> m_Places;
+    PixmanImage m_PeerSprite;
+    PixmanImage m_PeerScreen;
+};
 
-void Copy24To32_SDL2(benchmark::State& state) {
-    PixelFrame screen = MakeScreen();
-    PixelFrame picture(24, kScreenWidth, kScreenHeight, 0);
-    FillRandom(picture, 0, 0);
-    // Our 24-bit bytes are blue, green, red; 32-bit ones blue, green, red, alpha.
-    for (auto _ : state) {
-        SDL_ConvertPixels(kScreenWidth, kScreenHeight, SDL_PIXELFORMAT_BGR24, picture.GetPixels(),
-                          static_cast<int>(picture.RowBytes()), SDL_PIXELFORMAT_ARGB8888,
-                          screen.GetPixels(), static_cast<int>(screen.RowBytes()));
-        benchmark::ClobberMemory();
+// The sprite over the screen by its alpha.
+struct SpriteOverJob : SpriteJob {
+    explicit SpriteOverJob(int places = kPlacesPerPass) : SpriteJob(places) {}
+    void Ours(PixelFrame& screen) const {
+        TransparentMaskBlitType.SetAlpha(1.0f);
+        DrawOurs(screen, TransparentMaskBlitType);
     }
-    state.SetItemsProcessed(state.iterations() * kScreenWidth * kScreenHeight);
-}
+    void Peer() const { DrawPeer(PIXMAN_OP_OVER); }
+};
 
-void Copy32To32_Ours(benchmark::State& state) {
-    StartPixels();
-    PixelFrame screen = MakeScreen();
-    const PixelFrame picture = MakeScreen();
-    NormalBlitType.SetAlpha(1.0f);
-    for (auto _ : state) {
-        Blit(picture, screen, 0, 0, NormalBlitType);
-        benchmark::ClobberMemory();
+// The sprite added to the screen, untinted: how glows are drawn.
+struct SpriteAddJob : SpriteJob {
+    explicit SpriteAddJob(int places = kPlacesPerPass) : SpriteJob(places) {}
+    void Ours(PixelFrame& screen) const {
+        CurrentBlitColor = {255, 255, 255, 255};
+        DrawOurs(screen, m_Additive);
     }
-    state.SetItemsProcessed(state.iterations() * kScreenWidth * kScreenHeight);
-}
+    void Peer() const { DrawPeer(PIXMAN_OP_ADD); }
 
-void Copy32To32_Memcpy(benchmark::State& state) {
-    PixelFrame screen = MakeScreen();
-    const PixelFrame picture = MakeScreen();
-    for (auto _ : state) {
-        std::memcpy(screen.GetPixels(), picture.GetPixels(), kScreenWidth * kScreenHeight * 4);
-        benchmark::ClobberMemory();
+    CBlitType32Additive m_Additive;
+};
+
+// One whole frame drawn at opacity 100/255 over another.
+class CrossFadeJob : public ScreenJob {
+public:
+    static constexpr std::uint64_t kPixelsPerPass = std::uint64_t{kScreenWidth} * kScreenHeight;
+
+    explicit CrossFadeJob(int = 1) : m_Next(MakeNoise(8)) {
+        m_PeerNext.reset(WrapForPixman(m_Next, PIXMAN_x8r8g8b8));
+        const pixman_color_t opacity = {0, 0, 0,
+                                        static_cast<std::uint16_t>(kCrossFadeOpacity * 257)};
+        m_PeerOpacity.reset(pixman_image_create_solid_fill(&opacity));
     }
-    state.SetItemsProcessed(state.iterations() * kScreenWidth * kScreenHeight);
-}
+
+    void Ours(PixelFrame& screen) const {
+        TransparentMaskBlitType.SetAlpha(static_cast<float>(kCrossFadeOpacity) / 255.0f);
+        Blit(m_Next, screen, 0, 0, TransparentMaskBlitType);
+        TransparentMaskBlitType.SetAlpha(1.0f);
+    }
+    void BindPeer(PixelFrame& screen) {
+        m_PeerScreen.reset(WrapForPixman(screen, PIXMAN_x8r8g8b8));
+    }
+    void Peer() const {
+        pixman_image_composite32(PIXMAN_OP_OVER, m_PeerNext.get(), m_PeerOpacity.get(),
+                                 m_PeerScreen.get(), 0, 0, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+    }
+
+private:
+    PixelFrame m_Next;
+    PixmanImage m_PeerNext;
+    PixmanImage m_PeerOpacity;
+    PixmanImage m_PeerScreen;
+};
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// A 24-bit picture (bytes blue, green, red) copied onto the screen whole.
+class Copy24Job : public ScreenJob {
+public:
+    static constexpr std::uint64_t kPixelsPerPass = std::uint64_t{kScreenWidth} * kScreenHeight;
+
+    explicit Copy24Job(int = 1) : m_Picture(24, kScreenWidth, kScreenHeight, 0) {
+        std::mt19937 random(9);
+        for (std::uint32_t y = 0; y < kScreenHeight; ++y)
+            for (std::uint32_t x = 0; x < kScreenWidth; ++x)
+                m_Picture.Set(x, y, random() & 0xffffff);
+        m_PeerPicture.reset(SDL_CreateRGBSurfaceWithFormatFrom(
+            m_Picture.GetPixels(), kScreenWidth, kScreenHeight, 24,
+            static_cast<int>(m_Picture.RowBytes()), SDL_PIXELFORMAT_BGR24));
+    }
+
+    void Ours(PixelFrame& screen) const {
+        NormalBlitType.SetAlpha(1.0f);
+        Blit(m_Picture, screen, 0, 0, NormalBlitType);
+    }
+    void BindPeer(PixelFrame& screen) {
+        m_PeerScreen.reset(SDL_CreateRGBSurfaceWithFormatFrom(
+            screen.GetPixels(), kScreenWidth, kScreenHeight, 32,
+            static_cast<int>(screen.RowBytes()), SDL_PIXELFORMAT_RGB888));
+    }
+    void Peer() const {
+        SDL_BlitSurface(m_PeerPicture.get(), nullptr, m_PeerScreen.get(), nullptr);
+    }
+
+private:
+    PixelFrame m_Picture;
+    Surface m_PeerPicture;
+    Surface m_PeerScreen;
+};
+
+// A 32-bit picture copied onto the screen whole.
+class Copy32Job : public ScreenJob {
+public:
+    static constexpr std::uint64_t kPixelsPerPass = std::uint64_t{kScreenWidth} * kScreenHeight;
+
+    explicit Copy32Job(int = 1) : m_Picture(MakeNoise(8)) {}
+
+    void Ours(PixelFrame& screen) const {
+        NormalBlitType.SetAlpha(1.0f);
+        Blit(m_Picture, screen, 0, 0, NormalBlitType);
+    }
+    void BindPeer(PixelFrame& screen) { m_PeerScreen = screen.GetPixels(); }
+    void Peer() const {
+        std::memcpy(m_PeerScreen, m_Picture.GetPixels(),
+                    std::size_t{kScreenWidth} * kScreenHeight * 4);
+    }
+
+private:
+    PixelFrame m_Picture;
+    std::uint8_t* m_PeerScreen = nullptr;
+};
+
+PIXEL_JOB(SpriteOver32, SpriteOverJob, Pixman);
+PIXEL_JOB(SpriteAdd32, SpriteAddJob, Pixman);
+PIXEL_JOB(CrossFade32, CrossFadeJob, Pixman);
+PIXEL_JOB(Copy24To32, Copy24Job, SDL2);
+PIXEL_JOB(Copy32To32, Copy32Job, Memcpy);
 
 }  // namespace
-
-BENCHMARK(SpriteOver32_Ours);
-BENCHMARK(SpriteOver32_Pixman);
-BENCHMARK(CrossFade32_Ours);
-BENCHMARK(CrossFade32_Pixman);
-BENCHMARK(Copy24To32_Ours);
-BENCHMARK(Copy24To32_SDL2);
-BENCHMARK(Copy32To32_Ours);
-BENCHMARK(Copy32To32_Memcpy);

@@ -8,6 +8,7 @@
 #include "app/level_pack_file_type.h"
 #include "app/message_pump.h"
 #include "app/shell_services.h"
+#include "app/startup_texts.h"
 #include "foundation/files/file_open.h"
 #include "foundation/profiling/profile_zone.h"
 #include "foundation/strings/dstring.h"
@@ -24,16 +25,8 @@
 namespace {
 
 constexpr char kInstanceLockName[] = "TolvCurrentlyRunningMutex";
-constexpr char kAlreadyRunningTitle[] = "Program Already Running";
-constexpr char kAlreadyRunningText[] =
-    "This program is already running.  Click on the button on the Windows task bar to activate "
-    "it.";
 constexpr char kInsufficientSpaceTitle[] = "Insufficient Space";
 constexpr char kWritabilityProbe[] = "TestDestinationReadibility.txt";
-constexpr char kNotWritableTitle[] = "Error";
-constexpr char kNotWritableText[] =
-    "Executable path is not writable.  If you launched the application directly from the CD, "
-    "please run the installer to install the application.";
 constexpr int kStartFailureExitCode = -1;
 constexpr std::uint64_t kBytesPerMegabyte = 1'000'000;
 constexpr std::size_t kNameCapacity = 260;
@@ -41,10 +34,12 @@ constexpr float kMillisecondsPerSecond = 1000.0f;
 
 GameStartup g_Startup = nullptr;
 
+// A folder without a lock file that can be made is no sign of another copy: the writability
+// check that follows refuses it with its own text.
 bool IsSecondInstance() {
     // Held for the life of the process.
     static platform::InstanceLock lock;
-    return !lock.Acquire(platform::GetModuleFolder(), kInstanceLockName);
+    return !lock.Acquire(platform::GetModuleFolder(), kInstanceLockName) && lock.IsHeldByAnother();
 }
 
 void EndUnlessEnoughSpace() {
@@ -91,7 +86,8 @@ std::int32_t RunGame(const LauncherContext* context) {
     StoreCommandLine(JoinCommandLine(*context));
     RegisterLevelPackFileType();
     if (IsSecondInstance()) {
-        (void)platform::ShowMessageBox({kAlreadyRunningTitle, kAlreadyRunningText});
+        (void)platform::ShowMessageBox(
+            {startup_texts::kAlreadyRunningTitle, startup_texts::kAlreadyRunningText});
         return kAlreadyRunning;
     }
     EndUnlessEnoughSpace();
@@ -101,7 +97,8 @@ std::int32_t RunGame(const LauncherContext* context) {
     }
     if (!SetCurrentFolderToModuleFolder() || !CanCreateFile(kWritabilityProbe)) {
         GetGameWindowHooks().ShowArrowCursor();
-        (void)ShowMessage(kNotWritableTitle, kNotWritableText);
+        (void)ShowMessage(startup_texts::kFolderNotWritableTitle,
+                          startup_texts::FolderNotWritableText(platform::GetModuleFolder()));
         return kFolderNotWritable;
     }
     StartApplication();

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/startup_texts.h"
 #include "module/start_game.h"
 #include "platform/game_folder.h"
+#include "platform/message_box.h"
 
 namespace {
 
@@ -36,8 +38,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "The game's data is missing: set PARVEL_DATA_DIR.\n");
         return EXIT_FAILURE;
     }
-    if (!platform::PrepareGameFolder(folder, data))
+    if (!platform::PrepareGameFolder(folder, data)) {
+        // Shown to a player who started the game from the desktop, beside the reason on stderr.
+        (void)platform::ShowMessageBox(
+            {startup_texts::kFolderNotWritableTitle, startup_texts::FolderNotWritableText(folder)});
         return EXIT_FAILURE;
+    }
 
     // The game keeps these for the life of the process.
     static const std::string modulePath = folder + "/" + kModuleName;

@@ -179,6 +179,23 @@ int BlendSpan32Sse(std::uint8_t* d, int count, const std::uint8_t* colour) {
     return _mm256_packus_epi16(low, high);
 }
 
+// (s w + d (128 - w)) >> 7 for every byte, with the weight pairs (w, 128 - w) given as the
+// bytes of each 16-bit lane, w below 128: one multiply-add per pair of source and destination
+// bytes, whose sum stays below 2^15.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i WeighPairs256(__m256i s, __m256i d,
+                                                                         __m256i pairsLow,
+                                                                         __m256i pairsHigh) {
+    const __m256i low = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(s, d), pairsLow);
+    const __m256i high = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(s, d), pairsHigh);
+    return _mm256_packus_epi16(_mm256_srli_epi16(low, kWeightShift),
+                               _mm256_srli_epi16(high, kWeightShift));
+}
+
+// The weight pair of one weight below 128 in a 16-bit lane: w in the low byte, 128 - w above.
+constexpr std::uint32_t WeightPair(std::uint32_t w) {
+    return w | (kFullWeight - w) << 8;
+}
+
 // Eight pixels of the mask rule: left, copied or blended as their weights say.
 [[gnu::target("avx2"), gnu::always_inline]] inline void MaskBlendGroup256(std::uint8_t* d,
                                                                           __m256i source,
@@ -191,6 +208,30 @@ int BlendSpan32Sse(std::uint8_t* d, int count, const std::uint8_t* colour) {
         _mm256_storeu_si256(out, source);
     else
         _mm256_storeu_si256(out, WeighPixels256(source, _mm256_loadu_si256(out), weights));
+}
+
+// A row at a global alpha. Groups whose alphas are all 255, as in a whole frame faded over the
+// screen, share one weight: they are left, copied or blended by that weight without working it
+// out per pixel; other groups go the general way.
+[[gnu::target("avx2")]] int MaskBlendGlobalAvx2(std::uint8_t* d, const std::uint8_t* s, int count,
+                                                std::uint32_t alphaByte) {
+    const std::uint32_t uniform = MaskWeight(MaskStrength(kOpaque, alphaByte));
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const __m256i pairs = _mm256_set1_epi16(static_cast<short>(WeightPair(uniform)));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i));
+        if (!_mm256_testc_si256(source, alphaBits)) {
+            MaskBlendGroup256(d + 4 * i, source, alphaByte);
+            continue;
+        }
+        __m256i* out = reinterpret_cast<__m256i*>(d + 4 * i);
+        if (uniform == kFullWeight)
+            _mm256_storeu_si256(out, source);
+        else if (uniform != 0)
+            _mm256_storeu_si256(out, WeighPairs256(source, _mm256_loadu_si256(out), pairs, pairs));
+    }
+    return i;
 }
 
 // Draws the whole row: groups of eight, then the last pixels through masked loads and stores.
@@ -212,13 +253,13 @@ int BlendSpan32Sse(std::uint8_t* d, int count, const std::uint8_t* colour) {
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * i), source);
                 continue;
             }
-            MaskBlendGroup256(d + 4 * i, source, kMaskOpaque);
+            // Neither clear nor solid: the group is blended whole.
+            __m256i* out = reinterpret_cast<__m256i*>(d + 4 * i);
+            _mm256_storeu_si256(out, WeighPixels256(source, _mm256_loadu_si256(out),
+                                                    MaskWeights256(source, kMaskOpaque)));
         }
     } else {
-        for (; i + 8 <= count; i += 8) {
-            const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i));
-            MaskBlendGroup256(d + 4 * i, source, alphaByte);
-        }
+        i = MaskBlendGlobalAvx2(d, s, count, alphaByte);
     }
     const int rest = count - i;
     if (rest > 0) {

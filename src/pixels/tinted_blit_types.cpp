@@ -1,5 +1,7 @@
 #include "pixels/tinted_blit_types.h"
 
+#include <cstring>
+
 #include "pixels/blit_state.h"
 #include "pixels/span_kernels.h"
 #include "pixels/vector_rows.h"
@@ -98,7 +100,11 @@ __attribute__((target("ssse3"))) int TintedRowSse(uint8_t* d, const uint8_t* s, 
 }
 
 [[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i TintLanes256() {
-    return _mm256_broadcastsi128_si256(TintLanes128());
+    // The four bytes widened to 16 bits, repeated for every pixel of the group.
+    std::uint32_t tint = 0;
+    static_assert(sizeof(BlitColorBytes) == sizeof(tint));
+    std::memcpy(&tint, &CurrentBlitColor, sizeof(tint));
+    return _mm256_broadcastq_epi64(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(static_cast<int>(tint))));
 }
 
 [[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i Tint256(__m256i s16,
@@ -133,47 +139,63 @@ __attribute__((target("ssse3"))) int TintedRowSse(uint8_t* d, const uint8_t* s, 
     return _mm256_srli_epi16(sum, 8);
 }
 
-[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i TintAdd256(__m256i s16,
-                                                                                 __m256i tint) {
-    const __m256i c = Tint256(s16, tint);
-    const __m256i ta = TintedAlpha256(c);
-    const __m256i skip = _mm256_cmpgt_epi16(_mm256_set1_epi16(kSkipBelow), ta);
-    const __m256i w = _mm256_andnot_si256(_mm256_or_si256(skip, FourthLane256()), ta);
-    return _mm256_srli_epi16(_mm256_mullo_epi16(c, w), 8);
-}
-
-template <TintRule kRule>
-[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i TintGroup256(__m256i sv,
-                                                                                   __m256i dv,
-                                                                                   __m256i tint) {
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i TintBlendGroup256(
+    __m256i sv, __m256i dv, __m256i tint) {
     const __m256i zero = _mm256_setzero_si256();
-    if constexpr (kRule == TintRule::kBlend)
-        return _mm256_packus_epi16(
-            TintBlend256(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), tint),
-            TintBlend256(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), tint));
-    else
-        return _mm256_adds_epu8(
-            dv, _mm256_packus_epi16(TintAdd256(_mm256_unpacklo_epi8(sv, zero), tint),
-                                    TintAdd256(_mm256_unpackhi_epi8(sv, zero), tint)));
+    return _mm256_packus_epi16(
+        TintBlend256(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), tint),
+        TintBlend256(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), tint));
 }
 
-template <TintRule kRule>
-__attribute__((target("avx2"))) int TintedRowAvx2(uint8_t* d, const uint8_t* s, int count) {
+// What the additive rule adds to half a group (four pixels, 16-bit lanes from unpacking the
+// source against zero at the top, so each lane holds s << 8). The high half of (s << 8) t is
+// c = (s t) >> 8; the tinted alpha ta, where it is at least 4, goes to the top byte of the three
+// colour lanes of its pixel, and the high half of c (ta << 8) is (c ta) >> 8.
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i AddedHalf256(
+    __m256i shiftedSource, __m256i tint, __m256i spreadAlpha) {
+    const __m256i c = _mm256_mulhi_epu16(shiftedSource, tint);
+    const __m256i strong =
+        _mm256_and_si256(c, _mm256_cmpgt_epi16(c, _mm256_set1_epi16(kSkipBelow - 1)));
+    return _mm256_mulhi_epu16(c, _mm256_shuffle_epi8(strong, spreadAlpha));
+}
+
+// The additive rule over eight pixels: groups whose alphas all lie below 4 (the clear parts of a
+// sprite) add nothing, since the tinted alpha is never more than the pixel's own.
+[[gnu::target("avx2")]] int TintAddRowAvx2(uint8_t* d, const uint8_t* s, int count) {
+    const __m256i tint = TintLanes256();
+    const __m256i strongAlphaBits = _mm256_set1_epi32(static_cast<int>(0xfc000000u));
+    // From each pixel's fourth lane, byte 6 of its eight, to the top bytes of its colour lanes.
+    const __m256i spreadAlpha =
+        _mm256_setr_epi8(-1, 6, -1, 6, -1, 6, -1, -1, -1, 14, -1, 14, -1, 14, -1, -1, -1, 6, -1, 6,
+                         -1, 6, -1, -1, -1, 14, -1, 14, -1, 14, -1, -1);
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + kGroup256 <= count; i += kGroup256) {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i * 4));
+        if (_mm256_testz_si256(sv, strongAlphaBits))
+            continue;
+        __m256i* out = reinterpret_cast<__m256i*>(d + i * 4);
+        const __m256i added =
+            _mm256_packus_epi16(AddedHalf256(_mm256_unpacklo_epi8(zero, sv), tint, spreadAlpha),
+                                AddedHalf256(_mm256_unpackhi_epi8(zero, sv), tint, spreadAlpha));
+        _mm256_storeu_si256(out, _mm256_adds_epu8(_mm256_loadu_si256(out), added));
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) int TintBlendRowAvx2(uint8_t* d, const uint8_t* s, int count) {
     const __m256i tint = TintLanes256();
     int i = 0;
     for (; i + kGroup256 <= count; i += kGroup256) {
         const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i * 4));
         const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i * 4));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i * 4),
-                            TintGroup256<kRule>(sv, dv, tint));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i * 4), TintBlendGroup256(sv, dv, tint));
     }
     return i;
 }
 
-constexpr RowForms kTintBlendForms{TintedRowAvx2<TintRule::kBlend>, TintedRowSse<TintRule::kBlend>,
-                                   SpanTint32};
-constexpr RowForms kTintAddForms{TintedRowAvx2<TintRule::kAdd>, TintedRowSse<TintRule::kAdd>,
-                                 SpanAddTint32};
+constexpr RowForms kTintBlendForms{TintBlendRowAvx2, TintedRowSse<TintRule::kBlend>, SpanTint32};
+constexpr RowForms kTintAddForms{TintAddRowAvx2, TintedRowSse<TintRule::kAdd>, SpanAddTint32};
 
 #else
 

@@ -39,7 +39,7 @@ inline void DrawRowByLevel(const RowForms& forms, uint8_t* destination, const ui
     int done = 0;
     if (forms.avx2 && level >= RowLevel::kAvx2)
         done += forms.avx2(destination, source, count);
-    if (forms.sse && level >= RowLevel::kSse)
+    if (forms.sse && level >= RowLevel::kSse && done < count)
         done += forms.sse(destination + done * forms.destinationBytes,
                           source + done * forms.sourceBytes, count - done);
     if (done < count)

@@ -185,8 +185,9 @@ void FileUpload::Run(UploadAccount account, std::string remoteName, UploadOption
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
         curl_easy_setopt(curl, CURLOPT_USERNAME, account.user.c_str());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, account.password.c_str());
-        // Encrypted when the server can, with its certificate checked; plain only when it cannot.
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+        // The account never goes over a channel that is not encrypted, and the server proves
+        // who it is first.
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!options.certificateAuthorities.empty())

@@ -4,10 +4,11 @@
 // main thread only starts the transfer and later asks how it went. What is sent is a copy of the
 // bytes taken when the transfer starts, so a file changed meanwhile cannot be sent half old, half
 // new. The account is handed to the transfer library directly (never through a command line, a
-// script or an address), and is never written anywhere. The connection asks for an encrypted
-// channel with a verified certificate and keeps to plain transfer only when the server offers no
-// encryption at all. Whoever starts the transfer owns the object; destroying it cancels a
-// running transfer and waits for the worker to end.
+// script or an address), and is never written anywhere. Both channels must be encrypted, with the
+// server's certificate verified, before the account is given: a server that cannot encrypt hears
+// nothing but the client's request for encryption, and the transfer fails. Whoever starts the
+// transfer owns the object; destroying it cancels a running transfer and waits for the worker to
+// end.
 
 #include <atomic>
 #include <cstdint>
@@ -30,7 +31,7 @@ struct UploadAccount {
 enum class UploadOutcome {
     Sent,               // every byte went and the server confirmed the stored file
     CouldNotConnect,    // no server answered there, or it refused the account
-    TransferFailed,     // the server was reached, but the file did not arrive whole
+    TransferFailed,     // the server was reached, but was not trusted or did not take the file
     NoTransferLibrary,  // the transfer library could not be started on this host
     Cancelled,          // stopped before it ended
 };

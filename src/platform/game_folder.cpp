@@ -69,7 +69,11 @@ bool PrepareGameFolder(std::string_view folder, std::string_view dataFolder) {
     const fs::file_status status = fs::symlink_status(link, error);
     if (fs::exists(status) && !fs::is_symlink(status))
         return true;
-    return RenewLink(link, Absolute(fs::path(dataFolder)));
+    const fs::path target = Absolute(fs::path(dataFolder));
+    // A link that already points there needs nothing, not even a folder that may be written.
+    if (fs::is_symlink(status) && fs::read_symlink(link, error) == target && !error)
+        return true;
+    return RenewLink(link, target);
 }
 
 std::string FindBesideProgram(std::initializer_list<std::string_view> candidates) {

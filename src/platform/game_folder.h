@@ -15,10 +15,10 @@ namespace platform {
 // when none of these can be had.
 [[nodiscard]] std::string GetDefaultGameFolder();
 
-// Creates the folder with its parents, and points its "Data" at dataFolder: a link there is
-// renewed (atomically, so a game starting beside this one never misses it); anything else of
-// that name is the user's and is left alone. False, with the reason on stderr, when the folder
-// cannot be made or the link not set.
+// Creates the folder with its parents, and points its "Data" at dataFolder: a link that points
+// there already is left as it is, another link is renewed (atomically, so a game starting beside
+// this one never misses it); anything else of that name is the user's and is left alone. False,
+// with the reason on stderr, when the folder cannot be made or the link not set.
 [[nodiscard]] bool PrepareGameFolder(std::string_view folder, std::string_view dataFolder);
 
 // The first of the candidates, each relative to the folder of the running program, that is a

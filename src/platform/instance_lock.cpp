@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/file_system.h"
 
@@ -16,6 +17,7 @@ InstanceLock::~InstanceLock() {
 
 bool InstanceLock::Acquire(std::string_view folder, std::string_view name) {
     Release();
+    m_HeldByAnother = false;
     std::string fileName(name);
     // The name picks a file inside the folder, never another folder.
     std::replace_if(
@@ -26,11 +28,16 @@ bool InstanceLock::Acquire(std::string_view folder, std::string_view name) {
     if (!path.empty() && path.back() != '/')
         path += '/';
     path += fileName + ".lock";
-    const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // Locking needs only to read the file: one that another user left, or one in a folder that
+    // can no longer be written, serves as well.
+    if (descriptor < 0)
+        descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return false;
     // A lock belongs to one open file, so a second Acquire fails also inside this process.
     if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        m_HeldByAnother = errno == EWOULDBLOCK;
         close(descriptor);
         return false;
     }

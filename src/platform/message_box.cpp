@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/message_box_guard.h"
+
 namespace platform {
 namespace {
 
@@ -18,8 +20,7 @@ bool IsSet(const char* variable) {
     return value != nullptr && *value != '\0';
 }
 
-// The display's message box waits for a person and ignores termination, so it is used only where
-// a person can be there.
+// The display's message box waits for a person, so it is used only where a person can be there.
 bool HasDisplayForMessages() {
     if (IsSet("CI"))
         return false;
@@ -81,8 +82,10 @@ MessageAnswer ShowMessageBox(const MessageRequest& request) {
     }
     if (handler)
         return handler(request);
-    if (!HasDisplayForMessages())
+    // Once the game has been asked to stop, nobody is waiting to answer.
+    if (!HasDisplayForMessages() || MessageBoxGuard::WasStopRequested())
         return GetDefaultAnswer(request.buttons);
+    const MessageBoxGuard guard;
     return ShowOnDisplay(request);
 }
 

@@ -39,7 +39,9 @@ namespace {
 constexpr auto kListOffer = DynamicPropertyOffer::kDisabled;
 
 const ObjectProperty& MakeListProperty(const char* name, const ClassInfo* valueClass) {
-    auto list = std::make_unique<ObjectProperty>(name, 0, valueClass, Property::Visibility::kShown,
+    // Nor does the window give them a row: deleting a list there would cut every weak pointer to
+    // an object that lives on.
+    auto list = std::make_unique<ObjectProperty>(name, 0, valueClass, Property::Visibility::kHidden,
                                                  nullptr, nullptr);
     list->MarkDynamic();
     // The registrations live only in memory: a file that kept them would list pointers that the

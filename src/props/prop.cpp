@@ -8,6 +8,7 @@
 #include "frames/frame.h"
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
+#include "objects/properties/comment_property.h"
 #include "objects/reflection/class_registration.h"
 #include "pixels/blit_type_list.h"
 #include "pixels/color_value.h"
@@ -71,6 +72,7 @@ PARVEL_REGISTER(CProp, 1.0f) {
 
 void RegisterPropProperties() {
     RegisterPointerToBeNulledProperties();
+    RegisterCommentProperty();
     AttachScriptProperty(*CProp::SGetClassInfo());
 }
 

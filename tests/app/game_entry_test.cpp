@@ -24,12 +24,16 @@ using fixtures::ShellTest;
 namespace {
 
 std::vector<std::string> g_MessageTitles;
+std::vector<std::string> g_MessageTexts;
 
-// Records the titles of the message boxes shown from now on, in place of any recorded before.
+// Records the titles and texts of the message boxes shown from now on, in place of any recorded
+// before.
 void RecordMessages() {
     g_MessageTitles.clear();
+    g_MessageTexts.clear();
     platform::SetMessageBoxHandler([](const platform::MessageRequest& request) {
         g_MessageTitles.emplace_back(request.title);
+        g_MessageTexts.emplace_back(request.text);
         return platform::GetDefaultAnswer(request.buttons);
     });
 }
@@ -69,6 +73,26 @@ TEST(GameEntry, ASecondInstanceIsToldAndOpensNoWindow) {
     EXPECT_EQ(backend.GetWindow(), nullptr);
     // The context lives on this test's stack.
     SetLauncherContext(nullptr);
+}
+
+// Where no lock file can be made nobody else runs: the folder is refused as one that cannot be
+// written, after the window has opened, in words that name it.
+TEST(GameEntry, AFolderWithoutRoomForItsLockIsRefusedAsNotWritable) {
+    RecordMessages();
+    platform::HeadlessBackend& backend = platform::InstallHeadlessBackend();
+    const std::string folder = fixtures::GetGamePath("Not Made");
+    const std::string module = folder + "/Parvel";
+    char program[] = "parvel";
+    char* arguments[] = {program};
+    const LauncherContext context{"Parvel", nullptr, module.c_str(), 1, arguments};
+    EXPECT_EQ(RunGame(&context), kFolderNotWritable);
+    EXPECT_EQ(g_MessageTitles, std::vector<std::string>{"Error"});
+    ASSERT_EQ(g_MessageTexts.size(), 1u);
+    EXPECT_NE(g_MessageTexts[0].find("\"" + folder + "\" cannot be written"), std::string::npos)
+        << g_MessageTexts[0];
+    EXPECT_NE(backend.GetWindow(), nullptr);
+    SetLauncherContext(nullptr);
+    platform::CloseBackend();
 }
 
 TEST(GameEntry, TheGameWindowGoesWithTheBackEndThatOpenedIt) {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -208,6 +210,107 @@ TEST(Launcher, PlaysWithoutASoundDevice) {
     EXPECT_EQ(game.WaitForExit(10s), 0) << game.Output();
 }
 
+namespace {
+
+// The processes that the process has started, by their ids.
+std::vector<int> ChildrenOf(int process) {
+    std::vector<int> children;
+    for (const fs::directory_entry& task :
+         fs::directory_iterator("/proc/" + std::to_string(process) + "/task")) {
+        std::ifstream listed(task.path() / "children");
+        for (int child = 0; listed >> child;)
+            children.push_back(child);
+    }
+    return children;
+}
+
+// Gone, or ended and waiting only to be reaped.
+bool HasEnded(int process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const std::size_t nameEnd = line.rfind(')');
+    return nameEnd == std::string::npos || line.substr(nameEnd + 2, 1) == "Z";
+}
+
+// The uninstall request shows a box once the game holds its folder and has opened its window.
+constexpr char kUninstallBox[] = "Uninstall";
+
+// Boxes are shown on the display only where nobody says that no person is there.
+fixtures::ChildOptions WithBoxes(fixtures::ChildOptions options) {
+    options.environment.push_back({"CI", std::nullopt});
+    return options;
+}
+
+bool StartShowingABox(fixtures::XDisplay& display, fixtures::ChildProgram& game,
+                      const std::string& home) {
+    return game.Start({Launcher(), "REMOVE"}, WithBoxes(InGameFolder(home))) &&
+           fixtures::WaitUntil([&] { return display.ListsWindow(kUninstallBox); });
+}
+
+// How the start-up names a game folder that it cannot use.
+std::string NotWritableText(const std::string& home) {
+    return "Error: The game folder \"" + home + "\" cannot be written";
+}
+
+}  // namespace
+
+TEST(Launcher, AStopRequestClosesAMessageBoxAndTheGameEndsAsItAlwaysDoes) {
+    fixtures::XDisplay display;
+    ASSERT_TRUE(display.Start(1024, 768, true));
+    fixtures::ChildProgram game;
+    ASSERT_TRUE(StartShowingABox(display, game, fixtures::GetGamePath("home"))) << game.Output();
+    ASSERT_EQ(kill(game.GetId(), SIGTERM), 0);
+    EXPECT_EQ(game.WaitForExit(2s), 0) << game.Output();
+    EXPECT_TRUE(fixtures::WaitUntil([&] { return !display.ListsWindow(kUninstallBox); }));
+}
+
+TEST(Launcher, AMessageBoxDiesWithAKilledGameAndTheNextStartRuns) {
+    fixtures::XDisplay display;
+    ASSERT_TRUE(display.Start(1024, 768, true));
+    const std::string home = fixtures::GetGamePath("home");
+    fixtures::ChildProgram game;
+    ASSERT_TRUE(StartShowingABox(display, game, home)) << game.Output();
+    const std::vector<int> box = ChildrenOf(game.GetId());
+    ASSERT_FALSE(box.empty());
+    // The box's process keeps nothing of the game's, the lock on its folder least of all.
+    for (int process : box) {
+        for (const fs::directory_entry& descriptor :
+             fs::directory_iterator("/proc/" + std::to_string(process) + "/fd")) {
+            std::error_code unreadable;
+            EXPECT_NE(fs::read_symlink(descriptor.path(), unreadable).extension(), ".lock");
+        }
+    }
+    ASSERT_EQ(kill(game.GetId(), SIGKILL), 0);
+    EXPECT_EQ(game.WaitForExit(10s), 128 + SIGKILL);
+    EXPECT_TRUE(
+        fixtures::WaitUntil([&] { return std::all_of(box.begin(), box.end(), HasEnded); }, 2s));
+    EXPECT_TRUE(fixtures::WaitUntil([&] { return !display.ListsWindow(kUninstallBox); }));
+
+    fixtures::ChildProgram next;
+    ASSERT_TRUE(StartGame(display, next, home).has_value()) << next.Output();
+    EXPECT_EQ(next.Output().find("Program Already Running"), std::string::npos) << next.Output();
+    ASSERT_EQ(fixtures::RunProgram({"wmctrl", "-c", "Parvel"}).exitCode, 0);
+    EXPECT_EQ(next.WaitForExit(10s), 0) << next.Output();
+}
+
+// A player who started the game from the desktop sees why it does not start.
+TEST(Launcher, AGameFolderThatCannotBeMadeIsShownInABox) {
+    fixtures::XDisplay display;
+    ASSERT_TRUE(display.Start(1024, 768, true));
+    ASSERT_TRUE(fixtures::WriteGameFile("taken", "a file, not a folder"));
+    const std::string home = fixtures::GetGamePath("taken") + "/home";
+    fixtures::ChildProgram launcher;
+    ASSERT_TRUE(launcher.Start({Launcher()}, WithBoxes({.environment = {{"PARVEL_HOME", home}}})));
+    ASSERT_TRUE(fixtures::WaitUntil([&] { return display.ListsWindow("Error"); }))
+        << launcher.Output();
+    ASSERT_EQ(fixtures::RunProgram({"wmctrl", "-c", "Error"}).exitCode, 0);
+    EXPECT_EQ(launcher.WaitForExit(10s), EXIT_FAILURE) << launcher.Output();
+    EXPECT_NE(launcher.Output().find(NotWritableText(home)), std::string::npos)
+        << launcher.Output();
+}
+
 // A game folder that cannot be written is refused with a reason before anything is read or
 // written, and what is in it stays as it was.
 TEST(Launcher, AGameFolderNobodyMayWriteIsRefusedWithAReason) {
@@ -234,6 +337,7 @@ TEST(Launcher, AGameFolderNobodyMayWriteIsRefusedWithAReason) {
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("Cannot link " + home + "/Data"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Permission denied"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(NotWritableText(home)), std::string::npos) << run.output;
     std::stringstream kept;
     kept << std::ifstream(home + "/Player.dat").rdbuf();
     EXPECT_EQ(kept.str(), players);

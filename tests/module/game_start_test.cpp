@@ -59,6 +59,11 @@ protected:
     BuildingAllGameData() : GameStart({"BuildAllData"}) {}
 };
 
+class AskedToUninstall : public GameStart {
+protected:
+    AskedToUninstall() : GameStart({"REMOVE"}) {}
+};
+
 }  // namespace
 
 TEST_F(GameStart, ReachesTheMainMenuWithTheCreditsCached) {
@@ -104,6 +109,18 @@ TEST_F(GameStart, ReachesTheMainMenuWithTheCreditsCached) {
 TEST_F(GameStart, MissingCreditsEndTheStartAsAFailure) {
     WriteFixtureContent(false);
     EXPECT_EXIT(AdoptApplication(StartGameApp()), testing::ExitedWithCode(255), "");
+}
+
+// The request opens no data, so there are no credits to take: the start only says why there is
+// nothing to run and ends well.
+TEST_F(AskedToUninstall, EndsTheStartWellAfterSayingSo) {
+    WriteFixtureContent(false);
+    EXPECT_EXIT(
+        {
+            AdoptApplication(StartGameApp());
+            ShutDownAndExit(IsCloseRequested() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "Uninstall: ");
 }
 
 // Writes down, in the game folder, which items its content set-up left loaded: the run ends

@@ -79,12 +79,6 @@ protected:
         ASSERT_TRUE(GetPlayerProfileSet().AddPlayer(DString("Tester")));
     }
 
-    static void Run(const std::string& text) {
-        std::unique_ptr<CStatement> statement = fixtures::ReadAs<CStatement>(text);
-        ASSERT_NE(statement, nullptr) << text;
-        CStatement::ExecuteImmediately(statement.get(), nullptr, 0);
-    }
-
     static CParvelGameManager& Manager() { return CParvelGameManager::Get(); }
 
     static GlyphState StateOf(std::uint32_t glyph) {

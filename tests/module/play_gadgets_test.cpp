@@ -13,9 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_services.h"
-#include "frames/dirty/dirty_rect_frame.h"
-#include "frames/frame.h"
 #include "game/board/conveyor/conveyor_services.h"
 #include "game/board/level_set.h"
 #include "game/board/meta_shapes.h"
@@ -28,7 +25,6 @@
 #include "game/rules/mouse_controller.h"
 #include "game/rules/obelisk/obelisk.h"
 #include "game/rules/obelisk/obelisk_pulley.h"
-#include "game/rules/parvel_game_app.h"
 #include "player/level_in_progress.h"
 #include "player/player_profile_set.h"
 #include "props/playfield_stack.h"
@@ -40,7 +36,6 @@ namespace {
 
 constexpr int kSecondsForPieces = 10;  // the belt brings its first pieces
 constexpr int kSecondsOfAPulley = 8;
-constexpr std::uint32_t kColourBits = 0xFFFFFF;
 constexpr IntPoint kOverTheBoard{420, 300};
 constexpr float kSmoothedEdge = 1;  // pixels that a smoothed outline reaches past its corners
 
@@ -63,49 +58,13 @@ protected:
         ASSERT_TRUE(GetPlayerProfileSet().AddPlayer(DString("Tester")));
     }
 
-    // The level comes up on the play screen, as the level selection would choose it.
+    // The level comes up on the play screen, with the pointer, which the game draws, waiting
+    // over the board.
     void Play(const char* set, std::int32_t level) {
-        const int index = GetLevelSetManager().Find(set);
-        ASSERT_GT(index, 0) << set;
-        CParvelGameManager::Get().SetCurrentLevelSetIndex(index);
-        CPropParvelLevelSet* levels = GetLevelSetManager().GetCurrentLevelSet();
-        ASSERT_NE(levels, nullptr);
-        levels->SetCurrentLevelIndex(level);
-        std::unique_ptr<CStatement> gotoPlay = fixtures::ReadAs<CStatement>(
-            "CStatementGotoPlayfieldLayout\n{\nPlayfield=PlayGame\n}\n");
-        ASSERT_NE(gotoPlay, nullptr);
-        CStatement::ExecuteImmediately(gotoPlay.get(), nullptr, 0);
-        // The pointer, which the game draws, waits over the board.
+        ASSERT_NO_FATAL_FAILURE(PlayLevel(set, level));
         MoveTo(kOverTheBoard);
         Frames(kFramesToSettle);
-        ASSERT_EQ(TopName(), "PlayGame");
-        // The screen's frozen "Background" layer: the wall as the play screen draws it.
-        m_Wall = GetPlayfieldDrawFrame().GetBackgroundFrame();
-        ASSERT_NE(m_Wall, nullptr);
-        ASSERT_EQ(CurrentLevelName(), std::string(set) + " " + std::to_string(level));
     }
-
-    // The pixels of the square around the point that differ from the bare wall, each as its
-    // distance from the point.
-    std::vector<float> DrawnAround(IntPoint centre, int half) const {
-        std::vector<float> drawn;
-        CFrame* screen = GetShellScreen().Lock();
-        EXPECT_NE(screen, nullptr);
-        for (int y = centre.y - half; screen != nullptr && y <= centre.y + half; ++y)
-            for (int x = centre.x - half; x <= centre.x + half; ++x) {
-                ColorValue shown;
-                ColorValue bare;
-                if (!screen->GetPixelColor(x, y, shown) || !m_Wall->GetPixelColor(x, y, bare))
-                    continue;
-                if (((shown.GetPixel32() ^ bare.GetPixel32()) & kColourBits) != 0)
-                    drawn.push_back(std::hypot(static_cast<float>(x - centre.x),
-                                               static_cast<float>(y - centre.y)));
-            }
-        GetShellScreen().Unlock();
-        return drawn;
-    }
-
-    const CFrameInterface* m_Wall = nullptr;
 };
 
 }  // namespace
@@ -133,7 +92,7 @@ TEST_F(PlayGadgets, EachGadgetIsDrawnAndTakesClicksOnlyOnTheLevelsThatUseIt) {
                 ASSERT_NE(prop, nullptr) << name;
                 EXPECT_EQ(prop->IsHidden(), !used) << level << ": " << name;
             }
-            const std::size_t drawn = DrawnAround(gadget->centre, gadget->half).size();
+            const std::size_t drawn = DrawnOverTheWall(gadget->centre, gadget->half).size();
             if (used)
                 EXPECT_GT(drawn, 0u) << level << ": " << gadget->name;
             else
@@ -177,7 +136,7 @@ TEST_F(PlayGadgets, AGlyphDoneWithoutTheObeliskSendsNoPulley) {
     Frames(kSecondsOfAPulley * kFramesPerSecond);
     ASSERT_NE(GetGameObelisk(), nullptr);
     EXPECT_EQ(GetGameObelisk()->GetLevel(), 0);
-    EXPECT_EQ(DrawnAround(kObelisk.centre, kObelisk.half).size(), 0u);
+    EXPECT_EQ(DrawnOverTheWall(kObelisk.centre, kObelisk.half).size(), 0u);
 }
 
 TEST_F(PlayGadgets, AMetaShapeLevelDrawsItsFigureSmallInTheBoardsCorner) {
@@ -207,7 +166,7 @@ TEST_F(PlayGadgets, AMetaShapeLevelDrawsItsFigureSmallInTheBoardsCorner) {
                                                                 cellAt.y + corner.y - centre.y));
         }
     }
-    const std::vector<float> drawn = DrawnAround(figure, 2 * static_cast<int>(reach));
+    const std::vector<float> drawn = DrawnOverTheWall(figure, 2 * static_cast<int>(reach));
     ASSERT_FALSE(drawn.empty());
     EXPECT_LE(*std::max_element(drawn.begin(), drawn.end()), reach + kSmoothedEdge);
     // Every piece of the figure shows where it stands.
@@ -215,7 +174,7 @@ TEST_F(PlayGadgets, AMetaShapeLevelDrawsItsFigureSmallInTheBoardsCorner) {
         FPoint centre;
         display->GetDisplayPiece(i)->GetCurrentPosition(centre);
         EXPECT_FALSE(
-            DrawnAround({static_cast<int>(centre.x), static_cast<int>(centre.y)}, 1).empty())
+            DrawnOverTheWall({static_cast<int>(centre.x), static_cast<int>(centre.y)}, 1).empty())
             << i;
     }
     EXPECT_FALSE(WriteScreenPicture("meta shape figure").empty());

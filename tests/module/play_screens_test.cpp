@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,11 +24,15 @@
 #include "frames/sequences/sequence_library.h"
 #include "game/board/board_records.h"
 #include "game/board/conveyor/conveyor_services.h"
+#include "game/board/floating_score.h"
 #include "game/board/level_set.h"
 #include "game/board/parvel_level.h"
+#include "game/board/parvel_shape.h"
 #include "game/board/power_ups.h"
+#include "game/board/wrapped_prop_on_conveyor.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/game_play_mode.h"
+#include "game/rules/mouse_controller.h"
 #include "game/rules/obelisk/obelisk.h"
 #include "game/rules/obelisk/obelisk_pulley.h"
 #include "platform/keyboard.h"
@@ -61,12 +67,6 @@ protected:
             Player().GetLevelStats(DString(set), 0).Unlock();
     }
 
-    // A statement of the screens' scripts, run once as a button runs its own.
-    static void Run(const std::string& text) {
-        std::unique_ptr<CStatement> statement = fixtures::ReadAs<CStatement>(text);
-        ASSERT_NE(statement, nullptr) << text;
-        CStatement::ExecuteImmediately(statement.get(), nullptr, 0);
-    }
     // The main menu's Play: the level selection, then the play screen.
     void Play() {
         Run("CStatementSelectLevelForPlay\n{\n}\n");
@@ -167,6 +167,44 @@ TEST_F(PlayScreens, AWonLevelRaisesTheRankAndOpensTheNext) {
     EXPECT_EQ(CurrentSetName(), "Anubis");
     EXPECT_EQ(CurrentLevel(), 1);
     EXPECT_EQ(Manager().GetMode(), GameManagerMode::kPlayGame);
+}
+
+// A dialog that comes by itself, the won or the lost one, takes no key or click for its first
+// half second: an Escape or a click meant for the board does not answer it unseen.
+TEST_F(PlayScreens, ADialogThatComesByItselfTakesNoKeyOrClickForItsFirstHalfSecond) {
+    constexpr int kFramesOfAQuickHand = 6;
+    struct Case {
+        const char* dialog;
+        const char* bringIt;
+    };
+    const Case cases[] = {
+        {"LevelWon", "CStatementCheatForceGlyphComplete\n{\nShould Complete All Glyphs=1\n}\n"},
+        // What the trap does when it fires.
+        {"LevelLost", "CStatementPushPlayfieldLayout\n{\nPlayfield To Push=LevelLost\n}\n"},
+    };
+    for (const Case& c : cases) {
+        Play();
+        ASSERT_EQ(TopName(), "PlayGame");
+        Run(c.bringIt);
+        ASSERT_TRUE(FramesUntilTop(c.dialog, 60));
+        Frame();
+        m_Events->TapKey(platform::scan::kEscape);
+        Frames(kFramesOfAQuickHand);
+        EXPECT_EQ(TopName(), c.dialog) << "an Escape at once";
+        const IntPoint choice = PlaceOf("Main Menu");
+        m_Events->MoveMouse(choice.x, choice.y);
+        Frame();
+        m_Events->PressButton(platform::kMouseLeft);
+        Frames(kFramesOfAQuickHand);
+        m_Events->ReleaseButton(platform::kMouseLeft);
+        Frames(kFramesOfAQuickHand);
+        EXPECT_EQ(TopName(), c.dialog) << "a click at once";
+        // Half a second on, the dialog answers.
+        Frames(kFramesPerSecond / 2);
+        m_Events->TapKey(platform::scan::kEscape);
+        Frames(kFramesToSettle);
+        EXPECT_EQ(TopName(), "MenuMain") << c.dialog;
+    }
 }
 
 CPropParvelObeliskPulley* FindPulley() {
@@ -286,6 +324,98 @@ TEST_F(PlayScreens, AnOverflowingBeltFiresTheTrapAndTheLevelIsLostInEitherPlayMo
     const int relaxed = secondsUntilLost();
     EXPECT_EQ(TopName(), "LevelLost");
     EXPECT_GT(relaxed, normal);
+}
+
+// The pixels in the square around the point in the green of the marker of a piece that can grow.
+std::uint32_t MarkerGreenAround(IntPoint point) {
+    constexpr int kHalf = 8;
+    constexpr int kGreenOverRed = 60;
+    constexpr int kGreenOverBlue = 40;
+    std::uint32_t count = 0;
+    CFrame* screen = GetShellScreen().Lock();
+    for (int y = point.y - kHalf; screen != nullptr && y <= point.y + kHalf; ++y)
+        for (int x = point.x - kHalf; x <= point.x + kHalf; ++x) {
+            ColorValue colour;
+            if (screen->GetPixelColor(x, y, colour) &&
+                colour.GetGreen() > colour.GetRed() + kGreenOverRed &&
+                colour.GetGreen() > colour.GetBlue() + kGreenOverBlue)
+                ++count;
+        }
+    GetShellScreen().Unlock();
+    return count;
+}
+
+IntPoint Rounded(const FPoint& at) {
+    return {static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y))};
+}
+
+// A piece that can grow shows it on the belt and in the hand; set and held down a moment, it
+// spreads into the open cells beside it, and the cells it grew into raise its points. The
+// countdown shown while the button is held counts to that growth, so a piece that cannot grow
+// is simply set, however long the button is held.
+TEST_F(PlayScreens, APieceThatCanGrowShowsItAndSpreadsWhenHeldDownAfterItIsSet) {
+    constexpr int kSecondsForAPiece = 60;
+    constexpr std::int32_t kPointsPerCell = 100;
+    constexpr std::int32_t kGrownPointsPerCell = 97;
+    struct Case {
+        const char* set;
+        std::int32_t level;
+        bool grows;
+        float holdSeconds;
+    };
+    // The first level, whose pieces cannot grow, and "The Temple Gate", the first whose belt
+    // brings pieces that can.
+    const Case cases[] = {{"Anubis", 0, false, 2.5f}, {"Isis", 3, true, 1.0f}};
+    const CSequence* countdown = GetSequenceLibrary().GetByName("Exploding countdown");
+    ASSERT_NE(countdown, nullptr);
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(PlayLevel(c.set, c.level));
+        const std::string level = CurrentLevelName();
+        const std::optional<std::uint32_t> glyph = fixtures::FindGlyphToFill();
+        ASSERT_TRUE(glyph) << level;
+        std::optional<fixtures::PieceMove> move;
+        for (int frame = 0; !move && frame < kSecondsForAPiece * kFramesPerSecond; ++frame) {
+            Frame();
+            move = fixtures::ChoosePieceMove(*glyph, c.grows);
+        }
+        ASSERT_TRUE(move) << level << ": no piece came with a place for it";
+        const CPropParvelShape* piece =
+            GetLevelInProgress().conveyor[static_cast<std::uint32_t>(move->beltItem)]->GetShape();
+        ASSERT_NE(piece, nullptr);
+        ASSERT_EQ(piece->HasFoldOut(), c.grows) << level;
+        FPoint onBelt;
+        piece->GetCurrentPosition(onBelt);
+        EXPECT_EQ(MarkerGreenAround(Rounded(onBelt)) > 0, c.grows) << level << ": on the belt";
+        WriteScreenPicture("the belt on " + level);
+        const auto cells = static_cast<std::int32_t>(piece->GetPrimitiveCount());
+        const ListIndex kind = piece->GetStyleSheetIndex();
+        const std::uint32_t open = GetTotalOpenPrimitiveCount();
+        const std::int32_t score = GetLevelInProgress().currentLevelScore;
+
+        // What the player sees each frame: the piece in the hand, then the cursor over the board.
+        bool markedInHand = false;
+        bool countedDown = false;
+        fixtures::TestPlayer player(*m_Events, [&] {
+            Frame();
+            if (GetShapeOnMouse(-1) != nullptr)
+                markedInHand |= MarkerGreenAround(CInputState::Get().GetMousePosition()) > 0;
+            countedDown |= CInputState::Get().GetCursorSequence() == countdown;
+        });
+        ASSERT_TRUE(player.Play(*move, c.holdSeconds)) << level;
+        EXPECT_EQ(markedInHand, c.grows) << level << ": in the hand";
+        EXPECT_EQ(countedDown, c.grows) << level << ": the countdown";
+        const auto grown = static_cast<std::int32_t>(open - GetTotalOpenPrimitiveCount()) - cells;
+        EXPECT_EQ(grown > 0, c.grows) << level;
+        // The points of the piece alone, raised by the cells it grew into.
+        const std::int32_t placed = (2 * cells - 1) * kPointsPerCell;
+        const std::int32_t points =
+            grown > 0 ? (placed / kPointsPerCell + grown) * grown * kGrownPointsPerCell : placed;
+        EXPECT_EQ(GetLevelInProgress().currentLevelScore - score, RoundFloatingScore(points))
+            << level;
+        EXPECT_EQ(GetLevelInProgress().levelStats.GetShapeStats(kind).foldOuts, c.grows ? 1u : 0u)
+            << level;
+        WriteScreenPicture("a piece set and held on " + level);
+    }
 }
 
 // The song of the mix that plays, by its file name.

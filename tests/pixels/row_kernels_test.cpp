@@ -89,6 +89,28 @@ TEST(RowKernels, MaskRowGivesTheRuleAtEveryLevelLengthAndAlignment) {
     }
 }
 
+TEST(RowKernels, MaskRowOfAnOpaqueSourceAtAGlobalAlphaGivesTheRule) {
+    // A whole opaque frame faded over another: every group's alphas are 255, with here and there
+    // a pixel of another alpha among them.
+    for (std::uint32_t alphaByte : {255u, 254u, 100u, 9u, 7u, 5u, 4u, 0u}) {
+        SCOPED_TRACE(alphaByte);
+        ExpectEveryLevelGives(
+            4,
+            [alphaByte](std::uint8_t* d, const std::uint8_t* s, int n) {
+                std::vector<std::uint8_t> opaque(s, s + 4 * n);
+                for (int i = 0; i < n; ++i)
+                    opaque[4 * i + 3] = i % 23 == 22 ? s[4 * i + 3] : 255;
+                MaskBlendRow32(d, opaque.data(), n, alphaByte);
+            },
+            [alphaByte](std::uint8_t* d, const std::uint8_t* s, int n) {
+                std::vector<std::uint8_t> opaque(s, s + 4 * n);
+                for (int i = 0; i < n; ++i)
+                    opaque[4 * i + 3] = i % 23 == 22 ? s[4 * i + 3] : 255;
+                ReferenceMask(d, opaque.data(), n, alphaByte);
+            });
+    }
+}
+
 TEST(RowKernels, TwentyFourToThirtyTwoRowCopiesColoursWithAnOpaqueAlpha) {
     ExpectEveryLevelGives(3, CopyRow24To32, [](std::uint8_t* d, const std::uint8_t* s, int n) {
         for (int i = 0; i < n; ++i) {

@@ -137,3 +137,34 @@ TEST_F(TintedBlits, DrawOnlyThirtyTwoIntoThirtyTwo) {
         }
     EXPECT_EQ(blend.GetFunctions().GetCount(), 1u);
 }
+
+TEST_F(TintedBlits, AddedRowsOfASpriteGiveTheRulesBytesAtEveryLevel) {
+    // A sprite's rows: runs long enough to fill whole vector groups of clear pixels (alphas 0 to
+    // 3, which add nothing whatever the tint), of faint ones (0 to 7, some of which add), and of
+    // solid and edge alphas.
+    std::mt19937 random(2);
+    const BlitColorBytes tints[] = {{255, 255, 255, 255}, {255, 255, 255, 16}, {40, 200, 255, 128}};
+    for (const BlitColorBytes& tint : tints) {
+        for (RowLevel level : {RowLevel::kScalar, RowLevel::kSse, RowLevel::kAvx2}) {
+            SetRowLevel(level);
+            CurrentBlitColor = tint;
+            constexpr int kCount = 200;
+            std::vector<uint8_t> source(kCount * 4), got(kCount * 4);
+            for (auto& byte : source)
+                byte = static_cast<uint8_t>(random());
+            for (int i = 0; i < kCount;) {
+                const std::uint32_t kind = random() % 3;
+                for (int run = 1 + static_cast<int>(random() % 24); run > 0 && i < kCount;
+                     --run, ++i)
+                    source[i * 4 + 3] = kind == 2 ? RandomAlpha(random)
+                                                  : static_cast<uint8_t>(random() % (kind ? 8 : 4));
+            }
+            for (auto& byte : got)
+                byte = static_cast<uint8_t>(random());
+            std::vector<uint8_t> expected = got;
+            TintReference(expected.data(), source.data(), kCount, true);
+            TintAddRow32(got.data(), source.data(), kCount);
+            ASSERT_EQ(got, expected) << "level " << static_cast<int>(GetRowLevel());
+        }
+    }
+}

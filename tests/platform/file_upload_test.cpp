@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "platform/upload_account.h"
@@ -42,6 +43,13 @@ UploadOptions QuickOptions() {
     UploadOptions options;
     options.connect = options.stalled = 5;
     options.whole = 30;
+    return options;
+}
+
+// Quick, and trusting the server's own certificate.
+UploadOptions TrustingOptions(const LoopbackFtpServer& server) {
+    UploadOptions options = QuickOptions();
+    options.certificateAuthorities = server.GetCertificate();
     return options;
 }
 
@@ -93,10 +101,10 @@ TEST(FileUpload, TheFileArrivesByteForByteUnderItsName) {
     // Large enough to take many reads and several network packets.
     const std::vector<std::uint8_t> bytes = RandomBytes(300 * 1024);
     FileUpload upload;
-    ASSERT_TRUE(
-        upload.Start(AccountFor(server), "ID7-2612290130-Player.dat", bytes, QuickOptions()));
+    ASSERT_TRUE(upload.Start(AccountFor(server), "ID7-2612290130-Player.dat", bytes,
+                             TrustingOptions(server)));
     // One transfer at a time.
-    EXPECT_FALSE(upload.Start(AccountFor(server), "Other.dat", {1}, QuickOptions()));
+    EXPECT_FALSE(upload.Start(AccountFor(server), "Other.dat", {1}, TrustingOptions(server)));
     const std::optional<UploadResult> result = WaitForResult(upload);
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->outcome, UploadOutcome::Sent) << result->problem;
@@ -119,21 +127,24 @@ TEST(FileUpload, FailuresEndInAFailureAndNeverInSuccess) {
     struct Case {
         const char* what;
         UploadAccount account;
+        UploadOptions options;
         UploadOutcome expected;
     };
     const Case cases[] = {
         {"wrong password",
          {normal.GetServer(), LoopbackFtpServer::kUser, "not the password"},
+         TrustingOptions(normal),
          UploadOutcome::CouldNotConnect},
         {"closed port",
          {"127.0.0.1:" + std::to_string(closedPort), "tester", "secret"},
+         QuickOptions(),
          UploadOutcome::CouldNotConnect},
-        {"dropped mid-transfer", AccountFor(dropping), UploadOutcome::TransferFailed},
+        {"dropped mid-transfer", AccountFor(dropping), TrustingOptions(dropping),
+         UploadOutcome::TransferFailed},
     };
     for (const Case& c : cases) {
         FileUpload upload;
-        ASSERT_TRUE(
-            upload.Start(c.account, "Player.dat", RandomBytes(2 * 1024 * 1024), QuickOptions()))
+        ASSERT_TRUE(upload.Start(c.account, "Player.dat", RandomBytes(2 * 1024 * 1024), c.options))
             << c.what;
         const std::optional<UploadResult> result = WaitForResult(upload);
         ASSERT_TRUE(result.has_value()) << c.what;
@@ -224,7 +235,7 @@ TEST_F(UploadAccountTest, RefusesAFileOthersMayReadOrChange) {
 }
 
 TEST(FileUpload, AnEncryptingServerIsTrustedOnlyWithAVerifiedCertificate) {
-    LoopbackFtpServer server(LoopbackFtpServer::Mode::EncryptedOnly);
+    LoopbackFtpServer server;
     ASSERT_TRUE(server.IsRunning());
     const std::vector<std::uint8_t> bytes = RandomBytes(64 * 1024);
 
@@ -237,13 +248,31 @@ TEST(FileUpload, AnEncryptingServerIsTrustedOnlyWithAVerifiedCertificate) {
     EXPECT_FALSE(fixtures::ReadGameFile(server.GetHome() + "/Refused.dat").has_value());
 
     // Trusted, it gets the file over channels it would not open without encryption.
-    UploadOptions trusting = QuickOptions();
-    trusting.certificateAuthorities = server.GetCertificate();
     FileUpload upload;
-    ASSERT_TRUE(upload.Start(AccountFor(server), "Trusted.dat", bytes, trusting));
+    ASSERT_TRUE(upload.Start(AccountFor(server), "Trusted.dat", bytes, TrustingOptions(server)));
     const std::optional<UploadResult> result = WaitForResult(upload);
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->outcome, UploadOutcome::Sent) << result->problem;
     EXPECT_EQ(fixtures::ReadGameFile(server.GetHome() + "/Trusted.dat"),
               std::string(bytes.begin(), bytes.end()));
+}
+
+TEST(FileUpload, AServerThatCannotEncryptHearsNeitherTheUserNorThePassword) {
+    LoopbackFtpServer plain(LoopbackFtpServer::Mode::Plain);
+    ASSERT_TRUE(plain.IsRunning());
+    FileUpload upload;
+    ASSERT_TRUE(upload.Start(AccountFor(plain), "Plain.dat", RandomBytes(1024), QuickOptions()));
+    const std::optional<UploadResult> result = WaitForResult(upload);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->outcome, UploadOutcome::TransferFailed) << result->problem;
+    EXPECT_FALSE(fixtures::ReadGameFile(plain.GetHome() + "/Plain.dat").has_value());
+
+    // The server heard the request for encryption, and at most a goodbye after its refusal.
+    const std::string received = plain.GetReceived();
+    EXPECT_NE(received.find("AUTH "), std::string::npos) << received;
+    EXPECT_EQ(received.find(LoopbackFtpServer::kPassword), std::string::npos) << received;
+    EXPECT_EQ(received.find(LoopbackFtpServer::kUser), std::string::npos) << received;
+    std::istringstream lines(received);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.starts_with("AUTH ") || line == "QUIT") << line;
 }

@@ -1,6 +1,7 @@
 // The per-user game folder that the launcher prepares, with its link to the built data.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -46,6 +47,22 @@ TEST(GameFolder, LinksItsDataAndRenewsTheLinkAtEachStart) {
     ASSERT_TRUE(PrepareGameFolder(root.string(), oldData.string()));
     EXPECT_EQ(fs::read_symlink(root / "Data"), oldData);
     EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
+}
+
+// Nothing is written where nothing needs to change, so a folder that may no longer be written
+// still starts.
+TEST(GameFolder, LeavesALinkThatPointsRightAsItIs) {
+    const fs::path root = fixtures::GetGamePath("players/three");
+    const fs::path data = fixtures::GetGamePath("build/data");
+    fs::create_directories(data);
+    ASSERT_TRUE(PrepareGameFolder(root.string(), data.string()));
+    struct stat before {};
+    ASSERT_EQ(lstat((root / "Data").c_str(), &before), 0);
+    ASSERT_TRUE(PrepareGameFolder(root.string(), data.string()));
+    struct stat after {};
+    ASSERT_EQ(lstat((root / "Data").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(fs::read_symlink(root / "Data"), data);
 }
 
 TEST(GameFolder, LeavesARealDataFolderAlone) {

@@ -16,6 +16,7 @@ TEST(InstanceLock, AdmitsOneHolderPerGameFolder) {
     InstanceLock second;
     EXPECT_FALSE(second.Acquire(fixtures::GetGameFolder(), "Running"));
     EXPECT_FALSE(second.IsHeld());
+    EXPECT_TRUE(second.IsHeldByAnother());
     // Another process is refused as well.
     const std::vector<std::string> probe = {"flock", "--nonblock", "Running.lock", "true"};
     Process other;
@@ -38,5 +39,8 @@ TEST(InstanceLock, KeepsItsFileInsideTheFolder) {
     ASSERT_TRUE(lock.Acquire("game", "../Escape"));
     EXPECT_TRUE(IsFile("Game/.._Escape.lock"));
     EXPECT_FALSE(Exists("Escape.lock"));
-    EXPECT_FALSE(InstanceLock().Acquire("Missing Folder", "Running"));
+    // Without a file to lock nobody holds it.
+    InstanceLock missing;
+    EXPECT_FALSE(missing.Acquire("Missing Folder", "Running"));
+    EXPECT_FALSE(missing.IsHeldByAnother());
 }

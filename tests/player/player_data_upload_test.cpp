@@ -66,10 +66,7 @@ protected:
     void SetUp() override {
         fixtures::PlayerDataTest::SetUp();
         ShutDownPlayerDataUpload();
-        platform::UploadOptions quick;
-        quick.connect = quick.stalled = 5;
-        quick.whole = 30;
-        GetPlayerDataUpload().SetOptions(quick);
+        GetPlayerDataUpload().SetOptions(QuickOptions());
     }
     void TearDown() override {
         ShutDownPlayerDataUpload();
@@ -77,6 +74,19 @@ protected:
                                      platform::kUploadPasswordVariable})
             unsetenv(variable);
         fixtures::PlayerDataTest::TearDown();
+    }
+    // Short limits: every server here is on this machine.
+    static platform::UploadOptions QuickOptions() {
+        platform::UploadOptions quick;
+        quick.connect = quick.stalled = 5;
+        quick.whole = 30;
+        return quick;
+    }
+    // The next uploads trust the server's own certificate.
+    static void TrustServer(const LoopbackFtpServer& server) {
+        platform::UploadOptions options = QuickOptions();
+        options.certificateAuthorities = server.GetCertificate();
+        GetPlayerDataUpload().SetOptions(options);
     }
     static void UseAccount(const std::string& server, const char* password) {
         setenv(platform::kUploadServerVariable, server.c_str(), 1);
@@ -109,6 +119,7 @@ TEST_F(PlayerDataUploadTest, TheSavedPlayerFileArrivesOnceAndTheScreenHearsOfIt)
     LoopbackFtpServer server;
     ASSERT_TRUE(server.IsRunning());
     UseAccount(server.GetServer(), LoopbackFtpServer::kPassword);
+    TrustServer(server);
     ASSERT_TRUE(GetPlayerProfileSet().AddPlayer("Ada"));
     EXPECT_EQ(ResultText(), "");
 
@@ -134,6 +145,7 @@ TEST_F(PlayerDataUploadTest, WhileSavingIsOffTheFileOnDiskIsSentAsItWas) {
     LoopbackFtpServer server;
     ASSERT_TRUE(server.IsRunning());
     UseAccount(server.GetServer(), LoopbackFtpServer::kPassword);
+    TrustServer(server);
     ASSERT_TRUE(GetPlayerProfileSet().AddPlayer("Ada"));
     const std::string before = PlayerFileBytes();
     GetPlayerProfileSet().DisableSaving();
@@ -149,8 +161,10 @@ TEST_F(PlayerDataUploadTest, WhileSavingIsOffTheFileOnDiskIsSentAsItWas) {
 TEST_F(PlayerDataUploadTest, EveryFailureEndsInItsText) {
     LoopbackFtpServer normal;
     LoopbackFtpServer dropping(LoopbackFtpServer::Mode::DropMidTransfer);
+    LoopbackFtpServer plain(LoopbackFtpServer::Mode::Plain);
     ASSERT_TRUE(normal.IsRunning());
     ASSERT_TRUE(dropping.IsRunning());
+    ASSERT_TRUE(plain.IsRunning());
     // With saving off the file on disk goes as it is: here one large enough that the transfer
     // is cut while it runs.
     GetPlayerProfileSet().DisableSaving();
@@ -168,24 +182,31 @@ TEST_F(PlayerDataUploadTest, EveryFailureEndsInItsText) {
     }();
     struct Case {
         const char* what;
+        const LoopbackFtpServer& trusted;
         std::string server;
         const char* password;
         std::string expected;
     };
     const Case cases[] = {
-        {"wrong password", normal.GetServer(), "not the password", upload_texts::kCouldNotConnect},
-        {"closed port", closed, LoopbackFtpServer::kPassword, upload_texts::kCouldNotConnect},
-        {"server with a path", normal.GetServer() + "/x", LoopbackFtpServer::kPassword,
+        {"wrong password", normal, normal.GetServer(), "not the password",
+         upload_texts::kCouldNotConnect},
+        {"closed port", normal, closed, LoopbackFtpServer::kPassword,
+         upload_texts::kCouldNotConnect},
+        {"server with a path", normal, normal.GetServer() + "/x", LoopbackFtpServer::kPassword,
          upload_texts::kCouldNotStart},
-        {"empty password", normal.GetServer(), "", upload_texts::kCouldNotStart},
-        {"dropped mid-transfer", dropping.GetServer(), LoopbackFtpServer::kPassword,
+        {"empty password", normal, normal.GetServer(), "", upload_texts::kCouldNotStart},
+        {"server without encryption", plain, plain.GetServer(), LoopbackFtpServer::kPassword,
+         unknownProblem},
+        {"dropped mid-transfer", dropping, dropping.GetServer(), LoopbackFtpServer::kPassword,
          unknownProblem},
     };
     for (const Case& c : cases) {
         UseAccount(c.server, c.password);
+        TrustServer(c.trusted);
         RunUploadStatement();
         EXPECT_EQ(WaitForResultText(), c.expected) << c.what;
     }
+    EXPECT_EQ(plain.GetReceived().find(LoopbackFtpServer::kPassword), std::string::npos);
     // The log tells what happened without the account.
     const std::optional<std::string> log = fixtures::ReadGameFile(FtpFileNames::kLogFile);
     ASSERT_TRUE(log.has_value());
@@ -206,6 +227,7 @@ TEST_F(PlayerDataUploadTest, WithoutAPlayerFileOnDiskNothingIsSent) {
     LoopbackFtpServer server;
     ASSERT_TRUE(server.IsRunning());
     UseAccount(server.GetServer(), LoopbackFtpServer::kPassword);
+    TrustServer(server);
     GetPlayerProfileSet().DisableSaving();
     RunUploadStatement();
     EXPECT_FALSE(IsInProgress());

@@ -39,6 +39,8 @@ Actions are statements separated by ";":
     wait SECONDS, sound NAME, quit
     select level, unlock next, raise rank    the campaign
     resume, delete suspended                 the current player's suspended game
+    input off, input on                      every key and click of the game (switched back on
+                                             by itself after 3 s)
     or an object (below) of a statement class
 Values of properties may be objects: "CClassName(Key=value; Key=value)" (an owned object),
 "[Item=value; Item=value]" (an array, each item under the array's item name), or "{actions}"
@@ -101,6 +103,8 @@ PHRASES = {
     "raise rank": ("CStatementIncreaseRankIfNextLevelIsLocked", []),
     "resume": ("CStatementResumeCurrentPlayersSuspendedGame", []),
     "delete suspended": ("CStatementDeleteCurrentPlayersSuspendedGame", []),
+    "input off": ("CStatementDisableAllInput", []),
+    "input on": ("CStatementEnableAllInput", []),
 }
 
 

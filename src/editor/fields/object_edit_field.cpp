@@ -6,9 +6,8 @@
 #include "foundation/containers/object_converter.h"
 #include "objects/clipboard/object_clipboard.h"
 #include "objects/files/folder_tree.h"
-#include "objects/properties/dynamic_properties.h"
+#include "objects/properties/comment_property.h"
 #include "objects/properties/object_property.h"
-#include "objects/properties/string_property.h"
 #include "objects/reflection/class_info.h"
 #include "objects/reflection/class_registry.h"
 #include "objects/reflection/object.h"
@@ -17,19 +16,9 @@ namespace {
 
 constexpr const char* kNoneEntry = "(none)";
 constexpr const char* kConvertEntry = ".Convert to...";
-constexpr const char* kCommentName = "Comment";
 // Size the held object's button and its comment.
 constexpr const char* kButtonSample = "Max Button Width Example Text. Testing, testing, 123";
 constexpr const char* kCommentSample = "Max Button Width Example Text";
-
-// The object's "Comment" text, or empty.
-DString CommentOf(const CObject& object) {
-    const auto* comment = dynamic_cast<const StringProperty*>(
-        DynamicPropertyTable::Global().FindByName(kCommentName));
-    if (comment == nullptr || !comment->IsOnObject(object))
-        return DString();
-    return comment->GetDynamic(object);
-}
 
 // Takes the control out of the row; it is freed once the running dispatch is over.
 template <typename Control>
@@ -174,9 +163,11 @@ void ObjectEditField::BuildControls(bool enabled) {
             m_DeleteButton = new CJButton(row, "Delete");
             AddToRow(*row, m_DeleteButton, Placement::RightOfPrev);
         }
-        const DString comment = CommentOf(*held);
+        const DString comment = GetComment(*held);
         if (!comment.IsEmpty()) {
-            m_CommentText = new CJStaticText(row, comment);
+            m_CommentText = new CJStaticText(row);
+            m_CommentText->SetParseAmpersand(false);
+            m_CommentText->SetTitle(comment);
             SizeByText(*m_CommentText, kCommentSample);
             AddToRow(*row, m_CommentText, Placement::RightOfPrev);
         }

@@ -3,16 +3,14 @@
 #include "app/gui/button.h"
 #include "app/gui/static_text.h"
 #include "objects/clipboard/object_clipboard.h"
-#include "objects/properties/dynamic_properties.h"
+#include "objects/properties/comment_property.h"
 #include "objects/properties/object_reference_property.h"
-#include "objects/properties/string_property.h"
 #include "objects/reflection/class_info.h"
 #include "objects/reflection/object.h"
 
 namespace {
 
 constexpr const char* kNoTarget = "(none)";
-constexpr const char* kCommentName = "Comment";
 constexpr const char* kTargetSample = "Max Button Width Example Text. Testing, testing, 123";
 
 DString TargetText(const CObject* target) {
@@ -26,11 +24,7 @@ DString TargetText(const CObject* target) {
 }
 
 DString CommentOf(const CObject* target) {
-    const auto* comment = dynamic_cast<const StringProperty*>(
-        DynamicPropertyTable::Global().FindByName(kCommentName));
-    if (target == nullptr || comment == nullptr || !comment->IsOnObject(*target))
-        return DString();
-    return comment->GetDynamic(*target);
+    return target != nullptr ? GetComment(*target) : DString();
 }
 
 }  // namespace
@@ -45,18 +39,23 @@ CObject* ObjectReferenceEditField::Target() const {
 
 void ObjectReferenceEditField::Create(bool enabled) {
     CJWindow* row = GetGroupWindow();
-    m_TargetText = new CJStaticText(row, TargetText(Target()));
+    // Descriptions and comments are shown as they are: an "&" marks no shortcut.
+    m_TargetText = new CJStaticText(row);
     m_TargetText->SetParseAmpersand(false);
+    m_TargetText->SetTitle(TargetText(Target()));
     m_TargetText->GrowWidthToText(kTargetSample);
     AddToRow(*row, m_TargetText, Placement::RightOfPrev);
     m_EditButton = new CJButton(row, "Edit");
     AddToRow(*row, m_EditButton, Placement::RightOfPrev);
     m_DeleteButton = new CJButton(row, "Delete");
     AddToRow(*row, m_DeleteButton, Placement::RightOfPrev);
+    // The comment takes a row of its own, under the target's text.
     const DString comment = CommentOf(Target());
     if (!comment.IsEmpty()) {
-        m_CommentText = new CJStaticText(row, comment);
-        AddToRow(*row, m_CommentText, Placement::RightOfPrev);
+        m_CommentText = new CJStaticText(row);
+        m_CommentText->SetParseAmpersand(false);
+        m_CommentText->SetTitle(comment);
+        row->AddChild(m_CommentText, Placement::BelowRef, m_TargetText);
     }
     SetEnabled(enabled);
 }

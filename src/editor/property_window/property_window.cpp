@@ -192,7 +192,11 @@ CJPropertyWindow::CJPropertyWindow(CJWindow* parent, CObject& object, CObject& o
     AssignShortcutLetters();
     object.AddEditorPreview(*this);
     AddPagesToTabs(tabIndex, scrollY);
+    // The tab control's own height fits its tallest page; the dialog's layout must keep it.
+    const int pagesHeight = m_TabControl->GetHeight();
     AddChild(m_TabControl, Placement::BelowPrev);
+    if (m_TabControl->GetHeight() < pagesHeight)
+        SetHeight(GetHeight() + pagesHeight - m_TabControl->GetHeight());
     if (history.size() > 1) {
         m_BackButton = new CJButton(this, DString(u"&\u25C4 Back"));
         AddChildOnTop(m_BackButton, Placement::None, nullptr, kDefaultGap, kDefaultGap,

@@ -8,8 +8,7 @@
 #include "frames/proxies/proxy_frame.h"
 #include "objects/clipboard/object_clipboard.h"
 #include "objects/files/object_file_access.h"
-#include "objects/properties/dynamic_properties.h"
-#include "objects/properties/string_property.h"
+#include "objects/properties/comment_property.h"
 #include "objects/read_policy.h"
 #include "objects/reflection/class_info.h"
 #include "objects/reflection/class_registration.h"
@@ -23,7 +22,6 @@ PARVEL_REGISTER(CScrapBookData, 1.0f) {
 
 namespace {
 
-constexpr const char* kCommentName = "Comment";
 constexpr const char* kScrapsName = "Scraps";
 constexpr int kWidth = 200;
 constexpr int kHeight = 43;
@@ -44,14 +42,6 @@ const ArrayProperty& ScrapsDescriptor() {
     static const auto* descriptor = dynamic_cast<const ArrayProperty*>(
         CScrapBookData::SGetClassInfo()->FindProperty(kScrapsName));
     return *descriptor;
-}
-
-DString CommentOf(const CObject& object) {
-    const auto* comment = dynamic_cast<const StringProperty*>(
-        DynamicPropertyTable::Global().FindByName(kCommentName));
-    if (comment == nullptr || !comment->IsOnObject(object))
-        return DString();
-    return comment->GetDynamic(object);
 }
 
 void ReportError(CJWindow* near, const DString& text) {
@@ -175,7 +165,7 @@ void CScrapBookWindow::FillRows() {
             scrap->GetDescription(description);
             text += description;
             text += "\t";
-            text += CommentOf(*scrap);
+            text += GetComment(*scrap);
         } else {
             text += "\t";
         }

@@ -60,8 +60,12 @@ struct BoardTuning {
     std::vector<ColorValue> openFilledByDepth;
     ColorValue openOutline{255, 255, 255, 255};
 
-    // Fold-out: the effect sequences by how many primitives the piece has, the particle systems
-    // and audio of growing and knocking out, and the pause before the knock-out sound.
+    // Fold-out: the markers of a piece that can grow and the effect sequences of its growing, by
+    // how many primitives the piece has, the particle systems and audio of growing and knocking
+    // out, and the pause before the knock-out sound.
+    ListIndex foldOutSmallMarker = 0;
+    ListIndex foldOutMediumMarker = 0;
+    ListIndex foldOutLargeMarker = 0;
     ListIndex foldOutSmallEffect = 0;
     ListIndex foldOutMediumEffect = 0;
     ListIndex foldOutLargeEffect = 0;

@@ -275,6 +275,19 @@ void CPropParvelLevel::Resume() {
     RestartGlyphScripts();
 }
 
+void CPropParvelLevel::RunScriptsOfGlyphsPlayed() {
+    if (!m_IsPlayMode || GetCurrentLevelStyleSheet() == nullptr)
+        return;
+    for (std::uint32_t g = 0; g < GetLevelInProgressGlyphCount(); ++g) {
+        if (CPropParvelGlyphStyleSheet* sheet = GlyphSheet(g))
+            if (CScript* script = sheet->GetGlyphScript())
+                script->Run(this, 0);
+        const GlyphState state = GetGlyphStatus(g)->GetState();
+        if (state == GlyphState::kPlay || state == GlyphState::kUndefined)
+            break;
+    }
+}
+
 // --- The glyph machine ---------------------------------------------------------------------------
 
 void CPropParvelLevel::CompleteGlyph(std::uint32_t glyph) {

@@ -65,6 +65,11 @@ public:
     void ResetForNewAttempt();
     // Rebuilds what is not saved of a restored level in progress.
     void Resume();
+    // One pass, at once, of the script of every glyph played so far, up to the first one still
+    // to fill: what they set on the screen (which gadgets work and show) is not saved with a
+    // game, and a resumed game must show it from its first frame, also while a glyph is revealed
+    // and no script of its own runs.
+    void RunScriptsOfGlyphsPlayed();
     void BuildBoardState();
     // Refills the glyph's open list from its style sheet; kRecentlyEditedGlyph for the level's
     // glyph being edited.

@@ -406,13 +406,17 @@ void CPropParvelShape::AddBoardPrimitiveNeighbours(std::vector<CParvelPrimitive*
     }
 }
 
+ListIndex CPropParvelShape::FoldOutSequenceFor(std::uint32_t cells, ListIndex small,
+                                               ListIndex medium, ListIndex large) {
+    return cells >= kLargeFoldOut ? large : cells >= kMediumFoldOut ? medium : small;
+}
+
 std::int32_t CPropParvelShape::FoldOut() {
     const std::uint32_t k = m_MatchedToBoard ? m_ShapePrimitiveArray.Count() : 0;
     BoardServices& board = GetBoardServices();
     const BoardTuning& tuning = board.GetTuning();
-    const ListIndex effect = k >= kLargeFoldOut    ? tuning.foldOutLargeEffect
-                             : k >= kMediumFoldOut ? tuning.foldOutMediumEffect
-                                                   : tuning.foldOutSmallEffect;
+    const ListIndex effect = FoldOutSequenceFor(
+        k, tuning.foldOutSmallEffect, tuning.foldOutMediumEffect, tuning.foldOutLargeEffect);
     if (effect != 0)
         (void)SpawnFrameSequenceAtProp(*this, kEffectsLayer, effect);
 

@@ -132,6 +132,9 @@ public:
     void DrawOnBoard();
     // The chain-lightning mark and the flashes.
     void DrawOverlays();
+    // A piece that can grow and is not set yet (on the belt, in a hand) shows it: the fold-out
+    // marker of its size at its centre.
+    void DrawFoldOutMarker();
     // The conveyor's and the meta shapes' way: untinted, then the overlays.
     void DrawPlain();
     // The held piece: a ghost where it fits best, outlined, or a red one at the trash can, then
@@ -177,6 +180,9 @@ public:
     float GetDestroySoundCountdown() const { return m_DestroySoundCountdown; }
 
 private:
+    // Of the fold-out sequences for small, medium and large pieces, the one for this many cells.
+    static ListIndex FoldOutSequenceFor(std::uint32_t cells, ListIndex small, ListIndex medium,
+                                        ListIndex large);
     // DrawInStyleColor, keeping what the blit sampled in `spans` when given.
     void DrawInStyleColorWith(TransformedSpanCache* spans);
     void DrawCentreCross();

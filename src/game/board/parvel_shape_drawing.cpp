@@ -64,6 +64,21 @@ std::uint8_t HintAlpha(float slack, float reach, float pulse) {
 
 void CPropParvelShape::Draw() {
     DrawPrimitivesAndCentre();
+    DrawFoldOutMarker();
+}
+
+void CPropParvelShape::DrawFoldOutMarker() {
+    if (!m_HasFoldOut || m_MatchedToBoard)
+        return;
+    const BoardTuning& tuning = GetBoardServices().GetTuning();
+    const ListIndex marker =
+        FoldOutSequenceFor(m_ShapePrimitiveArray.Count(), tuning.foldOutSmallMarker,
+                           tuning.foldOutMediumMarker, tuning.foldOutLargeMarker);
+    if (marker == 0 || marker == kNoItem)
+        return;
+    FPoint at;
+    GetCurrentPosition(at);
+    DrawSequenceFrame(marker, 0, at.x, at.y, 0, 1, ColorValue(255, 255, 255, 255), 0);
 }
 
 void CPropParvelShape::DrawEditor() {

@@ -89,11 +89,11 @@ CParvelGameManager::~CParvelGameManager() = default;
 
 void CParvelGameManager::Update(float dt) {
     ReloadEditorSettings();
+    m_TimeSincePress += dt;
     if (m_Mode == GameManagerMode::kLevelEditGlyphs) {
         AdoptEditedGlyph();
         UpdateGlyphEditing(dt);
     }
-    m_TimeSincePress += dt;
     if (GetGameManagerHooks().HasCurrentPlayer())
         if (CPlayerProfile* player = GetCurrentPlayerProfile())
             player->Update(dt);
@@ -191,6 +191,8 @@ void CParvelGameManager::SetMode(GameManagerMode mode) {
         m_SpecialProps[static_cast<std::uint32_t>(SpecialProp::kLevel)].Set(nullptr);
         break;
     case GameManagerMode::kLevelEditGlyphs:
+        if (m_ShapeHost == nullptr)
+            m_ShapeHost = std::make_unique<CGlyphShapeEditorHost>();
         if (previous != GameManagerMode::kLevelEditGlyphs && GetLevel() != nullptr)
             ResetPlay();
         break;
@@ -225,6 +227,10 @@ void CParvelGameManager::ResetPlay() {
         resume(SpecialProp::kConveyor);
         if (CPropParvelTrashCan* can = GetGameTrashCan())
             can->ResetMallets();
+        // Last, so that what the level's glyphs set (a gadget paused or hidden) holds over what
+        // the props' own resumes did.
+        if (CPropParvelLevel* level = GetLevel())
+            level->RunScriptsOfGlyphsPlayed();
         return;
     }
     reset(SpecialProp::kConveyor);
@@ -470,8 +476,7 @@ PARVEL_REGISTER(CStatementClearGameManagerSelection, 1.0f) {
 }
 
 void CStatementClearGameManagerSelection::Execute(ScriptContext&) {
-    // The glyph shape editor, when there is one, is given no target by the editor layer.
-    CParvelGameManager::ClearGroupSelection();
+    CParvelGameManager::Get().ClearSelection();
 }
 
 PARVEL_REGISTER(CPropParvelGameManager, 1.0f) {

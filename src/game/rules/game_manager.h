@@ -109,6 +109,8 @@ public:
     bool ShowsGrid() const { return m_ShowGrid; }
     std::int32_t GetPrimitiveDepth() const { return m_PrimitiveDepth; }
     float GetPixelsPerShapeWidth() const { return m_PixelsPerShapeWidth; }
+    // Seconds since the selection tool's last left press; every Update adds its step first.
+    float GetTimeSincePress() const { return m_TimeSincePress; }
 
     // --- Glyph editing, called by the level for mouse messages over the board
     // ---------------------
@@ -159,6 +161,7 @@ public:
     // point; null when none is close enough.
     CProp* PropUnderPoint(const IntPoint& point);
     void SelectAll();
+    // Empties the selection and leaves the outline host without a target.
     void ClearSelection();
     void DeleteProp(CProp* prop);
     void DeleteSelection();
@@ -169,7 +172,8 @@ public:
     void EraseGlyphPrimitiveAt(const IntPoint& point);
     // Adds markers and props whose place lies in the rectangle (glyph coordinates).
     void SelectInRect(const IRect& rect);
-    // The shape alone is selected, and the outline host edits it (the host made if needed).
+    // The shape alone is selected, and the outline host edits it. The host is made when "Level
+    // Edit Glyphs" is first entered, or here when a shape is chosen before that.
     void SelectShapeForEditing(CPropShape* shape);
     CGlyphShapeEditorHost* GetShapeEditorHost() const { return m_ShapeHost.get(); }
     // A new, empty vector shape at the screen point in the new-shape colours, appended to the
@@ -292,7 +296,7 @@ private:
 // Deletes the decal and the position marker that glyph editing is placing.
 PARVEL_PLAIN_STATEMENT(CStatementTrashPrimitiveOrShapeAttachedToMouseOrGroupSelection);
 
-// Empties the group selection of glyph editing.
+// Empties the group selection of glyph editing and takes the outline host's target away.
 PARVEL_PLAIN_STATEMENT(CStatementClearGameManagerSelection);
 
 // Placed on the layouts that run the game: updates and draws the manager and hands it the input.

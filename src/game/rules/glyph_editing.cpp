@@ -239,7 +239,7 @@ CProp* CParvelGameManager::PropUnderPoint(const IntPoint& point) {
 }
 
 void CParvelGameManager::SelectAll() {
-    ClearSelection();
+    ClearGroupSelection();
     CPropParvelGlyphStyleSheet* glyph = GetEditedGlyph();
     if (glyph == nullptr)
         return;
@@ -254,6 +254,8 @@ void CParvelGameManager::SelectAll() {
 
 void CParvelGameManager::ClearSelection() {
     ClearGroupSelection();
+    if (m_ShapeHost != nullptr)
+        m_ShapeHost->SetTarget(nullptr);
 }
 
 void CParvelGameManager::DeleteProp(CProp* prop) {
@@ -283,7 +285,7 @@ void CParvelGameManager::DeleteSelection() {
         else
             (void)glyph->RemoveProp(*prop);
     }
-    ClearSelection();
+    ClearGroupSelection();
     (void)SaveLevelSet();
 }
 
@@ -392,11 +394,11 @@ bool CParvelGameManager::GlyphEditMouseDown(std::uint32_t buttons, const IntPoin
             } else if (prop != nullptr) {
                 m_DraggingSelection = true;
                 if (!IsInGroupSelection(prop)) {
-                    ClearSelection();
+                    ClearGroupSelection();
                     AddToGroupSelection(prop);
                 }
             } else {
-                ClearSelection();
+                ClearGroupSelection();
             }
             break;
         }
@@ -537,7 +539,7 @@ bool CParvelGameManager::GlyphEditMouseUp(std::uint32_t buttons, const IntPoint&
                     (void)SaveLevelSet();
                 } else if (m_LeftDown) {
                     if (!IsCtrlDown())
-                        ClearSelection();
+                        ClearGroupSelection();
                     const IPoint from = ToGlyph(m_DragStart, GetBoardPosition());
                     const IPoint to = ToGlyph(point, GetBoardPosition());
                     SelectInRect({from.x, from.y, to.x, to.y});
@@ -923,7 +925,7 @@ void CParvelGameManager::PasteClipboard(const IntPoint& point) {
     if (glyph == nullptr)
         return;
     PushUndoSnapshot(GlyphUndoKind::kStructural);
-    ClearSelection();
+    ClearGroupSelection();
     const bool alone = m_Clipboard.size() == 1;
     const IPoint at = ToGlyph(point, GetBoardPosition());
     const IntPoint size = GetLevel() != nullptr ? GetLevel()->GetBoardSize() : IntPoint{0, 0};

@@ -559,7 +559,9 @@ void DrawMouseCursors(CFrameInterface& frame) {
         return;
     }
     CSequence* wanted = s.cursor;
-    if (s.powerBuildPiece.Get() != nullptr)
+    // The countdown counts to a growth: a piece that cannot grow is simply set.
+    if (const CPropParvelShape* building = AsShape(s.powerBuildPiece.Get());
+        building != nullptr && building->HasFoldOut())
         wanted = FindCursor(Cursor::kPowerBuild);
     else if (s.falconAttached && playing)
         wanted = FindCursor(Cursor::kFalcon);

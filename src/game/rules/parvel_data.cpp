@@ -141,6 +141,9 @@ void CParvelData::CopyIntoBoardTuning(BoardTuning& tuning, float pixelsPerShapeW
     tuning.openFilledByDepth.assign(m_PrimitiveInGameOpenFilledColor.begin(),
                                     m_PrimitiveInGameOpenFilledColor.end());
     tuning.openOutline = m_PrimitiveOpenOutline;
+    tuning.foldOutSmallMarker = m_FoldOutSmallMarker;
+    tuning.foldOutMediumMarker = m_FoldOutMediumMarker;
+    tuning.foldOutLargeMarker = m_FoldOutLargeMarker;
     tuning.foldOutSmallEffect = m_FoldOutSmallEffect;
     tuning.foldOutMediumEffect = m_FoldOutMediumEffect;
     tuning.foldOutLargeEffect = m_FoldOutLargeEffect;

@@ -216,6 +216,9 @@ void CVantrelGameApp::StoreCredits() {
 }
 
 void CVantrelGameApp::Init(StartInfo* startInfo) {
+    // A start that ends at once (the uninstall request) has opened no data to take credits from.
+    if (IsCloseRequested())
+        return;
     StoreCredits();
     CParvelGameApp::Init(startInfo);
     if (IsCloseRequested())

@@ -13,8 +13,16 @@
 #include <agg_basics.h>
 #include <agg_color_rgba.h>
 
+#include <type_traits>
+
+#include "pixels/row_kernels.h"
+#include "pixels/vector_rows.h"
 #include "shapes/blending/tinted_blenders.h"
 #include "shapes/rendering/bgra_pixel_format.h"
+
+#ifdef PARVEL_VECTOR_ROWS
+#include <immintrin.h>
+#endif
 
 // A floating colour (channels 0..1) as the four bytes of a tint: channel x 255 + 0.5, truncated.
 inline Bgra8 TintFromAggColor(const agg::rgba& colour) {
@@ -25,6 +33,46 @@ inline Bgra8 TintFromAggColor(const agg::rgba& colour) {
     };
     return Bgra8{byte(colour.b), byte(colour.g), byte(colour.r), byte(colour.a)};
 }
+
+#ifdef PARVEL_VECTOR_ROWS
+// The untinted covered rule over a row, eight pixels at a time: a group whose weights (colour
+// alpha x coverage) all lie at or below the skip threshold is left, one whose weights all reach
+// the copy threshold is copied, any other group is blended pixel by pixel. Answers how many
+// pixels it drew, whole groups from the start; the caller draws the rest.
+[[gnu::target("avx2")]] inline unsigned LeaveOrCopyPlainGroups(std::uint8_t* p, unsigned len,
+                                                               const agg::rgba8* colours,
+                                                               const agg::int8u* covers) {
+    // The span's red, green, blue, alpha to the frame's blue, green, red, alpha.
+    const __m256i toFrameOrder =
+        _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4,
+                         7, 10, 9, 8, 11, 14, 13, 12, 15);
+    const __m256i skipUpTo = _mm256_set1_epi32(static_cast<int>(BlendPlain::kSkipCovered));
+    const __m256i copyBelow = _mm256_set1_epi32(static_cast<int>(BlendPlain::kCopyCovered));
+    constexpr unsigned kGroup = 8;
+    unsigned i = 0;
+    for (; i + kGroup <= len; i += kGroup) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours + i));
+        const __m256i cover =
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(covers + i)));
+        const __m256i weight = _mm256_mullo_epi32(_mm256_srli_epi32(c, 24), cover);
+        const __m256i drawn = _mm256_cmpgt_epi32(weight, skipUpTo);
+        if (_mm256_testz_si256(drawn, drawn))
+            continue;
+        std::uint8_t* out = p + i * BgraPixelFormatBase::pix_width;
+        if (_mm256_testz_si256(_mm256_cmpgt_epi32(copyBelow, weight), _mm256_set1_epi32(-1))) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                                _mm256_shuffle_epi8(c, toFrameOrder));
+            continue;
+        }
+        for (unsigned k = 0; k < kGroup; ++k)
+            BlendPlain::BlendCovered(
+                out + k * BgraPixelFormatBase::pix_width,
+                Bgra8{colours[i + k].b, colours[i + k].g, colours[i + k].r, colours[i + k].a},
+                Bgra8{}, covers[i + k]);
+    }
+    return i;
+}
+#endif
 
 template <class Blender>
 class TintedPixelFormat : public BgraPixelFormatBase {
@@ -50,6 +98,17 @@ public:
 private:
     void BlendRun(std::uint8_t* p, std::ptrdiff_t step, unsigned len, const color_type* colors,
                   const agg::int8u* covers) const {
+#ifdef PARVEL_VECTOR_ROWS
+        if constexpr (std::is_same_v<Blender, BlendPlain>) {
+            if (covers && step == pix_width && GetRowLevel() >= RowLevel::kAvx2) {
+                const unsigned done = LeaveOrCopyPlainGroups(p, len, colors, covers);
+                p += done * pix_width;
+                len -= done;
+                colors += done;
+                covers += done;
+            }
+        }
+#endif
         if (covers) {
             for (; len; --len, p += step, ++colors, ++covers)
                 Blender::BlendCovered(p, AsBgra(*colors), m_Tint, *covers);

@@ -14,6 +14,7 @@
 #include "editor/fields/color_edit_field.h"
 #include "editor/fields/numeric_edit_field.h"
 #include "frames/frame.h"
+#include "objects/properties/comment_property.h"
 #include "objects/properties/numeric_property.h"
 #include "objects/reflection/class_info.h"
 #include "pixels/color_property.h"
@@ -72,12 +73,22 @@ protected:
     CJWindow* m_Rows = nullptr;
     std::unique_ptr<fixtures::TestPropertyHost> m_Host;
     CKindsSample m_Kinds;
+    CKindsLink m_Link;
+    CKindsPart m_Partner;
     CPictureNumbers m_Numbers;
 };
 
 TEST_F(EditFieldPicture, RowsOfEveryKindWithThePickerAndAThemePreview) {
+    // The held and the referenced object carry comments.
+    RegisterCommentProperty();
     m_Kinds.m_Part = std::make_unique<CKindsPart>();
+    CommentProperty().SetDynamic(*m_Kinds.m_Part, "Spare part");
+    CommentProperty().SetDynamic(m_Partner, "Opens the east & west gates");
+    m_Link.m_Partner = &m_Partner;
     AddRowsOfObject(*m_Host, m_Numbers, "");
+    const Property* partner = m_Link.GetClass()->FindProperty("Partner");
+    ASSERT_NE(partner, nullptr);
+    CreateEditField(*m_Host, &m_Link, *partner, partner->GetName());
     const ClassInfo* cls = m_Kinds.GetClass();
     for (uint32_t i = 0; i < cls->GetPropertyCount(); ++i) {
         const Property& descriptor = cls->GetProperty(i);

@@ -25,6 +25,7 @@
 #include "foundation/localization/localization.h"
 #include "objects/clipboard/object_clipboard.h"
 #include "objects/properties/bool_property.h"
+#include "objects/properties/comment_property.h"
 #include "objects/properties/dynamic_properties.h"
 #include "objects/properties/float_property.h"
 #include "objects/properties/numeric_property.h"
@@ -35,6 +36,7 @@
 #include "objects/reflection/class_registry.h"
 #include "pixels/color_property.h"
 #include "platform/backend.h"
+#include "props/pointer_to_be_nulled.h"
 #include "support/app/gui/control_fixture.h"
 #include "support/editor/property_host_fixture.h"
 #include "support/objects/property_kind_classes.h"
@@ -430,6 +432,37 @@ TEST_F(EditFieldTest, AReferenceIsShownAndClearedButNeverMadeOrPasted) {
     EXPECT_EQ(m_Host->changes, 1);
 }
 
+TEST_F(EditFieldTest, HeldAndReferencedObjectsShowANonEmptyComment) {
+    RegisterCommentProperty();
+    CKindsLink link;
+    CKindsPart partner;
+    link.m_Partner = &partner;
+    // None, and one carried but empty, give no comment.
+    for (bool carried : {false, true}) {
+        if (carried)
+            CommentProperty().SetDynamic(partner, "");
+        m_Host->Clear();
+        EXPECT_EQ(Rows<ObjectReferenceEditField>(link, "Partner").GetCommentText(), nullptr);
+    }
+    CommentProperty().SetDynamic(partner, "Opens the east & west gates");
+    m_Host->Clear();
+    auto& reference = Rows<ObjectReferenceEditField>(link, "Partner");
+    ASSERT_NE(reference.GetCommentText(), nullptr);
+    EXPECT_STREQ(reference.GetCommentText()->GetTitleText(), "Opens the east & west gates");
+    // The reference's comment takes a row of its own, under the target's text.
+    const IRect& target = *reference.GetTargetText()->GetRect();
+    const IRect& comment = *reference.GetCommentText()->GetRect();
+    EXPECT_GE(comment.top, target.bottom);
+    EXPECT_EQ(comment.left, target.left);
+
+    m_Kinds.m_Part = std::make_unique<CKindsPart>();
+    m_Kinds.m_Part->ResetToDefaults();
+    CommentProperty().SetDynamic(*m_Kinds.m_Part, "Spare");
+    auto& held = Rows<ObjectEditField>(m_Kinds, "Part");
+    ASSERT_NE(held.GetCommentText(), nullptr);
+    EXPECT_STREQ(held.GetCommentText()->GetTitleText(), "Spare");
+}
+
 TEST_F(EditFieldTest, DynamicValuesGetTheRowsOfTheirOwnDescriptors) {
     // Registrations last as long as the process.
     static const IntProperty& mood = static_cast<const IntProperty&>(RegisterDynamicProperty(
@@ -446,6 +479,16 @@ TEST_F(EditFieldTest, DynamicValuesGetTheRowsOfTheirOwnDescriptors) {
     EXPECT_STREQ(field.GetNumberEdit()->GetTitleText(), "4");
     TypeInto(*field.GetNumberEdit()->GetEdit(), "7");
     EXPECT_EQ(mood.GetDynamic(carrier), 7);
+}
+
+TEST_F(EditFieldTest, WeakPointerRegistrationsGetNoRow) {
+    RegisterPointerToBeNulledProperties();
+    CFieldCarrier carrier;
+    PropPointer watcher(&carrier);
+    ASSERT_NE(carrier.GetDynamicPropertyStore(), nullptr);
+    CreateEditField(*m_Host, &carrier, DescriptorOf(carrier, "Dynamic Properties"), "");
+    EXPECT_TRUE(m_Host->rows.empty());
+    EXPECT_EQ(watcher.Get(), &carrier);
 }
 
 // Every concrete class of the program gets the rows of all its shown descriptors, and they go

@@ -20,6 +20,7 @@
 #include "objects/clipboard/object_clipboard.h"
 #include "objects/libraries/list_registry.h"
 #include "objects/libraries/new_asset_request.h"
+#include "objects/properties/comment_property.h"
 #include "platform/backend.h"
 #include "support/app/gui_fixture.h"
 #include "support/editor/editor_window_fixture.h"
@@ -72,6 +73,14 @@ TEST_F(EditorWindowsPicture, EachEditingWindow) {
     Picture(*properties, "editor_property_window");
     properties->GetTabControl()->SelectPage(2, true);
     Picture(*properties, "editor_property_window_general");
+
+    // The object's own comment is a row; the referenced object's follows its reference.
+    fixtures::CommentedLink commented("Opens the east & west gates");
+    CommentProperty().SetDynamic(commented.link, "The gate's lever");
+    properties = OpenPropertyWindow(commented.link, commented.link);
+    Picture(*properties, "editor_property_window_comments");
+    ForgetObjectInPropertyWindows(commented.link);
+    Step();
 
     CSequence sequence;
     sequence.ResetToDefaults();

@@ -13,6 +13,7 @@
 #include "app/gui/list_box.h"
 #include "app/gui/menu.h"
 #include "app/gui/number_edit.h"
+#include "app/gui/static_text.h"
 #include "app/gui/tab_control.h"
 #include "app/gui/text_edit.h"
 #include "app/window_manager.h"
@@ -21,12 +22,14 @@
 #include "editor/fields/list_item_edit_field.h"
 #include "editor/fields/numeric_edit_field.h"
 #include "editor/fields/object_edit_field.h"
+#include "editor/fields/object_reference_edit_field.h"
 #include "editor/fields/point_edit_field.h"
 #include "editor/fields/text_edit_field.h"
 #include "editor/property_window/property_window.h"
 #include "objects/files/object_file_access.h"
 #include "objects/libraries/object_file_names.h"
 #include "objects/properties/bool_property.h"
+#include "objects/properties/comment_property.h"
 #include "objects/properties/float_property.h"
 #include "objects/properties/numeric_property.h"
 #include "objects/properties/point_property.h"
@@ -48,6 +51,13 @@ const Property& DescriptorOf(const CObject& object, const char* name) {
     }
     ADD_FAILURE() << "no property " << name;
     return cls->GetProperty(0);
+}
+
+CJMenuItem* ItemTitled(CJWindow& menu, const char* title) {
+    for (CJWindow* child = menu.GetFirstChild(); child; child = child->GetNextSibling())
+        if (std::string(child->GetTitleText()).starts_with(title))
+            return static_cast<CJMenuItem*>(child);
+    return nullptr;
 }
 
 class PropertyWindowTest : public fixtures::EditorWindowTest {
@@ -167,6 +177,59 @@ TEST_F(PropertyWindowTest, ValuesEditedOnTheScreenAreInTheFileAfterItCloses) {
     EXPECT_EQ(read.m_Shape, sample.m_Shape);
     EXPECT_EQ(read.m_Embedded.m_Size, 9);
     EXPECT_EQ(read.m_Path.Count(), 1u);
+}
+
+TEST_F(PropertyWindowTest, ACommentIsInsertedTypedAndSavedWithTheObject) {
+    RegisterCommentProperty();
+    CKindsSample& sample = First();
+    ASSERT_NE(OpenPropertyWindow(sample, sample), nullptr);
+    Step();
+    const auto commentItem = [] {
+        CJMenuItem* edit = ItemTitled(*GetPropertyWindow()->GetMenuBar(), "Edit");
+        CJMenuItem* insert = ItemTitled(*edit->GetHeldSubMenu(), "Insert Property");
+        return ItemTitled(*insert->GetHeldSubMenu(), "Comment");
+    };
+    CJMenuItem* insert = commentItem();
+    ASSERT_NE(insert, nullptr);
+    ASSERT_TRUE(insert->GetCommand()->IsEnabled());
+    insert->GetCommand()->Run();
+    Settle();
+    ASSERT_NE(GetPropertyWindow(), nullptr);
+    EXPECT_EQ(commentItem(), nullptr) << "an object carries one comment";
+
+    const void* value = sample.GetDynamicValue(CommentProperty());
+    ASSERT_NE(value, nullptr);
+    auto* row = dynamic_cast<TextEditField<StringProperty>*>(
+        GetPropertyWindow()->FindRow(value, CommentProperty(), 0));
+    ASSERT_NE(row, nullptr);
+    GetPropertyWindow()->FocusRow(*row);
+    Step();
+    TypeInto(*row->GetEdit(), "Shown first");
+    EXPECT_EQ(GetComment(sample), "Shown first");
+
+    GetPropertyWindow()->RequestClose();
+    Settle();
+    CKindsSample read;
+    ASSERT_TRUE(LoadFromFile(read, "Samples/First.sample", 0));
+    EXPECT_EQ(GetComment(read), "Shown first");
+}
+
+TEST_F(PropertyWindowTest, ATallLastRowIsShownWhole) {
+    // The reference's target comment takes a second line in the last row of the page.
+    fixtures::CommentedLink commented("Opens the gate");
+    CKindsLink& link = commented.link;
+    CJPropertyWindow* window = OpenPropertyWindow(link, link);
+    ASSERT_NE(window, nullptr);
+    Step();
+    auto* row = dynamic_cast<ObjectReferenceEditField*>(
+        window->FindRow(&link, DescriptorOf(link, "Partner"), 0));
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->GetCommentText(), nullptr);
+    EXPECT_LE(row->GetCommentText()->GetScreenRect().bottom,
+              window->GetTabControl()->GetScreenRect().bottom);
+    EXPECT_LE(window->GetTabControl()->GetScreenRect().bottom, window->GetScreenRect().bottom);
+    ForgetObjectInPropertyWindows(link);
+    Step();
 }
 
 TEST_F(PropertyWindowTest, GroupsBecomeTabsAndTheHistoryRemembersThePageShown) {

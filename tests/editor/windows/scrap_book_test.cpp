@@ -10,6 +10,7 @@
 #include "app/gui/list_box.h"
 #include "editor/scrap_book/scrap_book.h"
 #include "objects/clipboard/object_clipboard.h"
+#include "objects/properties/comment_property.h"
 #include "platform/backend.h"
 #include "platform/clipboard.h"
 #include "support/editor/editor_window_fixture.h"
@@ -85,6 +86,30 @@ TEST_F(ScrapBookTest, ScrapsComeFromTheClipboardNewestFirstAndGoBackToIt) {
     book = Open();
     ASSERT_EQ(book->GetData().GetScraps().Count(), 3u);
     EXPECT_EQ(static_cast<CKindsPart*>(book->GetData().GetScraps()[0].get())->m_Size, 3);
+}
+
+TEST_F(ScrapBookTest, AScrapsCommentFillsItsColumnAndStaysWithIt) {
+    RegisterCommentProperty();
+    CScrapBookWindow* book = Open();
+    CKindsPart part;
+    part.ResetToDefaults();
+    CommentProperty().SetDynamic(part, "Door of level 3");
+    ASSERT_TRUE(GetClipboard().Copy(part));
+    Click(Centre(*book->GetAddButton()));
+    CopyPart(2);
+    Click(Centre(*book->GetAddButton()));
+    ASSERT_EQ(book->GetRows().GetCount(), 2u);
+    const auto commentColumn = [&](std::uint32_t row) {
+        const std::string text = book->GetRows().GetName(row);
+        return text.substr(text.rfind('\t') + 1);
+    };
+    EXPECT_EQ(commentColumn(0), "");
+    EXPECT_EQ(commentColumn(1), "Door of level 3");
+
+    CloseBook(book);
+    book = Open();
+    ASSERT_EQ(book->GetRows().GetCount(), 2u);
+    EXPECT_EQ(commentColumn(1), "Door of level 3");
 }
 
 TEST_F(ScrapBookTest, OnlyOneBookIsOpenAndAnUnreadableOneIsKeptAside) {

@@ -468,6 +468,40 @@ TEST_F(GlyphPropEditingTest, TheOutlineToolDrawsANewShapeClickByClick) {
     EXPECT_EQ(EditedGlyph().GetPropCount(CPropParvelGlyphStyleSheet::kGameBoardProps), 0u);
 }
 
+TEST_F(GlyphPropEditingTest, ClearingTheSelectionLeavesTheOutlineHostWithoutATarget) {
+    // Entering the mode made the host before any shape was chosen.
+    ASSERT_NE(Manager().GetShapeEditorHost(), nullptr);
+    CPropShape* square = AddSquare({20, 20});
+    const auto clearers = {
+        +[] { CParvelGameManager::Get().ClearSelection(); },
+        +[] {
+            CStatementClearGameManagerSelection clear;
+            CStatement::ExecuteImmediately(&clear, nullptr, 0);
+        },
+    };
+    for (void (*clear)() : clearers) {
+        Manager().SelectShapeForEditing(square);
+        ASSERT_EQ(Manager().GetShapeEditorHost()->GetTarget(), square);
+        clear();
+        EXPECT_EQ(CParvelGameManager::GetGroupSelectionCount(), 0u);
+        EXPECT_EQ(Manager().GetShapeEditorHost()->GetTarget(), nullptr);
+    }
+    // Selecting everything keeps the shape being outlined.
+    Manager().SelectShapeForEditing(square);
+    Manager().SelectAll();
+    EXPECT_EQ(Manager().GetShapeEditorHost()->GetTarget(), square);
+}
+
+TEST_F(GlyphPropEditingTest, TheTimeSinceAPressGrowsWithEveryUpdate) {
+    AddSquare({20, 20});
+    Press(Screen({30, 30}));
+    Release(Screen({30, 30}));
+    EXPECT_EQ(Manager().GetTimeSincePress(), 0.0f);
+    Manager().Update(0.25f);
+    Manager().Update(0.5f);
+    EXPECT_EQ(Manager().GetTimeSincePress(), 0.75f);
+}
+
 TEST_F(GlyphPropEditingTest, TheWheelTurnsAndScalesTheSelectionAndDecalsStayWithinTheirScale) {
     auto decal = std::make_unique<CPropDecal>();
     decal->ResetToDefaults();

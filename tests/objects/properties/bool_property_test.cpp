@@ -25,12 +25,6 @@ BitFlagProperty MakeBit(uint32_t mask, uint8_t defaultValue = 0) {
     return BitFlagProperty("Bit", offsetof(Fields, word), mask, kShown, defaultValue, nullptr);
 }
 
-std::string Written(const CObject& object) {
-    fixtures::MemoryObjectFile file;
-    WriteAscii(object, file.File());
-    return file.Text();
-}
-
 }  // namespace
 
 TEST(BoolProperty, ReadsTextAsADecimalNumber) {
@@ -91,10 +85,10 @@ TEST(BitFlagProperty, IsWrittenOnlyWhenItDiffersFromItsDefault) {
     CKindsSample sample;
     sample.ResetToDefaults();
     // "Spins" defaults to set, "Glows" to clear.
-    EXPECT_EQ(Written(sample).find("Spins="), std::string::npos);
+    EXPECT_EQ(fixtures::WrittenText(sample).find("Spins="), std::string::npos);
     sample.m_Options &= ~CKindsSample::kSpins;
     sample.m_Options |= CKindsSample::kGlows;
-    std::string text = Written(sample);
+    std::string text = fixtures::WrittenText(sample);
     EXPECT_NE(text.find("\tGlows=1\r\n"), std::string::npos);
     EXPECT_NE(text.find("\tSpins=0\r\n"), std::string::npos);
 }

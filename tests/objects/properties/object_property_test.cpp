@@ -34,12 +34,6 @@ protected:
     CKindsSample m_Sample;
 };
 
-std::string Written(const CObject& object) {
-    fixtures::MemoryObjectFile file;
-    WriteAscii(object, file.File());
-    return file.Text();
-}
-
 }  // namespace
 
 TEST_F(ObjectPropertyTest, CreatesTheNamedClassAndReadsItsBlock) {
@@ -67,7 +61,7 @@ TEST_F(ObjectPropertyTest, WritesTheHeldObjectAsANestedBlockUnderItsClass) {
     m_Sample.m_Part = std::make_unique<CKindsPart>();
     m_Sample.m_Part->ResetToDefaults();
     m_Sample.m_Part->m_Size = 5;
-    std::string text = Written(m_Sample);
+    std::string text = fixtures::WrittenText(m_Sample);
     EXPECT_NE(text.find("\tPart=CKindsPart\r\n\t{\r\n\t\tSize=5\r\n\t}\r\n"), std::string::npos)
         << text;
 
@@ -164,9 +158,9 @@ TEST_F(ObjectPropertyTest, BinaryAndBlockStreamFormsNameTheClass) {
 TEST(EmbeddedObjectProperty, IsWrittenAsABlockOnlyWhenItHoldsSomethingOtherThanDefaults) {
     CKindsSample sample;
     sample.ResetToDefaults();
-    EXPECT_EQ(Written(sample).find("Embedded"), std::string::npos);
+    EXPECT_EQ(fixtures::WrittenText(sample).find("Embedded"), std::string::npos);
     sample.m_Embedded.m_Label = "inner";
-    std::string text = Written(sample);
+    std::string text = fixtures::WrittenText(sample);
     EXPECT_NE(text.find("\tEmbedded=CKindsPart\r\n\t{\r\n\t\tLabel=inner\r\n\t}\r\n"),
               std::string::npos)
         << text;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "frames/properties/mip_map_frame_property.h"
+#include "pixels/row_kernels.h"
 #include "pixels/transparent_mask_blit_type.h"
 #include "support/frames/frame_fixtures.h"
 #include "support/shapes/picture_files.h"
@@ -384,6 +385,30 @@ TEST_F(TransformedBlit, DrawsTheSamePictureInClippedStripsAsWhole) {
         EXPECT_GT(CountChangedPixels(whole, blank), 500u) << sampler.name;
         EXPECT_EQ(CountChangedPixels(whole, inStrips), 0u) << sampler.name;
     }
+}
+
+TEST_F(TransformedBlit, DrawsTheSameBytesAtEveryRowLevel) {
+    // A sprite with clear, faint, translucent and solid parts in bands wider than a vector group,
+    // turned and scaled so that whole groups of drawn pixels are left, copied and blended.
+    CFrame sprite;
+    MakeGradientSprite(sprite, 40);
+    const std::uint8_t alphas[] = {0, 3, 4, 120, 250, 251, 255, 255};
+    for (std::int32_t y = 0; y < 40; ++y)
+        for (std::int32_t x = 0; x < 40; ++x)
+            sprite.PixelAddress(x, y)[3] = alphas[((x / 5) + (y / 13)) % std::size(alphas)];
+    const ColorValue colours[] = {kWhite, ColorValue(90, 200, 255, 160)};
+    SmoothBlitLayerSwitch = SmoothBlitPropSwitch = 1;
+    for (const ColorValue& colour : colours)
+        for (std::uint32_t flags : {0u, std::uint32_t{CBlitXParams::kAdditive}}) {
+            CFrame scalar, best;
+            MakeFilledFrame(scalar, 96, 96, kBackground);
+            MakeFilledFrame(best, 96, 96, kBackground);
+            SetRowLevel(RowLevel::kScalar);
+            DrawTurnedSprite(sprite, scalar, nullptr, nullptr, flags, colour, 48.3f);
+            SetRowLevel(GetBestRowLevel());
+            DrawTurnedSprite(sprite, best, nullptr, nullptr, flags, colour, 48.3f);
+            EXPECT_EQ(CountChangedPixels(scalar, best), 0u) << flags;
+        }
 }
 
 TEST_F(TransformedBlit, DrawsAgainFromWhatItSampledWithItsOwnTintAndClip) {

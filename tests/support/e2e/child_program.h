@@ -39,6 +39,8 @@ public:
     // The exit code (128 + the signal when killed), or nullopt when it still runs at the limit.
     std::optional<int> WaitForExit(std::chrono::milliseconds limit);
     bool IsRunning();
+    // The process id while the program runs or has not been waited for; -1 before and after.
+    int GetId() const { return m_Id; }
     // SIGTERM, then SIGKILL when it does not end soon.
     void Stop();
     const std::string& Output() const { return m_Output; }

@@ -95,6 +95,21 @@ std::optional<WindowPlace> XDisplay::FindWindow(std::string_view title) {
     return place;
 }
 
+bool XDisplay::ListsWindow(std::string_view title) {
+    // A line per window: its id, desktop and machine, then the title.
+    std::istringstream lines(RunProgram({"wmctrl", "-l"}, 20s, {.catchErrors = false}).output);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string id, desktop, machine;
+        fields >> id >> desktop >> machine >> std::ws;
+        std::string listed;
+        std::getline(fields, listed);
+        if (listed == title)
+            return true;
+    }
+    return false;
+}
+
 bool XDisplay::Drive(const std::vector<std::string>& arguments) {
     std::vector<std::string> command = {"xdotool"};
     command.insert(command.end(), arguments.begin(), arguments.end());

@@ -29,6 +29,9 @@ public:
 
     // The first window of that exact title, once it is shown.
     std::optional<WindowPlace> FindWindow(std::string_view title);
+    // Whether the window manager lists a window of that exact title. It also knows windows whose
+    // title is in an encoding that FindWindow cannot read, such as the message boxes'.
+    bool ListsWindow(std::string_view title);
     // Runs xdotool with the arguments; true when it succeeded.
     bool Drive(const std::vector<std::string>& arguments);
 

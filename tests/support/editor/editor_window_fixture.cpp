@@ -11,6 +11,7 @@
 #include "frames/stand_alone_frame.h"
 #include "objects/clipboard/object_clipboard.h"
 #include "objects/libraries/list_registry.h"
+#include "objects/properties/comment_property.h"
 #include "objects/properties/list_item_property.h"
 #include "platform/backend.h"
 #include "support/game_folder.h"
@@ -129,6 +130,14 @@ void EditorWindowTest::TypeInto(CJWindow& edit, const char* text) {
     WindowManager::Get().QueueTypedKey(EditKey::SelectAll);
     Step();
     TypeKeys(text);
+}
+
+CommentedLink::CommentedLink(const char* targetComment) {
+    RegisterCommentProperty();
+    partner.ResetToDefaults();
+    CommentProperty().SetDynamic(partner, targetComment);
+    link.ResetToDefaults();
+    link.m_Partner = &partner;
 }
 
 }  // namespace fixtures

@@ -65,4 +65,11 @@ protected:
     ObjectLibraryOf<CSampleUser>* m_Users = nullptr;
 };
 
+// A reference whose target carries a comment (the "Comment" property is attached first).
+struct CommentedLink {
+    explicit CommentedLink(const char* targetComment);
+    CKindsPart partner;
+    CKindsLink link;
+};
+
 }  // namespace fixtures

@@ -132,11 +132,15 @@ std::optional<std::uint32_t> FindGlyphToFill() {
     return std::nullopt;
 }
 
-std::optional<PieceMove> ChoosePieceMove(std::uint32_t glyph) {
+std::optional<PieceMove> ChoosePieceMove(std::uint32_t glyph, bool toGrow) {
     std::optional<PieceMove> best;
     auto consider = [&](CPropParvelShape& piece, std::int32_t beltItem) {
+        if (toGrow && !piece.HasFoldOut())
+            return;
         for (std::int32_t angle = 0; angle < CountAngles(piece); ++angle)
             for (PieceMove move : FindPlacements(piece.GetStyleSheetIndex(), angle, glyph)) {
+                if (toGrow && move.openAround == 0)
+                    continue;
                 move.beltItem = beltItem;
                 if (!best || IsBetter(move, *best))
                     best = move;
@@ -155,7 +159,8 @@ std::optional<PieceMove> ChoosePieceMove(std::uint32_t glyph) {
             continue;
         FPoint at;
         piece->GetCurrentPosition(at);
-        if (!IsOnScreen(at) || !kinds.insert(piece->GetStyleSheetIndex()).second)
+        if (!IsOnScreen(at) || (toGrow && !piece->HasFoldOut()) ||
+            !kinds.insert(piece->GetStyleSheetIndex()).second)
             continue;
         consider(*piece, static_cast<std::int32_t>(i));
     }
@@ -181,10 +186,11 @@ void TestPlayer::MoveTo(const IntPoint& point) {
     Frame();
 }
 
-void TestPlayer::ClickAt(const IntPoint& point, platform::MouseButton button) {
+void TestPlayer::ClickAt(const IntPoint& point, platform::MouseButton button, float holdSeconds) {
     MoveTo(point);
     m_Events.PressButton(button);
     Frame();
+    Frames(holdSeconds);
     m_Events.ReleaseButton(button);
     Frame();
     Frames(m_Pace);
@@ -288,7 +294,7 @@ void TestPlayer::PutBack() {
         ++m_PiecesPutBack;
 }
 
-bool TestPlayer::Play(const PieceMove& move) {
+bool TestPlayer::Play(const PieceMove& move, float holdSeconds) {
     CPropParvelShape* piece = GetShapeOnMouse(-1);
     if (move.beltItem != PieceMove::kHeldPiece) {
         if (piece != nullptr)
@@ -300,7 +306,7 @@ bool TestPlayer::Play(const PieceMove& move) {
     MoveTo(move.drop);
     TurnTo(*piece, move.angleIndex);
     const std::uint32_t before = GetTotalOpenPrimitiveCount();
-    ClickAt(move.drop);
+    ClickAt(move.drop, platform::kMouseLeft, holdSeconds);
     const bool placed = GetShapeOnMouse(-1) == nullptr && GetTotalOpenPrimitiveCount() < before;
     if (placed) {
         ++m_PiecesPlaced;

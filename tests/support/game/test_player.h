@@ -46,8 +46,9 @@ struct PieceMove {
 
 // The best move for the glyph's open cells: the most cells covered, then the tightest fit, then
 // the piece nearest the belt's front. The candidates are the belt's pieces that are on the
-// screen, or only the held piece when there is one.
-std::optional<PieceMove> ChoosePieceMove(std::uint32_t glyph);
+// screen, or only the held piece when there is one. To grow, only a piece that can (its
+// fold-out) is chosen, at a place that leaves open cells beside it.
+std::optional<PieceMove> ChoosePieceMove(std::uint32_t glyph, bool toGrow = false);
 
 // Every place where the piece of this kind, turned to the angle index, covers only open cells of
 // the glyph. The pointer positions are whole pixels, as the mouse gives them.
@@ -67,8 +68,10 @@ public:
     // --------------------------------------------------------------------------------
     // Moves the pointer there: at once, or at a hand's pace in a glide that lasts that long.
     void MoveTo(const IntPoint& point);
-    // Moves there, presses and lets go, a frame for each, and rests a while at a hand's pace.
-    void ClickAt(const IntPoint& point, platform::MouseButton button = platform::kMouseLeft);
+    // Moves there, presses and lets go, a frame for each (or holding the button that much
+    // longer), and rests a while at a hand's pace.
+    void ClickAt(const IntPoint& point, platform::MouseButton button = platform::kMouseLeft,
+                 float holdSeconds = 0);
     void Frames(float seconds);
     void Frame();
 
@@ -79,8 +82,9 @@ public:
     bool FillLevel(float maxSeconds);
     // Plays the same way until the condition holds (answers true), or fails as FillLevel does.
     bool PlayUntil(const std::function<bool()>& done, float maxSeconds);
-    // Places one piece by the move; answers whether the board took it.
-    bool Play(const PieceMove& move);
+    // Places one piece by the move, holding the button down that long after the press (as a
+    // player grows a piece that can); answers whether the board took it.
+    bool Play(const PieceMove& move, float holdSeconds = 0);
     // Takes the belt item and drops it on the trash can that stands at the point; answers
     // whether the can took it.
     bool Trash(std::int32_t beltItem, const IntPoint& can);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -14,10 +15,12 @@
 #include "app/screen_installation.h"
 #include "app/shell_services.h"
 #include "foundation/files/file_open.h"
+#include "frames/dirty/dirty_rect_frame.h"
 #include "frames/frame.h"
 #include "game/board/level_set.h"
 #include "game/board/parvel_level.h"
 #include "game/rules/game_manager.h"
+#include "game/rules/parvel_game_app.h"
 #include "game/rules/vantrel_game_app.h"
 #include "module/layer_start_up.h"
 #include "objects/properties/object_property.h"
@@ -26,9 +29,11 @@
 #include "props/prop.h"
 #include "script/script_context.h"
 #include "script/statement.h"
+#include "script/system/application_hooks.h"
 #include "shapes/fonts/font_face.h"
 #include "sound/sound_list.h"
 #include "support/game_folder.h"
+#include "support/script/script_fixtures.h"
 #include "support/shapes/picture_files.h"
 
 namespace fixtures {
@@ -198,12 +203,36 @@ IntPoint ShippedGameTest::PlaceOf(const char* name) {
     return {static_cast<int>(at.x), static_cast<int>(at.y)};
 }
 
+void ShippedGameTest::Run(const std::string& text) {
+    std::unique_ptr<CStatement> statement = ReadAs<CStatement>(text);
+    ASSERT_NE(statement, nullptr) << text;
+    CStatement::ExecuteImmediately(statement.get(), nullptr, 0);
+}
+
+void ShippedGameTest::PlayLevel(const char* set, std::int32_t level) {
+    const int index = GetLevelSetManager().Find(set);
+    ASSERT_GT(index, 0) << set;
+    CParvelGameManager::Get().SetCurrentLevelSetIndex(index);
+    CPropParvelLevelSet* levels = GetLevelSetManager().GetCurrentLevelSet();
+    ASSERT_NE(levels, nullptr);
+    levels->SetCurrentLevelIndex(level);
+    ASSERT_NO_FATAL_FAILURE(Run("CStatementGotoPlayfieldLayout\n{\nPlayfield=PlayGame\n}\n"));
+    Frames(kFramesToSettle);
+    ASSERT_EQ(TopName(), "PlayGame");
+    ASSERT_EQ(CurrentLevelName(), std::string(set) + " " + std::to_string(level));
+}
+
 void ShippedGameTest::MoveTo(IntPoint point) {
     m_Events->MoveMouse(point.x, point.y);
     Frames(kFramesPerMove);
 }
 
 void ShippedGameTest::Click(IntPoint point) {
+    // A hand clicks what the screen takes: a dialog that comes by itself takes nothing at first.
+    constexpr int kSecondsInputMayBeOff = 3;
+    for (int frame = 0; !IsAllInputEnabled() && frame < kSecondsInputMayBeOff * kFramesPerSecond;
+         ++frame)
+        Frame();
     MoveTo(point);
     m_Events->PressButton(platform::kMouseLeft);
     Frames(kFramesPerPress);
@@ -236,6 +265,27 @@ bool ShippedGameTest::RunWhenGlyphCompleted(CPropParvelLevel& level) {
     context.owner = &level;
     statement->Execute(context);
     return true;
+}
+
+std::vector<float> ShippedGameTest::DrawnOverTheWall(IntPoint centre, int half) {
+    constexpr std::uint32_t kColourBits = 0xFFFFFF;
+    std::vector<float> drawn;
+    const CFrameInterface* wall = GetPlayfieldDrawFrame().GetBackgroundFrame();
+    CFrame* screen = GetShellScreen().Lock();
+    EXPECT_NE(wall, nullptr);
+    EXPECT_NE(screen, nullptr);
+    for (int y = centre.y - half; screen != nullptr && wall != nullptr && y <= centre.y + half; ++y)
+        for (int x = centre.x - half; x <= centre.x + half; ++x) {
+            ColorValue shown;
+            ColorValue bare;
+            if (!screen->GetPixelColor(x, y, shown) || !wall->GetPixelColor(x, y, bare))
+                continue;
+            if (((shown.GetPixel32() ^ bare.GetPixel32()) & kColourBits) != 0)
+                drawn.push_back(
+                    std::hypot(static_cast<float>(x - centre.x), static_cast<float>(y - centre.y)));
+        }
+    GetShellScreen().Unlock();
+    return drawn;
 }
 
 std::string ShippedGameTest::WriteScreenPicture(const std::string& name) {

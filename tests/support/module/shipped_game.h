@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/shell_services.h"
 #include "foundation/math/points.h"
@@ -55,8 +56,15 @@ protected:
     // Where a prop stands now, off the screen when there is none.
     static IntPoint PlaceOf(const char* name);
 
+    // A statement of the screens' scripts, written as in their files, run once as a button runs
+    // its own.
+    static void Run(const std::string& text);
+    // The level of the set comes up on the play screen, as the level selection would choose it.
+    void PlayLevel(const char* set, std::int32_t level);
+
     void MoveTo(IntPoint point);
-    // A click as a hand makes it: onto the point, down, up, and time for what it starts.
+    // A click as a hand makes it: once the game takes clicks, onto the point, down, up, and time
+    // for what it starts.
     void Click(IntPoint point);
     void ClickOn(const char* name);
     // On the new-player screen: types the name a key a frame, as a hand types (the typed-key
@@ -66,6 +74,10 @@ protected:
     // What the play screen runs when a glyph of a level of several is done (its level prop's
     // "When Glyph Completed"), run by hand; false when the level has none.
     [[nodiscard]] static bool RunWhenGlyphCompleted(CPropParvelLevel& level);
+
+    // The pixels of the square around the point where the screen differs from the bare wall of
+    // the play screen (its frozen "Background" layer), each as its distance from the point.
+    static std::vector<float> DrawnOverTheWall(IntPoint centre, int half);
 
     // The screen as the player sees it, as a picture for a person to look at; empty when none
     // could be written.

@@ -4,6 +4,7 @@
 
 #include "foundation/files/memory_stream.h"
 #include "foundation/files/open_flags.h"
+#include "objects/files/object_text_file.h"
 
 namespace fixtures {
 
@@ -29,6 +30,12 @@ std::string MemoryObjectFile::Rest() {
     m_File.Read(rest.data(), static_cast<uint32_t>(rest.size()));
     m_File.Seek(position);
     return rest;
+}
+
+std::string WrittenText(const CObject& object) {
+    MemoryObjectFile file;
+    WriteAscii(object, file.File());
+    return file.Text();
 }
 
 }  // namespace fixtures

@@ -6,6 +6,8 @@
 
 #include "objects/files/object_file_buf.h"
 
+class CObject;
+
 namespace fixtures {
 
 class MemoryObjectFile {
@@ -22,5 +24,8 @@ public:
 private:
     CObjectFileBuf m_File;
 };
+
+// The object's text form, as an object file without IDs holds it.
+std::string WrittenText(const CObject& object);
 
 }  // namespace fixtures

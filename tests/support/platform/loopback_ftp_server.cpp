@@ -25,8 +25,8 @@ const char* ModeName(LoopbackFtpServer::Mode mode) {
         return "drop";
     case LoopbackFtpServer::Mode::Silent:
         return "silent";
-    case LoopbackFtpServer::Mode::EncryptedOnly:
-        return "tls";
+    case LoopbackFtpServer::Mode::Plain:
+        return "plain";
     case LoopbackFtpServer::Mode::Normal:
         break;
     }
@@ -45,6 +45,7 @@ LoopbackFtpServer::LoopbackFtpServer(Mode mode) {
     m_Home = name + "/Home";
     const std::string portFile = GetGamePath(name + "/port");
     m_Certificate = GetGamePath(name + "/certificate.pem");
+    m_Received = name + "/received";
     if (!platform::CreateFolder(name) || !platform::CreateFolder(m_Home))
         return;
     const std::vector<std::string> arguments = {PARVEL_SYSTEM_PYTHON,
@@ -75,6 +76,10 @@ LoopbackFtpServer::~LoopbackFtpServer() {
 
 std::string LoopbackFtpServer::GetServer() const {
     return "127.0.0.1:" + std::to_string(m_Port);
+}
+
+std::string LoopbackFtpServer::GetReceived() const {
+    return ReadGameFile(m_Received).value_or("");
 }
 
 int FindClosedLoopbackPort() {

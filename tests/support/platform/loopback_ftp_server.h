@@ -2,7 +2,8 @@
 
 // A real file-transfer server on the loopback address, run for one test: it keeps its files in a
 // folder of the game folder, accepts one account, and stops with the object (or by itself after
-// two minutes, should the test die first).
+// two minutes, should the test die first). Unless it is the plain one, it speaks only over
+// encrypted channels, with a certificate of its own that nobody trusts until told to.
 
 #include <string>
 
@@ -16,7 +17,7 @@ public:
         Normal,
         DropMidTransfer,  // cuts its connections once part of an upload has arrived
         Silent,           // takes connections and never answers
-        EncryptedOnly,    // both channels must be encrypted, with a certificate of its own
+        Plain,            // nothing encrypted; writes down everything its clients say
     };
     static constexpr const char* kUser = "tester";
     static constexpr const char* kPassword = "open sesame";
@@ -35,11 +36,15 @@ public:
     const std::string& GetHome() const { return m_Home; }
     // The encrypted server's own certificate, which no system trusts; the whole path.
     const std::string& GetCertificate() const { return m_Certificate; }
+    // Everything the plain server's clients have said on its command channel, a line per
+    // command.
+    std::string GetReceived() const;
 
 private:
     platform::Process m_Process;
     std::string m_Home;
     std::string m_Certificate;
+    std::string m_Received;
     int m_Port = 0;
 };
 
