@@ -138,7 +138,7 @@ public:
     // The conveyor's and the meta shapes' way: untinted, then the overlays.
     void DrawPlain();
     // The held piece: a ghost where it fits best, outlined, or a red one at the trash can, then
-    // the piece, red while it shows a refusal.
+    // the piece, red while it shows a refusal, with its mark when it can grow.
     void DrawWithPlacementHint();
     // The piece as it would stand at the destination turned to the angle, as flat primitives.
     void DrawPrimitivesTransformed(const ColorValue& colour, const FPoint& destination,

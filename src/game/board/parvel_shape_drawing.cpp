@@ -271,4 +271,5 @@ void CPropParvelShape::DrawWithPlacementHint() {
         DrawPrimitivesTo(ColorValue(
             kRefusalRed[0], kRefusalRed[1], kRefusalRed[2],
             static_cast<int>(std::min(1.0f, 2 * m_RefusalTimer / kRefusalTime) * kRefusalOpacity)));
+    DrawFoldOutMarker();
 }
