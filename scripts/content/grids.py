@@ -40,6 +40,9 @@ CELLS = {
         ("Rhombus", 240, (12.04, -7.0))],
 }
 
+# The grids whose cells are diamonds of two halves: the W of each half's other half.
+DIAMOND_HALVES = {4: {0: 1, 1: 0, 2: 3, 3: 2, 4: 5, 5: 4}}
+
 # The grids whose one primitive turns about the cell point, a sixth of a turn per W.
 TURNED = {0: ("Kite", 20.72), 5: ("Triangle Equillateral B", 16.24)}
 

@@ -13,13 +13,18 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/gui/text_edit.h"
+#include "app/shell_services.h"
 #include "frames/frame.h"
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
 #include "game/board/level_set.h"
 #include "game/board/level_text.h"
+#include "game/board/parvel_shape.h"
+#include "game/board/wrapped_prop_on_conveyor.h"
+#include "player/level_in_progress.h"
 #include "player/player_profile.h"
 #include "player/player_profile_set.h"
 #include "props/effects/frame_sequence_prop.h"
@@ -76,6 +81,31 @@ Box FrameBox(ListIndex sequence, const FPoint& at) {
         return {at.x, at.y, at.x, at.y};
     const float halfWidth = frame->GetWidth() * 0.5f, halfHeight = frame->GetHeight() * 0.5f;
     return {at.x - halfWidth, at.y - halfHeight, at.x + halfWidth, at.y + halfHeight};
+}
+
+// The lapis inlay of a button's picture centred on the point: the rows of its middle column
+// that are more blue than red, the stone and the gold around them being the other way.
+Box InlayBox(ListIndex sequence, const FPoint& at) {
+    const Box picture = FrameBox(sequence, at);
+    CSequence* frames = GetSequenceLibrary().GetByIndex(sequence);
+    CFrame* frame = frames != nullptr ? frames->GetFrame(0) : nullptr;
+    if (frame == nullptr)
+        return picture;
+    // The frame's pixels are addressed from its origin.
+    const std::int32_t middle =
+        frame->GetOriginX() + static_cast<std::int32_t>(frame->GetWidth() / 2);
+    std::int32_t first = -1, last = -1;
+    for (std::int32_t y = 0; y < static_cast<std::int32_t>(frame->GetHeight()); ++y) {
+        ColorValue pixel;
+        if (frame->GetPixelColor(middle, frame->GetOriginY() + y, pixel) &&
+            pixel.GetBlue() > pixel.GetRed()) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    }
+    EXPECT_GE(first, 0) << "a button without an inlay";
+    return {picture.left, picture.top + static_cast<float>(first), picture.right,
+            picture.top + static_cast<float>(last + 1)};
 }
 
 float FrameWidth(const char* sequence) {
@@ -295,4 +325,120 @@ TEST_F(ScreenLayout, TheCoversOfHiddenWordsStandClearInEveryLevel) {
         }
     }
     EXPECT_GT(levels, 40);
+}
+
+// A button's label is written on its lapis inlay, inside the gold rim and the stone around it.
+TEST_F(ScreenLayout, EveryLabelStandsOnItsButtonsInlay) {
+    int labels = 0;
+    for (const char* screen : {"MenuMain", "Tutorial", "PauseGame", "MenuOptions"}) {
+        if (std::string(screen) == "Tutorial") {
+            Run("CStatementSetGameManagerLevelSet\n{\nLevel Set=Tutorial\n}\n");
+            Run("CStatementSetCurrentEditingLevel\n{\nLevel Index=CExpressionNumber\n{\nValue=0\n}"
+                "\n}\n");
+        }
+        GoTo(screen);
+        ForEachProp([&](CProp& prop) {
+            auto* button = dynamic_cast<CPropButton*>(&prop);
+            if (button == nullptr || !button->IsVisible())
+                return;
+            const DString label = button->ChooseText();
+            IPoint offset;
+            CFont* font = button->ChooseFont(offset);
+            if (font == nullptr || label.IsEmpty())
+                return;
+            ++labels;
+            const Box inlay = InlayBox(button->GetNormalSequence(), PositionOf(prop));
+            const float top = PositionOf(prop).y + static_cast<float>(offset.y);
+            const float inkBottom = top + static_cast<float>(font->GetInkBottom(label));
+            EXPECT_GE(top, inlay.top) << screen << " " << prop.GetName().CStr() << " " << inlay;
+            EXPECT_LE(inkBottom, inlay.bottom)
+                << screen << " " << prop.GetName().CStr() << " " << inlay;
+        });
+    }
+    EXPECT_GT(labels, 10);
+}
+
+// The screen's pixels as they are now, to find what a moment changed on it.
+std::vector<ColorValue> ScreenPixels() {
+    std::vector<ColorValue> pixels;
+    CFrame* screen = GetShellScreen().Lock();
+    if (screen == nullptr)
+        return pixels;
+    const auto width = static_cast<std::int32_t>(screen->GetWidth());
+    const auto height = static_cast<std::int32_t>(screen->GetHeight());
+    pixels.resize(static_cast<std::size_t>(width * height));
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x)
+            (void)screen->GetPixelColor(x, y, pixels[static_cast<std::size_t>(y * width + x)]);
+    GetShellScreen().Unlock();
+    return pixels;
+}
+
+// A tip shown over a main menu button (Continue, while no game waits) stays off the others.
+TEST_F(ScreenLayout, TheMainMenusTipCoversNoOtherButton) {
+    constexpr int kScreenWidth = 800;
+    constexpr IntPoint kAway{60, 300};    // on the desert, beside the tablet
+    constexpr float kCursorRoom = 48.0f;  // pixels right of and below the point of the cursor
+    GoTo("MenuMain");
+    CProp* tipped = Find("Continue");
+    ASSERT_NE(tipped, nullptr);
+    MoveTo(kAway);
+    Frames(kFramesPerSecond);
+    const std::vector<ColorValue> before = ScreenPixels();
+    MoveTo(PlaceOf("Continue"));
+    Frames(kFramesPerSecond);
+    const std::vector<ColorValue> during = ScreenPixels();
+    (void)WriteScreenPicture("main menu tip");
+    ASSERT_EQ(before.size(), during.size());
+    ASSERT_FALSE(before.empty());
+    Box changed{1e9f, 1e9f, -1e9f, -1e9f};
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i].GetRed() == during[i].GetRed() &&
+            before[i].GetGreen() == during[i].GetGreen() &&
+            before[i].GetBlue() == during[i].GetBlue())
+            continue;
+        const auto x = static_cast<float>(static_cast<int>(i) % kScreenWidth);
+        const auto y = static_cast<float>(static_cast<int>(i) / kScreenWidth);
+        if (x < kAway.x + kCursorRoom && y < kAway.y + kCursorRoom)
+            continue;  // the cursor that left
+        changed = {std::min(changed.left, x), std::min(changed.top, y),
+                   std::max(changed.right, x + 1), std::max(changed.bottom, y + 1)};
+    }
+    ASSERT_LT(changed.left, changed.right) << "the tip shows";
+    const Box own =
+        FrameBox(static_cast<CPropButton*>(tipped)->GetNormalSequence(), PositionOf(*tipped));
+    EXPECT_GT(changed.bottom - changed.top, 10.0f) << "more than the button's own glow";
+    ForEachProp([&](CProp& prop) {
+        auto* button = dynamic_cast<CPropButton*>(&prop);
+        if (button == nullptr || button == tipped || !button->IsVisible())
+            return;
+        const Box box = FrameBox(button->GetNormalSequence(), PositionOf(prop));
+        const bool apart = changed.right <= box.left || changed.left >= box.right ||
+                           changed.bottom <= box.top || changed.top >= box.bottom;
+        EXPECT_TRUE(apart) << prop.GetName().CStr() << " " << box << " under the tip " << changed
+                           << " of " << own;
+    });
+}
+
+// Left alone, the belt fills to its foot; its lowest piece, however drawn, stays inside the
+// belt's channel, above the frame at its foot.
+TEST_F(ScreenLayout, TheBeltsLowestPieceStaysInItsChannel) {
+    constexpr float kChannelFoot = 534.0f;  // the last row inside the channel's frame
+    constexpr int kMostSeconds = 120;
+    Run("CStatementSelectLevelForPlay\n{\n}\n");
+    GoTo("PlayGame");
+    float lowest = 0;
+    for (int frame = 0; frame < kMostSeconds * kFramesPerSecond && TopName() == "PlayGame";
+         ++frame) {
+        Frame();
+        const auto& belt = GetLevelInProgress().conveyor;
+        for (std::uint32_t i = 0; i < belt.Count(); ++i) {
+            CPropParvelShape* piece = belt[i] != nullptr ? belt[i]->GetShape() : nullptr;
+            if (piece != nullptr)
+                lowest = std::max(lowest, PositionOf(*piece).y + piece->GetExtentBelow());
+        }
+    }
+    EXPECT_NE(TopName(), "PlayGame") << "the belt never filled";
+    EXPECT_GT(lowest, kChannelFoot - 40.0f) << "the pieces came down to the foot";
+    EXPECT_LE(lowest, kChannelFoot);
 }

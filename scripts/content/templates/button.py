@@ -13,6 +13,8 @@ import art
 from templates.objects import sequence_properties
 
 STATES = ("Normal", "Over", "Down")
+# The height at or below which a button is low: its label is written in the small fonts.
+LOW_BUTTON_HEIGHT = 28
 
 ICONS = {
     "left": "M{r},{t} L{l},{m} L{r},{b} Z",
@@ -44,7 +46,11 @@ def plate(width, height, state, icon_kind, clear_window=False):
     over = state == "Over"
     shift = 1 if pressed else 0
     radius = min(8, height / 4)
-    inset = 5
+    # A low button keeps a thinner rim and stone, so that its inlay is as tall as its label.
+    low = height <= LOW_BUTTON_HEIGHT
+    inset = 3 if low else 5
+    inlay_top = inset + (1 if low else 2)
+    inlay_height = height - 2 * inset - (3 if low else 8)
     if clear_window:
         return window_frame(width, height, over, pressed, radius, inset)
     body = []
@@ -62,16 +68,16 @@ def plate(width, height, state, icon_kind, clear_window=False):
                                             height - 2 * inset - 2, radius * 0.6))
     inlay = "url(#lapis)"
     body.append('<rect x="%d" y="%d" width="%d" height="%d" rx="%g" fill="%s" stroke="%s" '
-                'stroke-width="1" opacity="%g"/>' % (inset + 3, inset + 2, width - 2 * inset - 6,
-                                                    height - 2 * inset - 8, radius * 0.4, inlay,
+                'stroke-width="1" opacity="%g"/>' % (inset + 3, inlay_top, width - 2 * inset - 6,
+                                                    inlay_height, radius * 0.4, inlay,
                                                     art.GOLD[3], 0.75 if pressed else 0.92))
     if pressed:
         body.append('<rect x="%d" y="%d" width="%d" height="6" fill="#000000" opacity="0.25"/>'
-                    % (inset + 3, inset + 2, width - 2 * inset - 6))
+                    % (inset + 3, inlay_top, width - 2 * inset - 6))
     else:
         body.append('<rect x="%d" y="%d" width="%d" height="%g" rx="%g" fill="#ffffff" '
-                    'opacity="%g"/>' % (inset + 4, inset + 3, width - 2 * inset - 8,
-                                       (height - 2 * inset - 8) * 0.35, radius * 0.3,
+                    'opacity="%g"/>' % (inset + 4, inlay_top + 1, width - 2 * inset - 8,
+                                       inlay_height * 0.35, radius * 0.3,
                                        0.28 if over else 0.16))
     if icon_kind:
         body.append(icon(icon_kind, width, height - 2))

@@ -323,6 +323,12 @@ def pictured_primitives(glyph, grid):
                   if any(other is not shape and abs(primitive[4][0] - ox) < NEAR and
                          abs(primitive[4][1] - oy) < NEAR and overlap(shape, other) > -TOUCHING
                          for (ox, oy), other in taken)]
+    # Where a grid's cells pair into diamonds, a half without its other half is a sliver.
+    pairs = grids.DIAMOND_HALVES.get(grid)
+    if pairs:
+        held = {(u, v, w) for u, v, w, _, _, _ in primitives}
+        primitives = [primitive for primitive in primitives
+                      if (primitive[0], primitive[1], pairs[primitive[2]]) in held]
     if not primitives:
         raise TableError("%s: an empty glyph" % glyph.where)
     return primitives

@@ -89,6 +89,7 @@ void CPropParvelClickOnGlyphArea::OnLeftButtonDown(const FPoint& point, std::int
         if (board.PlaceHeldShape(mouse)) {
             board.BeginPowerBuildHold(*held, mouse);
         } else {
+            held->ShowRefusal();
             CPlaySoundMessage refusal(kRefusedPlacementSound);
             CMessageListenerList::Get().Broadcast(refusal);
         }

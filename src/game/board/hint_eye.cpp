@@ -96,6 +96,8 @@ void CPropParvelShapeHintEye::StartHintPowerUp(float rampUp, float full, float d
 }
 
 void CPropParvelShapeHintEye::Update(float dt) {
+    // Its plug-ins (a tool tip) run whatever the board is doing.
+    CProp::Update(dt);
     BoardServices& board = GetBoardServices();
     if (!board.HasLevel() || board.IsGlyphTransitionActive())
         return;
@@ -157,7 +159,11 @@ void CPropParvelShapeHintEye::Update(float dt) {
                                       hint.distancePerAngleDifferenceDefault);
     m_CurrentMaxTrashHintDistance =
         Blend(strength, hint.maxTrashHintDistanceWithPowerUp, hint.maxTrashHintDistanceDefault);
-    if (timers.state != State::kNoPowerUp || m_Active)
+    // The held piece switches the eye while it is drawn, after this update: the eye is drawn
+    // again on the frame after a switch, as well as while it pulses.
+    const bool switched = m_Active != m_DrawnActive;
+    m_DrawnActive = m_Active;
+    if (timers.state != State::kNoPowerUp || m_Active || switched)
         MarkDrawAreaDirty();
 }
 

@@ -61,6 +61,7 @@ private:
     float m_CurrentDistancePerAngle = 0;
     float m_CurrentMaxTrashHintDistance = 0;
     bool m_Active = false;
+    bool m_DrawnActive = false;  // as the last update found it
     float m_PulseTime = 0;
     std::unique_ptr<CStatement> m_BeginDecayStatement;
     std::unique_ptr<CStatement> m_EndOfPowerUpStatement;

@@ -22,6 +22,8 @@ namespace {
 
 constexpr const char* kHudLayer = "hud";
 constexpr float kTextRaise = 4.0f;  // pixels above the word's position
+// How far round a word's position the line answers the mouse: about half a cover.
+constexpr float kHalfWordReach = 16.0f;  // pixels
 constexpr float kCoverOffsetX = 3.0f;
 constexpr float kCoverOffsetY = 4.0f;
 constexpr float kMarkOffsetX = -2.0f;
@@ -179,7 +181,19 @@ void CPropParvelLevelText::RevealNextWord() {
     m_Timer = 0;
 }
 
+bool CPropParvelLevelText::HitTestEditorPoint(const IPoint& point) const {
+    if (m_WordPositions.empty())
+        return CProp::HitTestEditorPoint(point);
+    const float x = static_cast<float>(point.x), y = static_cast<float>(point.y);
+    const float lineY = m_WordPositions.front().y;
+    return x >= m_WordPositions.front().x - kHalfWordReach &&
+           x <= m_WordPositions.back().x + kHalfWordReach && y >= lineY - kHalfWordReach &&
+           y <= lineY + kHalfWordReach;
+}
+
 void CPropParvelLevelText::Update(float dt) {
+    // Its plug-ins (a tool tip) run whatever the board is doing.
+    CProp::Update(dt);
     if (m_LayoutPending)
         LayoutWords();
     BoardServices& board = GetBoardServices();

@@ -33,6 +33,8 @@ public:
     void Update(float dt) override;
     void OnPlayfieldShown() override;
     void Draw() override;
+    // The whole line of words is under the point, not only its middle.
+    bool HitTestEditorPoint(const IPoint& point) const override;
 
     // Nothing revealed, to be laid out again.
     void Reset();

@@ -218,19 +218,42 @@ void CParvelPrimitive::FillOutline(std::uint32_t colour) {
     FillPath(corners.data(), count, colour);
 }
 
-void CParvelPrimitive::FillOutlineTransformed(std::uint32_t colour, const FPoint& pivot,
-                                              const FPoint& destination, float angle) {
+std::uint32_t CParvelPrimitive::TransformedCorners(
+    const FPoint& pivot, const FPoint& destination, float angle,
+    std::span<FPoint, Polygon2D::kMaxPoints> corners) {
     const Polygon2D& outline = GetOutline();
     float s = 0, c = 0;
     FastSinCos(angle * kDegreesToRadians, &s, &c);
-    std::array<FPoint, Polygon2D::kMaxPoints> corners;
     const std::uint32_t count = outline.GetCount();
     for (std::uint32_t i = 0; i < count; ++i) {
         const float qx = outline.GetPoint(i).x + m_Position.x - pivot.x;
         const float qy = outline.GetPoint(i).y + m_Position.y - pivot.y;
         corners[i] = {destination.x + c * qx - s * qy, destination.y + s * qx + c * qy};
     }
+    return count;
+}
+
+void CParvelPrimitive::FillOutlineTransformed(std::uint32_t colour, const FPoint& pivot,
+                                              const FPoint& destination, float angle) {
+    std::array<FPoint, Polygon2D::kMaxPoints> corners;
+    const std::uint32_t count = TransformedCorners(pivot, destination, angle, corners);
     FillPath(corners.data(), count, colour);
+}
+
+void CParvelPrimitive::OutlineTransformed(const ColorValue& colour, const FPoint& pivot,
+                                          const FPoint& destination, float angle) {
+    CFrame* screen = GetPlayfieldHooks().GetScreenDrawFrame();
+    if (screen == nullptr)
+        return;
+    std::array<FPoint, Polygon2D::kMaxPoints> corners;
+    const std::uint32_t count = TransformedCorners(pivot, destination, angle, corners);
+    if (count < 2)
+        return;
+    Polygon2D line;
+    for (std::uint32_t i = 0; i < count; ++i)
+        line.InsertPoint(corners[i].x, corners[i].y);
+    line.Close();
+    line.Draw(*screen, FloatPoint{0, 0}, colour, false, 0);
 }
 
 void CParvelPrimitive::OutlineAt(const ColorValue& colour) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "game/board/grid_types.h"
@@ -129,12 +130,18 @@ public:
     // Each absolute corner turned about the pivot by the angle (degrees) and moved by destination.
     void FillOutlineTransformed(std::uint32_t colour, const FPoint& pivot,
                                 const FPoint& destination, float angle);
+    // The same outline as a line in the colour.
+    void OutlineTransformed(const ColorValue& colour, const FPoint& pivot,
+                            const FPoint& destination, float angle);
 
 private:
     void DrawSequenceByDirection(CPropParvelShapePrimitiveStyleSheet* sheet);
     void DrawRevealSequence(CPropParvelShapePrimitiveStyleSheet* sheet);
     void DrawOpenPrimitive();
     void FillPath(const FPoint* corners, std::uint32_t count, std::uint32_t colour);
+    // The absolute corners turned about the pivot and moved by destination; answers their count.
+    std::uint32_t TransformedCorners(const FPoint& pivot, const FPoint& destination, float angle,
+                                     std::span<FPoint, Polygon2D::kMaxPoints> corners);
     void OutlineAt(const ColorValue& colour);
 
     std::uint32_t m_GridType = kNoGridValue;

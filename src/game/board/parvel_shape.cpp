@@ -268,6 +268,11 @@ void CPropParvelShape::UpdateOwnState(float dt) {
     CProp::Update(dt);
     m_PulsePhase += kPulsePhaseRate * dt;
     m_SecondPhase += kSecondPhaseRate * dt;
+    if (m_RefusalTimer > 0) {
+        // The red fades where the piece stands, whether or not it moves.
+        MarkAreaOf([this] { DrawPrimitivesTo(ColorValue(0, 0, 0)); });
+        m_RefusalTimer = std::max(0.0f, m_RefusalTimer - dt);
+    }
     m_DestroySoundCountdown -= dt;
     if (m_DestroySoundCountdown < 0) {
         PlayAudio(GetBoardServices().GetTuning().powerBuildDestroyAudio);
@@ -528,6 +533,10 @@ void CPropParvelShape::AssignChainLightning() {
 
 void CPropParvelShape::DeleteNotFoldedStatement() {
     m_StatementIfNotFolded.reset();
+}
+
+void CPropParvelShape::ShowRefusal() {
+    m_RefusalTimer = kRefusalTime;
 }
 
 void CPropParvelShape::Flash(std::uint32_t count, float interval) {

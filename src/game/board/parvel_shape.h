@@ -101,6 +101,11 @@ public:
     void DeleteNotFoldedStatement();
     void Flash(std::uint32_t count, float interval);
     std::uint32_t GetFlashCount() const { return m_FlashCount; }
+    // A drop where the piece does not fit: the held piece glows red for this long, fading in the
+    // second half.
+    static constexpr float kRefusalTime = 0.8f;  // seconds
+    void ShowRefusal();
+    bool IsShowingRefusal() const { return m_RefusalTimer > 0; }
     // How far the primitives reach above and below the current position.
     float GetExtentAbove() const;
     float GetExtentBelow() const;
@@ -136,11 +141,15 @@ public:
     void DrawFoldOutMarker();
     // The conveyor's and the meta shapes' way: untinted, then the overlays.
     void DrawPlain();
-    // The held piece: a ghost where it fits best, or a red one at the trash can, then the piece.
+    // The held piece: a ghost where it fits best, outlined, or a red one at the trash can, then
+    // the piece, red while it shows a refusal, with its mark when it can grow.
     void DrawWithPlacementHint();
     // The piece as it would stand at the destination turned to the angle, as flat primitives.
     void DrawPrimitivesTransformed(const ColorValue& colour, const FPoint& destination,
                                    float angle);
+    // The same as lines in the colour.
+    void OutlinePrimitivesTransformed(const ColorValue& colour, const FPoint& destination,
+                                      float angle);
     // Every primitive filled in the colour where it lies.
     void DrawPrimitivesTo(const ColorValue& colour);
 
@@ -215,6 +224,7 @@ private:
     std::uint32_t m_FlashCount = 0;
     float m_FlashTimer = 0;
     float m_FlashInterval = 0;
+    float m_RefusalTimer = 0;  // seconds of the refusal still to show
     float m_DrawScale = 1.0f;
     std::unique_ptr<CStatement> m_StatementIfNotFolded;
     // Made at the first drawing on the board, so that pieces elsewhere carry none.

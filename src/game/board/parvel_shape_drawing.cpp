@@ -33,6 +33,11 @@ constexpr float kFlashBrightness = 235.0f;
 constexpr std::uint8_t kFitHint[3] = {255, 255, 0};
 constexpr std::uint8_t kTrashHint[3] = {255, 0, 0};
 constexpr float kHintOpacity = 128.0f;
+// The fitting ghost's outline stands out however faint its fill, so that the spot is plain.
+const ColorValue kFitOutline(255, 236, 140, 230);
+// A refused drop reddens the held piece this opaque, fading out over the second half.
+constexpr std::uint8_t kRefusalRed[3] = {230, 30, 20};
+constexpr float kRefusalOpacity = 190.0f;
 // The supply analysis may look this far for the closest placement.
 constexpr float kClosestPlacementReach = 99999.0f;
 
@@ -215,6 +220,15 @@ void CPropParvelShape::DrawPrimitivesTransformed(const ColorValue& colour,
             primitive->FillOutlineTransformed(ColourWord(colour), at, destination, m_Angle - angle);
 }
 
+void CPropParvelShape::OutlinePrimitivesTransformed(const ColorValue& colour,
+                                                    const FPoint& destination, float angle) {
+    FPoint at;
+    GetCurrentPosition(at);
+    for (auto& primitive : m_ShapePrimitiveArray)
+        if (primitive != nullptr)
+            primitive->OutlineTransformed(colour, at, destination, m_Angle - angle);
+}
+
 void CPropParvelShape::DrawPrimitivesTo(const ColorValue& colour) {
     FPoint at;
     GetCurrentPosition(at);
@@ -245,6 +259,7 @@ void CPropParvelShape::DrawWithPlacementHint() {
             DrawPrimitivesTransformed(ColorValue(kFitHint[0], kFitHint[1], kFitHint[2],
                                                  HintAlpha(reach - cost, reach, pulse)),
                                       position, angle);
+            OutlinePrimitivesTransformed(kFitOutline, position, angle);
             hinted = true;
         }
     } else if (FPoint trash; board.GetTrashCanPosition(trash)) {
@@ -264,4 +279,9 @@ void CPropParvelShape::DrawWithPlacementHint() {
         eye->SetActive(hinted);
     DrawInColour(nullptr, false, false);
     DrawOverlays();
+    if (m_RefusalTimer > 0)
+        DrawPrimitivesTo(ColorValue(
+            kRefusalRed[0], kRefusalRed[1], kRefusalRed[2],
+            static_cast<int>(std::min(1.0f, 2 * m_RefusalTimer / kRefusalTime) * kRefusalOpacity)));
+    DrawFoldOutMarker();
 }

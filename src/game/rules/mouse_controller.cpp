@@ -227,9 +227,7 @@ void GiveCursorBlitType(CSequence* cursor) {
 
 void MouseControllerServices::DrawHeldPieceWithHint(CPropParvelShape& piece, CFrameInterface&,
                                                     std::int32_t) {
-    piece.Draw();
-    // A demonstration recorded from play shows its hand carrying the piece it took.
-    piece.RecordCentreFrameForGhost();
+    piece.DrawWithPlacementHint();
 }
 
 std::unique_ptr<MouseControllerServices> SetMouseControllerServices(

@@ -23,11 +23,13 @@ class CFrameInterface;
 class CSequence;
 class CPropParvelShape;
 
-// What the controller asks of the game around it; the defaults show nothing.
+// What the controller asks of the game around it; but for the held piece, the defaults show
+// nothing.
 class MouseControllerServices {
 public:
     virtual ~MouseControllerServices() = default;
-    // Draws a held piece with its placement hint, in place of a cursor.
+    // Draws a held piece with its placement hint (the ghost where it fits, its refusal), in place
+    // of a cursor.
     virtual void DrawHeldPieceWithHint(CPropParvelShape& piece, CFrameInterface& frame,
                                        std::int32_t mouse);
     // The hint eye of the current screen stops showing while a placed piece is held.

@@ -60,6 +60,10 @@ public:
     // The colour shown until the button's state next changes it.
     void SetCurrentColor(const ColorValue& colour) { m_CurrentColor = colour; }
     const DString& GetShownText() const { return m_ShownText; }
+    // The label shown now (the scripted one when there is one), the font of the button's present
+    // look, and where the label stands from the button.
+    DString ChooseText();
+    CFont* ChooseFont(IPoint& offset) const;
     const DString& GetRadioGroup() const { return m_RadioGroup; }
 
     // Set-up for screens built in code.
@@ -111,8 +115,6 @@ private:
     void RunStatement(CStatement* statement, float dt);
     bool EvaluateCondition(CExpression* condition) const;
     // The text for this frame, and the font and offset of the state.
-    DString ChooseText();
-    CFont* ChooseFont(IPoint& offset) const;
     void DrawFill();
     void DrawPressSequence();
     void DrawButtonText(const DString& text);

@@ -123,8 +123,8 @@ TEST_F(GlyphAreaTest, AClickInsideDropsTheHeldPieceWhileTheTrapIsArmed) {
     EXPECT_EQ(board.mice[kMouse].held, nullptr);
     EXPECT_EQ(board.mice[kMouse].powerBuild, &piece);
 
-    // Not where it does not fit, which sounds refused, not outside the area, not without an
-    // armed trap; the piece stays on the mouse and, but for a missing trap, the click goes no
+    // Not where it does not fit, which sounds and shows refused, not outside the area, not without
+    // an armed trap; the piece stays on the mouse and, but for a missing trap, the click goes no
     // further.
     struct Case {
         IntPoint at;
@@ -140,6 +140,7 @@ TEST_F(GlyphAreaTest, AClickInsideDropsTheHeldPieceWhileTheTrapIsArmed) {
                           {{150, 150}, true, TrapState::kNoTrap, 0, true, false}};
     for (const Case& c : cases) {
         fixtures::SoundRecorder listener;
+        CPropParvelShape piece;
         board.mice[kMouse] = {};
         board.mice[kMouse].held = &piece;
         board.placements = 0;
@@ -153,6 +154,10 @@ TEST_F(GlyphAreaTest, AClickInsideDropsTheHeldPieceWhileTheTrapIsArmed) {
         EXPECT_EQ(listener.sounds, c.refused ? std::vector<std::string>{"Player Error.wav"}
                                              : std::vector<std::string>{})
             << c.at.x;
+        // A refusal shows on the piece as well as being heard, for a moment.
+        EXPECT_EQ(piece.IsShowingRefusal(), c.refused) << c.at.x;
+        piece.Update(CPropParvelShape::kRefusalTime);
+        EXPECT_FALSE(piece.IsShowingRefusal());
     }
 }
 

@@ -225,6 +225,34 @@ TEST_F(PlacementHintTest, AGhostShowsWhereThePieceFitsFadingWithCost) {
     EXPECT_EQ(board.askedAngleWeight, 0.25f);
 }
 
+TEST_F(PlacementHintTest, TheFittingGhostIsOutlinedEvenWhereItsFillHasFaded) {
+    board.hasClosestPlacement = true;
+    const FPoint spot{300, 300};
+    board.closestPlacement = {spot, 0, 45};  // at the eye's reach: the fill has alpha 0
+    held->DrawWithPlacementHint();
+    EXPECT_EQ(Pixel(spot), 0u);
+    int lit = 0;
+    for (int x = 250; x < 350; ++x)
+        for (int y = 250; y < 350; ++y)
+            lit += Pixel(x, y) != 0 ? 1 : 0;
+    EXPECT_GT(lit, 40) << "the outline of the ghost";
+}
+
+TEST_F(PlacementHintTest, ARefusedPieceTurnsRedAndFadesBack) {
+    held->DrawWithPlacementHint();
+    const std::uint32_t plain = Pixel(600, 100);
+    ASSERT_NE(plain, 0u);
+    held->ShowRefusal();
+    Clear();
+    held->DrawWithPlacementHint();
+    const std::uint32_t refused = Pixel(600, 100);
+    EXPECT_GT((refused >> 16) & 0xFF, ((refused >> 8) & 0xFF) + 60) << std::hex << refused;
+    held->Update(CPropParvelShape::kRefusalTime);
+    Clear();
+    held->DrawWithPlacementHint();
+    EXPECT_EQ(Pixel(600, 100), plain);
+}
+
 TEST_F(PlacementHintTest, WithoutAFitTheTrashCanShowsRedNearBy) {
     board.hasTrashCan = true;
     board.trashCan = {600, 200};  // 100 pixels off, within the 125 of the trash hint

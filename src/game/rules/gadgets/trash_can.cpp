@@ -140,6 +140,8 @@ void CPropParvelTrashCan::ForEachMallet(void (*action)(CPropParvelMallet&)) {
 }
 
 void CPropParvelTrashCan::Update(float dt) {
+    // Its plug-ins (a tool tip) run whatever the board is doing.
+    CPropPolygon::Update(dt);
     const GlyphScan glyphs = ScanGlyphs();
     CTrashCanProgress& progress = GetTrashCanProgress();
     // A glyph that completes or scrolls stops the mallets where they are.
