@@ -228,6 +228,8 @@ void GiveCursorBlitType(CSequence* cursor) {
 void MouseControllerServices::DrawHeldPieceWithHint(CPropParvelShape& piece, CFrameInterface&,
                                                     std::int32_t) {
     piece.DrawWithPlacementHint();
+    // A demonstration recorded from play shows its hand carrying the piece it took.
+    piece.RecordCentreFrameForGhost();
 }
 
 std::unique_ptr<MouseControllerServices> SetMouseControllerServices(
