@@ -84,7 +84,14 @@ void CParvelGameManager::Destroy() {
     Instance().reset();
 }
 
-CParvelGameManager::CParvelGameManager() = default;
+// A new manager is on the current player's chosen level set from the start, not on none until
+// its first update: the menus ask for the set before any board has run. That update still reads
+// the set as a change, as the settings it last read are the defaults.
+CParvelGameManager::CParvelGameManager() {
+    GameManagerHooks& hooks = GetGameManagerHooks();
+    if (hooks.HasCurrentPlayer())
+        m_CurrentLevelSetIndex = hooks.GetPlayerVariable(kLevelSetVariable);
+}
 CParvelGameManager::~CParvelGameManager() = default;
 
 void CParvelGameManager::Update(float dt) {

@@ -205,6 +205,20 @@ TEST_F(GameManagerTest, EditorSettingsAreReadBackFromThePlayerAndMendedThere) {
     EXPECT_EQ(Manager().GetCurrentLevelSetIndex(), 2);
 }
 
+// A new manager (a later start in the same program makes one) is on the player's chosen set
+// before any board has run it, and its first step still reads that set as a change.
+TEST_F(GameManagerTest, ANewManagerBeginsOnThePlayersChosenSet) {
+    m_Hooks.variables = {{"level set", 10}};
+    EXPECT_EQ(Manager().GetCurrentLevelSetIndex(), 10);
+    Manager().ReloadEditorSettings();
+    EXPECT_EQ(Manager().GetCurrentLevelSetIndex(), 10);
+    EXPECT_EQ(Manager().GetPreviousLevelSetIndex(), 0);
+
+    CParvelGameManager::Destroy();
+    m_Hooks.hasPlayer = false;
+    EXPECT_EQ(Manager().GetCurrentLevelSetIndex(), 0);
+}
+
 TEST_F(GameManagerTest, ByDefaultTheSettingsLiveInTheCurrentProfile) {
     SetGameManagerHooks(nullptr);
     DestroyPlayerProfileSet();
