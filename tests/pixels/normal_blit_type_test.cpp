@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "pixels/blit_type_list.h"
 #include "pixels/palette.h"
 #include "pixels/pixel_tables.h"
@@ -62,6 +65,57 @@ TEST_F(NormalBlits, CopiesRowsWithinTheRectangleOnly) {
                 EXPECT_EQ(destination.Get(x, y), expected) << bits << " at " << x << "," << y;
             }
         }
+    }
+}
+
+// Rows that lie end to end in both frames are copied as one block, all others row by row: either
+// way exactly the rectangle's bytes change, and the padding at the rows' ends stays.
+TEST_F(NormalBlits, SameDepthCopiesChangeTheRectanglesBytesOnly) {
+    struct Case {
+        std::uint32_t bits, width, height;  // of both frames
+        std::uint32_t sourcePad, destinationPad;
+        IRect from, to;
+    };
+    const Case cases[] = {
+        {32, 7, 5, 0, 0, {0, 0, 7, 5}, {0, 0, 7, 5}},  // whole frames end to end: one block
+        {24, 5, 3, 0, 0, {0, 0, 5, 3}, {0, 0, 5, 3}},  // rows of 15 bytes, an odd length
+        {16, 5, 3, 0, 0, {0, 0, 5, 3}, {0, 0, 5, 3}},  // of 10 bytes
+        {8, 3, 4, 0, 0, {0, 0, 3, 4}, {0, 0, 3, 4}},   // of 3 bytes
+        {8, 7, 5, 0, 0, {0, 1, 7, 4}, {0, 2, 7, 5}},   // whole rows, not all of them
+        {32, 7, 1, 0, 0, {0, 0, 7, 1}, {0, 0, 7, 1}},  // one row
+        {32, 7, 5, 3, 3, {0, 0, 7, 5}, {0, 0, 7, 5}},  // the same pitch, wider than the rows
+        {32, 7, 5, 0, 2, {0, 0, 7, 5}, {0, 0, 7, 5}},  // only the source end to end
+        {24, 5, 3, 1, 0, {0, 0, 5, 3}, {0, 0, 5, 3}},  // only the destination end to end
+        {32, 7, 5, 0, 0, {1, 1, 4, 3}, {2, 1, 5, 3}},  // part of each row
+    };
+    for (const Case& c : cases) {
+        PixelFrame source(c.bits, c.width, c.height, c.sourcePad);
+        PixelFrame destination(c.bits, c.width, c.height, c.destinationPad);
+        const std::size_t bytesPerPixel = c.bits / 8;
+        const std::size_t sourceBytes =
+            std::size_t{c.width + c.sourcePad} * c.height * bytesPerPixel;
+        const std::size_t destinationBytes =
+            std::size_t{c.width + c.destinationPad} * c.height * bytesPerPixel;
+        for (std::size_t i = 0; i < sourceBytes; ++i)
+            source.GetPixels()[i] = static_cast<std::uint8_t>(i + 1);
+        std::memset(destination.GetPixels(), 0xee, destinationBytes);
+
+        std::vector<std::uint8_t> expected(destination.GetPixels(),
+                                           destination.GetPixels() + destinationBytes);
+        for (std::int32_t y = 0; y < c.to.Height(); ++y)
+            for (std::int32_t x = 0; x < c.to.Width(); ++x)
+                std::memcpy(
+                    expected.data() + (destination.PixelAddress(c.to.left + x, c.to.top + y) -
+                                       destination.GetPixels()),
+                    source.PixelAddress(c.from.left + x, c.from.top + y), bytesPerPixel);
+
+        const BlitFunction blit = NormalBlitType.GetFunction(source, destination);
+        ASSERT_NE(blit, nullptr);
+        blit(source, c.from, destination, c.to, NormalBlitType);
+        const std::vector<std::uint8_t> drawn(destination.GetPixels(),
+                                              destination.GetPixels() + destinationBytes);
+        EXPECT_EQ(drawn, expected) << c.bits << " bits, " << c.width << " x " << c.height
+                                   << ", padding " << c.sourcePad << " and " << c.destinationPad;
     }
 }
 
