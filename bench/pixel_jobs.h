@@ -137,12 +137,33 @@ void Count(benchmark::State& state) {
     state.counters["colour_difference"] = ColourDifference<Job>();
 }
 
+// What one turn of either side works on: the job's inputs and the screen it draws on.
+template <class Job>
+struct Turn {
+    Job job;
+    decltype(Job::MakeScreen()) screen = Job::MakeScreen();
+};
+
+// Most jobs take fresh inputs every turn. A job whose rate is the memory's (a copy) says
+// kSameBuffersEveryTurn and keeps one set for the whole process, so that both sides copy between
+// the very same two buffers in every turn: where a buffer lies (its alignment, its offset from
+// the other, the pages behind it) can move a copy's rate, and fresh buffers lie elsewhere in
+// each turn, the peer's elsewhere than ours.
+template <class Job>
+std::shared_ptr<Turn<Job>> TurnInputs() {
+    if constexpr (requires { requires Job::kSameBuffersEveryTurn; }) {
+        static const auto kept = std::make_shared<Turn<Job>>();
+        return kept;
+    } else {
+        return std::make_shared<Turn<Job>>();
+    }
+}
+
 template <class Job>
 void RunOurs(benchmark::State& state) {
-    Job job;
-    auto screen = Job::MakeScreen();
+    const std::shared_ptr<Turn<Job>> turn = TurnInputs<Job>();
     for (auto _ : state) {
-        job.Ours(screen);
+        turn->job.Ours(turn->screen);
         benchmark::ClobberMemory();
     }
     Count<Job>(state);
@@ -150,11 +171,10 @@ void RunOurs(benchmark::State& state) {
 
 template <class Job>
 void RunPeer(benchmark::State& state) {
-    Job job;
-    auto screen = Job::MakeScreen();
-    job.BindPeer(screen);
+    const std::shared_ptr<Turn<Job>> turn = TurnInputs<Job>();
+    turn->job.BindPeer(turn->screen);
     for (auto _ : state) {
-        job.Peer();
+        turn->job.Peer();
         benchmark::ClobberMemory();
     }
     Count<Job>(state);

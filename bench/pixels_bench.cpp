@@ -181,6 +181,7 @@ using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 class Copy24Job : public ScreenJob {
 public:
     static constexpr std::uint64_t kPixelsPerPass = std::uint64_t{kScreenWidth} * kScreenHeight;
+    static constexpr bool kSameBuffersEveryTurn = true;
 
     explicit Copy24Job(int = 1) : m_Picture(24, kScreenWidth, kScreenHeight, 0) {
         std::mt19937 random(9);
@@ -215,6 +216,7 @@ private:
 class Copy32Job : public ScreenJob {
 public:
     static constexpr std::uint64_t kPixelsPerPass = std::uint64_t{kScreenWidth} * kScreenHeight;
+    static constexpr bool kSameBuffersEveryTurn = true;
 
     explicit Copy32Job(int = 1) : m_Picture(MakeNoise(8)) {}
 
