@@ -1,6 +1,7 @@
 // How the level draws the board: from a cached frame that holds the glyph in play and the next
 // one, redrawn only where something changed, with the board transitions drawn into it.
 
+#include <cstring>
 #include <memory>
 
 #include "foundation/profiling/profile_zone.h"
@@ -117,11 +118,17 @@ void MakeOpaque(CFrame& frame) {
     std::uint8_t* pixels = frame.GetPixels();
     if (pixels == nullptr || frame.GetBitsPerPixel() != 32)
         return;
+    constexpr std::uint32_t kOpaque = 0xFF000000;
     const std::uint32_t pitch = frame.GetPitch();
     for (std::uint32_t y = 0; y < frame.GetHeight(); ++y) {
         std::uint8_t* row = pixels + static_cast<std::size_t>(y) * pitch;
-        for (std::uint32_t x = 0; x < frame.GetWidth(); ++x)
-            row[x * 4 + 3] = 255;
+        // A word at a time: the alpha is the pixel word's top byte.
+        for (std::uint32_t x = 0; x < frame.GetWidth(); ++x) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, row + x * 4, sizeof pixel);
+            pixel |= kOpaque;
+            std::memcpy(row + x * 4, &pixel, sizeof pixel);
+        }
     }
 }
 
@@ -243,8 +250,18 @@ CDirtyRectFrame* CPropParvelLevel::GetSecondBoardFrame() {
 }
 
 CFrame* CPropParvelLevel::MakeSnapshot(bool opaque) {
-    m_SnapshotFrame = std::make_unique<CFrame>();
-    m_SnapshotFrame->Create(static_cast<std::uint32_t>(GetBoardSize().x), kGlyphSpacing, 32);
+    // The blit below covers the whole picture, so a previous snapshot of the same size is drawn
+    // over rather than made again: a board-sized frame costs a moment to allocate and clear.
+    const auto width = static_cast<std::uint32_t>(GetBoardSize().x);
+    const bool reusable =
+        m_SnapshotFrame != nullptr && m_SnapshotFrame->GetClass() == CFrame::SGetClassInfo() &&
+        m_SnapshotFrame->GetWidth() == width &&
+        m_SnapshotFrame->GetHeight() == static_cast<std::uint32_t>(kGlyphSpacing) &&
+        m_SnapshotFrame->GetBitsPerPixel() == 32;
+    if (!reusable) {
+        m_SnapshotFrame = std::make_unique<CFrame>();
+        m_SnapshotFrame->Create(width, kGlyphSpacing, 32);
+    }
     CDirtyRectFrame& cached = *GetCachedBoardFrame();
     if (const CBlitType* normal = NormalBlit()) {
         OriginAt origin(cached, 0, 0);

@@ -1,8 +1,8 @@
 #include "props/transitions/flip_transition.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "foundation/math/fast_trig.h"
@@ -47,13 +47,41 @@ void BlitScaled(CFrameInterface& destination, const CFrame& source, float x, flo
     (void)blit.Render(destination);
 }
 
-// Where a destination column samples an opaque picture squeezed horizontally: the two source
-// columns and the weight of the second, in 1/256.
-struct ColumnSample {
-    std::int32_t first;
-    std::int32_t second;
-    std::int32_t weight;
-};
+// One row of the face from the two source pixels of each of its columns, bytes side by side:
+// each channel mixed, p + (q - p) x w / 256 rounded down, which is (p (256 - w) + q w) / 256 and
+// so fits 16 bits, then darkened by the light, v x light / 255 (exact for these products by
+// (x + 1 + x / 256) / 256); every alpha byte opaque. Built for the processor's widest vectors where
+// it has them.
+[[gnu::target_clones("avx2", "default")]] void MixAndShadeRow(
+    std::uint8_t* out, const std::uint8_t* first, const std::uint8_t* second,
+    const std::uint16_t* weights, std::size_t bytes, std::uint16_t light) {
+    constexpr std::size_t kLanes = 16;
+    typedef std::uint8_t Bytes __attribute__((vector_size(kLanes)));
+    typedef std::uint16_t Lanes __attribute__((vector_size(kLanes * 2)));
+    constexpr std::uint16_t kWhole = 256;
+    std::size_t k = 0;
+    for (; k + kLanes <= bytes; k += kLanes) {
+        Bytes from, to;
+        Lanes weight;
+        std::memcpy(&from, first + k, sizeof from);
+        std::memcpy(&to, second + k, sizeof to);
+        std::memcpy(&weight, weights + k, sizeof weight);
+        const Lanes mixed = (__builtin_convertvector(from, Lanes) * (kWhole - weight) +
+                             __builtin_convertvector(to, Lanes) * weight) >>
+                            8;
+        const Lanes lit = mixed * light;
+        constexpr Bytes kOpaque = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+        const Bytes shaded = __builtin_convertvector((lit + 1 + (lit >> 8)) >> 8, Bytes) | kOpaque;
+        std::memcpy(out + k, &shaded, sizeof shaded);
+    }
+    for (; k < bytes; ++k) {
+        const std::uint16_t w = weights[k];
+        const auto mixed =
+            static_cast<std::uint16_t>((first[k] * (kWhole - w) + second[k] * w) >> 8);
+        const auto lit = static_cast<std::uint16_t>(mixed * light);
+        out[k] = k % 4 == 3 ? 255 : static_cast<std::uint8_t>((lit + 1 + (lit >> 8)) >> 8);
+    }
+}
 
 // The board's face: the picture placed at (x, 0), squeezed to scaleX, sampled linearly between
 // columns, darkened by the shade, opaque. Faster than the general transformed blit, which the face
@@ -72,35 +100,36 @@ void DrawSqueezedFace(CFrameInterface& destination, const CFrame& source, float 
                                        static_cast<std::int32_t>(std::ceil(right - 0.5f)));
     if (first >= last || height <= 0)
         return;
-    std::vector<ColumnSample> columns(static_cast<std::size_t>(last - first));
+    const auto count = static_cast<std::size_t>(last - first);
+    // Where each destination column samples the picture: the byte offsets of its two source
+    // pixels in a row, and the weight of the second in 1/256 for each of its four bytes.
+    std::vector<std::uint32_t> firstOffsets(count), secondOffsets(count);
+    std::vector<std::uint16_t> weights(count * 4);
     for (std::int32_t column = first; column < last; ++column) {
         const float u = std::max(0.0f, (static_cast<float>(column) + 0.5f - x) / scaleX - 0.5f);
         const auto left = std::min(static_cast<std::int32_t>(u), sourceWidth - 1);
         const std::int32_t weight =
             left + 1 < sourceWidth ? static_cast<std::int32_t>((u - static_cast<float>(left)) * 256)
                                    : 0;
-        columns[static_cast<std::size_t>(column - first)] = {
-            left, std::min(left + 1, sourceWidth - 1), weight};
+        const auto at = static_cast<std::size_t>(column - first);
+        firstOffsets[at] = static_cast<std::uint32_t>(left) * 4;
+        secondOffsets[at] = static_cast<std::uint32_t>(std::min(left + 1, sourceWidth - 1)) * 4;
+        std::fill_n(weights.begin() + static_cast<std::ptrdiff_t>(at * 4), 4,
+                    static_cast<std::uint16_t>(weight));
     }
-    const auto light = static_cast<std::int32_t>(kFullChannel * shade);
-    std::array<std::uint8_t, 256> shaded{};
-    for (std::int32_t value = 0; value < 256; ++value)
-        shaded[static_cast<std::size_t>(value)] = static_cast<std::uint8_t>(value * light / 255);
+    const auto light = static_cast<std::uint16_t>(kFullChannel * shade);
+    std::vector<std::uint32_t> firsts(count), seconds(count);
     (void)destination.GetPixelsForWrite(destination.GetRect());
     for (std::int32_t y = 0; y < height; ++y) {
-        std::uint8_t* out = destination.PixelAddress(first, y);
         const std::uint8_t* row = source.PixelAddress(0, y);
-        for (const ColumnSample& sample : columns) {
-            const std::uint8_t* p = row + sample.first * 4;
-            const std::uint8_t* q = row + sample.second * 4;
-            for (int channel = 0; channel < 3; ++channel) {
-                const std::int32_t mixed =
-                    p[channel] + (((q[channel] - p[channel]) * sample.weight) >> 8);
-                out[channel] = shaded[static_cast<std::size_t>(mixed)];
-            }
-            out[3] = 255;
-            out += 4;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::memcpy(&firsts[i], row + firstOffsets[i], 4);
+            std::memcpy(&seconds[i], row + secondOffsets[i], 4);
         }
+        std::uint8_t* out = destination.PixelAddress(first, y);
+        MixAndShadeRow(out, reinterpret_cast<const std::uint8_t*>(firsts.data()),
+                       reinterpret_cast<const std::uint8_t*>(seconds.data()), weights.data(),
+                       count * 4, light);
     }
 }
 

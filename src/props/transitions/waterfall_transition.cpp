@@ -109,24 +109,42 @@ void CABWaterfallTransition::ReleaseWorkingMemory() {
     m_HasGrid = false;
 }
 
+// A board-sized water takes a noticeable moment to work out, more than a frame should spend on
+// top of a glyph's completion; the sheets start above the picture and reach its rows one after
+// the other, so each row is worked out just before the first sheet comes to it.
 void CABWaterfallTransition::BuildWater() {
     m_Water = std::make_unique<CFrame>();
     m_Water->Create(static_cast<std::uint32_t>(m_Width), static_cast<std::uint32_t>(m_Height), 32);
-    if (m_FrameA == nullptr || m_FrameB == nullptr)
+    m_WaterRows = 0;
+}
+
+void CABWaterfallTransition::BuildWaterRows(std::int32_t end) {
+    if (m_Water == nullptr || m_FrameA == nullptr || m_FrameB == nullptr || end <= m_WaterRows)
         return;
+    const PixelRows32 water(*m_Water), from(*m_FrameA), to(*m_FrameB);
+    const CommonArea area(water, from, to);
     const float fullDifference =
         static_cast<float>(std::max(1, m_SourceDifferenceForMaxWaterBlend));
     const float minimum = static_cast<float>(m_MinWaterBlendLevel);
-    ForEachCommonPixel(
-        [&](std::uint8_t* pixel, const std::uint8_t* from, const std::uint8_t* to) {
+    const std::int32_t last = std::min(end, area.height);
+    for (std::int32_t y = m_WaterRows; y < last; ++y) {
+        for (std::int32_t x = 0; x < area.width; ++x) {
+            std::uint8_t* pixel = water.At(x, y);
+            const std::uint8_t* a = from.At(x, y);
             const float share = std::clamp(
-                static_cast<float>(ColourDistance(from, to)) / fullDifference, 0.0f, 1.0f);
-            pixel[0] = from[0];
-            pixel[1] = from[1];
-            pixel[2] = from[2];
+                static_cast<float>(ColourDistance(a, to.At(x, y))) / fullDifference, 0.0f, 1.0f);
+            pixel[0] = a[0];
+            pixel[1] = a[1];
+            pixel[2] = a[2];
             pixel[kAlphaByte] = static_cast<std::uint8_t>(share * (kFullAlpha - minimum) + minimum);
-        },
-        PixelRows32(*m_Water), PixelRows32(*m_FrameA), PixelRows32(*m_FrameB));
+        }
+    }
+    m_WaterRows = std::max(m_WaterRows, std::min(end, m_Height));
+}
+
+const CFrame* CABWaterfallTransition::GetWater() {
+    BuildWaterRows(m_Height);
+    return m_Water.get();
 }
 
 void CABWaterfallTransition::Update(float dt) {
@@ -141,6 +159,7 @@ void CABWaterfallTransition::Update(float dt) {
             // Inside the water below its first row: slowed by the water's thickness there.
             if (cell.y >= 1 && cell.y < height && !water.IsEmpty()) {
                 const auto row = static_cast<std::int32_t>(cell.y);
+                BuildWaterRows(row + 1);
                 const float thickness =
                     static_cast<float>(water.At(column, row)[kAlphaByte]) / kFullAlpha;
                 cell.velocity *= freeFactor + thickness * (blockedFactor - freeFactor);
@@ -189,6 +208,8 @@ void CABWaterfallTransition::Draw(CFrameInterface& destination) {
             // now, within the picture.
             const std::int32_t first = from > 0 ? static_cast<std::int32_t>(from) : 0;
             const std::int32_t end = to < height ? static_cast<std::int32_t>(to) : area.height;
+            if (!lastSheet)
+                BuildWaterRows(end);
             for (std::int32_t row = first; row < end; ++row) {
                 std::uint8_t* pixel = out.At(column, row);
                 const std::uint8_t* target = b.At(column, row);

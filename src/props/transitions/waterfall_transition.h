@@ -75,8 +75,9 @@ public:
         return m_Grid[static_cast<std::size_t>(sheet) * static_cast<std::size_t>(m_Width) +
                       static_cast<std::size_t>(column)];
     }
-    // The water: frame A's colours, its thickness in the alpha byte; null before a restart.
-    const CFrame* GetWater() const { return m_Water.get(); }
+    // The water: frame A's colours, its thickness in the alpha byte; null before a restart. Its
+    // rows are worked out as the sheets come to them; this works out the rest first.
+    const CFrame* GetWater();
 
 private:
     // Without sheets, gravity or a speed limit the water could never reach the bottom.
@@ -86,6 +87,8 @@ private:
                       static_cast<std::size_t>(column)];
     }
     void BuildWater();
+    // Works out the water's rows up to the one before `end`, where not done yet.
+    void BuildWaterRows(std::int32_t end);
 
     float m_Time = 0;
     std::vector<WaterfallCell> m_Grid;
@@ -96,6 +99,7 @@ private:
     std::int32_t m_Height = 0;
     std::int32_t m_Sheets = 0;
     std::unique_ptr<CFrame> m_Water;
+    std::int32_t m_WaterRows = 0;  // the rows of the water worked out so far
     float m_FreeDragRate = 0;
     float m_BlockedDragRate = 0;
     std::int32_t m_SourceDifferenceForMaxWaterBlend = 0;

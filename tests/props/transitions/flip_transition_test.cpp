@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "props/transitions/flip_transition.h"
+#include "shapes/polygons/vector_math.h"
 #include "support/props/transition_fixtures.h"
 
 namespace {
@@ -66,6 +70,71 @@ TEST_F(FlipTransitionTest, ShadesByTheAngleToTheLight) {
     flip.SetLight(-0.5f, 0.2f);
     EXPECT_FLOAT_EQ(flip.GetShade(1, 0), 1.0f) << "face on is fully lit whatever the light";
     EXPECT_FLOAT_EQ(flip.GetShade(-1, 0), 0.2f);
+}
+
+}  // namespace
+
+namespace {
+
+// The face over a picture of noise, at moments of the turn on both sides: every column that the
+// face covers is the picture squeezed to the cosine, mixed between its two source columns by the
+// weight of the second in 256ths (rounded down), darkened by the shade of the face in 255ths, and
+// opaque.
+using FlipTransitionFace = fixtures::FrameTest;
+
+TEST_F(FlipTransitionFace, IsThePictureSqueezedAndShadedPixelForPixel) {
+    constexpr std::int32_t kWidth = 53, kHeight = 3;
+    CFrame a, b, destination;
+    std::uint32_t seed = 12345;
+    for (CFrame* frame : {&a, &b}) {
+        frame->Create(kWidth, kHeight, 32);
+        for (std::int32_t y = 0; y < kHeight; ++y)
+            for (std::int32_t x = 0; x < kWidth; ++x) {
+                seed = seed * 1664525 + 1013904223;
+                fixtures::SetPixelWord(*frame, x, y, seed | 0xFF000000);
+            }
+    }
+    destination.Create(kWidth, kHeight, 32);
+    CABFlipTransition flip;
+    flip.ResetToDefaults();
+    flip.Start(&a, &b);
+    float elapsed = 0;
+    for (const float time : {0.0f, 0.9f, 1.7f, 2.4f, 2.9f, 3.3f}) {
+        flip.Update(time - elapsed);
+        elapsed = time;
+        flip.Draw(destination);
+        // The face lies at the middle, as wide as the cosine says, beside half the edge.
+        const float angle = flip.GetAngle();
+        const bool front = angle <= 1.5707964f;
+        const float scale = front ? std::cos(angle) : -std::cos(angle);
+        const float halfEdge = std::sin(angle) * fixtures::kEdgeWidth / 2;
+        const float left = (1 - scale) * kWidth / 2 + (front ? halfEdge : -halfEdge);
+        const FloatPoint normal = vec2::Rotated({front ? 1.0f : -1.0f, 0}, angle);
+        const auto light = static_cast<std::int32_t>(255.0f * flip.GetShade(normal.x, normal.y));
+        const CFrame& picture = front ? a : b;
+        const auto first = static_cast<std::int32_t>(std::ceil(left - 0.5f));
+        const auto last = static_cast<std::int32_t>(std::ceil(left + kWidth * scale - 0.5f));
+        ASSERT_LT(first, last) << time;
+        for (std::int32_t y = 0; y < kHeight; ++y)
+            for (std::int32_t x = first; x < last; ++x) {
+                const float u = std::max(0.0f, (x + 0.5f - left) / scale - 0.5f);
+                const std::int32_t p = std::min(static_cast<std::int32_t>(u), kWidth - 1);
+                const std::int32_t q = std::min(p + 1, kWidth - 1);
+                const std::int32_t w =
+                    p + 1 < kWidth ? static_cast<std::int32_t>((u - p) * 256) : 0;
+                std::uint32_t expected = 0xFF000000;
+                for (int channel = 0; channel < 3; ++channel) {
+                    const std::int32_t from =
+                        (fixtures::PixelWord(picture, p, y) >> (8 * channel)) & 0xFF;
+                    const std::int32_t to =
+                        (fixtures::PixelWord(picture, q, y) >> (8 * channel)) & 0xFF;
+                    const std::int32_t mixed = from + (((to - from) * w) >> 8);
+                    expected |= static_cast<std::uint32_t>(mixed * light / 255) << (8 * channel);
+                }
+                ASSERT_EQ(fixtures::PixelWord(destination, x, y), expected)
+                    << "at " << time << " s, (" << x << ", " << y << ")";
+            }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "props/transitions/waterfall_transition.h"
 #include "support/props/transition_fixtures.h"
 
@@ -100,6 +102,39 @@ TEST_F(WaterfallTransitionTest, TheExchangeCarriesColourDownAndThinsTheWater) {
     exchange.Exchange(untouched, empty, 51);
     EXPECT_EQ(untouched[0], 7);
     EXPECT_EQ(empty.weight, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The water is worked out row by row as the sheets come to it; every frame of a run shows what a
+// run does whose water was worked out whole at its start.
+TEST_F(WaterfallTransitionTest, WaterWorkedOutAsTheSheetsComeShowsTheSameFrames) {
+    CFrame checks, disc;
+    fixtures::MakeChecksFrame(checks, 48, 60);
+    fixtures::MakeDiscFrame(disc, 48, 60);
+    auto run = [&](bool wholeWaterFirst) {
+        CABWaterfallTransition transition;
+        transition.ResetToDefaults();
+        CFrame shown;
+        shown.CopyFrom(checks);
+        transition.Start(&checks, &disc);
+        if (wholeWaterFirst)
+            (void)transition.GetWater();
+        std::vector<std::uint32_t> frames;
+        for (int frame = 0; frame < 600 && !transition.IsDone(); ++frame) {
+            transition.Update(1.0f / 60);
+            transition.Draw(shown);
+            for (std::int32_t y = 0; y < 60; ++y)
+                for (std::int32_t x = 0; x < 48; ++x)
+                    frames.push_back(fixtures::PixelWord(shown, x, y));
+        }
+        return frames;
+    };
+    const std::vector<std::uint32_t> whole = run(true);
+    EXPECT_GT(whole.size(), std::size_t{48 * 60 * 30});
+    EXPECT_EQ(run(false), whole);
 }
 
 }  // namespace
