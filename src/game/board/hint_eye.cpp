@@ -176,6 +176,10 @@ CPropParvelShapeHintEye::Look CPropParvelShapeHintEye::LookNow() const {
     GetCurrentPosition(at);
     look.x = at.x;
     look.y = at.y;
+    look.tickRadius = m_TickRadius;
+    look.eye = m_EyeSequence;
+    look.tick = m_TickSequence;
+    look.tickGlow = m_TickGlowSequence;
     look.eyeFrame = GetEyeFrameIndex();
     look.ticks = GetTickCount();
     while (look.litTicks < look.ticks && IsTickLit(look.litTicks))

@@ -56,7 +56,8 @@ public:
 private:
     // What Draw shows. The lit ticks always run from the first, so their count says which.
     struct Look {
-        float x = 0, y = 0;
+        float x = 0, y = 0, tickRadius = 0;
+        ListIndex eye = 0, tick = 0, tickGlow = 0;
         std::int32_t eyeFrame = -1;
         std::uint32_t ticks = 0, litTicks = 0;
         bool operator==(const Look&) const = default;
