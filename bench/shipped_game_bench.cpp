@@ -7,7 +7,10 @@
 // its passes from the press that enters it until its won screen has settled (the first pass,
 // every glyph's completion and the save of the won level among them), their median and 99th
 // percentile in copies of one 800 x 600 frame by memcpy, timed in the same run, and the longest
-// pass in milliseconds. The figures are counters of one run:
+// pass in milliseconds. ShippedPlay times steady play alone: on the busiest later levels, each
+// brought up on the play screen as the level selection brings it, the test player covers a third
+// of the first glyph, so that no glyph's completion and no entering is among its passes, which a
+// profile of play can then run over. The figures are counters of one run:
 //   first_start_ms  ShippedStart: the start that builds the caches (first_enter_ms: its entering
 //                   of the first level, which builds the play screen's)
 //   second_start_ms ShippedStart: the start after it
@@ -20,6 +23,8 @@
 //   busiest_median_copies   the highest median of any level, in frame copies
 //   worst_p99_copies        the highest 99th percentile of any level, in frame copies
 //   longest_pass_ms         the longest pass of all; the label names the three levels
+//   play_median_copies, play_p99_copies   ShippedPlay: the highest median and 99th percentile of
+//                   its levels' steady play, in frame copies
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +40,7 @@
 #include <iterator>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -43,6 +49,7 @@
 #include "app/game_shell.h"
 #include "app/shell_services.h"
 #include "foundation/math/random.h"
+#include "game/board/board_records.h"
 #include "platform/events.h"
 #include "script/system/application_hooks.h"
 #include "support/game/test_player.h"
@@ -166,39 +173,34 @@ struct LevelPasses {
     }
 };
 
-// The module tests' shipped game, driven from outside a test.
-class ShippedGameRun final : public fixtures::TutorialLessonsTest {
+// The module tests' shipped game, driven from outside a test, with every pass of the main loop
+// timed without the present into the level being recorded, if any.
+class TimedShippedGame : public fixtures::TutorialLessonsTest {
 public:
-    struct Figures {
-        double enterMs = 0, enterHitchMs = 0;
-        std::vector<LevelPasses> levels;  // the tutorial, then the campaign's levels
-        std::string failure;              // empty when the whole campaign was won
-    };
-
     void TestBody() override {}
 
-    Figures Run() {
+protected:
+    // Builds the game with the timing screen installed; the menu is on top, its fade ended.
+    void SetUpTimed() {
         SetUpTestSuite();
         SetUp();
-        Figures figures;
         m_Timing = new PresentTimingScreen(SetShellScreen(nullptr));
         (void)SetShellScreen(std::unique_ptr<ShellScreen>(m_Timing));
         // A second start in this process reads every library of the first again, so all the
         // caches are built before any pass is timed.
         RestartGame();
-        // The menu is on top before its fade ends and it takes keys.
         Frames(kFramesToSettle * 3);
         GetRandom().Seed(kGameSeed);
-        PlayCampaign(figures);
-        m_Passes = nullptr;
-        (void)SetShellScreen(m_Timing->Release());
-        TearDown();
-        TearDownTestSuite();
-        return figures;
     }
 
-private:
-    // Every pass of the fixture is timed into the level being played, if any.
+    void TearDownTimed() {
+        m_Passes = nullptr;
+        (void)SetShellScreen(m_Timing->Release());
+        m_Timing = nullptr;
+        TearDown();
+        TearDownTestSuite();
+    }
+
     void Frame() override {
         const WallClock::time_point start = WallClock::now();
         TutorialLessonsTest::Frame();
@@ -209,13 +211,38 @@ private:
             m_Passes->push_back(Milliseconds(WallClock::now() - start - present));
     }
 
-    std::vector<double>& Begin(Figures& figures, std::string name) {
-        figures.levels.push_back({std::move(name), {}});
-        m_Passes = &figures.levels.back().passes;
+    // From now on the passes are recorded into a new row of the levels.
+    std::vector<double>& Begin(std::vector<LevelPasses>& levels, std::string name) {
+        levels.push_back({std::move(name), {}});
+        m_Passes = &levels.back().passes;
         m_Passes->reserve(std::size_t{kFramesPerSecond} * 120);
         return *m_Passes;
     }
 
+    std::vector<double>* m_Passes = nullptr;
+
+private:
+    PresentTimingScreen* m_Timing = nullptr;
+};
+
+// The tutorial and the whole campaign.
+class ShippedGameRun final : public TimedShippedGame {
+public:
+    struct Figures {
+        double enterMs = 0, enterHitchMs = 0;
+        std::vector<LevelPasses> levels;  // the tutorial, then the campaign's levels
+        std::string failure;              // empty when the whole campaign was won
+    };
+
+    Figures Run() {
+        SetUpTimed();
+        Figures figures;
+        PlayCampaign(figures);
+        TearDownTimed();
+        return figures;
+    }
+
+private:
     // Presses and lets go over the prop, then runs the passes until the play screen is on top;
     // the passes after letting go are the level's entering.
     bool EnterLevel(const char* button, Figures& figures) {
@@ -224,7 +251,7 @@ private:
              ++pass)
             Frame();
         MoveTo(PlaceOf(button));
-        std::vector<double>& passes = Begin(figures, "entering");
+        std::vector<double>& passes = Begin(figures.levels, "entering");
         m_Events->PressButton(platform::kMouseLeft);
         Frames(kFramesPerPress);
         m_Events->ReleaseButton(platform::kMouseLeft);
@@ -276,7 +303,7 @@ private:
         }
         NameNewPlayer("Bench");
         fixtures::TestPlayer player(*m_Events, [this] { Frame(); });
-        Begin(figures, "Tutorial");
+        Begin(figures.levels, "Tutorial");
         LearnEveryLesson(player);
         figures.levels.back().wonFrom = figures.levels.back().passes.size();
         figures.levels.back().residentKilobytes = StatusKilobytes("VmRSS");
@@ -311,9 +338,49 @@ private:
             button = "Next Level";
         }
     }
+};
 
-    PresentTimingScreen* m_Timing = nullptr;
-    std::vector<double>* m_Passes = nullptr;
+// The busiest later levels, for the steady play of ShippedPlay.
+constexpr fixtures::CampaignLevel kBusyLevels[] = {
+    {"Isis", 6}, {"Isis", 7}, {"Anubis", 8}, {"Bonus1", 1}, {"Bonus2", 2},
+};
+
+// Steady play on the busiest later levels: each comes up on the play screen, settles, and the test
+// player covers a third of its first glyph, so that no glyph is completed in the timed passes.
+class ShippedPlayRun final : public TimedShippedGame {
+public:
+    static constexpr float kSecondsOfPlay = 300;
+    static constexpr std::uint32_t kCoveredPart = 3;  // of the glyph's open cells
+
+    std::vector<LevelPasses> Run(std::string& failure) {
+        SetUpTimed();
+        std::vector<LevelPasses> levels;
+        if (TopName() == "MenuNewPlayer")
+            NameNewPlayer("Bench");
+        fixtures::TestPlayer player(*m_Events, [this] { Frame(); });
+        for (const fixtures::CampaignLevel& level : kBusyLevels) {
+            const std::string name = fixtures::NameOf(level);
+            PlayLevel(level.set, static_cast<std::int32_t>(level.level));
+            Frames(kFramesToSettle * 3);
+            const std::optional<std::uint32_t> glyph = fixtures::FindGlyphToFill();
+            if (CurrentLevelName() != name || !glyph) {
+                failure = "no glyph to fill on " + name + " (" + CurrentLevelName() + ")";
+                break;
+            }
+            const std::uint32_t open = GetOpenPrimitiveCount(*glyph);
+            Begin(levels, name);
+            const bool played = player.PlayUntil(
+                [&] { return GetOpenPrimitiveCount(*glyph) * kCoveredPart <= open * 2; },
+                kSecondsOfPlay);
+            m_Passes = nullptr;
+            if (!played) {
+                failure = name + ": " + player.Failure();
+                break;
+            }
+        }
+        TearDownTimed();
+        return levels;
+    }
 };
 
 // One start in a process of its own, from what the launcher prepares to the first menu on top.
@@ -487,7 +554,41 @@ void ShippedCampaign(benchmark::State& state) {
     }
 }
 
+void ShippedPlay(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!fixtures::CreateGameFolder()) {
+            state.SkipWithError("no game folder");
+            return;
+        }
+        std::string failure;
+        const std::vector<LevelPasses> levels = ShippedPlayRun().Run(failure);
+        fixtures::RemoveGameFolder();
+        if (!failure.empty()) {
+            state.SkipWithError(("the play stopped: " + failure).c_str());
+            return;
+        }
+        const double copy = MedianFrameCopy();
+        std::printf("%-16s %7s %8s %8s %9s\n", "steady play", "passes", "median", "p99", "longest");
+        double busiestMedian = 0, worstP99 = 0;
+        for (const LevelPasses& level : levels) {
+            const double median = Percentile(level.passes, 0.5);
+            const double p99 = Percentile(level.passes, 0.99);
+            std::printf("%-16s %7zu %8.2f %8.2f %6.2f ms\n", level.name.c_str(),
+                        level.passes.size(), median / copy, p99 / copy,
+                        Percentile(level.passes, 1));
+            busiestMedian = std::max(busiestMedian, median);
+            worstP99 = std::max(worstP99, p99);
+        }
+        std::printf("(median and p99 in frame copies of %.4f ms)\n", copy);
+        std::fflush(stdout);
+        state.counters["frame_copy_ms"] = copy;
+        state.counters["play_median_copies"] = busiestMedian / copy;
+        state.counters["play_p99_copies"] = worstP99 / copy;
+    }
+}
+
 }  // namespace
 
 BENCHMARK(ShippedStart)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShippedCampaign)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShippedPlay)->Iterations(1)->Unit(benchmark::kMillisecond);

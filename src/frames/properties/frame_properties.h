@@ -81,15 +81,18 @@ CMaxAlphaFrameProperty* GetMaxAlphaFrameProperty(CFrameInterface& frame);
 template <class Member>
 Member* GetOrCreateFrameProperty(CFrameInterface& frame) {
     const ObjectProperty& descriptor = Member::Descriptor();
-    if (!descriptor.IsOnObject(frame)) {
+    // Every transformed blit asks, so the frame's values are searched once when the object is
+    // there, and again only when the property holds nothing.
+    CObject* held = descriptor.GetDynamicObject(frame);
+    if (held == nullptr && !descriptor.IsOnObject(frame)) {
         auto created = std::make_unique<Member>();
         Member& member = *created;
         descriptor.SetDynamicObject(frame, std::move(created));
         member.Build(frame);
         if constexpr (requires { member.SetSourceFrame(&frame); })
             member.SetSourceFrame(&frame);
+        held = descriptor.GetDynamicObject(frame);
     }
-    CObject* held = descriptor.GetDynamicObject(frame);
     if (!held || !held->IsKindOf(Member::SGetClassInfo()))
         return nullptr;
     return static_cast<Member*>(held);

@@ -11,6 +11,7 @@
 #include "pixels/color_value.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
+#include "shapes/blits/transformed_blit.h"
 
 namespace {
 
@@ -159,12 +160,31 @@ void CPropParvelShapeHintEye::Update(float dt) {
                                       hint.distancePerAngleDifferenceDefault);
     m_CurrentMaxTrashHintDistance =
         Blend(strength, hint.maxTrashHintDistanceWithPowerUp, hint.maxTrashHintDistanceDefault);
-    // The held piece switches the eye while it is drawn, after this update: the eye is drawn
-    // again on the frame after a switch, as well as while it pulses.
-    const bool switched = m_Active != m_DrawnActive;
-    m_DrawnActive = m_Active;
-    if (timers.state != State::kNoPowerUp || m_Active || switched)
+    // The eye is drawn again only when what it shows changes: its frame steps only now and then
+    // as it pulses, and a tick only once a second. The held piece switches the eye while it is
+    // drawn, after this update, so a switch shows from the next update on.
+    const Look look = LookNow();
+    if (look != m_MarkedLook) {
+        m_MarkedLook = look;
         MarkDrawAreaDirty();
+    }
+}
+
+CPropParvelShapeHintEye::Look CPropParvelShapeHintEye::LookNow() const {
+    Look look;
+    FPoint at;
+    GetCurrentPosition(at);
+    look.x = at.x;
+    look.y = at.y;
+    look.tickRadius = m_TickRadius;
+    look.eye = m_EyeSequence;
+    look.tick = m_TickSequence;
+    look.tickGlow = m_TickGlowSequence;
+    look.eyeFrame = GetEyeFrameIndex();
+    look.ticks = GetTickCount();
+    while (look.litTicks < look.ticks && IsTickLit(look.litTicks))
+        ++look.litTicks;
+    return look;
 }
 
 float CPropParvelShapeHintEye::GetStrengthRatio() const {
@@ -208,18 +228,36 @@ void CPropParvelShapeHintEye::Draw() {
     FPoint at;
     GetCurrentPosition(at);
     const std::int32_t frame = GetEyeFrameIndex();
-    if (frame >= 0)
-        DrawSequenceFrame(m_EyeSequence, static_cast<std::uint32_t>(frame), at.x, at.y, 0, 1.0f,
-                          kOpaqueWhite, 0);
+    if (frame >= 0) {
+        const auto index = static_cast<std::size_t>(frame);
+        m_EyeSpans.resize(std::max(m_EyeSpans.size(), index + 1));
+        DrawKeepingSpans(m_EyeSequence, static_cast<std::uint32_t>(frame), at.x, at.y,
+                         m_EyeSpans[index]);
+    }
     const std::uint32_t ticks = GetTickCount();
+    m_TickSpans.resize(std::size_t{ticks} * 2);
     for (std::uint32_t i = 0; i < ticks; ++i) {
         const float angle = static_cast<float>(i) * kFullCircle / static_cast<float>(ticks);
         const float x = at.x + FastSin(angle) * m_TickRadius;
         const float y = at.y - FastCos(angle) * m_TickRadius;
-        const ListIndex sequence = IsTickLit(i) ? m_TickGlowSequence : m_TickSequence;
+        const bool lit = IsTickLit(i);
+        const ListIndex sequence = lit ? m_TickGlowSequence : m_TickSequence;
         if (sequence != 0)
-            DrawSequenceFrame(sequence, 0, x, y, 0, 1.0f, kOpaqueWhite, 0);
+            DrawKeepingSpans(sequence, 0, x, y, m_TickSpans[std::size_t{i} * 2 + lit]);
     }
+}
+
+void CPropParvelShapeHintEye::DrawKeepingSpans(ListIndex sequence, std::uint32_t frame, float x,
+                                               float y,
+                                               std::unique_ptr<TransformedSpanCache>& spans) {
+    CSequenceLibrary& library = GetSequenceLibrary();
+    CSequence* frames = sequence < library.GetCount() ? library.GetByIndex(sequence) : nullptr;
+    if (frames == nullptr || frame >= frames->GetFrameCount())
+        return;
+    if (spans == nullptr)
+        spans = std::make_unique<TransformedSpanCache>();
+    BlitSequenceFrame(sequence, frames->GetFrame(frame), x, y, 0, 1.0f, kOpaqueWhite, 0,
+                      spans.get());
 }
 
 void CStatementGiveShapeHintingPowerup::Execute(ScriptContext& /*context*/) {

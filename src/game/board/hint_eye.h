@@ -9,10 +9,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "objects/properties/list_item_property.h"
 #include "props/prop.h"
 #include "script/statement.h"
+
+class TransformedSpanCache;
 
 class CPropParvelShapeHintEye : public CProp {
     PARVEL_CLASS(CPropParvelShapeHintEye, CProp);
@@ -50,8 +54,21 @@ public:
     static void StartHintPowerUp(float rampUp, float full, float decay);
 
 private:
+    // What Draw shows. The lit ticks always run from the first, so their count says which.
+    struct Look {
+        float x = 0, y = 0, tickRadius = 0;
+        ListIndex eye = 0, tick = 0, tickGlow = 0;
+        std::int32_t eyeFrame = -1;
+        std::uint32_t ticks = 0, litTicks = 0;
+        bool operator==(const Look&) const = default;
+    };
+
     // How far between the default and the power-up values the strength is, 0..1.
     float GetStrengthRatio() const;
+    Look LookNow() const;
+    // Draws the sequence's frame, keeping what its transformed blit sampled in the slot.
+    void DrawKeepingSpans(ListIndex sequence, std::uint32_t frame, float x, float y,
+                          std::unique_ptr<TransformedSpanCache>& spans);
 
     ListIndex m_EyeSequence = 0;
     ListIndex m_TickSequence = 0;
@@ -61,7 +78,13 @@ private:
     float m_CurrentDistancePerAngle = 0;
     float m_CurrentMaxTrashHintDistance = 0;
     bool m_Active = false;
-    bool m_DrawnActive = false;  // as the last update found it
+    // What the eye looked like when its area was last marked to be drawn again.
+    std::optional<Look> m_MarkedLook;
+    // The eye and its ticks stand between pixels, and their area is drawn again whenever
+    // something near them changes: what their blits sampled is kept, for each frame of the eye
+    // and for each tick (plain, then lit).
+    std::vector<std::unique_ptr<TransformedSpanCache>> m_EyeSpans;
+    std::vector<std::unique_ptr<TransformedSpanCache>> m_TickSpans;
     float m_PulseTime = 0;
     std::unique_ptr<CStatement> m_BeginDecayStatement;
     std::unique_ptr<CStatement> m_EndOfPowerUpStatement;

@@ -16,6 +16,7 @@
 #include "props/plugins/tool_tip_plugin.h"
 #include "props/prop_plugin_hooks.h"
 #include "script/statement.h"
+#include "shapes/blits/transformed_blit.h"
 #include "sound/audio.h"
 #include "sound/audio_library.h"
 
@@ -340,8 +341,10 @@ void CPropParvelPowerupPowerup::Draw() {
             FPoint position;
             GetCurrentPosition(position);
             const auto alpha = static_cast<int>(std::lround(m_Alpha * kOpaque));
+            if (m_OnBoardSpans == nullptr)
+                m_OnBoardSpans = std::make_unique<TransformedSpanCache>();
             BlitSequenceFrame(m_OnBoardSequence, frame, position.x, position.y, 0, m_SequenceScale,
-                              ColorValue(255, 255, 255, alpha), 0);
+                              ColorValue(255, 255, 255, alpha), 0, m_OnBoardSpans.get());
         }
     }
     GetPropPluginHooks().DrawParticlesAfterProp(*this);

@@ -17,6 +17,8 @@
 #include "props/pointer_to_be_nulled.h"
 #include "props/prop.h"
 
+class TransformedSpanCache;
+
 class CFrame;
 class CParvelPrimitive;
 class CPropPluginToolTip;
@@ -189,6 +191,9 @@ private:
     float m_TotalTime = 0;
     FPoint m_FlightStart{};
     PowerUpPointer m_Target;
+    // It stands still between pixels and blinks, so it is drawn every frame: what its blit
+    // sampled is kept.
+    std::unique_ptr<TransformedSpanCache> m_OnBoardSpans;
 };
 
 // Puts one board power-up on an open primitive of the first glyph that has any.

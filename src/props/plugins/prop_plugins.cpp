@@ -57,6 +57,10 @@ void PropPlugins::SetMovementVelocity(CProp& prop, const FloatPoint& velocity) {
 }
 
 void PropPlugins::UpdatePlugins(CProp& prop, float dt) {
+    // Most props on a board carry no plug-in at all; they are passed every frame.
+    const DynamicPropertyStore* values = prop.GetDynamicPropertyStore();
+    if (values == nullptr || values->GetCount() == 0)
+        return;
     if (CSequencePlayer* player = FindPropSequencePlayer(prop))
         player->Update(prop, dt);
     if (CPropPluginMovement* movement = GetPropMovementPlugin(prop))

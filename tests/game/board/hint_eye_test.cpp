@@ -2,15 +2,18 @@
 
 #include <cmath>
 
+#include "frames/dirty/dirty_rect_frame.h"
 #include "frames/frame.h"
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
 #include "game/board/hint_eye.h"
 #include "objects/reflection/class_registration.h"
+#include "pixels/color_value.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
 #include "script/script_context.h"
 #include "support/game/board_content.h"
+#include "support/props/prop_fixtures.h"
 
 // Counts its runs.
 class CTestHintEyeStatement : public CStatement {
@@ -44,7 +47,8 @@ protected:
         for (float t = 0; t < seconds; t += kStep)
             eye.Update(kStep);
     }
-    static ListIndex AddSequence(const char* name, std::uint32_t frames) {
+    // Clear frames, or opaque ones that a blit draws and marks.
+    static ListIndex AddSequence(const char* name, std::uint32_t frames, bool opaque = false) {
         int index = GetSequenceLibrary().Find(name);
         if (index >= 0)
             return static_cast<ListIndex>(index);
@@ -52,6 +56,8 @@ protected:
         for (std::uint32_t i = 0; i < frames; ++i) {
             auto frame = std::make_unique<CFrame>();
             frame->Create(4, 4, 32);
+            if (opaque)
+                frame->Fill(ColorValue(200, 100, 50, 255));
             sequence->AppendFrame(std::move(frame));
         }
         return static_cast<ListIndex>(
@@ -183,6 +189,40 @@ TEST_F(HintEyeTest, TheEyeOpensWithTheStrengthAndPulsesWhileActive) {
     eye.Update(0.2f);
     EXPECT_NEAR(board.ReadHintEyeTimers().pulseRatio, std::fabs(std::cos(1.5f)) * 0.7f + 0.3f,
                 0.01f);
+}
+
+// Its area is drawn again whenever what it shows changes, and only then: not on every update
+// while it pulses, when its frame steps only now and then.
+TEST_F(HintEyeTest, MarksItsAreaOnlyWhenWhatItShowsChanges) {
+    fixtures::PropTestScreen screen;
+    CDirtyRectFrame& frame = screen.Screen();
+    eye.SetSequences(AddSequence("Hint Eye Tests/Opaque Eye", 10, true), 0, 0);
+    eye.SetCurrentPosition({100.5f, 100.5f});
+    const auto markedBy = [&](float seconds) {
+        frame.ClearOwnDirty();
+        eye.Update(seconds);
+        return frame.HasDirty(CDirtyRectFrame::kOwnGrid);
+    };
+    EXPECT_TRUE(markedBy(kStep));  // never drawn before
+    EXPECT_FALSE(markedBy(kStep));
+    board.forcedShapeHintLevel = 1;  // opens the eye
+    EXPECT_TRUE(markedBy(kStep));
+    EXPECT_FALSE(markedBy(kStep));
+    eye.SetCurrentPosition({140.5f, 100.5f});
+    EXPECT_TRUE(markedBy(kStep));
+
+    eye.SetActive(true);
+    int steps = 0, marks = 0;
+    for (int update = 0; update < 60; ++update) {
+        const std::int32_t before = eye.GetEyeFrameIndex();
+        const bool marked = markedBy(kStep);
+        const bool stepped = eye.GetEyeFrameIndex() != before;
+        EXPECT_EQ(marked, stepped) << update;
+        steps += stepped;
+        marks += marked;
+    }
+    EXPECT_GT(steps, 0);
+    EXPECT_LT(marks, 60);
 }
 
 TEST_F(HintEyeTest, TheStatementStartsThePowerUpOnlyWhereAnEyeIs) {

@@ -19,10 +19,14 @@ TEST_F(MovementPluginTest, APropMovesByItsVelocityFromItsInitialPlace) {
     CTestLogProp prop;
     prop.SetPositionInt({10, 20});
     EXPECT_EQ(GetPropMovementPlugin(prop), nullptr);
+    // Updated while it carries no plug-in, then given one: from then on the plug-in runs.
+    prop.Update(0.5f);
+    FPoint at;
+    prop.GetCurrentPosition(at);
+    EXPECT_EQ(at.x, 10.0f);
     prop.SetVelocity({10, 0});
     ASSERT_NE(GetPropMovementPlugin(prop), nullptr);
     prop.Update(0.5f);
-    FPoint at;
     prop.GetCurrentPosition(at);
     EXPECT_EQ(at.x, 15.0f);
     EXPECT_EQ(at.y, 20.0f);
