@@ -12,7 +12,7 @@
 #include "app/shell_services.h"
 #include "app/shell_zones.h"
 #include "app/window_manager.h"
-#include "foundation/containers/frame_cache_settings.h"
+#include "foundation/containers/frame_build_settings.h"
 #include "foundation/containers/performance_counter.h"
 #include "foundation/files/archive_tree.h"
 #include "foundation/files/file_open.h"
@@ -144,9 +144,9 @@ void CGameBase::PointOptionsAtGameFile() {
 
 void CGameBase::ApplyCommandLineSwitches() {
     if (DataFileExists(kArtistMarker, 0) || HasCommandLineToken("/NoJPEG"))
-        SetNoJpegFrameCaches(true);
+        GetFrameBuildSettings().jpegAllowed = false;
     if (HasCommandLineToken("/NoCompression"))
-        SetCompressedFrameCaches(false);
+        GetFrameBuildSettings().compression = false;
 }
 
 void CGameBase::LookForIntro(const char* const* introNames) {

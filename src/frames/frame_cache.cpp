@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/containers/frame_cache_settings.h"
+#include "foundation/containers/frame_build_settings.h"
 #include "foundation/files/file_buf.h"
 #include "foundation/files/file_open.h"
 #include "foundation/files/memory_stream.h"
@@ -129,7 +129,7 @@ DString GetFrameDescriptionPath(std::string_view folder, std::string_view name) 
 }
 
 const char* GetFrameFileExtension() {
-    if (UsesCompressedFrameCaches())
+    if (GetFrameBuildSettings().compression)
         return "FRAME";
     switch (GetDefaultBitDepth()) {
     case 8:
@@ -240,7 +240,7 @@ bool CFrame::WriteFrameCacheBody(CFileBuf& file, std::uint32_t quality, bool for
     MemoryFile lossless;
     lossless.file.WriteByte(static_cast<std::uint8_t>(FrameCacheForm::kLossless));
     const bool losslessOk = EncodeFramePlanes(*this, lossless.file);
-    if (!UsesNoJpegFrameCaches() && !forceLossless) {
+    if (GetFrameBuildSettings().jpegAllowed && !forceLossless) {
         MemoryFile jpeg;
         jpeg.file.WriteByte(static_cast<std::uint8_t>(FrameCacheForm::kJpeg));
         const bool jpegOk = EncodeFrameJPEG(*this, jpeg.file, quality);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "foundation/containers/frame_cache_settings.h"
+#include "foundation/containers/frame_build_settings.h"
 #include "foundation/files/file_open.h"
 #include "foundation/system/debug_overlay_text.h"
 #include "frames/filters/depth_conversion_stage.h"
@@ -84,7 +84,7 @@ bool CFrame::BuildFromSource(CFrameImageIO& reader, std::string_view folder, std
     CFrameFilter stages;
     const CFrameFilter* buildChain = chain;
     FinishingSteps steps;
-    if (UsesCompressedFrameCaches()) {
+    if (GetFrameBuildSettings().compression) {
         // The cache holds the image before depth reduction and run-length coding.
         (chain ? *chain : GetDefaultFrameFilterChain()).CopyStagesTo(stages);
         steps = FinishingStepsOf(&stages);
@@ -99,8 +99,9 @@ bool CFrame::BuildFromSource(CFrameImageIO& reader, std::string_view folder, std
     // read back, the frame just built stays.
     CFrame built;
     built.TakeImageFrom(*this);
+    const FrameBuildSettings& settings = GetFrameBuildSettings();
     const bool cached =
-        built.WriteFrameCache(folder, name, GetFrameWriteQuality(), GetFrameWriteOption() != 0) &&
+        built.WriteFrameCache(folder, name, settings.jpegQuality, settings.forceLossless) &&
         ReadFrameCache(folder, name);
     if (!cached) {
         Free();

@@ -1,6 +1,6 @@
 #include "frames/stand_alone_frame.h"
 
-#include "foundation/containers/frame_cache_settings.h"
+#include "foundation/containers/frame_build_settings.h"
 #include "foundation/files/file_open.h"
 #include "foundation/files/path_text.h"
 #include "frames/filters/frame_filter.h"
@@ -202,8 +202,9 @@ bool CStandAloneFrame::RebuildFromSource(std::string_view folder, std::string_vi
     DropDerivedData();
     CFrameFilter stages;
     MakeRebuildChain(chain, stages);
-    SetFrameWriteOption(HasFlag(kLossLess) ? 1 : 0);
-    SetFrameWriteQuality(static_cast<std::uint32_t>(m_JpegQuality));
+    FrameBuildSettings& settings = GetFrameBuildSettings();
+    settings.forceLossless = HasFlag(kLossLess);
+    settings.jpegQuality = static_cast<std::uint32_t>(m_JpegQuality);
     const std::uint32_t minimumRunLength = GetMinimumRunLength();
     if (HasFlag(kRunLengthEncode) && HasFlag(kRleAllCopy))
         SetMinimumRunLength(kNoRepeatsMinimumRunLength);
@@ -211,8 +212,8 @@ bool CStandAloneFrame::RebuildFromSource(std::string_view folder, std::string_vi
     const bool rebuilt = CFrame::RebuildFromSource(folder, name, &stages, option, openFlags);
 
     SetMinimumRunLength(minimumRunLength);
-    SetFrameWriteOption(0);
-    SetFrameWriteQuality(kDefaultFrameWriteQuality);
+    settings.forceLossless = false;
+    settings.jpegQuality = kDefaultFrameWriteQuality;
     return rebuilt;
 }
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "foundation/containers/frame_cache_settings.h"
+#include "foundation/containers/frame_build_settings.h"
 #include "foundation/files/file_open.h"
 #include "foundation/files/zlib_codec.h"
 #include "frames/filters/frame_filter.h"
@@ -65,7 +65,7 @@ TEST_F(FrameCache, LosslessBodiesKeepColoursAndQuantiseAlpha) {
     frame.SetPixel(1, 0, ColorValue(1, 2, 3, 254));
     for (bool noJpeg : {false, true}) {
         // Without a converter for the JPEG form, caches are always lossless.
-        SetNoJpegFrameCaches(noJpeg);
+        GetFrameBuildSettings().jpegAllowed = !noJpeg;
         const std::vector<std::uint8_t> body = BodyOf(frame);
         ASSERT_FALSE(body.empty());
         EXPECT_EQ(body[0], static_cast<std::uint8_t>(FrameCacheForm::kLossless));
@@ -83,7 +83,7 @@ TEST_F(FrameCache, LosslessBodiesKeepColoursAndQuantiseAlpha) {
         EXPECT_EQ(PixelAt(copy, 1, 0) >> 24, 255u);
         EXPECT_EQ(PixelAt(copy, 2, 1) >> 24, (120u + 1) / 4 * 4);
     }
-    SetNoJpegFrameCaches(false);
+    GetFrameBuildSettings().jpegAllowed = true;
 }
 
 // The JPEG form made by hand: form byte, length, the JPEG image, then the alpha block.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/containers/frame_cache_settings.h"
+#include "foundation/containers/frame_build_settings.h"
 #include "support/frames/frame_fixtures.h"
 #include "support/game_folder.h"
 
@@ -21,7 +21,7 @@ std::vector<std::string> EntryNames(FrameLibrary& library) {
 
 class FrameLibraryTest : public fixtures::FrameTest {
 protected:
-    void SetUp() override { SetCompressedFrameCaches(true); }
+    void SetUp() override { GetFrameBuildSettings().compression = true; }
     void TearDown() override {
         std::filesystem::remove_all(fixtures::GetGamePath("Resources"));
         std::filesystem::remove_all(fixtures::GetGamePath("Cache"));

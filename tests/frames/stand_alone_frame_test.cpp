@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "foundation/containers/frame_cache_settings.h"
+#include "foundation/containers/frame_build_settings.h"
 #include "foundation/files/file_open.h"
 #include "frames/filtered_frame_library.h"
 #include "frames/filters/frame_filter.h"
@@ -43,7 +43,7 @@ void WriteDotSource(const char* path) {
 // Records the switches that are in force while the chain runs.
 struct Switches {
     std::uint32_t minimumRunLength = 0;
-    std::uint8_t forceLossless = 0;
+    bool forceLossless = false;
     std::uint32_t quality = 0;
     int runs = 0;
 };
@@ -55,8 +55,8 @@ public:
     }
     bool Apply(CFrameInterface&, const IRect&) override {
         m_Seen.minimumRunLength = GetMinimumRunLength();
-        m_Seen.forceLossless = GetFrameWriteOption();
-        m_Seen.quality = GetFrameWriteQuality();
+        m_Seen.forceLossless = GetFrameBuildSettings().forceLossless;
+        m_Seen.quality = GetFrameBuildSettings().jpegQuality;
         ++m_Seen.runs;
         return true;
     }
@@ -169,11 +169,11 @@ TEST_F(StandAloneFrame, RebuildSetsItsSwitchesAndRestoresThem) {
         ASSERT_TRUE(frame->RebuildFromSource("Art", "dot", &chain, 1, 0));
         ASSERT_EQ(seen.runs, 1);
         EXPECT_EQ(seen.minimumRunLength, c.minimumRunLength);
-        EXPECT_EQ(seen.forceLossless != 0, c.lossless);
+        EXPECT_EQ(seen.forceLossless, c.lossless);
         EXPECT_EQ(seen.quality, 33u);
         EXPECT_EQ(GetMinimumRunLength(), 8u);
-        EXPECT_EQ(GetFrameWriteOption(), 0);
-        EXPECT_EQ(GetFrameWriteQuality(), kDefaultFrameWriteQuality);
+        EXPECT_FALSE(GetFrameBuildSettings().forceLossless);
+        EXPECT_EQ(GetFrameBuildSettings().jpegQuality, kDefaultFrameWriteQuality);
         EXPECT_EQ(frame->GetWidth(), 1u) << "cropped";
     }
 }

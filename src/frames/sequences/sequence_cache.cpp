@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/containers/frame_cache_settings.h"
+#include "foundation/containers/frame_build_settings.h"
 #include "foundation/files/file_buf.h"
 #include "foundation/files/file_open.h"
 #include "foundation/files/file_search.h"
@@ -244,7 +244,7 @@ DString GetSequenceCachePath(std::string_view folder, std::string_view name) {
 }
 
 const char* GetSequenceCacheExtension() {
-    if (UsesCompressedFrameCaches())
+    if (GetFrameBuildSettings().compression)
         return "SEQUENCE";
     switch (GetDefaultBitDepth()) {
     case 8:
@@ -363,7 +363,7 @@ bool CSequence::BuildFromSource(std::string_view folder, std::string_view name,
         (void)DeleteDataFile(cachePath.View(), 0);
     PrintProgress(DString(" : Seq Frm(?]: "), false, 0);
     const bool runLength = stages.HasStage(kStageRunLength);
-    if (UsesCompressedFrameCaches())
+    if (GetFrameBuildSettings().compression)
         DropStagesDoneAtLoad(stages);
 
     Clear();

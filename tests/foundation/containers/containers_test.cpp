@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "foundation/containers/frame_cache_settings.h"
+#include "foundation/containers/frame_build_settings.h"
 #include "foundation/containers/object_converter.h"
 #include "foundation/containers/performance_counter.h"
 #include "foundation/containers/pooled_array.h"
@@ -109,21 +109,16 @@ TEST(StartupObjects, RunBeforeMainAndKeepTheirTexts) {
     EXPECT_STREQ(text.CStr(), g_Title.CStr());
 }
 
-TEST(FrameCacheSettings, StartWithCompressionAndJpeg) {
-    EXPECT_TRUE(UsesCompressedFrameCaches());
-    EXPECT_FALSE(UsesNoJpegFrameCaches());
-    EXPECT_EQ(GetFrameWriteQuality(), 65u);
-    EXPECT_EQ(GetFrameWriteOption(), 0u);
-    SetCompressedFrameCaches(false);
-    SetNoJpegFrameCaches(true);
-    SetFrameWriteQuality(90);
-    EXPECT_FALSE(UsesCompressedFrameCaches());
-    EXPECT_TRUE(UsesNoJpegFrameCaches());
-    EXPECT_EQ(GetFrameWriteQuality(), 90u);
-    // The settings are the process's own: back to the start's for the tests that follow.
-    SetCompressedFrameCaches(true);
-    SetNoJpegFrameCaches(false);
-    SetFrameWriteQuality(kDefaultFrameWriteQuality);
+TEST(FrameBuildSettings, StartWithCompressionAndJpegAndAreTheProcesssOwn) {
+    const FrameBuildSettings& settings = GetFrameBuildSettings();
+    EXPECT_TRUE(settings.compression);
+    EXPECT_TRUE(settings.jpegAllowed);
+    EXPECT_EQ(settings.jpegQuality, 65u);
+    EXPECT_FALSE(settings.forceLossless);
+    // Every caller sees one set: a switch set at start-up holds for the cache code.
+    GetFrameBuildSettings().jpegQuality = 90;
+    EXPECT_EQ(settings.jpegQuality, 90u);
+    GetFrameBuildSettings().jpegQuality = kDefaultFrameWriteQuality;
 }
 
 class NamedConverter : public ObjectConverter {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/containers/frame_cache_settings.h"
+#include "foundation/containers/frame_build_settings.h"
 #include "foundation/files/file_buf.h"
 #include "foundation/files/file_open.h"
 #include "foundation/files/memory_stream.h"
@@ -82,7 +82,7 @@ class SequenceCacheTest : public fixtures::FrameTest {
 protected:
     void SetUp() override {
         SetDefaultBitDepth(32);
-        SetCompressedFrameCaches(true);
+        GetFrameBuildSettings().compression = true;
         ASSERT_TRUE(fixtures::WriteGameFile("Resources/-Walk/Properties.txt", kExactProperties));
     }
     void TearDown() override {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/containers/frame_cache_settings.h"
+#include "foundation/containers/frame_build_settings.h"
 #include "foundation/files/file_open.h"
 #include "frames/frame.h"
 #include "frames/images/bmp_writer.h"
@@ -19,7 +19,7 @@ class SequenceExportTest : public fixtures::FrameTest {
 protected:
     void SetUp() override {
         SetDefaultBitDepth(32);
-        SetCompressedFrameCaches(true);
+        GetFrameBuildSettings().compression = true;
     }
     // The sequence library is the process's one: the next test finds it empty.
     void TearDown() override {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/containers/frame_cache_settings.h"
+#include "foundation/containers/frame_build_settings.h"
 #include "foundation/files/file_open.h"
 #include "frames/frame.h"
 #include "frames/images/tga_file_io.h"
@@ -44,7 +44,7 @@ class SequenceLibraryTest : public fixtures::FrameTest {
 protected:
     void SetUp() override {
         SetDefaultBitDepth(32);
-        SetCompressedFrameCaches(true);
+        GetFrameBuildSettings().compression = true;
         RegisterSequenceProperties();
     }
     // The sequence library is the process's one: the next test finds it empty.

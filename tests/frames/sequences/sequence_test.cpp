@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "foundation/containers/frame_cache_settings.h"
+#include "foundation/containers/frame_build_settings.h"
 #include "foundation/files/file_buf.h"
 #include "foundation/files/memory_stream.h"
 #include "frames/filters/frame_filter.h"
@@ -208,9 +208,9 @@ TEST_F(SequenceTest, FlagsChooseTheBuildStages) {
 
 TEST_F(SequenceTest, CacheExtensionFollowsCompressionAndDepth) {
     const std::uint32_t savedDepth = GetDefaultBitDepth();
-    SetCompressedFrameCaches(true);
+    GetFrameBuildSettings().compression = true;
     EXPECT_STREQ(GetSequenceCacheExtension(), "SEQUENCE");
-    SetCompressedFrameCaches(false);
+    GetFrameBuildSettings().compression = false;
     const std::pair<std::uint32_t, const char*> cases[] = {
         {8, "seq"}, {16, "seq16"}, {24, "seq24"}, {32, "seq32"}, {15, ""}};
     for (auto [depth, extension] : cases) {
@@ -220,7 +220,7 @@ TEST_F(SequenceTest, CacheExtensionFollowsCompressionAndDepth) {
     EXPECT_EQ(GetSequenceCachePath("Resources/Interface", "Cursor"),
               DString("Cache/Resources/Interface/Cursor.Sequence"));
     // The switches are the process's own: back for the tests that follow.
-    SetCompressedFrameCaches(true);
+    GetFrameBuildSettings().compression = true;
     SetDefaultBitDepth(savedDepth);
 }
 
