@@ -420,25 +420,42 @@ TEST_F(ScreenLayout, TheMainMenusTipCoversNoOtherButton) {
     });
 }
 
-// Left alone, the belt fills to its foot; its lowest piece, however drawn, stays inside the
-// belt's channel, above the frame at its foot.
+// Left alone, the belt fills to its foot, on the play screen and in a lesson of the tutorial;
+// its lowest piece, however drawn, stays inside the belt's channel, above the frame at its foot.
 TEST_F(ScreenLayout, TheBeltsLowestPieceStaysInItsChannel) {
     constexpr float kChannelFoot = 534.0f;  // the last row inside the channel's frame
     constexpr int kMostSeconds = 120;
-    Run("CStatementSelectLevelForPlay\n{\n}\n");
-    GoTo("PlayGame");
-    float lowest = 0;
-    for (int frame = 0; frame < kMostSeconds * kFramesPerSecond && TopName() == "PlayGame";
-         ++frame) {
-        Frame();
-        const auto& belt = GetLevelInProgress().conveyor;
-        for (std::uint32_t i = 0; i < belt.Count(); ++i) {
-            CPropParvelShape* piece = belt[i] != nullptr ? belt[i]->GetShape() : nullptr;
-            if (piece != nullptr)
-                lowest = std::max(lowest, PositionOf(*piece).y + piece->GetExtentBelow());
+    struct Case {
+        const char* screen;
+        std::vector<std::string> choose;
+        bool endsWhenFull;  // a level is lost; a lesson waits, its belt full, for the learner
+    };
+    const Case cases[] = {
+        {"PlayGame", {"CStatementSelectLevelForPlay\n{\n}\n"}, true},
+        {"Tutorial",
+         {"CStatementSetGameManagerLevelSet\n{\nLevel Set=Tutorial\n}\n",
+          "CStatementSetCurrentEditingLevel\n{\nLevel Index=CExpressionNumber\n{\nValue=0\n}"
+          "\n}\n"},
+         false}};
+    for (const auto& [screen, choose, endsWhenFull] : cases) {
+        for (const std::string& statement : choose)
+            Run(statement);
+        GoTo(screen);
+        float lowest = 0;
+        for (int frame = 0; frame < kMostSeconds * kFramesPerSecond && TopName() == screen;
+             ++frame) {
+            Frame();
+            const auto& belt = GetLevelInProgress().conveyor;
+            for (std::uint32_t i = 0; i < belt.Count(); ++i) {
+                CPropParvelShape* piece = belt[i] != nullptr ? belt[i]->GetShape() : nullptr;
+                if (piece != nullptr)
+                    lowest = std::max(lowest, PositionOf(*piece).y + piece->GetExtentBelow());
+            }
         }
+        EXPECT_EQ(TopName() != screen, endsWhenFull) << screen;
+        if (TopName() == screen)
+            (void)WriteScreenPicture(std::string("full belt on ") + screen);
+        EXPECT_GT(lowest, kChannelFoot - 40.0f) << screen << ": the pieces came down to the foot";
+        EXPECT_LE(lowest, kChannelFoot) << screen;
     }
-    EXPECT_NE(TopName(), "PlayGame") << "the belt never filled";
-    EXPECT_GT(lowest, kChannelFoot - 40.0f) << "the pieces came down to the foot";
-    EXPECT_LE(lowest, kChannelFoot);
 }
