@@ -1,8 +1,9 @@
 // The shipped screens keep their parts apart: every button and line of the main menu lies on its
-// tablet, the widest name the name field takes fits every place that shows a player's name, the
-// map's statistics stay off the panel's frame, and on the play screen the covers of
-// the words still hidden stand clear of each other and of the marks between phrases, and the
-// words revealed stay between the belt and the pause button, in every level of the game.
+// tablet, and every button of the other menus' tablets inside its frame, the widest name the name
+// field takes fits every place that shows a player's name, the map's statistics stay off the
+// panel's frame, and on the play screen the covers of the words still hidden stand clear of each
+// other and of the marks between phrases, and the words revealed stay between the belt and the
+// pause button, in every level of the game.
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,26 @@ TEST_F(ScreenLayout, EveryButtonAndLineOfTheMainMenuLiesOnTheTablet) {
     ASSERT_NE(offer, nullptr);
     ASSERT_GT(offer->GetMeasuredWidth(), 0) << "the offer shows to a new player";
     EXPECT_TRUE(tablet.Holds(TextBox(*offer))) << TextBox(*offer);
+}
+
+// On every menu drawn as a tablet, the buttons lie inside the tablet's gold frame, clear of it.
+TEST_F(ScreenLayout, EveryMenuTabletsButtonsLieInsideItsFrame) {
+    int buttons = 0;
+    for (const char* screen : {"MenuNewPlayer", "MenuPlayers", "MenuOptions", "MenuCredits",
+                               "MenuGameOptions", "MenuMice", "MenuRanks", "MenuLevelSets"}) {
+        GoTo(screen);
+        const Box tablet = InsideOfPicture((std::string(screen) + " Tablet").c_str());
+        ForEachProp([&](CProp& prop) {
+            auto* button = dynamic_cast<CPropButton*>(&prop);
+            if (button == nullptr || !button->IsVisible())
+                return;
+            ++buttons;
+            const Box box = FrameBox(button->GetNormalSequence(), PositionOf(prop));
+            EXPECT_TRUE(tablet.Holds(box))
+                << screen << " " << prop.GetName().CStr() << " " << box << " in " << tablet;
+        });
+    }
+    EXPECT_GT(buttons, 15);
 }
 
 // A name of the widest letters, typed until the field takes no more, stands inside the main
