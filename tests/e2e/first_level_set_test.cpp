@@ -40,11 +40,11 @@ constexpr char kEditor[] = "EditorGlyphs";
 // The select-level-set window: its list, its first rows (a new set of the lowest rank comes
 // first, its name sorting before "Template"; the third row is a shipped set) and its buttons.
 constexpr Box kSetWindow{150, 170, 500, 260};
-constexpr Point kFirstRow{200, 212};
-constexpr Point kThirdRow{200, 240};
+constexpr Point kFirstRow{200, 222};
+constexpr Point kThirdRow{200, 250};
 // Select, New, Delete and Cancel: a game without a download address shows no Download button.
-constexpr Point kSelectButton{286, 425};
-constexpr Point kNewButton{362, 425};
+constexpr Point kSelectButton{286, 432};
+constexpr Point kNewButton{362, 432};
 // Its name dialog, which takes the typed name and Enter as Save.
 constexpr Box kNameDialog{265, 262, 270, 76};
 

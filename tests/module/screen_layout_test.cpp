@@ -1,8 +1,9 @@
 // The shipped screens keep their parts apart: every button and line of the main menu lies on its
-// tablet, the widest name the name field takes fits every place that shows a player's name, the
-// map's statistics stay off the panel's frame, and on the play screen the covers of
-// the words still hidden stand clear of each other and of the marks between phrases, and the
-// words revealed stay between the belt and the pause button, in every level of the game.
+// tablet, and every button of the other menus' tablets inside its frame, the widest name the name
+// field takes fits every place that shows a player's name, the map's statistics stay off the
+// panel's frame, and on the play screen the covers of the words still hidden stand clear of each
+// other and of the marks between phrases, and the words revealed stay between the belt and the
+// pause button, in every level of the game.
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,26 @@ TEST_F(ScreenLayout, EveryButtonAndLineOfTheMainMenuLiesOnTheTablet) {
     ASSERT_NE(offer, nullptr);
     ASSERT_GT(offer->GetMeasuredWidth(), 0) << "the offer shows to a new player";
     EXPECT_TRUE(tablet.Holds(TextBox(*offer))) << TextBox(*offer);
+}
+
+// On every menu drawn as a tablet, the buttons lie inside the tablet's gold frame, clear of it.
+TEST_F(ScreenLayout, EveryMenuTabletsButtonsLieInsideItsFrame) {
+    int buttons = 0;
+    for (const char* screen : {"MenuNewPlayer", "MenuPlayers", "MenuOptions", "MenuCredits",
+                               "MenuGameOptions", "MenuMice", "MenuRanks", "MenuLevelSets"}) {
+        GoTo(screen);
+        const Box tablet = InsideOfPicture((std::string(screen) + " Tablet").c_str());
+        ForEachProp([&](CProp& prop) {
+            auto* button = dynamic_cast<CPropButton*>(&prop);
+            if (button == nullptr || !button->IsVisible())
+                return;
+            ++buttons;
+            const Box box = FrameBox(button->GetNormalSequence(), PositionOf(prop));
+            EXPECT_TRUE(tablet.Holds(box))
+                << screen << " " << prop.GetName().CStr() << " " << box << " in " << tablet;
+        });
+    }
+    EXPECT_GT(buttons, 15);
 }
 
 // A name of the widest letters, typed until the field takes no more, stands inside the main
@@ -420,25 +441,42 @@ TEST_F(ScreenLayout, TheMainMenusTipCoversNoOtherButton) {
     });
 }
 
-// Left alone, the belt fills to its foot; its lowest piece, however drawn, stays inside the
-// belt's channel, above the frame at its foot.
+// Left alone, the belt fills to its foot, on the play screen and in a lesson of the tutorial;
+// its lowest piece, however drawn, stays inside the belt's channel, above the frame at its foot.
 TEST_F(ScreenLayout, TheBeltsLowestPieceStaysInItsChannel) {
     constexpr float kChannelFoot = 534.0f;  // the last row inside the channel's frame
     constexpr int kMostSeconds = 120;
-    Run("CStatementSelectLevelForPlay\n{\n}\n");
-    GoTo("PlayGame");
-    float lowest = 0;
-    for (int frame = 0; frame < kMostSeconds * kFramesPerSecond && TopName() == "PlayGame";
-         ++frame) {
-        Frame();
-        const auto& belt = GetLevelInProgress().conveyor;
-        for (std::uint32_t i = 0; i < belt.Count(); ++i) {
-            CPropParvelShape* piece = belt[i] != nullptr ? belt[i]->GetShape() : nullptr;
-            if (piece != nullptr)
-                lowest = std::max(lowest, PositionOf(*piece).y + piece->GetExtentBelow());
+    struct Case {
+        const char* screen;
+        std::vector<std::string> choose;
+        bool endsWhenFull;  // a level is lost; a lesson waits, its belt full, for the learner
+    };
+    const Case cases[] = {
+        {"PlayGame", {"CStatementSelectLevelForPlay\n{\n}\n"}, true},
+        {"Tutorial",
+         {"CStatementSetGameManagerLevelSet\n{\nLevel Set=Tutorial\n}\n",
+          "CStatementSetCurrentEditingLevel\n{\nLevel Index=CExpressionNumber\n{\nValue=0\n}"
+          "\n}\n"},
+         false}};
+    for (const auto& [screen, choose, endsWhenFull] : cases) {
+        for (const std::string& statement : choose)
+            Run(statement);
+        GoTo(screen);
+        float lowest = 0;
+        for (int frame = 0; frame < kMostSeconds * kFramesPerSecond && TopName() == screen;
+             ++frame) {
+            Frame();
+            const auto& belt = GetLevelInProgress().conveyor;
+            for (std::uint32_t i = 0; i < belt.Count(); ++i) {
+                CPropParvelShape* piece = belt[i] != nullptr ? belt[i]->GetShape() : nullptr;
+                if (piece != nullptr)
+                    lowest = std::max(lowest, PositionOf(*piece).y + piece->GetExtentBelow());
+            }
         }
+        EXPECT_EQ(TopName() != screen, endsWhenFull) << screen;
+        if (TopName() == screen)
+            (void)WriteScreenPicture(std::string("full belt on ") + screen);
+        EXPECT_GT(lowest, kChannelFoot - 40.0f) << screen << ": the pieces came down to the foot";
+        EXPECT_LE(lowest, kChannelFoot) << screen;
     }
-    EXPECT_NE(TopName(), "PlayGame") << "the belt never filled";
-    EXPECT_GT(lowest, kChannelFoot - 40.0f) << "the pieces came down to the foot";
-    EXPECT_LE(lowest, kChannelFoot);
 }

@@ -1,6 +1,6 @@
 // Every screen of the shipped game as a player meets it, one picture each: the menus reached as
 // their buttons reach them, the play screen with a level chosen, its overlays pushed over it, the
-// map, the level sets and the two endings.
+// map, the level sets and the two endings, and a glyph of the first level as its burn reveals it.
 // Each must come up on top and draw; `scripts/screen-sheet` keeps the pictures and lays them out
 // on one sheet for a person to look at.
 
@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "game/board/board_records.h"
+#include "game/board/parvel_level.h"
+#include "game/rules/game_manager.h"
 #include "player/player_profile.h"
 #include "player/player_profile_set.h"
 #include "script/statement.h"
@@ -53,6 +56,24 @@ TEST_F(ScreenSheet, EveryMenuAndPlayScreenComesUpAndDraws) {
         Run("CStatementPopPlayfieldLayout\n{\n}\n");
         Frames(kFramesToSettle);
     }
+}
+
+// The first level's glyph, filled at once, burns into its picture over the board.
+TEST_F(ScreenSheet, AFilledGlyphBurnsIntoItsPicture) {
+    constexpr int kFramesIntoTheBurn = 40;
+    StartGame();
+    ASSERT_TRUE(GetPlayerProfileSet().AddPlayer(DString("Nefertari")));
+    Run("CStatementSelectLevelForPlay\n{\n}\n");
+    Show("CStatementGotoPlayfieldLayout", "Playfield", "PlayGame");
+    CPropParvelLevel* level = CParvelGameManager::Get().GetLevel();
+    ASSERT_NE(level, nullptr);
+    level->ForceCompleteGlyphs(false);
+    for (int frame = 0; frame < kFramesPerSecond * 5 && !level->IsGlyphTransitionActive(); ++frame)
+        Frame();
+    ASSERT_TRUE(level->IsGlyphTransitionActive()) << "the glyph never began to burn";
+    Frames(kFramesIntoTheBurn);
+    EXPECT_TRUE(level->IsGlyphTransitionActive());
+    EXPECT_FALSE(WriteScreenPicture("screen PlayGame burning").empty());
 }
 
 TEST_F(ScreenSheet, TheMapTheLevelSetsAndTheEndingsComeUpAndDraw) {

@@ -17,15 +17,23 @@ ROTATION = {"Left Upper": 0, "Right Upper": 90, "Right Bottom": 180, "Left Botto
 
 def piece(part, size):
     half = size / 2
-    moulding = ('<rect x="0" y="%g" width="%d" height="%g" fill="url(#gold)" stroke="%s" '
-                'stroke-width="1"/>' % (size * 0.3, size, size * 0.4, art.GOLD[3]))
+    # The box's edge runs through the middle of each piece. The moulding stands wholly outside
+    # it, so that the box's padding keeps the words clear of the frame.
+    band = size * 0.4
+    outer = half - band
+
+    def arm(left):
+        return ('<rect x="%g" y="%g" width="%g" height="%g" fill="url(#gold)" stroke="%s" '
+                'stroke-width="1"/>' % (left, outer, size - left, band, art.GOLD[3]))
     if part.startswith("Middle") or part.endswith("Middle"):
-        body = moulding
+        body = arm(0)
     else:
-        body = ('<path d="M%g,%d V%g H%d" fill="none" stroke="url(#gold)" stroke-width="%g"/>'
+        # Two arms of the edges' moulding, the second mirrored across the diagonal so that its
+        # outer side stays outside, under a lapis stud.
+        body = ('%s<g transform="matrix(0 1 1 0 0 0)">%s</g>'
                 '<circle cx="%g" cy="%g" r="%g" fill="url(#lapis)" stroke="%s" '
-                'stroke-width="1.5"/>' % (half, size, half, size, size * 0.4, half, half,
-                                          size * 0.34, art.GOLD[2]))
+                'stroke-width="1.5"/>' % (arm(outer), arm(outer), outer + band / 2,
+                                          outer + band / 2, size * 0.3, art.GOLD[2]))
     return art.document(size, size, '<g transform="rotate(%d %g %g)">%s</g>'
                         % (ROTATION[part], half, half, body))
 

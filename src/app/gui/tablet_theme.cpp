@@ -1,5 +1,6 @@
 #include "app/gui/tablet_theme.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <typeinfo>
 
@@ -24,16 +25,24 @@ PARVEL_REGISTER(CJWindowTabletTheme, 1.0f) {
 
 namespace {
 
-// Room round the title inside its band.
-constexpr int kTitleGap = 2;  // pixels
+// Room round the title inside its band: above its capitals, and below its deepest letters,
+// which a title without them leaves to the band as well.
+constexpr int kTitleGapAbove = 4;  // pixels
+constexpr int kTitleGapBelow = 2;  // pixels
+// Letters that reach as far below the line as any.
+constexpr const char* kDeepLetters = "gjpqy";
 
 CFont* FontAt(ListIndex index) {
     CFontLibrary& fonts = GetFontLibrary();
     return index != 0 && index < fonts.GetCount() ? fonts.GetByIndex(index) : nullptr;
 }
 
-int LineHeight(CFont* font) {
-    return font != nullptr ? font->GetLineHeight() : 0;
+// How far below a line's top its letters reach: a glyph hangs from the line's top by the
+// font's descent, so the foot of a deep letter lies lower than the line height.
+int LineDepth(CFont* font) {
+    if (font == nullptr)
+        return 0;
+    return std::max(font->GetLineHeight(), font->GetInkBottom(kDeepLetters) + 1);
 }
 
 // Rings round the inside of the rectangle, outermost first, one pixel each.
@@ -136,7 +145,7 @@ int CTabletDialogLook::GetTitleBarHeight() {
     const int frame = CJWindowTabletTheme::kFrameWidth;
     if (GetDialog().GetTitle().IsEmpty())
         return frame;
-    return frame + LineHeight(GetFont()) + 2 * kTitleGap + 1;
+    return frame + kTitleGapAbove + LineDepth(GetFont()) + kTitleGapBelow + 1;
 }
 
 void CTabletDialogLook::DrawBackground(COffsetClippedProxyFrame& frame) {
@@ -152,7 +161,8 @@ void CTabletDialogLook::DrawBackground(COffsetClippedProxyFrame& frame) {
     // A gold line closes the band.
     frame.FillRectLTRB(inset, bottom, width - inset, bottom + 1, m_Theme.GetGold());
     if (CFont* font = GetFont())
-        font->DrawText(frame, width / 2, inset + kTitleGap, dialog.GetTitle(), kAlignCenter, 0);
+        font->DrawText(frame, width / 2, inset + kTitleGapAbove, dialog.GetTitle(), kAlignCenter,
+                       0);
 }
 
 void CTabletDialogLook::DrawForeground(COffsetClippedProxyFrame& frame) {

@@ -176,6 +176,10 @@ void SetHelpTextPrinter(HelpTextPrinter printer) {
     HelpPrinter = printer;
 }
 
+HelpTextPrinter GetHelpTextPrinter() {
+    return HelpPrinter;
+}
+
 const ObjectProperty& GetToolTipProperty() {
     return AdoptPluginProperty(ToolTipProperty, "Tool Tip", CPropPluginToolTip::SGetClassInfo());
 }

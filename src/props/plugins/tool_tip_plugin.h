@@ -91,6 +91,7 @@ using DisabledToolTipQuery = bool (*)(const CProp& prop);
 using HelpTextPrinter = bool (*)(const HelpTextRequest& request);
 void SetDisabledToolTipQuery(DisabledToolTipQuery query);
 void SetHelpTextPrinter(HelpTextPrinter printer);
+HelpTextPrinter GetHelpTextPrinter();
 
 const ObjectProperty& GetToolTipProperty();
 CPropPluginToolTip* GetPropToolTip(const CProp& prop);

@@ -53,7 +53,7 @@ TEST_F(TabletTheme, ADialogIsFramedInGoldWithItsTitleOnALapisBand) {
     CJDialog plain(m_Host.get(), "");
     ASSERT_NE(dynamic_cast<CTabletDialogLook*>(titled.GetLook()), nullptr);
     const int line = titled.GetFont()->GetLineHeight();
-    EXPECT_EQ(titled.GetTopInset(), CJWindowTabletTheme::kFrameWidth + line + 5);
+    EXPECT_GT(titled.GetTopInset(), CJWindowTabletTheme::kFrameWidth + line);
     EXPECT_EQ(plain.GetTopInset(), CJWindowTabletTheme::kFrameWidth);
 
     titled.SetSize(120, 80);
@@ -64,6 +64,34 @@ TEST_F(TabletTheme, ADialogIsFramedInGoldWithItsTitleOnALapisBand) {
     // The band, left of the centred title.
     EXPECT_EQ(Pixel(CJWindowTabletTheme::kFrameWidth + 1, CJWindowTabletTheme::kFrameWidth + 1),
               Rgb(m_Theme.GetLapis()));
+}
+
+// The title's letters, those that reach below the line as well, stand inside the band with lapis
+// above and below them, clear of the gold line that closes it.
+TEST_F(TabletTheme, TheTitleStandsInsideItsBandWithRoomAboveAndBelow) {
+    constexpr int kRoom = 2;  // rows of lapis at least, above and below the letters
+    CJDialog titled(m_Host.get(), "Sets gy");
+    titled.SetSize(160, 80);
+    DrawAlone(titled);
+    const int inset = CJWindowTabletTheme::kFrameWidth;
+    const int goldLine = titled.GetTopInset() - 1;
+    int first = -1, last = -1;
+    for (int y = inset; y < 80 - inset; ++y)
+        for (int x = inset; x < 160 - inset; ++x) {
+            const std::uint32_t pixel = Pixel(x, y);
+            const bool band = pixel == Rgb(m_Theme.GetLapis()) ||
+                              pixel == Rgb(m_Theme.GetDarkLapis()) ||
+                              pixel == Rgb(m_Theme.GetGold());
+            if (y <= goldLine && !band) {
+                first = first < 0 ? y : first;
+                last = y;
+            }
+        }
+    ASSERT_GE(first, 0) << "no title drawn";
+    EXPECT_GE(first, inset + kRoom);
+    EXPECT_LT(last, goldLine - kRoom);
+    for (int x = inset; x < 160 - inset; ++x)
+        EXPECT_EQ(Pixel(x, goldLine), Rgb(m_Theme.GetGold())) << x;
 }
 
 // A push button is a lapis face in a gold rim; a check box keeps the classic look.
