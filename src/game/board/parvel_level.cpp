@@ -574,14 +574,22 @@ void CPropParvelLevel::ReleaseRevealedSequencesOfLastLevel() {
     if (!m_IsPlayMode)
         return;
     // The play screen makes a level prop afresh for each level, so what the last one revealed
-    // is kept for the process.
-    static std::vector<ListIndex> s_LastRevealed;
-    std::vector<ListIndex> current = RevealedSequencesOfLevel();
+    // is kept for the process, with the names, since a new start of the game in the process
+    // fills the library anew.
+    struct Revealed {
+        ListIndex sequence;
+        DString name;
+    };
+    static std::vector<Revealed> s_LastRevealed;
+    const std::vector<ListIndex> current = RevealedSequencesOfLevel();
     CSequenceLibrary& library = GetSequenceLibrary();
-    for (const ListIndex sequence : s_LastRevealed)
-        if (!std::binary_search(current.begin(), current.end(), sequence))
-            (void)library.ReleaseFrames(sequence);
-    s_LastRevealed = std::move(current);
+    for (const Revealed& last : s_LastRevealed)
+        if (!std::binary_search(current.begin(), current.end(), last.sequence) &&
+            last.sequence < library.GetCount() && last.name == library.GetName(last.sequence))
+            (void)library.ReleaseFrames(last.sequence);
+    s_LastRevealed.clear();
+    for (const ListIndex sequence : current)
+        s_LastRevealed.push_back({sequence, DString(library.GetName(sequence))});
 }
 
 FPoint CPropParvelLevel::GetGlyphParticleOffset(std::uint32_t glyph) const {
