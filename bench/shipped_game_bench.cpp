@@ -25,6 +25,12 @@
 //   longest_pass_ms         the longest pass of all; the label names the three levels
 //   play_median_copies, play_p99_copies   ShippedPlay: the highest median and 99th percentile of
 //                   its levels' steady play, in frame copies
+//   peak_rss_mb     the process's peak resident size from the moment the campaign began
+//   before_game_mb  what was resident then: code and libraries, most of which a player's
+//                   process holds as well
+//   harness_mb      the benchmark's own share: its recordings of the passes and the libraries
+//                   that only it loads (benchmark, test and peer libraries)
+//   game_peak_mb    the peak less the harness's share: what a player's process would hold
 
 #include <benchmark/benchmark.h>
 
@@ -133,6 +139,37 @@ double StatusKilobytes(std::string_view field) {
     return kilobytes;
 }
 
+// The resident size of the libraries that only the benchmark loads (the benchmark and test
+// libraries, the pixel jobs' peer), from /proc/self/smaps, in kB. The rest of what the process
+// held before the game (the C and C++ libraries, SDL, the program's own code) a player's process
+// holds too, so it is the game's.
+double HarnessLibraryKilobytes() {
+    std::FILE* maps = std::fopen("/proc/self/smaps", "r");
+    if (maps == nullptr)
+        return 0;
+    constexpr std::string_view kHarnessLibraries[] = {"/libbenchmark", "/libgtest", "/libgmock",
+                                                      "/libpixman"};
+    double kilobytes = 0;
+    bool inHarnessLibrary = false;
+    char line[512];
+    while (std::fgets(line, sizeof line, maps) != nullptr) {
+        const std::string_view text(line);
+        // A mapping's first line is "start-end perms offset device inode [path]"; its fields'
+        // lines begin with a capitalised name and a colon.
+        const std::size_t colon = text.find(':');
+        const bool isField = colon != std::string_view::npos && colon < text.find(' ');
+        if (!isField) {
+            inHarnessLibrary = std::any_of(
+                std::begin(kHarnessLibraries), std::end(kHarnessLibraries),
+                [&](std::string_view name) { return text.find(name) != std::string_view::npos; });
+        } else if (inHarnessLibrary && text.starts_with("Rss:")) {
+            kilobytes += std::strtod(line + 4, nullptr);
+        }
+    }
+    std::fclose(maps);
+    return kilobytes;
+}
+
 // Lets the peak resident size start again from what is resident now, so that what ran before in
 // the process (the pixel benchmarks' frames) is not counted.
 void ResetPeakResidentSize() {
@@ -219,6 +256,13 @@ protected:
         return *m_Passes;
     }
 
+    // The level's recording ends and keeps only the room it filled.
+    void End() {
+        if (m_Passes != nullptr)
+            m_Passes->shrink_to_fit();
+        m_Passes = nullptr;
+    }
+
     std::vector<double>* m_Passes = nullptr;
 
 private:
@@ -282,7 +326,7 @@ private:
         figures.levels.back().wonFrom = m_Passes->size();
         // The won screen settles and what winning saves is written.
         Frames(kFramesToSettle);
-        m_Passes = nullptr;
+        End();
         figures.levels.back().residentKilobytes = StatusKilobytes("VmRSS");
         // The last level of some sets ends on an ending shown over the won screen.
         if (TopName() != "LevelWon")
@@ -307,7 +351,7 @@ private:
         LearnEveryLesson(player);
         figures.levels.back().wonFrom = figures.levels.back().passes.size();
         figures.levels.back().residentKilobytes = StatusKilobytes("VmRSS");
-        m_Passes = nullptr;
+        End();
         if (TopName() != "TutorialDone") {
             figures.failure = "the tutorial ends on " + TopName();
             return;
@@ -497,12 +541,11 @@ void ShippedCampaign(benchmark::State& state) {
             state.SkipWithError("no game folder");
             return;
         }
-        // What the benchmark's process holds before the game: its code, libraries and the
-        // benchmark library, none of which a player's process has in this form.
         ResetPeakResidentSize();
-        const double harnessKilobytes = StatusKilobytes("VmRSS");
+        const double beforeGameKilobytes = StatusKilobytes("VmRSS");
         ShippedGameRun::Figures figures = ShippedGameRun().Run();
         const double peakKilobytes = StatusKilobytes("VmHWM");
+        const double harnessLibraryKilobytes = HarnessLibraryKilobytes();
         fixtures::RemoveGameFolder();
         if (!figures.failure.empty()) {
             state.SkipWithError(("the campaign stopped: " + figures.failure).c_str());
@@ -540,13 +583,15 @@ void ShippedCampaign(benchmark::State& state) {
         state.counters["busiest_median_copies"] = busiestMedian / copy;
         state.counters["worst_p99_copies"] = worstP99 / copy;
         state.counters["longest_pass_ms"] = longestPass;
-        // The recordings of the passes are the benchmark's too.
+        // The benchmark's own share: its recordings of the passes and the libraries that only
+        // it loads.
         double recordedBytes = 0;
         for (const LevelPasses& level : figures.levels)
             recordedBytes += static_cast<double>(level.passes.capacity() * sizeof(double));
         constexpr double kKilobytesPerMegabyte = 1024;
-        const double harness = harnessKilobytes + recordedBytes / kKilobytesPerMegabyte;
+        const double harness = harnessLibraryKilobytes + recordedBytes / kKilobytesPerMegabyte;
         state.counters["peak_rss_mb"] = peakKilobytes / kKilobytesPerMegabyte;
+        state.counters["before_game_mb"] = beforeGameKilobytes / kKilobytesPerMegabyte;
         state.counters["harness_mb"] = harness / kKilobytesPerMegabyte;
         state.counters["game_peak_mb"] = (peakKilobytes - harness) / kKilobytesPerMegabyte;
         state.SetLabel("busiest: " + busiest->name + "; worst p99: " + worst->name +

@@ -67,6 +67,8 @@ public:
     bool HasVisiblePixels() const;
     // Trims every block to its exact size (after a filter chain).
     void CompactBlocks();
+    // Moves the other frame's image (blocks, size, format, origin) here; the other is freed.
+    void TakeImageFrom(CFrame& other);
     // Flags other than the depth and storage bits are the caller's (e.g. kPixelStorageExtra).
     void SetFlags(std::uint32_t flags) { m_Flags = flags; }
 
@@ -188,8 +190,6 @@ private:
     std::uint32_t BlockSizeForRecord(int index) const;
     [[nodiscard]] bool ReadRawBlocks(CFileBuf& file, const std::uint32_t* sizes);
     [[nodiscard]] bool ReadFrameCacheJpeg(CFileBuf& file);
-    // Moves the other frame's image (blocks, size, format, origin) here; the other is freed.
-    void TakeImageFrom(CFrame& other);
     [[nodiscard]] bool BuildFromSource(CFrameImageIO& reader, std::string_view folder,
                                        std::string_view name, const CFrameFilter* chain,
                                        OpenFlags openFlags);

@@ -104,9 +104,11 @@ CSequence::~CSequence() {
 void CSequence::Clear() {
     m_Frames.clear();
     m_FrameCount = 0;
+    m_FramesReleased = false;
 }
 
 void CSequence::SetFrameCount(std::uint32_t count) {
+    (void)ReadReleasedFrames();
     std::vector<std::unique_ptr<CFrame>> kept;
     kept.swap(m_Frames);
     kept.resize(std::min(count, kMaxSequenceSlots));
@@ -117,18 +119,22 @@ void CSequence::SetFrameCount(std::uint32_t count) {
 
 void CSequence::ResizeSlots(std::uint32_t count) {
     m_AnnouncedSlots = count;
+    m_FramesReleased = false;
     m_Frames.clear();
     m_Frames.resize(count);
     m_FrameCount = count;
 }
 
 void CSequence::AppendFrame(std::unique_ptr<CFrame> frame) {
+    (void)ReadReleasedFrames();
     m_Frames.push_back(std::move(frame));
     m_FrameCount = static_cast<std::uint32_t>(m_Frames.size());
     RecomputeBounds();
 }
 
 void CSequence::TakeFramesFrom(CSequence& other) {
+    (void)other.ReadReleasedFrames();
+    m_FramesReleased = false;
     m_Frames = std::move(other.m_Frames);
     m_FrameCount = static_cast<std::uint32_t>(m_Frames.size());
     m_Bounds = other.m_Bounds;
@@ -136,12 +142,15 @@ void CSequence::TakeFramesFrom(CSequence& other) {
 }
 
 CFrame* CSequence::GetFrame(std::uint32_t index) const {
+    if (m_FramesReleased) [[unlikely]]
+        (void)ReadReleasedFrames();
     return index < m_Frames.size() ? m_Frames[index].get() : nullptr;
 }
 
 CFrame* CSequence::GetFrameForClock() const {
     if (m_Frames.empty())
         return nullptr;
+    (void)ReadReleasedFrames();
     const std::uint32_t ticks = GetTickCountMs() & kClockTickMask;
     const float frames = static_cast<float>(ticks) * m_FramesPerSecond * kMillisecondsToSeconds;
     // Halves go to the even neighbour; a negative rate counts from the end.
@@ -179,6 +188,7 @@ IRect* CSequence::GetBounds(IRect* out) const {
 }
 
 void CSequence::RecomputeBounds() {
+    (void)ReadReleasedFrames();
     m_Bounds = EmptyBounds();
     for (const std::unique_ptr<CFrame>& frame : m_Frames) {
         if (!frame)
@@ -194,6 +204,7 @@ void CSequence::RecomputeBounds() {
 void CSequence::OffsetFrames(std::int32_t dx, std::int32_t dy) {
     if (dx == 0 && dy == 0)
         return;
+    (void)ReadReleasedFrames();
     for (const std::unique_ptr<CFrame>& frame : m_Frames) {
         if (frame)
             frame->OffsetOrigin(-dx, -dy);

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/strings/dstring.h"
 #include "objects/properties/list_item_property.h"
 #include "objects/reflection/object.h"
 #include "pixels/frame_pixels.h"
@@ -127,6 +128,18 @@ public:
     CBlitType* GetBlitType() const;
     // Deletes every frame; the properties and the bounds stay.
     void Clear();
+
+    // --- Letting go of the pixels -------------------------------------------------------------
+    // Frees the pixels of every frame while the frames themselves, their count, the bounds and
+    // the properties stay, so that whoever holds the sequence or one of its frames still holds a
+    // live object (an empty frame until it is read again). The next access to a frame through
+    // the sequence reads the pixels back from the cache they were loaded from. Only a sequence
+    // that Load filled and whose cache is still there can do this; answers whether it did.
+    bool ReleaseFrames();
+    bool HasReleasedFrames() const { return m_FramesReleased; }
+    // Reads released frames back into the same frame objects now; nothing when none are
+    // released. False when the cache no longer reads as the same frames: they then stay empty.
+    bool ReadReleasedFrames() const;
     // Appends a slot (null for an empty one) and recomputes the bounds.
     void AppendFrame(std::unique_ptr<CFrame> frame);
     // Takes over the frames and bounds of another sequence, leaving it empty.
@@ -168,6 +181,10 @@ private:
     // The count last given to SetFrameCount, before the cap: a binary record that announces more
     // slots than a sequence takes is damaged.
     std::uint32_t m_AnnouncedSlots = 0;
+    // Where Load found the frames, so that released frames can be read again.
+    DString m_CacheFolder;
+    DString m_CacheName;
+    mutable bool m_FramesReleased = false;
 };
 
 // The ".Sequence" cache of a sequence: "Cache/<folder>/<name>.Sequence".

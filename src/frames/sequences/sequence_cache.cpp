@@ -292,17 +292,49 @@ CFrameFilter& ApplySequenceFlagsToChain(const CSequence& sequence, CFrameFilter*
 
 bool CSequence::Load(std::string_view folder, std::string_view name, const CFrameFilter* chain) {
     const DString cachePath = GetSequenceCachePath(folder, name);
-    if (FileExistsInArchives(cachePath.View(), 0) || !IsCacheStale(folder, name)) {
-        if (LoadCache(folder, name))
-            return true;
+    bool loaded = false;
+    if (FileExistsInArchives(cachePath.View(), 0) || !IsCacheStale(folder, name))
+        loaded = LoadCache(folder, name);
+    if (!loaded) {
+        DString text;
+        text.Format("Building sequence \"%s/%s\" from Images", Text(folder).CStr(),
+                    Text(name).CStr());
+        PrintProgress(text, true, 0);
+        Clear();
+        loaded = BuildFromSource(folder, name, chain) || LoadCache(folder, name);
     }
-    DString text;
-    text.Format("Building sequence \"%s/%s\" from Images", Text(folder).CStr(), Text(name).CStr());
-    PrintProgress(text, true, 0);
-    Clear();
-    if (BuildFromSource(folder, name, chain))
+    m_CacheFolder = loaded ? Text(folder) : DString();
+    m_CacheName = loaded ? Text(name) : DString();
+    return loaded;
+}
+
+bool CSequence::ReleaseFrames() {
+    if (m_FramesReleased)
         return true;
-    return LoadCache(folder, name);
+    if (m_CacheName.IsEmpty() || m_Frames.empty() ||
+        !DataFileExists(GetSequenceCachePath(m_CacheFolder.View(), m_CacheName.View()).View(), 0))
+        return false;
+    for (const std::unique_ptr<CFrame>& frame : m_Frames) {
+        if (frame)
+            frame->Free();
+    }
+    m_FramesReleased = true;
+    return true;
+}
+
+bool CSequence::ReadReleasedFrames() const {
+    if (!m_FramesReleased)
+        return true;
+    m_FramesReleased = false;
+    CSequence cached;
+    if (!cached.LoadCache(m_CacheFolder.View(), m_CacheName.View()) ||
+        cached.m_Frames.size() != m_Frames.size())
+        return false;
+    for (std::size_t i = 0; i < m_Frames.size(); ++i) {
+        if (m_Frames[i] && cached.m_Frames[i])
+            m_Frames[i]->TakeImageFrom(*cached.m_Frames[i]);
+    }
+    return true;
 }
 
 bool CSequence::IsCacheStale(std::string_view folder, std::string_view name) const {

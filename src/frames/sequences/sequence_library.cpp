@@ -146,6 +146,26 @@ int CSequenceLibrary::AddCopy(std::uint32_t source, const DString& name) {
     return model == nullptr ? kNotFound : AddSaved(model->Clone(), name);
 }
 
+bool CSequenceLibrary::ReleaseFrames(std::uint32_t index) {
+    const Entry* entry = GetEntry(index);
+    if (entry == nullptr || entry->loading || !entry->object)
+        return false;
+    return static_cast<CSequence&>(*entry->object).ReleaseFrames();
+}
+
+CSequence* CSequenceLibrary::ReadWhole(std::uint32_t index) {
+    CSequence* sequence = GetByIndex(index);
+    if (sequence != nullptr)
+        (void)sequence->ReadReleasedFrames();
+    return sequence;
+}
+
+bool CSequenceLibrary::IsReadWhole(std::uint32_t index) const {
+    const Entry* entry = GetEntry(index);
+    return entry != nullptr && entry->object &&
+           !static_cast<const CSequence&>(*entry->object).HasReleasedFrames();
+}
+
 CSequenceLibrary& GetSequenceLibrary() {
     static CSequenceLibrary library;
     return library;

@@ -28,6 +28,15 @@ public:
     // A copy of the entry's sequence under the name, saved the same way.
     int AddCopy(std::uint32_t source, const DString& name);
 
+    // Lets go of the pixels of a loaded entry's sequence, which reads them back on its next use
+    // (CSequence::ReleaseFrames); an entry not loaded stays as it is. Answers whether it did.
+    bool ReleaseFrames(std::uint32_t index);
+    // The entry's sequence with its frames in memory: loaded on first use, or its released
+    // frames read back. Null as GetByIndex.
+    CSequence* ReadWhole(std::uint32_t index);
+    // Whether the entry is loaded with its frames in memory.
+    bool IsReadWhole(std::uint32_t index) const;
+
     // The browser item of an entry of the process's library: the editor's asset browser makes
     // its items through this factory.
     static std::unique_ptr<ItemView> CreateBrowsableImage(FolderTree* tree, std::uint32_t index);

@@ -1,5 +1,7 @@
 #include "game/board/parvel_level.h"
 
+#include <algorithm>
+
 #include "frames/dirty/dirty_rect_frame.h"
 #include "frames/frame.h"
 #include "frames/sequences/sequence_library.h"
@@ -231,6 +233,7 @@ void CPropParvelLevel::ResetForNewAttempt() {
     m_LevelWonRecorded = false;
     BuildBoardState();
     DeleteBoardFrames();
+    ReleaseRevealedSequencesOfLastLevel();
     if (CPropParvelLevelStyleSheet* level = GetCurrentLevelStyleSheet()) {
         RestartGlyphScripts();
         if (CWormSpawner* spawner = level->GetWormSpawner())
@@ -242,6 +245,7 @@ void CPropParvelLevel::Resume() {
     m_BoardChangeCounter = 0;
     m_LevelWonRecorded = false;
     DeleteBoardFrames();
+    ReleaseRevealedSequencesOfLastLevel();
     Live().DeleteAllBoardPowerUps();
     MarkOpenIndexStale();
     if (GetCurrentLevelStyleSheet() == nullptr)
@@ -541,6 +545,51 @@ void CPropParvelLevel::ReadRevealedSequencesAhead(std::uint32_t glyph) {
         ++m_ReadAheadProps;
         return;
     }
+}
+
+std::vector<ListIndex> CPropParvelLevel::RevealedSequencesOfLevel() const {
+    std::vector<ListIndex> sequences;
+    CPropParvelLevelStyleSheet* level = GetCurrentLevelStyleSheet();
+    if (level == nullptr)
+        return sequences;
+    constexpr auto kRevealed = CPropParvelGlyphStyleSheet::kRevealedProps;
+    for (std::uint32_t g = 0; g < level->GetGlyphCount(); ++g) {
+        const CPropParvelGlyphStyleSheet* sheet = level->GetGlyph(static_cast<std::int32_t>(g));
+        if (sheet == nullptr)
+            continue;
+        for (std::uint32_t i = 0; i < sheet->GetPropCount(kRevealed); ++i) {
+            const CProp* prop = sheet->GetProp(kRevealed, i);
+            if (prop != nullptr && prop->IsKindOf(CPropFrameSequence::SGetClassInfo()))
+                if (const ListIndex sequence =
+                        static_cast<const CPropFrameSequence*>(prop)->GetFrameSequence())
+                    sequences.push_back(sequence);
+        }
+    }
+    std::sort(sequences.begin(), sequences.end());
+    sequences.erase(std::unique(sequences.begin(), sequences.end()), sequences.end());
+    return sequences;
+}
+
+void CPropParvelLevel::ReleaseRevealedSequencesOfLastLevel() {
+    if (!m_IsPlayMode)
+        return;
+    // The play screen makes a level prop afresh for each level, so what the last one revealed
+    // is kept for the process, with the names, since a new start of the game in the process
+    // fills the library anew.
+    struct Revealed {
+        ListIndex sequence;
+        DString name;
+    };
+    static std::vector<Revealed> s_LastRevealed;
+    const std::vector<ListIndex> current = RevealedSequencesOfLevel();
+    CSequenceLibrary& library = GetSequenceLibrary();
+    for (const Revealed& last : s_LastRevealed)
+        if (!std::binary_search(current.begin(), current.end(), last.sequence) &&
+            last.sequence < library.GetCount() && last.name == library.GetName(last.sequence))
+            (void)library.ReleaseFrames(last.sequence);
+    s_LastRevealed.clear();
+    for (const ListIndex sequence : current)
+        s_LastRevealed.push_back({sequence, DString(library.GetName(sequence))});
 }
 
 FPoint CPropParvelLevel::GetGlyphParticleOffset(std::uint32_t glyph) const {

@@ -177,6 +177,12 @@ private:
     // Reads one more of the sequences that the glyph's completion shows, a prop a pass, so that
     // the completing pass does not read them all at once.
     void ReadRevealedSequencesAhead(std::uint32_t glyph);
+    // The sequences that the current level's glyphs reveal, sorted; the pixels of those that the
+    // level played before revealed and this one does not are let go (their library reads them
+    // back whole when they are next used), so that the pictures of the levels played do not
+    // pile up over a run.
+    std::vector<ListIndex> RevealedSequencesOfLevel() const;
+    void ReleaseRevealedSequencesOfLastLevel();
     // The particles of the glyph's markers follow the markers on the board while its words show.
     void UpdateGlyphParticleMarkers(std::uint32_t glyph, float dt);
     void DrawGlyphParticleMarkers(std::uint32_t glyph);

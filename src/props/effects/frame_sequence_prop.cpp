@@ -101,8 +101,8 @@ void CPropFrameSequence::Update(float dt) {
 }
 
 void CPropFrameSequence::ReadFrameSequence() const {
-    if (m_FrameSequence != 0 && !GetSequenceLibrary().IsItemLoaded(m_FrameSequence))
-        (void)LibrarySequence(m_FrameSequence);
+    if (m_FrameSequence != 0 && !GetSequenceLibrary().IsReadWhole(m_FrameSequence))
+        (void)GetSequenceLibrary().ReadWhole(m_FrameSequence);
 }
 
 void CPropFrameSequence::Draw() {

@@ -34,6 +34,7 @@ public:
     float GetPlayhead() const { return m_Playhead; }
     float GetInitialAngle() const { return m_InitialAngle; }
     void SetPlayhead(float fraction) { m_Playhead = fraction; }
+    ListIndex GetFrameSequence() const { return m_FrameSequence; }
     void SetFrameSequence(ListIndex sequence) { m_FrameSequence = sequence; }
     // Reads "Frame Sequence" from its library now if it is not read yet, so that the prop's
     // first draw finds it there.

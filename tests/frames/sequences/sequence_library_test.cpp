@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -207,6 +208,103 @@ TEST_F(SequenceLibraryTest, TheBrowserItemPlaysStepsAndMarks) {
     IRect bounds;
     item.GetBounds(bounds);
     EXPECT_EQ(bounds, (IRect{0, 0, 2, 2}));
+}
+
+// Everything a frame holds of its image: size, origin, flags and the bytes of every block.
+std::vector<std::uint8_t> ImageOf(CFrame& frame) {
+    std::vector<std::uint8_t> image;
+    for (const std::int32_t value :
+         {static_cast<std::int32_t>(frame.GetWidth()), static_cast<std::int32_t>(frame.GetHeight()),
+          frame.GetOriginX(), frame.GetOriginY(), static_cast<std::int32_t>(frame.GetFlags())})
+        image.insert(image.end(), reinterpret_cast<const std::uint8_t*>(&value),
+                     reinterpret_cast<const std::uint8_t*>(&value) + sizeof value);
+    for (const FrameBlock block : {FrameBlock::Pixels, FrameBlock::Second, FrameBlock::Third,
+                                   FrameBlock::Fourth, FrameBlock::Fifth}) {
+        const std::uint8_t* bytes = frame.GetBlockForWrite(block);
+        image.push_back(0xB1);  // keeps an absent block apart from an empty one
+        if (bytes != nullptr)
+            image.insert(image.end(), bytes, bytes + frame.GetBlockSize(block));
+    }
+    return image;
+}
+
+// An image whose pixels all differ, with a transparent border that the build crops.
+void WritePicture(const std::string& path, std::uint32_t width, std::uint32_t height) {
+    CFrame image;
+    image.Create(width, height, 32);
+    for (std::uint32_t y = 1; y + 1 < height; ++y)
+        for (std::uint32_t x = 1; x + 1 < width; ++x) {
+            const std::uint32_t pixel = 0xFF000000u | (x * 37u) << 16 | (y * 53u) << 8 | (x ^ y);
+            std::memcpy(
+                image.PixelAddress(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)),
+                &pixel, sizeof pixel);
+        }
+    ASSERT_TRUE(WriteTGA(image, path, kOpenCreateFolders)) << path;
+}
+
+TEST_F(SequenceLibraryTest, ReleasedFramesAreReadBackWholeIntoTheSameFrames) {
+    WritePicture("Resources/-Glyph/a.TGA", 9, 7);
+    WritePicture("Resources/-Glyph/b.TGA", 12, 5);
+    WriteImage("Resources/-Other/a.TGA", 4, 4);
+    CSequenceLibrary library;
+    library.SetPendingFolder(nullptr, "Resources", 0);
+    ASSERT_EQ(library.GetCount(), 2u);
+    CSequence* sequence = library.GetByIndex(0);
+    ASSERT_NE(sequence, nullptr);
+    ASSERT_EQ(sequence->GetFrameCount(), 2u);
+    // What live objects hold: the sequence, its frames, and what they show.
+    const std::vector<CFrame*> frames{sequence->GetFrame(0), sequence->GetFrame(1)};
+    std::vector<std::vector<std::uint8_t>> images;
+    for (CFrame* frame : frames)
+        images.push_back(ImageOf(*frame));
+    IRect bounds;
+    sequence->GetBounds(&bounds);
+
+    // Once by a frame asked of the sequence, once by the library's read ahead of a use.
+    for (const bool throughLibrary : {false, true}) {
+        SCOPED_TRACE(throughLibrary ? "read whole by the library" : "read on a frame's access");
+        ASSERT_TRUE(library.ReleaseFrames(0));
+        EXPECT_FALSE(library.IsReadWhole(0));
+        EXPECT_TRUE(library.IsItemLoaded(0));
+        // The objects live on, empty, with the count and bounds kept.
+        EXPECT_EQ(frames[0]->GetWidth(), 0u);
+        EXPECT_EQ(frames[0]->GetBlockForWrite(FrameBlock::Pixels), nullptr);
+        EXPECT_EQ(sequence->GetFrameCount(), 2u);
+        IRect kept;
+        EXPECT_EQ(*sequence->GetBounds(&kept), bounds);
+
+        if (throughLibrary) {
+            EXPECT_EQ(library.ReadWhole(0), sequence);
+            EXPECT_TRUE(library.IsReadWhole(0));
+        }
+        EXPECT_EQ(sequence->GetFrame(1), frames[1]);
+        EXPECT_TRUE(library.IsReadWhole(0));
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            EXPECT_EQ(ImageOf(*frames[i]), images[i]) << i;
+    }
+}
+
+TEST_F(SequenceLibraryTest, OnlyWhatTheCacheCanGiveBackIsReleased) {
+    WriteImage("Resources/-Glyph/a.TGA", 6, 6);
+    WriteImage("Resources/-Other/a.TGA", 4, 4);
+    CSequenceLibrary library;
+    library.SetPendingFolder(nullptr, "Resources", 0);
+    ASSERT_EQ(library.GetCount(), 2u);
+    // An entry not loaded stays so.
+    EXPECT_FALSE(library.ReleaseFrames(1));
+    EXPECT_FALSE(library.IsItemLoaded(1));
+    EXPECT_FALSE(library.IsReadWhole(1));
+    // A sequence made in memory has no cache to read its frames from.
+    std::unique_ptr<CSequence> made = MakeSequence(2);
+    EXPECT_FALSE(made->ReleaseFrames());
+    EXPECT_EQ(made->GetFrame(1)->GetWidth(), 2u);
+    // Nor has one whose cache has gone since it was loaded.
+    CSequence* sequence = library.GetByIndex(0);
+    ASSERT_NE(sequence, nullptr);
+    ASSERT_TRUE(std::filesystem::remove(fixtures::GetGamePath("Cache/Resources/Glyph.Sequence")));
+    EXPECT_FALSE(library.ReleaseFrames(0));
+    EXPECT_TRUE(library.IsReadWhole(0));
+    EXPECT_NE(sequence->GetFrame(0)->GetWidth(), 0u);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "frames/frame.h"
+#include "frames/images/tga_file_io.h"
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
 #include "game/board/board_records.h"
@@ -460,6 +462,58 @@ TEST_F(LevelTest, AGlyphsBoardPropsStandRelativeToTheBoard) {
                                   2 * board.top + kMarkAt.y + 1) &
                   0xFFFFFF,
               kBoardColour & 0xFFFFFF);
+}
+
+// The library index of a sequence loaded, as content is, from its source folder through its
+// cache, so that its pixels can be let go and read back; added under the name by the first call.
+ListIndex CachedSequence(const char* name, std::uint32_t word) {
+    CSequenceLibrary& library = GetSequenceLibrary();
+    if (const int index = library.Find(name); index >= 0)
+        return static_cast<ListIndex>(index);
+    CFrame image;
+    fixtures::MakeSolidFrame(image, 8, 8, word);
+    const std::string source = std::string("Resources/-") + name + "/a.TGA";
+    EXPECT_TRUE(WriteTGA(image, source, kOpenCreateFolders)) << source;
+    auto sequence = std::make_unique<CSequence>();
+    EXPECT_TRUE(sequence->Load("Resources", name, nullptr)) << name;
+    return static_cast<ListIndex>(library.AddLoadedItem(std::move(sequence), name));
+}
+
+TEST_F(LevelTest, BeginningAnotherLevelLetsGoOfThePicturesOnlyTheLastOneRevealed) {
+    const ListIndex mine = CachedSequence("test reveal last level", 0xFF102030);
+    const ListIndex shared = CachedSequence("test reveal both levels", 0xFF405060);
+    const auto reveal = [](CPropParvelGlyphStyleSheet& glyph, ListIndex sequence) {
+        auto prop = std::make_unique<CPropFrameSequence>();
+        prop->ResetToDefaults();
+        prop->SetFrameSequence(sequence);
+        glyph.AddProp(CPropParvelGlyphStyleSheet::kRevealedProps, std::move(prop));
+    };
+    CPropParvelGlyphStyleSheet& first = AddGlyph({kSquares[0]});
+    reveal(first, mine);
+    reveal(AddGlyph({kSquares[1]}), shared);
+    m_Board.ResetForNewAttempt();
+    CSequenceLibrary& library = GetSequenceLibrary();
+    // Trying the same level again keeps its pictures.
+    m_Board.ResetForNewAttempt();
+    EXPECT_TRUE(library.IsReadWhole(mine));
+    EXPECT_TRUE(library.IsReadWhole(shared));
+    const CFrame* held = library.GetByIndex(mine)->GetFrame(0);
+
+    CPropParvelLevelStyleSheet next;
+    next.ResetToDefaults();
+    auto glyph = std::make_unique<CPropParvelGlyphStyleSheet>();
+    glyph->ResetToDefaults();
+    reveal(*glyph, shared);
+    next.AddGlyph(std::move(glyph));
+    SetCurrentLevelStyleSheet(&next);
+    m_Board.ResetForNewAttempt();
+    EXPECT_FALSE(library.IsReadWhole(mine));
+    EXPECT_TRUE(library.IsReadWhole(shared));
+    // The held frame is still the sequence's, and its first use gives the picture back.
+    CFrame* again = library.GetByIndex(mine)->GetFrame(0);
+    EXPECT_EQ(again, held);
+    ASSERT_EQ(again->GetWidth(), 8u);
+    SetCurrentLevelStyleSheet(&m_Level);
 }
 
 TEST_F(LevelTest, TheLevelsPowerUpSpawnerCountsDownOnlyWhileTheBoardIsPlayed) {
