@@ -229,6 +229,7 @@ void CPropParvelLevel::ResetForNewAttempt() {
     live.DeleteAllBoardPowerUps();
     m_BoardChangeCounter = 0;
     m_LevelWonRecorded = false;
+    m_ReadAheadGlyph = kNoReadAheadGlyph;
     BuildBoardState();
     DeleteBoardFrames();
     if (CPropParvelLevelStyleSheet* level = GetCurrentLevelStyleSheet()) {
@@ -241,6 +242,7 @@ void CPropParvelLevel::ResetForNewAttempt() {
 void CPropParvelLevel::Resume() {
     m_BoardChangeCounter = 0;
     m_LevelWonRecorded = false;
+    m_ReadAheadGlyph = kNoReadAheadGlyph;
     DeleteBoardFrames();
     Live().DeleteAllBoardPowerUps();
     MarkOpenIndexStale();
@@ -528,6 +530,7 @@ void CPropParvelLevel::ReadRevealedSequencesAhead(std::uint32_t glyph) {
     if (glyph != m_ReadAheadGlyph) {
         m_ReadAheadGlyph = glyph;
         m_ReadAheadProps = 0;
+        return;
     }
     const CPropParvelGlyphStyleSheet* sheet = GlyphSheet(glyph);
     if (sheet == nullptr)
