@@ -1,7 +1,8 @@
 // The whole game over the shipped data, headless, as the module's tests start it. ShippedStart
 // times starts to the first menu, each in a process of its own as a player's start is: the first
-// builds the caches, the later ones find them built. ShippedCampaign starts the game twice in one
-// process and has the test player take the tutorial and win every level of the campaign through
+// builds the caches, the later ones find them built. ShippedCampaign has a child process build the
+// cache of every frame and sequence, as a player's earlier runs have, then starts the game twice
+// in its own process and has the test player take the tutorial and win every level through
 // the menus; every pass of the main loop is timed on the wall clock without the present, which a
 // wrapper around the screen times apart. It prints a row for the tutorial and for each level:
 // its passes from the press that enters it until its won screen has settled (the first pass,
@@ -54,6 +55,7 @@
 
 #include "app/game_shell.h"
 #include "app/shell_services.h"
+#include "app/start_up_loading.h"
 #include "foundation/math/random.h"
 #include "game/board/board_records.h"
 #include "platform/events.h"
@@ -217,14 +219,14 @@ public:
     void TestBody() override {}
 
 protected:
-    // Builds the game with the timing screen installed; the menu is on top, its fade ended.
+    // Builds the game with the timing screen installed, on the data and caches that
+    // BuildCachesInOwnProcess left in the game folder; the menu is on top, its fade ended.
     void SetUpTimed() {
-        SetUpTestSuite();
+        ListDataFonts();
         SetUp();
         m_Timing = new PresentTimingScreen(SetShellScreen(nullptr));
         (void)SetShellScreen(std::unique_ptr<ShellScreen>(m_Timing));
-        // A second start in this process reads every library of the first again, so all the
-        // caches are built before any pass is timed.
+        // A second start in this process, which reads every library of the first again.
         RestartGame();
         Frames(kFramesToSettle * 3);
         GetRandom().Seed(kGameSeed);
@@ -503,6 +505,30 @@ ShippedStartRun::Times StartInOwnProcess(bool copyData) {
     return times;
 }
 
+// A start that builds the cache of every frame and sequence of the game folder, as a player's
+// earlier runs have, in a child process so that what it loads is neither kept nor counted.
+bool BuildCachesInOwnProcess() {
+    class CacheBuildingRun final : public fixtures::ShippedGameTest {
+    public:
+        void TestBody() override {}
+        void Run() {
+            SetUpTestSuite();
+            SetUp();
+            LoadAllFrames();
+            LoadAllSequences();
+            TearDown();
+        }
+    };
+    const pid_t child = fork();
+    if (child == 0) {
+        CacheBuildingRun().Run();
+        _exit(0);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
 void ShippedStart(benchmark::State& state) {
     constexpr int kStarts = 7;
     for (auto _ : state) {
@@ -541,6 +567,14 @@ void ShippedCampaign(benchmark::State& state) {
             state.SkipWithError("no game folder");
             return;
         }
+        // The levels are timed as a player's later runs play them, every cache built; a player's
+        // first run builds them as it goes (ShippedStart's first_* figures).
+        if (!BuildCachesInOwnProcess()) {
+            state.SkipWithError("the caches were not built");
+            return;
+        }
+        // What the benchmark's process holds before the game: its code, libraries and the
+        // benchmark library, none of which a player's process has in this form.
         ResetPeakResidentSize();
         const double beforeGameKilobytes = StatusKilobytes("VmRSS");
         ShippedGameRun::Figures figures = ShippedGameRun().Run();
@@ -603,6 +637,10 @@ void ShippedPlay(benchmark::State& state) {
     for (auto _ : state) {
         if (!fixtures::CreateGameFolder()) {
             state.SkipWithError("no game folder");
+            return;
+        }
+        if (!BuildCachesInOwnProcess()) {
+            state.SkipWithError("the caches were not built");
             return;
         }
         std::string failure;

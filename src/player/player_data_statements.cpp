@@ -54,7 +54,7 @@ PARVEL_REGISTER(CStatementSaveProfiles, 1.0f) {
 }
 
 void CStatementSaveProfiles::Execute(ScriptContext& context) {
-    (void)GetPlayerProfileSet().Save();
+    (void)GetPlayerProfileSet().SaveInBackground();
     Finish(context);
 }
 
@@ -84,7 +84,7 @@ void CStatementUnlockLevel::Execute(ScriptContext& context) {
     CPlayerProfile* player = GetCurrentPlayerProfile();
     if (player != nullptr && levelCount > 0 && level < static_cast<std::uint32_t>(levelCount)) {
         player->GetLevelStats(m_LevelSetName, level).Unlock();
-        (void)GetPlayerProfileSet().Save();
+        (void)GetPlayerProfileSet().SaveInBackground();
     }
     Finish(context);
 }

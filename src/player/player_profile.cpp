@@ -160,7 +160,7 @@ bool CPlayerProfile::ResumeSuspendedGame(bool userMade) {
 
 void CPlayerProfile::DeleteSuspendedGame(bool userMade) {
     SuspendedSlot(userMade).reset();
-    (void)GetPlayerProfileSet().Save();
+    (void)GetPlayerProfileSet().SaveInBackground();
 }
 
 void CPlayerProfile::Update(float) {}

@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "foundation/files/disk_queries.h"
+#include "foundation/files/file_open.h"
 #include "foundation/files/open_flags.h"
 #include "foundation/math/random.h"
 #include "foundation/system/message_boxes.h"
 #include "objects/files/object_file_access.h"
+#include "objects/files/object_file_buf.h"
+#include "objects/files/object_text_file.h"
 #include "objects/read_policy.h"
 #include "objects/reflection/class_registration.h"
 #include "platform/file_system.h"
@@ -25,6 +28,38 @@ constexpr const char* kNobody = "{Nobody}";
 constexpr OpenFlags kPlayerFileFlags = kOpenCompressed | kOpenPathAsGiven;
 
 std::unique_ptr<CPlayerProfileSet> g_ProfileSet;
+
+// The text that SaveToFile packs into a compressed file for the path, without writing it.
+bool WriteTextOfCompressedFile(const CObject& object, std::string_view path, OpenFlags openFlags,
+                               std::vector<std::uint8_t>& text) {
+    const OpenFlags flags = openFlags | object.GetSaveFlags();
+    if (!(flags & kOpenCreateFolders) && !IsDataPathWritable(path, flags))
+        return false;
+    CObjectFileBuf file;
+    if (object.UsesObjectIds() || !file.Open(path, flags | kOpenCreateWrite, ObjectIdMode::kNoIds))
+        return false;
+    file.SetIndenting(object.UsesIndentation());
+    WriteAscii(object, file, true);
+    (void)file.FinishReferences();
+    const std::uint32_t size = file.GetSize();
+    const std::uint8_t* bytes = file.Seek(0) ? file.MapBytes(size) : nullptr;
+    if (bytes != nullptr)
+        text.assign(bytes, bytes + size);
+    // The memory image goes with its stream, and closing writes nothing.
+    (void)file.DetachStream();
+    return bytes != nullptr || size == 0;
+}
+
+// A relative path from the current folder, so that the writer's thread finds the same file.
+std::string AbsolutePath(const DString& path) {
+    const std::string resolved = platform::ResolvePath(path.View());
+    if (!resolved.empty() && resolved.front() == '/')
+        return resolved;
+    std::string folder = platform::GetCurrentFolder();
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder + resolved;
+}
 
 bool IsBestTime(float value, float best) {
     return value > 0 && (best == 0 || value < best);
@@ -63,8 +98,11 @@ void CPlayerProfileSet::StartWithoutPlayers() {
 }
 
 void CPlayerProfileSet::Load() {
+    // The file is read as the last save left it.
     DString path;
     GetPlayerFileName(path);
+    if (!WaitForBackgroundWrite())
+        ReportSaveFailure(path);
     m_SaveDisabled = false;
     if (!platform::Exists(path.View())) {
         StartWithoutPlayers();
@@ -112,15 +150,61 @@ void CPlayerProfileSet::SetDamagedFileAside(const DString& path) {
     ShowMessage("Player File Damaged", text.View());
 }
 
-bool CPlayerProfileSet::Save() {
+bool CPlayerProfileSet::PrepareToSave(DString& path) {
     if (m_SaveDisabled || m_SavingBlocked)
         return false;
-    DString path;
     GetPlayerFileName(path);
     if (platform::Exists(path.View()) && platform::IsReadOnly(path.View()))
         (void)platform::SetReadOnly(path.View(), false);
+    return true;
+}
+
+bool CPlayerProfileSet::WaitForBackgroundWrite() {
+    if (m_Writer == nullptr)
+        return true;
+    m_Writer->Wait();
+    return !m_Writer->TakeFailure();
+}
+
+void CPlayerProfileSet::ReportBackgroundFailure() {
+    if (m_Writer == nullptr || !m_Writer->TakeFailure())
+        return;
+    DString path;
+    GetPlayerFileName(path);
+    ReportSaveFailure(path);
+}
+
+bool CPlayerProfileSet::Save() {
+    DString path;
+    if (!WaitForBackgroundWrite()) {
+        GetPlayerFileName(path);
+        ReportSaveFailure(path);
+    }
+    if (!PrepareToSave(path))
+        return false;
     if (SaveToFile(*this, path.View(), kPlayerFileFlags))
         return true;
+    ReportSaveFailure(path);
+    return false;
+}
+
+bool CPlayerProfileSet::SaveInBackground() {
+    ReportBackgroundFailure();
+    DString path;
+    if (!PrepareToSave(path))
+        return false;
+    std::vector<std::uint8_t> text;
+    if (!WriteTextOfCompressedFile(*this, path.View(), kPlayerFileFlags, text)) {
+        ReportSaveFailure(path);
+        return false;
+    }
+    if (m_Writer == nullptr)
+        m_Writer = std::make_unique<PlayerFileWriter>();
+    m_Writer->Write(AbsolutePath(path), std::move(text));
+    return true;
+}
+
+void CPlayerProfileSet::ReportSaveFailure(const DString& path) {
     if (!m_SaveFailureShown) {
         m_SaveFailureShown = true;
         DString text;
@@ -130,7 +214,6 @@ bool CPlayerProfileSet::Save() {
             path.CStr());
         ShowMessage("Player File Not Saved", text.View());
     }
-    return false;
 }
 
 bool CPlayerProfileSet::SaveAtExit() {
@@ -310,6 +393,11 @@ std::int32_t GetCurrentPlayerVariable(const char* name) {
 void SetCurrentPlayerVariable(const char* name, std::int32_t value) {
     if (CPlayerProfile* player = GetCurrentPlayerProfile())
         player->SetVariable(name, value);
+}
+
+void ReportPlayerFileWriteFailure() {
+    if (g_ProfileSet != nullptr)
+        g_ProfileSet->ReportBackgroundFailure();
 }
 
 bool ShutDownPlayerProfileSet() {

@@ -9,7 +9,9 @@
 // state only once it has been read whole; a damaged file is set aside under a new name (the
 // player is told) and the game starts without players; when it cannot be set aside nothing is
 // saved in that run, so the file stays for a person to rescue. Saves replace the file atomically
-// and answer whether they did.
+// and answer whether they did. A save made during play (SaveInBackground) takes a snapshot of the
+// file's text and leaves the writing to a thread of its own; every later read or write of the
+// file, and the end of the set, waits for it first.
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "foundation/strings/dstring.h"
 #include "objects/properties/array_property.h"
 #include "objects/reflection/object.h"
+#include "player/player_file_writer.h"
 #include "player/player_profile.h"
 #include "player/player_value_lists.h"
 
@@ -41,6 +44,12 @@ public:
     [[nodiscard]] bool Save();
     // The save of the shut-down, which also writes the values that equal their defaults.
     [[nodiscard]] bool SaveAtExit();
+    // Takes the file's text now and writes it on the writer's thread; false when nothing was
+    // handed over (saving disabled or blocked). A failed write is told as Save tells it, once
+    // ReportBackgroundFailure, the next save or the shut-down finds it.
+    bool SaveInBackground();
+    // Tells the player, as a failed Save does, when a background write has failed since.
+    void ReportBackgroundFailure();
     // Until the program ends nothing is written (the console's unlock-all cheat).
     void DisableSaving() { m_SaveDisabled = true; }
     bool IsSaveDisabled() const { return m_SaveDisabled; }
@@ -94,6 +103,11 @@ private:
     // What a read file needs before it goes live: a stored "no player" selects the first player
     // whenever there are players, and a set without an identifier draws one.
     void SettleAfterRead();
+    // Clears the file's read-only mark; false when saving is disabled or blocked.
+    bool PrepareToSave(DString& path);
+    void ReportSaveFailure(const DString& path);
+    // Waits for the background write; false when one failed since the last look.
+    bool WaitForBackgroundWrite();
 
     std::uint32_t m_CurrentPlayer = 0;
     PropertyArray<std::unique_ptr<CPlayerProfile>> m_Profiles;
@@ -104,6 +118,8 @@ private:
     bool m_WritingDefaults = false;
     bool m_SaveFailureShown = false;
     DString m_SetAsideFileName;
+    // Last, so that it finishes its write while the rest of the set still exists.
+    std::unique_ptr<PlayerFileWriter> m_Writer;
 };
 
 // A typed name as a player is kept under it: without the blanks before and after it. Empty when
@@ -117,6 +133,8 @@ CPlayerProfile* GetCurrentPlayerProfile();
 // The current profile's integer variable; 0, and nothing written, without a current player.
 std::int32_t GetCurrentPlayerVariable(const char* name);
 void SetCurrentPlayerVariable(const char* name, std::int32_t value);
+// Tells the player of a failed background write of the set, when there is a set.
+void ReportPlayerFileWriteFailure();
 // The shut-down: the set is saved with its defaults and freed. False when that save failed.
 bool ShutDownPlayerProfileSet();
 // Frees the set without saving; the next GetPlayerProfileSet loads the file again.

@@ -213,6 +213,57 @@ TEST_F(ProfileSet, AFailingWriteKeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(GetCurrentPlayerProfile()->GetVariable("rank"), 4);
 }
 
+TEST_F(ProfileSet, ABackgroundSaveWritesWhatASaveWritesBeforeTheNextReadOrTheEnd) {
+    MakeTwoPlayers();
+    CPlayerProfileSet& set = GetPlayerProfileSet();
+    GetCurrentPlayerProfile()->SetVariable("rank", 5);
+    ASSERT_TRUE(set.Save());
+    const std::string saved = PlayerFileBytes();
+
+    // Snapshots taken one after the other: the file ends as the last one, byte for byte as the
+    // save on the frame writes it, and a read at once finds it so.
+    GetCurrentPlayerProfile()->SetVariable("rank", 9);
+    ASSERT_TRUE(set.SaveInBackground());
+    GetCurrentPlayerProfile()->SetVariable("rank", 5);
+    ASSERT_TRUE(set.SaveInBackground());
+    GetCurrentPlayerProfile()->SetVariable("rank", 6);  // after the snapshot: not written
+    set.Load();
+    EXPECT_EQ(PlayerFileBytes(), saved);
+    EXPECT_EQ(GetCurrentPlayerProfile()->GetVariable("rank"), 5);
+
+    // The end of the set waits for the write it was handed.
+    GetCurrentPlayerProfile()->SetVariable("rank", 7);
+    ASSERT_TRUE(set.SaveInBackground());
+    Restart();
+    EXPECT_EQ(GetCurrentPlayerProfile()->GetVariable("rank"), 7);
+    EXPECT_TRUE(messages.empty());
+
+    GetPlayerProfileSet().DisableSaving();
+    EXPECT_FALSE(GetPlayerProfileSet().SaveInBackground());
+}
+
+TEST_F(ProfileSet, AFailingBackgroundWriteKeepsTheOldFileAndSaysSoOnce) {
+    MakeTwoPlayers();
+    const std::string before = PlayerFileBytes();
+    GetCurrentPlayerProfile()->SetVariable("rank", 4);
+    {
+        fixtures::FileSizeLimit fullDisk(16);
+        ASSERT_TRUE(fullDisk.IsSet());
+        EXPECT_TRUE(GetPlayerProfileSet().SaveInBackground());  // handed over
+        EXPECT_TRUE(GetPlayerProfileSet().SaveInBackground());
+        EXPECT_FALSE(GetPlayerProfileSet().Save());  // waits for both, then fails itself
+        fullDisk.Lift();
+    }
+    EXPECT_EQ(PlayerFileBytes(), before);
+    EXPECT_EQ(messages, std::vector<std::string>{"Player File Not Saved"});
+    // The next write that succeeds holds the progress.
+    ASSERT_TRUE(GetPlayerProfileSet().SaveInBackground());
+    ReportPlayerFileWriteFailure();
+    Restart();
+    EXPECT_EQ(GetCurrentPlayerProfile()->GetVariable("rank"), 4);
+    EXPECT_EQ(messages.size(), 1u);
+}
+
 TEST_F(ProfileSet, AReadOnlyFileIsMadeWritableAndSaved) {
     MakeTwoPlayers();
     ASSERT_TRUE(platform::SetReadOnly("Player.dat", true));

@@ -231,6 +231,7 @@ void CPropParvelLevel::ResetForNewAttempt() {
     live.DeleteAllBoardPowerUps();
     m_BoardChangeCounter = 0;
     m_LevelWonRecorded = false;
+    m_ReadAheadGlyph = kNoReadAheadGlyph;
     BuildBoardState();
     DeleteBoardFrames();
     ReleaseRevealedSequencesOfLastLevel();
@@ -244,6 +245,7 @@ void CPropParvelLevel::ResetForNewAttempt() {
 void CPropParvelLevel::Resume() {
     m_BoardChangeCounter = 0;
     m_LevelWonRecorded = false;
+    m_ReadAheadGlyph = kNoReadAheadGlyph;
     DeleteBoardFrames();
     ReleaseRevealedSequencesOfLastLevel();
     Live().DeleteAllBoardPowerUps();
@@ -532,6 +534,7 @@ void CPropParvelLevel::ReadRevealedSequencesAhead(std::uint32_t glyph) {
     if (glyph != m_ReadAheadGlyph) {
         m_ReadAheadGlyph = glyph;
         m_ReadAheadProps = 0;
+        return;
     }
     const CPropParvelGlyphStyleSheet* sheet = GlyphSheet(glyph);
     if (sheet == nullptr)

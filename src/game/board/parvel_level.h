@@ -175,7 +175,8 @@ private:
     void UpdateGlyph(std::uint32_t glyph, float dt, bool& allComplete);
     void UpdateGlyphInPlay(std::uint32_t glyph, float dt);
     // Reads one more of the sequences that the glyph's completion shows, a prop a pass, so that
-    // the completing pass does not read them all at once.
+    // the completing pass does not read them all at once; from the glyph's second pass in play,
+    // as its first draws the board whole.
     void ReadRevealedSequencesAhead(std::uint32_t glyph);
     // The sequences that the current level's glyphs reveal, sorted; the pixels of those that the
     // level played before revealed and this one does not are let go (their library reads them
@@ -237,8 +238,10 @@ private:
     bool m_PreviewIsNextGlyph = false;
     bool m_PreviewFinished = false;
     bool m_GlyphTransitionActive = false;
-    // The glyph whose revealed props are being read ahead and how many of them are done.
-    std::uint32_t m_ReadAheadGlyph = 0;
+    // The glyph whose revealed props are being read ahead and how many of them are done; none
+    // at the start of an attempt.
+    static constexpr std::uint32_t kNoReadAheadGlyph = 0xFFFFFFFF;
+    std::uint32_t m_ReadAheadGlyph = kNoReadAheadGlyph;
     std::uint32_t m_ReadAheadProps = 0;
     // The win is booked once per attempt.
     bool m_LevelWonRecorded = false;

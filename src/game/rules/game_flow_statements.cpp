@@ -57,7 +57,7 @@ void UnlockAndSave(std::int32_t set, std::int32_t level) {
     if (player == nullptr)
         return;
     player->GetLevelStats(SetName(set), static_cast<std::uint32_t>(level)).Unlock();
-    (void)GetPlayerProfileSet().Save();
+    (void)GetPlayerProfileSet().SaveInBackground();
 }
 
 void Choose(std::int32_t set, std::int32_t level) {

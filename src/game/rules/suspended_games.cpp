@@ -69,7 +69,7 @@ void GamePlayerHooks::SuspendCurrentGame(CPlayerProfile& profile) {
     game->SetSuspendedLevel(
         std::unique_ptr<CLevelInProgress>(static_cast<CLevelInProgress*>(copy.release())));
     profile.SetSuspendedGame(IsUserMade(set), std::move(game));
-    (void)GetPlayerProfileSet().Save();
+    (void)GetPlayerProfileSet().SaveInBackground();
 }
 
 bool GamePlayerHooks::ResumeSuspendedGame(CPlayerProfile& profile, bool userMade) {

@@ -286,6 +286,8 @@ void CVantrelGameApp::Update(float dt) {
     stack.UpdateParticles(gameStep);
     if (CPlayerProfile* profile = GetCurrentPlayerProfile())
         profile->Update(realStep);
+    // A save written off the frame that failed is told as soon as it is known.
+    ReportPlayerFileWriteFailure();
     GetGhostRecorder().Update(realStep);
     CGameBase::Update(gameStep);
     GetMusicMixer().Update(realStep);
