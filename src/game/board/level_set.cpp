@@ -11,6 +11,7 @@
 #include "game/board/level_set_info_cache.h"
 #include "game/board/level_style_sheet.h"
 #include "game/board/play_hooks.h"
+#include "game/board/shape_play_set.h"
 #include "objects/files/object_file_access.h"
 #include "objects/libraries/new_asset_request.h"
 #include "objects/reflection/class_info.h"
@@ -255,6 +256,24 @@ bool LevelSetReadPolicy::AcceptsClass(const ClassInfo& cls) const {
     return accepted;
 }
 
+void LevelSetReadPolicy::CheckPlaySets(CPropParvelLevelSet& set, std::uint32_t playSetCount) {
+    for (std::uint32_t i = 0; i < set.GetLevelCount(); ++i) {
+        const CPropParvelLevelStyleSheet* level = set.GetLevel(static_cast<std::int32_t>(i));
+        if (level == nullptr)
+            continue;
+        const std::int32_t playSet = level->GetShapeSetToPlay();
+        if (playSet >= 0 && static_cast<std::uint32_t>(playSet) < playSetCount)
+            continue;
+        if (m_SetName.IsEmpty())
+            m_SetName = set.GetName();
+        DString text;
+        text.Format("The level \"%s\" plays the piece set %d, which the game does not have",
+                    level->GetName().CStr(), playSet);
+        ReportFault("Unknown Piece Set", text);
+        return;
+    }
+}
+
 std::vector<std::string_view> LevelSetReadPolicy::GetAllowedClassNames() {
     std::vector<std::string_view> names(kLevelStatements.begin(), kLevelStatements.end());
     names.insert(names.end(), kLevelExpressions.begin(), kLevelExpressions.end());
@@ -286,6 +305,8 @@ std::unique_ptr<CObject> LevelSetManager::CreateItemObject(const char* folder, c
         ReadPolicyScope scope(policy);
         set = ObjectLibraryOf::CreateItemObject(folder, fileName, watched);
     }
+    if (auto* read = dynamic_cast<CPropParvelLevelSet*>(set.get()); read && !policy.HasFailed())
+        policy.CheckPlaySets(*read, GetShapePlaySetManager().GetCount());
     if (!policy.HasFailed())
         return set;
     if (slot != nullptr)
