@@ -261,8 +261,9 @@ void LevelSetReadPolicy::CheckPlaySets(CPropParvelLevelSet& set, std::uint32_t p
         const CPropParvelLevelStyleSheet* level = set.GetLevel(static_cast<std::int32_t>(i));
         if (level == nullptr)
             continue;
+        // 0 names none, as a blank name would.
         const std::int32_t playSet = level->GetShapeSetToPlay();
-        if (playSet >= 0 && static_cast<std::uint32_t>(playSet) < playSetCount)
+        if (playSet == 0 || (playSet > 0 && static_cast<std::uint32_t>(playSet) < playSetCount))
             continue;
         if (m_SetName.IsEmpty())
             m_SetName = set.GetName();

@@ -1,8 +1,10 @@
 #include "game/rules/suspended_games.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "game/board/level_set.h"
+#include "game/board/level_style_sheet.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/game_play_mode.h"
 #include "player/level_in_progress.h"
@@ -19,6 +21,31 @@ bool IsUserMade(const CPropParvelLevelSet* set) {
 
 CPropParvelLevelSet* CurrentSet() {
     return GetLevelSetManager().GetCurrentLevelSet();
+}
+
+template <typename Record>
+bool HasOneForEachGlyph(const PropertyArray<std::unique_ptr<Record>>& records,
+                        std::uint32_t glyphs) {
+    return records.Count() == glyphs &&
+           std::all_of(records.begin(), records.end(), [](const auto& r) { return r != nullptr; });
+}
+
+// Whether a stored board can be played on the level it names: the level reads one record of each
+// kind for every one of its glyphs without asking, which a hand-edited player file, or a level
+// changed since the game was left, need not hold.
+bool BoardFitsItsLevel(const CLevelInProgress& stored) {
+    CPropParvelLevelSet* set = GetLevelSetManager().GetByIndex(stored.levelStats.levelSet);
+    if (set == nullptr || stored.levelStats.level >= set->GetLevelCount())
+        return false;
+    const CPropParvelLevelStyleSheet* level =
+        set->GetLevel(static_cast<std::int32_t>(stored.levelStats.level));
+    if (level == nullptr)
+        return false;
+    const std::uint32_t glyphs = level->GetGlyphCount();
+    return HasOneForEachGlyph(stored.openPerGlyph, glyphs) &&
+           HasOneForEachGlyph(stored.closedPerGlyph, glyphs) &&
+           HasOneForEachGlyph(stored.placedPerGlyph, glyphs) &&
+           HasOneForEachGlyph(stored.glyphStatus, glyphs);
 }
 
 }  // namespace
@@ -75,7 +102,7 @@ void GamePlayerHooks::SuspendCurrentGame(CPlayerProfile& profile) {
 bool GamePlayerHooks::ResumeSuspendedGame(CPlayerProfile& profile, bool userMade) {
     const CSuspendedGame* game = profile.GetSuspendedGame(userMade);
     const CLevelInProgress* stored = game != nullptr ? game->GetSuspendedLevel() : nullptr;
-    if (stored == nullptr)
+    if (stored == nullptr || !BoardFitsItsLevel(*stored))
         return false;
     GetLevelInProgress().CopyFrom(*stored);
     CParvelGameManager& manager = CParvelGameManager::Get();
