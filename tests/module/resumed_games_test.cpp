@@ -195,37 +195,60 @@ TEST_F(ResumedGames, AGameLeftAtAnyMomentComesBackAsTheLevelShowsItAndItsWinCoun
 }
 
 // A suspended game whose board does not hold one record of each kind for every glyph of its
-// level, as a hand-edited player file may, is not put into play: Continue starts that level
-// afresh, and the game goes on.
+// level, or lies beyond any board, as a hand-edited player file may, is not put into play:
+// Continue starts that level afresh, and the game goes on.
 TEST_F(ResumedGames, ABoardThatDoesNotFitItsLevelIsNotResumed) {
-    const std::pair<const char*, const char*> records[] = {
-        {"status", "Status=CGlyphStatus"},
-        {"open primitives", "Primitive=CGameBoardOpenPrimitives"},
-        {"closed primitives", "Primitive=CGameBoardClosedPrimitives"},
-        {"placed pieces", "Shape=CGameBoardPlacedShapes"}};
-    for (auto [what, line] : records)
-        for (bool twice : {false, true}) {
-            SCOPED_TRACE(std::string(twice ? "a second glyph's " : "no ") + what);
-            ASSERT_NO_FATAL_FAILURE(PlayLevel(kSet, kLevel));
-            Frames(kFramesPerSecond);
-            DeleteApplication();
-            const Element element = FindElement(fixtures::ReadPlayerFileText(), line);
-            ASSERT_FALSE(element.lines.empty());
-            fixtures::WritePlayerFileText(element.before + (twice ? element.lines : "") +
-                                          (twice ? element.lines : "") + element.after);
-            StartGame();
-            Frames(kFramesToSettle);
-            ASSERT_TRUE(GetCurrentPlayerProfile()->HasSuspendedGame(false));
-            ClickOn("Continue");
-            Frames(kFramesPerSecond);
-            ASSERT_EQ(TopName(), "PlayGame");
+    using Damage = std::function<std::string(const std::string&)>;
+    std::vector<std::pair<std::string, Damage>> damages;
+    for (const char* line :
+         {"Status=CGlyphStatus", "Primitive=CGameBoardOpenPrimitives",
+          "Primitive=CGameBoardClosedPrimitives", "Shape=CGameBoardPlacedShapes"})
+        for (int copies : {0, 2})
+            damages.emplace_back(std::to_string(copies) + " of " + line,
+                                 [line, copies](const std::string& text) {
+                                     const Element element = FindElement(text, line);
+                                     std::string lines;
+                                     for (int i = 0; i < copies; ++i)
+                                         lines += element.lines;
+                                     return element.before + lines + element.after;
+                                 });
+    // A value written last in its block is the one read.
+    const auto withLastLine = [](const std::string& text, const char* block, const char* line) {
+        const Element element = FindElement(text, block);
+        const std::size_t closing = element.lines.rfind('\n', element.lines.size() - 2) + 1;
+        return element.before + element.lines.substr(0, closing) + line + "\n" +
+               element.lines.substr(closing) + element.after;
+    };
+    damages.emplace_back("a scroll beyond any board", [=](const std::string& text) {
+        return withLastLine(text, "Suspended Level=CLevelInProgress",
+                            "Vertical Scroll=-2147483648");
+    });
+    damages.emplace_back("a glyph beyond any board", [=](const std::string& text) {
+        return withLastLine(text, "Status=CGlyphStatus", "Position=0,2147483647");
+    });
+    for (const auto& [what, damage] : damages) {
+        SCOPED_TRACE(what);
+        ASSERT_NO_FATAL_FAILURE(PlayLevel(kSet, kLevel));
+        Frames(kFramesPerSecond);
+        DeleteApplication();
+        const std::string text = fixtures::ReadPlayerFileText();
+        const std::string damaged = damage(text);
+        ASSERT_NE(damaged, text);
+        fixtures::WritePlayerFileText(damaged);
+        StartGame();
+        Frames(kFramesToSettle);
+        ASSERT_TRUE(GetCurrentPlayerProfile()->HasSuspendedGame(false));
+        ClickOn("Continue");
+        Frames(kFramesPerSecond);
+        ASSERT_EQ(TopName(), "PlayGame");
 
-            CPropParvelLevelStyleSheet* level = GetCurrentLevelStyleSheet();
-            ASSERT_NE(level, nullptr);
-            EXPECT_EQ(CurrentLevelName(), std::string(kSet) + " " + std::to_string(kLevel));
-            EXPECT_EQ(GetLevelInProgress().glyphStatus.Count(), level->GetGlyphCount());
-            EXPECT_TRUE(IsGlyphInPlay(0));
-            EXPECT_EQ(GetOpenPrimitiveCount(0), level->GetGlyph(0)->GetPrimitiveCount());
-            EXPECT_FALSE(GetCurrentPlayerProfile()->HasSuspendedGame(false));
-        }
+        CPropParvelLevelStyleSheet* level = GetCurrentLevelStyleSheet();
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(CurrentLevelName(), std::string(kSet) + " " + std::to_string(kLevel));
+        EXPECT_EQ(GetLevelInProgress().glyphStatus.Count(), level->GetGlyphCount());
+        EXPECT_EQ(GetLevelInProgress().verticalScroll, 0);
+        EXPECT_TRUE(IsGlyphInPlay(0));
+        EXPECT_EQ(GetOpenPrimitiveCount(0), level->GetGlyph(0)->GetPrimitiveCount());
+        EXPECT_FALSE(GetCurrentPlayerProfile()->HasSuspendedGame(false));
+    }
 }

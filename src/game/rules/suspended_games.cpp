@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "game/board/board_records.h"
 #include "game/board/level_set.h"
 #include "game/board/level_style_sheet.h"
 #include "game/rules/game_manager.h"
@@ -23,6 +24,14 @@ CPropParvelLevelSet* CurrentSet() {
     return GetLevelSetManager().GetCurrentLevelSet();
 }
 
+// Farther than any board reaches, in pixels, and near enough that sums of a few places never
+// overflow.
+constexpr std::int32_t kFarthestPlace = 1 << 24;
+
+bool IsWithinReach(std::int32_t place) {
+    return place >= -kFarthestPlace && place <= kFarthestPlace;
+}
+
 template <typename Record>
 bool HasOneForEachGlyph(const PropertyArray<std::unique_ptr<Record>>& records,
                         std::uint32_t glyphs) {
@@ -31,8 +40,8 @@ bool HasOneForEachGlyph(const PropertyArray<std::unique_ptr<Record>>& records,
 }
 
 // Whether a stored board can be played on the level it names: the level reads one record of each
-// kind for every one of its glyphs without asking, which a hand-edited player file, or a level
-// changed since the game was left, need not hold.
+// kind for every one of its glyphs without asking, and adds the scroll to the glyphs' places,
+// which a hand-edited player file, or a level changed since the game was left, need not allow.
 bool BoardFitsItsLevel(const CLevelInProgress& stored) {
     CPropParvelLevelSet* set = GetLevelSetManager().GetByIndex(stored.levelStats.levelSet);
     if (set == nullptr || stored.levelStats.level >= set->GetLevelCount())
@@ -45,7 +54,10 @@ bool BoardFitsItsLevel(const CLevelInProgress& stored) {
     return HasOneForEachGlyph(stored.openPerGlyph, glyphs) &&
            HasOneForEachGlyph(stored.closedPerGlyph, glyphs) &&
            HasOneForEachGlyph(stored.placedPerGlyph, glyphs) &&
-           HasOneForEachGlyph(stored.glyphStatus, glyphs);
+           HasOneForEachGlyph(stored.glyphStatus, glyphs) && IsWithinReach(stored.verticalScroll) &&
+           std::all_of(stored.glyphStatus.begin(), stored.glyphStatus.end(), [](const auto& s) {
+               return IsWithinReach(s->GetPosition().x) && IsWithinReach(s->GetPosition().y);
+           });
 }
 
 }  // namespace
