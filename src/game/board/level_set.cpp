@@ -178,6 +178,13 @@ CPropParvelLevelSet::CPropParvelLevelSet() {
 
 CPropParvelLevelSet::~CPropParvelLevelSet() = default;
 
+void CPropParvelLevelSet::AfterRead(PointerVisitor* fixUp) {
+    CObject::AfterRead(fixUp);
+    for (std::uint32_t i = m_Levels.Count(); i-- > 0;)
+        if (m_Levels[i] == nullptr)
+            LevelsArray().Remove(this, i);
+}
+
 CPropParvelLevelStyleSheet* CPropParvelLevelSet::GetLevel(std::int32_t index) {
     if (m_Levels.Count() == 0) {
         std::unique_ptr<CPropParvelLevelStyleSheet> copy = CopyTemplateLevel();

@@ -34,6 +34,8 @@ public:
 
     // The props in the glyphs of its levels refer to each other by object ID.
     bool UsesObjectIds() const override { return true; }
+    // Empty level entries of a file are dropped, so that every index below the count is a level.
+    void AfterRead(PointerVisitor* fixUp) override;
 
     const DString& GetName() const { return m_Name; }
     void SetName(const char* name) { m_Name = name; }
