@@ -1,6 +1,7 @@
 #include "app/screen_frame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "app/game_shell.h"
@@ -30,6 +31,9 @@ constexpr char kBadModeText[] =
 // per unit below 1, so a fade level of 0 is black.
 constexpr float kBrightenScale = 128.0f;
 constexpr float kDarkenScale = 255.0f;
+constexpr float kNormalBrightness = 1.0f;
+// Past this factor the brightening blit types already make every pixel as light as they can.
+constexpr float kBrightest = kNormalBrightness + 255.0f / kBrightenScale;
 // Smaller amounts are not worth a blend mode of their own.
 constexpr int kMinAmount565 = 4;
 constexpr int kMinAmount555 = 8;
@@ -292,7 +296,10 @@ auto CScreenFrame::UnderLock(Operation&& operation) const {
 // --- Brightness and fades --------------------------------------------------------------------
 
 void CScreenFrame::SetBrightness(float brightness) {
-    m_Brightness = std::max(brightness, 0.0f);
+    // The factor may come from a hand-edited options file: not a number counts as normal, and
+    // past either end the picture stays as it looks at that end.
+    m_Brightness =
+        std::isnan(brightness) ? kNormalBrightness : std::clamp(brightness, 0.0f, kBrightest);
     if (GetBitsPerPixel() == 8 && GetPalette())
         ApplyPalette(*GetPalette());
 }

@@ -1,6 +1,8 @@
 #include "sound/sound_options.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_section.h"
@@ -50,6 +52,15 @@ int ReadChannelLimit() {
     return kManyChannels;
 }
 
+// Every offset past a whole range of levels sounds as that end does; kept there, a hand-edited
+// "Master Volume" of any size cannot overflow the sums with the sounds' own volumes.
+std::int32_t ReadMasterVolumeOffset() {
+    const std::int64_t offset =
+        std::int64_t{ReadSoundOption(options::kMasterVolume)} - kFullMasterVolume;
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(offset, kSilentLevel, -std::int64_t{kSilentLevel}));
+}
+
 }  // namespace
 
 int ReadSoundOption(const options::IntOption& option) {
@@ -68,8 +79,7 @@ void ReadSoundOptions() {
     if (manager == nullptr)
         return;
     const bool masterMuted = ReadSoundOption(options::kMasterMute) != 0;
-    manager->SetVolumeOffset(
-        masterMuted ? kSilentLevel : ReadSoundOption(options::kMasterVolume) - kFullMasterVolume);
+    manager->SetVolumeOffset(masterMuted ? kSilentLevel : ReadMasterVolumeOffset());
     const float effects = ReadEffectsVolume();
     (void)manager->SetVolumeScale(ReadSoundOption(options::kSfxMute) != 0 ? 0.0f : effects);
     (void)manager->SetChannelLimit(static_cast<std::uint32_t>(ReadChannelLimit()));

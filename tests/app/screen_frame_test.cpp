@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <tuple>
+
 #include "app/screen_frame.h"
 #include "app/screen_installation.h"
 #include "app/shell_services.h"
@@ -98,10 +102,25 @@ TEST(ScreenFrame, BlackScreenFadesUpByItselfAfterTheHoldTime) {
     EXPECT_FALSE(screen.IsFading());
 }
 
-TEST(ScreenFrame, NegativeBrightnessBecomesZero) {
-    CScreenFrame screen;
-    screen.SetBrightness(-1.0f);
-    EXPECT_EQ(screen.GetBrightness(), 0.0f);
+// Whatever the options file holds, the screen shows black at worst, normal for no number, and
+// at most the lightest picture the blend modes make.
+TEST(ScreenFrame, BrightnessStaysBetweenBlackAndTheLightestPicture) {
+    const std::tuple<float, float, int> cases[] = {
+        {-1.0f, 0.0f, 255},
+        {std::nanf(""), 1.0f, 0},
+        {1e30f, 1.0f + 255.0f / 128.0f, 255},
+        {std::numeric_limits<float>::infinity(), 1.0f + 255.0f / 128.0f, 255}};
+    for (auto [brightness, kept, amount] : cases) {
+        CScreenFrame screen;
+        screen.SetBrightness(brightness);
+        EXPECT_EQ(screen.GetBrightness(), kept) << brightness;
+        const CBlitType& chosen = screen.ChooseBlitType(DefaultBlitType);
+        if (amount == 0)
+            EXPECT_EQ(&chosen, &DefaultBlitType) << brightness;
+        else
+            EXPECT_EQ(static_cast<const CShadingBlitType&>(chosen).GetBrightness(), amount)
+                << brightness;
+    }
 }
 
 class ScreenFrameOnWindow : public ShellTest {

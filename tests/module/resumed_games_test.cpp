@@ -11,10 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/game_shell.h"
 #include "app/shell_services.h"
 #include "frames/frame.h"
 #include "game/board/board_records.h"
+#include "game/board/glyph_style_sheet.h"
 #include "game/board/level_set.h"
+#include "game/board/level_style_sheet.h"
 #include "game/rules/game_manager.h"
 #include "pixels/frame_pixels.h"
 #include "player/level_in_progress.h"
@@ -25,6 +28,7 @@
 #include "script/statement.h"
 #include "support/game/test_player.h"
 #include "support/module/shipped_game.h"
+#include "support/player/player_fixture.h"
 #include "support/script/script_fixtures.h"
 
 namespace {
@@ -63,6 +67,26 @@ std::vector<std::uint32_t> ScreenColours(const IRect& area) {
         }
     GetShellScreen().Unlock();
     return colours;
+}
+
+// The lines of the first element that begins with the line (its class line, its braces and what
+// lies between), the line before it and the rest; empty lines when there is no such element.
+struct Element {
+    std::string before, lines, after;
+};
+Element FindElement(const std::string& text, const std::string& line) {
+    const std::size_t start = text.find(line);
+    if (start == std::string::npos)
+        return {text, "", ""};
+    std::size_t end = text.find('{', start);
+    for (int depth = 0; end != std::string::npos; ++end) {
+        depth += text[end] == '{' ? 1 : text[end] == '}' ? -1 : 0;
+        if (depth == 0)
+            break;
+    }
+    end = text.find('\n', end) + 1;
+    const std::size_t from = text.rfind('\n', start) + 1;
+    return {text.substr(0, from), text.substr(from, end - from), text.substr(end)};
 }
 
 class ResumedGames : public fixtures::ShippedGameTest {
@@ -167,5 +191,64 @@ TEST_F(ResumedGames, AGameLeftAtAnyMomentComesBackAsTheLevelShowsItAndItsWinCoun
         // is added.
         EXPECT_FALSE(CloseAndContinue());
         EXPECT_EQ(Wins(), wins + 1);
+    }
+}
+
+// A suspended game whose board does not hold one record of each kind for every glyph of its
+// level, or lies beyond any board, as a hand-edited player file may, is not put into play:
+// Continue starts that level afresh, and the game goes on.
+TEST_F(ResumedGames, ABoardThatDoesNotFitItsLevelIsNotResumed) {
+    using Damage = std::function<std::string(const std::string&)>;
+    std::vector<std::pair<std::string, Damage>> damages;
+    for (const char* line :
+         {"Status=CGlyphStatus", "Primitive=CGameBoardOpenPrimitives",
+          "Primitive=CGameBoardClosedPrimitives", "Shape=CGameBoardPlacedShapes"})
+        for (int copies : {0, 2})
+            damages.emplace_back(std::to_string(copies) + " of " + line,
+                                 [line, copies](const std::string& text) {
+                                     const Element element = FindElement(text, line);
+                                     std::string lines;
+                                     for (int i = 0; i < copies; ++i)
+                                         lines += element.lines;
+                                     return element.before + lines + element.after;
+                                 });
+    // A value written last in its block is the one read.
+    const auto withLastLine = [](const std::string& text, const char* block, const char* line) {
+        const Element element = FindElement(text, block);
+        const std::size_t closing = element.lines.rfind('\n', element.lines.size() - 2) + 1;
+        return element.before + element.lines.substr(0, closing) + line + "\n" +
+               element.lines.substr(closing) + element.after;
+    };
+    damages.emplace_back("a scroll beyond any board", [=](const std::string& text) {
+        return withLastLine(text, "Suspended Level=CLevelInProgress",
+                            "Vertical Scroll=-2147483648");
+    });
+    damages.emplace_back("a glyph beyond any board", [=](const std::string& text) {
+        return withLastLine(text, "Status=CGlyphStatus", "Position=0,2147483647");
+    });
+    for (const auto& [what, damage] : damages) {
+        SCOPED_TRACE(what);
+        ASSERT_NO_FATAL_FAILURE(PlayLevel(kSet, kLevel));
+        Frames(kFramesPerSecond);
+        DeleteApplication();
+        const std::string text = fixtures::ReadPlayerFileText();
+        const std::string damaged = damage(text);
+        ASSERT_NE(damaged, text);
+        fixtures::WritePlayerFileText(damaged);
+        StartGame();
+        Frames(kFramesToSettle);
+        ASSERT_TRUE(GetCurrentPlayerProfile()->HasSuspendedGame(false));
+        ClickOn("Continue");
+        Frames(kFramesPerSecond);
+        ASSERT_EQ(TopName(), "PlayGame");
+
+        CPropParvelLevelStyleSheet* level = GetCurrentLevelStyleSheet();
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(CurrentLevelName(), std::string(kSet) + " " + std::to_string(kLevel));
+        EXPECT_EQ(GetLevelInProgress().glyphStatus.Count(), level->GetGlyphCount());
+        EXPECT_EQ(GetLevelInProgress().verticalScroll, 0);
+        EXPECT_TRUE(IsGlyphInPlay(0));
+        EXPECT_EQ(GetOpenPrimitiveCount(0), level->GetGlyph(0)->GetPrimitiveCount());
+        EXPECT_FALSE(GetCurrentPlayerProfile()->HasSuspendedGame(false));
     }
 }

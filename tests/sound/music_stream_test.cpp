@@ -216,6 +216,12 @@ TEST_F(MusicStreamTest, TheSoundOptionsApplyAndRepairWhatIsOutOfRange) {
     ReadSoundOptions();
     EXPECT_EQ(m_Device.GetVolumeOffset(), -1000);
     EXPECT_FALSE(m_Device.IsStereo());
+    // A master level of any size stops at silence or at full level.
+    for (auto [master, offset] : {std::pair{"-99999999999", -10000}, {"99999999999", 10000}}) {
+        WriteIniString(file, "Options", "Master Volume", master);
+        ReadSoundOptions();
+        EXPECT_EQ(m_Device.GetVolumeOffset(), offset) << master;
+    }
 
     WriteIniInt(file, "Options", "Master Mute", 1);
     WriteIniInt(file, "Options", "SFx Mute", 1);

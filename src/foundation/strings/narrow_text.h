@@ -3,8 +3,10 @@
 // suffixes, searching and comparison. Case folding maps A-Z to a-z and nothing else, so results
 // never depend on the locale; numbers are parsed without it too. Destinations are the caller's.
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <system_error>
 
 // The whitespace set, tab, space, CR and LF.
 inline constexpr char kWhitespaceChars[] = "\t \r\n";
@@ -57,3 +59,14 @@ int CompareIgnoringWhitespaceN(const char* a, const char* b, size_t lengthA, siz
 // longest number), but never through the locale: the decimal point is always ".".
 int32_t ParseIntPrefix(const char* text);
 double ParseFloatPrefix(const char* text);
+
+// std::from_chars for a number written in decimal digits (after an optional '-'). The words for
+// infinity and not-a-number, which no file of the game holds, which the classic runtime reads as
+// no number and which nothing downstream could draw or count with, give invalid_argument.
+template <typename N>
+std::from_chars_result FromDecimalChars(const char* first, const char* last, N& value) {
+    const char* digits = first != last && *first == '-' ? first + 1 : first;
+    if (digits == last || !((*digits >= '0' && *digits <= '9') || *digits == '.'))
+        return {first, std::errc::invalid_argument};
+    return std::from_chars(first, last, value);
+}

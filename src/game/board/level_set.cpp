@@ -11,6 +11,7 @@
 #include "game/board/level_set_info_cache.h"
 #include "game/board/level_style_sheet.h"
 #include "game/board/play_hooks.h"
+#include "game/board/shape_play_set.h"
 #include "objects/files/object_file_access.h"
 #include "objects/libraries/new_asset_request.h"
 #include "objects/reflection/class_info.h"
@@ -177,6 +178,13 @@ CPropParvelLevelSet::CPropParvelLevelSet() {
 
 CPropParvelLevelSet::~CPropParvelLevelSet() = default;
 
+void CPropParvelLevelSet::AfterRead(PointerVisitor* fixUp) {
+    CObject::AfterRead(fixUp);
+    for (std::uint32_t i = m_Levels.Count(); i-- > 0;)
+        if (m_Levels[i] == nullptr)
+            LevelsArray().Remove(this, i);
+}
+
 CPropParvelLevelStyleSheet* CPropParvelLevelSet::GetLevel(std::int32_t index) {
     if (m_Levels.Count() == 0) {
         std::unique_ptr<CPropParvelLevelStyleSheet> copy = CopyTemplateLevel();
@@ -255,6 +263,25 @@ bool LevelSetReadPolicy::AcceptsClass(const ClassInfo& cls) const {
     return accepted;
 }
 
+void LevelSetReadPolicy::CheckPlaySets(CPropParvelLevelSet& set, std::uint32_t playSetCount) {
+    for (std::uint32_t i = 0; i < set.GetLevelCount(); ++i) {
+        const CPropParvelLevelStyleSheet* level = set.GetLevel(static_cast<std::int32_t>(i));
+        if (level == nullptr)
+            continue;
+        // 0 names none, as a blank name would.
+        const std::int32_t playSet = level->GetShapeSetToPlay();
+        if (playSet == 0 || (playSet > 0 && static_cast<std::uint32_t>(playSet) < playSetCount))
+            continue;
+        if (m_SetName.IsEmpty())
+            m_SetName = set.GetName();
+        DString text;
+        text.Format("The level \"%s\" plays the piece set %d, which the game does not have",
+                    level->GetName().CStr(), playSet);
+        ReportFault("Unknown Piece Set", text);
+        return;
+    }
+}
+
 std::vector<std::string_view> LevelSetReadPolicy::GetAllowedClassNames() {
     std::vector<std::string_view> names(kLevelStatements.begin(), kLevelStatements.end());
     names.insert(names.end(), kLevelExpressions.begin(), kLevelExpressions.end());
@@ -286,6 +313,8 @@ std::unique_ptr<CObject> LevelSetManager::CreateItemObject(const char* folder, c
         ReadPolicyScope scope(policy);
         set = ObjectLibraryOf::CreateItemObject(folder, fileName, watched);
     }
+    if (auto* read = dynamic_cast<CPropParvelLevelSet*>(set.get()); read && !policy.HasFailed())
+        policy.CheckPlaySets(*read, GetShapePlaySetManager().GetCount());
     if (!policy.HasFailed())
         return set;
     if (slot != nullptr)

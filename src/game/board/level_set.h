@@ -5,8 +5,9 @@
 // of each user-made set, so that lists can show them without reading every set.
 //
 // The library owns every set; a set owns its levels. Sets below "./Levels" come from players and
-// are read under LevelSetReadPolicy: a set that names an unknown class, or a statement, expression
-// or prop beyond what a level needs, is reported by its name and the class, and left out whole.
+// are read under LevelSetReadPolicy: a set that names an unknown class, a statement, expression
+// or prop beyond what a level needs, or a piece set that the game does not have, is reported by
+// its name and the fault, and left out whole.
 
 #include <cstdint>
 #include <memory>
@@ -33,6 +34,8 @@ public:
 
     // The props in the glyphs of its levels refer to each other by object ID.
     bool UsesObjectIds() const override { return true; }
+    // Empty level entries of a file are dropped, so that every index below the count is a level.
+    void AfterRead(PointerVisitor* fixUp) override;
 
     const DString& GetName() const { return m_Name; }
     void SetName(const char* name) { m_Name = name; }
@@ -89,7 +92,10 @@ public:
     explicit LevelSetReadPolicy(CObject* const* reading = nullptr)
         : ReadPolicy(OnFault::kFailRead), m_Reading(reading) {}
     bool AcceptsClass(const ClassInfo& cls) const override;
-    // The "Name" of the set when the read refused a class, as far as it had been read.
+    // Fails the read of a set that has a level whose piece set is not one of the playSetCount
+    // sets of the game: its belt would stay empty and the level could never be won.
+    void CheckPlaySets(CPropParvelLevelSet& set, std::uint32_t playSetCount);
+    // The "Name" of the set when the read refused it, as far as it had been read.
     const DString& GetSetName() const { return m_SetName; }
     // The statement, expression and prop classes that a player's set may hold.
     static std::vector<std::string_view> GetAllowedClassNames();

@@ -1,8 +1,11 @@
 #include "game/rules/suspended_games.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "game/board/board_records.h"
 #include "game/board/level_set.h"
+#include "game/board/level_style_sheet.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/game_play_mode.h"
 #include "player/level_in_progress.h"
@@ -19,6 +22,42 @@ bool IsUserMade(const CPropParvelLevelSet* set) {
 
 CPropParvelLevelSet* CurrentSet() {
     return GetLevelSetManager().GetCurrentLevelSet();
+}
+
+// Farther than any board reaches, in pixels, and near enough that sums of a few places never
+// overflow.
+constexpr std::int32_t kFarthestPlace = 1 << 24;
+
+bool IsWithinReach(std::int32_t place) {
+    return place >= -kFarthestPlace && place <= kFarthestPlace;
+}
+
+template <typename Record>
+bool HasOneForEachGlyph(const PropertyArray<std::unique_ptr<Record>>& records,
+                        std::uint32_t glyphs) {
+    return records.Count() == glyphs &&
+           std::all_of(records.begin(), records.end(), [](const auto& r) { return r != nullptr; });
+}
+
+// Whether a stored board can be played on the level it names: the level reads one record of each
+// kind for every one of its glyphs without asking, and adds the scroll to the glyphs' places,
+// which a hand-edited player file, or a level changed since the game was left, need not allow.
+bool BoardFitsItsLevel(const CLevelInProgress& stored) {
+    CPropParvelLevelSet* set = GetLevelSetManager().GetByIndex(stored.levelStats.levelSet);
+    if (set == nullptr || stored.levelStats.level >= set->GetLevelCount())
+        return false;
+    const CPropParvelLevelStyleSheet* level =
+        set->GetLevel(static_cast<std::int32_t>(stored.levelStats.level));
+    if (level == nullptr)
+        return false;
+    const std::uint32_t glyphs = level->GetGlyphCount();
+    return HasOneForEachGlyph(stored.openPerGlyph, glyphs) &&
+           HasOneForEachGlyph(stored.closedPerGlyph, glyphs) &&
+           HasOneForEachGlyph(stored.placedPerGlyph, glyphs) &&
+           HasOneForEachGlyph(stored.glyphStatus, glyphs) && IsWithinReach(stored.verticalScroll) &&
+           std::all_of(stored.glyphStatus.begin(), stored.glyphStatus.end(), [](const auto& s) {
+               return IsWithinReach(s->GetPosition().x) && IsWithinReach(s->GetPosition().y);
+           });
 }
 
 }  // namespace
@@ -75,7 +114,7 @@ void GamePlayerHooks::SuspendCurrentGame(CPlayerProfile& profile) {
 bool GamePlayerHooks::ResumeSuspendedGame(CPlayerProfile& profile, bool userMade) {
     const CSuspendedGame* game = profile.GetSuspendedGame(userMade);
     const CLevelInProgress* stored = game != nullptr ? game->GetSuspendedLevel() : nullptr;
-    if (stored == nullptr)
+    if (stored == nullptr || !BoardFitsItsLevel(*stored))
         return false;
     GetLevelInProgress().CopyFrom(*stored);
     CParvelGameManager& manager = CParvelGameManager::Get();

@@ -2,10 +2,13 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 #include "foundation/files/file_buf.h"
+#include "foundation/strings/narrow_text.h"
 #include "objects/properties/dynamic_properties.h"
 #include "objects/reflection/object.h"
 #include "objects/reflection/property_visitor.h"
@@ -49,7 +52,7 @@ double ParseReal(const char* text) {
     if (*p == '+')
         ++p;
     double value = 0;
-    if (std::from_chars(p, p + std::strlen(p), value).ec != std::errc())
+    if (FromDecimalChars(p, p + std::strlen(p), value).ec != std::errc())
         return 0;
     return value;
 }
@@ -70,8 +73,11 @@ V ParseNumber(const char* text) {
         return static_cast<uint32_t>(ParseInteger<int32_t>(text));
     else if constexpr (std::is_integral_v<V>)
         return ParseInteger<V>(text);
-    else
-        return static_cast<V>(ParseReal(text));
+    else {
+        // A number beyond the field's range reads as 0, as one beyond a double's does.
+        const double value = ParseReal(text);
+        return std::fabs(value) <= std::numeric_limits<V>::max() ? static_cast<V>(value) : V{0};
+    }
 }
 
 // "%d", "%u", the decimal digits, or "%g" for reals, without the locale.

@@ -35,7 +35,7 @@ const char* ScanNumber(const char* text, C& value) {
     const char* p = SkipWhitespace(text);
     if (*p == '+')
         ++p;
-    std::from_chars_result result = std::from_chars(p, p + std::strlen(p), value);
+    std::from_chars_result result = FromDecimalChars(p, p + std::strlen(p), value);
     if (result.ec == std::errc::invalid_argument)
         return nullptr;
     if (result.ec == std::errc::result_out_of_range)

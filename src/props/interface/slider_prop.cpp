@@ -117,6 +117,11 @@ bool CPropSliderControl::ChangeValue(float value) {
     return true;
 }
 
+void CPropSliderControl::ShowValue(float value) {
+    if (ChangeValue(value))
+        MarkDrawAreaDirty();
+}
+
 void CPropSliderControl::HandleInput(const CMessage& message) {
     if (message.GetHandled() != 0)
         return;
@@ -176,11 +181,15 @@ void CPropSliderControl::DrawSlider(bool editorPass) {
     }
 }
 
+// Each slider shows its stored setting and applies the setting itself rather than the value its
+// thumb stands for, which is near it but not equal: writing that back would change a setting that
+// the player never touched.
 void CPropSoundSlider::Activate() {
     SetRange(kSoundPositions);
     const float scale = GetOptionsSection().Get(options::kSfxVolume);
-    SetValue(static_cast<float>(
+    ShowValue(static_cast<float>(
         static_cast<std::int32_t>((scale - kSoundLowestScale) * kSoundStepsPerScale)));
+    ApplySfxVolume(scale);
     CProp::Activate();
 }
 
@@ -193,7 +202,9 @@ void CPropSoundSlider::SetValue(float value) {
 
 void CPropMusicSlider::Activate() {
     SetRange(kMusicPositions);
-    SetValue(GetOptionsSection().Get(options::kMusicVolumeShare) * kMusicStepsPerRatio);
+    const float volume = GetOptionsSection().Get(options::kMusicVolumeShare) * kMusicStepsPerRatio;
+    ShowValue(volume);
+    ApplyMusicVolume(volume);
     CProp::Activate();
 }
 
@@ -207,7 +218,8 @@ void CPropMusicSlider::SetValue(float value) {
 void CPropGammaSlider::Activate() {
     SetRange(kGammaPositions);
     const float brightness = GetOptionsSection().Get(options::kScreenBrightness);
-    SetValue((brightness - kNormalBrightness) * kGammaStepsPerBrightness);
+    ShowValue((brightness - kNormalBrightness) * kGammaStepsPerBrightness);
+    ApplyBrightness(brightness);
     CProp::Activate();
 }
 

@@ -40,6 +40,8 @@ protected:
     void SetRange(float range) { m_Range = range; }
     // Stores the value between two markings of the drawn area; false when it is unchanged.
     bool ChangeValue(float value);
+    // Moves the thumb to the value without applying it.
+    void ShowValue(float value);
 
 private:
     IPoint GetDrawPosition() const;

@@ -30,7 +30,7 @@ const char* ScanCoordinate(const char* text, float& value) {
     const bool plus = *p == '+';
     if (plus)
         ++p;
-    const std::from_chars_result result = std::from_chars(p, p + std::strlen(p), value);
+    const std::from_chars_result result = FromDecimalChars(p, p + std::strlen(p), value);
     if (result.ec == std::errc::invalid_argument || (plus && *p == '-'))
         return nullptr;
     if (result.ec == std::errc::result_out_of_range)

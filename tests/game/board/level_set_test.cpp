@@ -218,6 +218,27 @@ TEST_F(LevelSetTest, LevelsByIndexFollowTheTemplateAndThePlayersLevelIndex) {
     EXPECT_EQ(anubis->GetLevel(1)->GetName(), "Anubis 1");
 }
 
+// An empty entry in a file is no level: the set holds the others, and one of nothing but empty
+// entries is a set without levels, which takes the template's.
+TEST_F(LevelSetTest, EmptyLevelEntriesOfAFileAreDropped) {
+    const std::string one = "Level=CPropParvelLevelStyleSheet\n{\nName=One\n}\n";
+    WriteUserSet("Gaps", "CPropParvelLevelSetUserMade\n{\nName=Gaps\nLevels=Array\n{\nLevel=\n" +
+                             one + "Level=\n}\n}\n");
+    WriteUserSet("Blank",
+                 "CPropParvelLevelSetUserMade\n{\nName=Blank\nLevels=Array\n{\n"
+                 "Level=\n}\n}\n");
+    GetLevelSetManager().MarkDirty();
+    GetLevelSetManager().LoadAllLevelSets();
+    CPropParvelLevelSet* gaps = Named("./Levels/Gaps");
+    ASSERT_NE(gaps, nullptr);
+    ASSERT_EQ(gaps->GetLevelCount(), 1u);
+    EXPECT_EQ(gaps->GetLevel(CPropParvelLevelSet::kCurrentLevel)->GetName(), "One");
+    CPropParvelLevelSet* blank = Named("./Levels/Blank");
+    ASSERT_NE(blank, nullptr);
+    EXPECT_EQ(blank->GetLevelCount(), 0u);
+    EXPECT_EQ(blank->GetLevel(CPropParvelLevelSet::kCurrentLevel)->GetName(), "Template Level");
+}
+
 TEST_F(LevelSetTest, ATemplateWithoutLevelsGivesNoLevelInsteadOfCopyingItself) {
     ASSERT_TRUE(
         fixtures::WriteGameFile(std::string(LevelSetManager::kFolder) + "/Template." + kSetType,

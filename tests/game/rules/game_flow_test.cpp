@@ -194,6 +194,8 @@ TEST_F(GameFlow, ABinSizeOfNothingCountsAsOne) {
 
 TEST_F(GameFlow, ASuspendedGameComesBackWithItsBoardBeltAndScore) {
     PlayAt("Isis", 1);
+    // The level has the one glyph whose records the board holds.
+    GetLevelSetManager().GetByName("Isis")->GetLevel(1)->SetRecentlyEditedGlyph(0);
     CLevelInProgress& live = GetLevelInProgress();
     live.currentLevelScore = 1234;
     auto open = std::make_unique<CGameBoardOpenPrimitives>();

@@ -961,12 +961,13 @@ std::string Block(const std::string& className, const std::string& lines = "") {
     return className + "\n{\n" + lines + "}\n";
 }
 
-// A player's set "Sneaky" whose one glyph holds the lines.
-std::string SneakySet(const std::string& glyph) {
+// A player's set "Sneaky" whose one level "One" holds the level lines and a glyph of the glyph
+// lines.
+std::string SneakySet(const std::string& glyph, const std::string& level = "") {
     return Block("CPropParvelLevelSetUserMade",
                  "Name=Sneaky\nLevels=Array\n{\nLevel=" +
                      Block("CPropParvelLevelStyleSheet",
-                           "Name=One\nGlyphs=Array\n{\nGlyph=" +
+                           "Name=One\n" + level + "Glyphs=Array\n{\nGlyph=" +
                                Block("CPropParvelGlyphStyleSheet", glyph) + "}\n") +
                      "}\n");
 }
@@ -1096,6 +1097,34 @@ TEST_F(ShippedData, PlayersSetsReachingBeyondTheLevelAreRefusedByName) {
     CPropParvelLevelSet* fine = sets.GetByName("./Levels/Fine");
     ASSERT_NE(fine, nullptr) << sets.GetLastRefusal().CStr();
     EXPECT_NE(fine->GetLevel(0)->GetGlyph(0)->GetCompletionStatement(), nullptr);
+}
+
+// A level whose piece set the game does not have would deal nothing, and could never be won: the
+// set is left out with a report, while a set that names one of the game's pieces sets loads.
+TEST_F(ShippedData, PlayersSetsPlayingAPieceSetTheGameDoesNotHaveAreRefused) {
+    const PlayersFolder players;
+    LevelSetManager& sets = GetLevelSetManager();
+    sets.LoadAllLevelSets();
+    const auto count = static_cast<std::int32_t>(GetShapePlaySetManager().GetCount());
+    ASSERT_GT(count, 2);
+    const std::pair<std::int32_t, bool> cases[] = {{-1, false}, {count, false}, {2147483647, false},
+                                                   {0, true},   {1, true},      {count - 1, true}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto [playSet, loads] = cases[i];
+        const std::string entry = "./Levels/Plays" + std::to_string(i);
+        ASSERT_TRUE(fixtures::WriteGameFile(
+            entry.substr(2) + "." + LevelSetManager::kTypeName,
+            SneakySet("", "Shape Set To Play=" + std::to_string(playSet) + "\n")));
+        sets.MarkDirty();
+        sets.LoadAllLevelSets();
+        CPropParvelLevelSet* set = sets.GetByName(entry.c_str());
+        EXPECT_EQ(set != nullptr, loads) << playSet;
+        if (loads)
+            continue;
+        const std::string report = sets.GetLastRefusal().CStr();
+        EXPECT_NE(report.find("\"Sneaky\" (" + entry + ")"), std::string::npos) << report;
+        EXPECT_NE(report.find("piece set " + std::to_string(playSet)), std::string::npos) << report;
+    }
 }
 
 // A misspelt name in the lists would refuse what it meant to allow.

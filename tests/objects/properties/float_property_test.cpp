@@ -33,6 +33,16 @@ TEST(FloatProperty, ClampsIntoItsRangeAndTakesAnyValueWithoutOne) {
     EXPECT_EQ(ReadText(open, "-1234.5"), -1234.5f);
 }
 
+// A file may spell infinity or not-a-number, or a number no float holds; none of them is a
+// number the game could draw or count with, so each reads as no number.
+TEST(FloatProperty, ReadsNoNumberFromInfinityNotANumberOrAValueBeyondAFloat) {
+    FloatProperty open = MakeFloat(0, 0);
+    for (const char* text : {"nan", "-nan", "NaN(1)", "inf", "-inf", "Infinity", "1e39", "-1e39"})
+        EXPECT_EQ(ReadText(open, text), 0.0f) << text;
+    EXPECT_EQ(ReadText(open, "3e38"), 3e38f);
+    EXPECT_EQ(ReadText(open, ".5"), 0.5f);
+}
+
 TEST(FloatProperty, LooksUpNamedValuesBeforeTheRange) {
     for (float maximum : {10.0f, 0.0f}) {
         FloatProperty speed = MakeFloat(0, maximum);

@@ -34,9 +34,9 @@ TEST(PointProperty, WritesCommaSeparatedCoordinates) {
 }
 
 TEST(PointProperty, ReadsWhatTheTextGivesAndZeroForTheRest) {
-    const std::tuple<const char*, int32_t, int32_t> cases[] = {{"12,-4", 12, -4}, {" 12, 5", 12, 5},
-                                                               {"12", 12, 0},     {"12;5", 12, 0},
-                                                               {"", 0, 0},        {"x,5", 0, 0}};
+    const std::tuple<const char*, int32_t, int32_t> cases[] = {
+        {"12,-4", 12, -4}, {" 12, 5", 12, 5}, {"12", 12, 0},   {"12;5", 12, 0},
+        {"", 0, 0},        {"x,5", 0, 0},     {"nan,5", 0, 0}, {"5,inf", 5, 0}};
     for (auto [text, x, y] : cases) {
         Fields fields;
         fields.position = {99, 99};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "app/screen_frame.h"
@@ -136,6 +137,43 @@ TEST_F(SliderTest, StoredVolumesApplyAtStartUpAndTheMutesHold) {
     // The settings still follow the sliders.
     EXPECT_FLOAT_EQ(StoredOption("Music Volume"), 0.5f);
     EXPECT_FLOAT_EQ(StoredOption("SFx Voume"), 0.8f);
+}
+
+// Opening the options screen shows each stored setting and applies it as it is: the file keeps
+// the texts it had, also when a mute makes every apply write its setting again.
+TEST_F(SliderTest, OpeningTheOptionsLeavesTheStoredSettingsAsTheyWere) {
+    struct Case {
+        float effects, music, brightness;
+        int mutes;
+    };
+    const Case cases[] = {{1.0f, 0.68f, 1.0f, 0},
+                          {0.75f, 0.37f, 1.2f, 0},
+                          {0.999983f, 0.99f, 1.495f, 0},
+                          {0.8f, 0.5f, 1.37f, 1}};
+    for (const Case& c : cases) {
+        WriteIniFloat(m_Options, "Options", "SFx Voume", c.effects);
+        WriteIniFloat(m_Options, "Options", "Music Volume", c.music);
+        WriteIniFloat(m_Options, "Options", "Screen Brightness", c.brightness);
+        WriteIniInt(m_Options, "Options", "SFx Mute", c.mutes);
+        WriteIniInt(m_Options, "Options", "Music Mute", c.mutes);
+        const std::optional<std::string> before = fixtures::ReadGameFile("Options.ini");
+        ForgetAppliedSettings();
+        ApplyVolumeOptions();
+        ApplyMusicVolumeOption();
+        CPropSoundSlider effects;
+        CPropMusicSlider music;
+        CPropGammaSlider gamma;
+        Place(effects);
+        Place(music);
+        Place(gamma);
+        EXPECT_EQ(fixtures::ReadGameFile("Options.ini"), before) << c.effects;
+        EXPECT_EQ(m_Device.GetVolumeScale(), c.mutes != 0 ? 0.0f : c.effects);
+        EXPECT_EQ(CScreenFrame::Get().GetBrightness(), c.brightness);
+        // The thumbs still show the settings.
+        EXPECT_EQ(effects.GetValue(),
+                  static_cast<float>(static_cast<std::int32_t>((c.effects - 0.5f) * 6666)));
+        EXPECT_EQ(music.GetValue(), c.music * 100);
+    }
 }
 
 TEST_F(SliderTest, WithoutArtTheSliderDrawsWhiteOutlines) {

@@ -77,7 +77,7 @@ void PlayerDataTest::WritePlayerFile(const std::string& bytes) const {
     ASSERT_TRUE(WriteGameFile("Player.dat", bytes));
 }
 
-std::string PlayerDataTest::PlayerFileText() const {
+std::string ReadPlayerFileText() {
     CFileBuf file;
     if (!CFile_Open(file, "Player.dat",
                     kOpenRead | kOpenCompressed | kOpenPathAsGiven | kOpenIntoMemory))
@@ -87,7 +87,7 @@ std::string PlayerDataTest::PlayerFileText() const {
     return text;
 }
 
-void PlayerDataTest::WritePlayerFileText(const std::string& text) const {
+void WritePlayerFileText(const std::string& text) {
     CFileBuf file;
     ASSERT_TRUE(
         CFile_Open(file, "Player.dat", kOpenCreateWrite | kOpenCompressed | kOpenPathAsGiven));

@@ -28,6 +28,11 @@ public:
     std::vector<std::string> calls;  // "suspend", "resume 0", "resume 1"
 };
 
+// The object-file text in the game folder's player file; empty when it cannot be read.
+std::string ReadPlayerFileText();
+// Puts the object-file text into the player file's compressed container.
+void WritePlayerFileText(const std::string& text);
+
 class PlayerDataTest : public testing::Test {
 protected:
     void SetUp() override;
@@ -38,10 +43,8 @@ protected:
     // The player file's bytes; empty when there is none.
     std::string PlayerFileBytes() const;
     void WritePlayerFile(const std::string& bytes) const;
-    // The object-file text in the player file's container; empty when it cannot be read.
-    std::string PlayerFileText() const;
-    // Puts the object-file text into the player file's compressed container.
-    void WritePlayerFileText(const std::string& text) const;
+    std::string PlayerFileText() const { return ReadPlayerFileText(); }
+    void WritePlayerFileText(const std::string& text) const { fixtures::WritePlayerFileText(text); }
 
     SmallPlayerGame game;
     std::vector<std::string> messages;  // the titles of the messages shown
