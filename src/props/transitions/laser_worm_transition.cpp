@@ -208,6 +208,13 @@ void CABLaserWormTransition::Restart() {
     m_SettledRows.clear();
 }
 
+void CABLaserWormTransition::ReleaseWorkingMemory() {
+    for (LaserWormLaser& laser : m_Lasers)
+        std::vector<LaserTrailPiece>().swap(laser.pieces);
+    std::vector<std::uint8_t>().swap(m_SettledRows);
+    m_SearchedDestination = nullptr;
+}
+
 bool CABLaserWormTransition::IsDone() const {
     return std::all_of(m_Lasers.begin(), m_Lasers.end(), [](const LaserWormLaser& laser) {
         return laser.finished && laser.trail.empty();
@@ -218,12 +225,12 @@ void CABLaserWormTransition::Draw(CFrameInterface& destination) {
     if (IsDone() || m_FrameB == nullptr)
         return;
     if (m_TrailDrawn)
-        for (const LaserWormLaser& laser : m_Lasers)
+        for (LaserWormLaser& laser : m_Lasers)
             EraseTrail(laser, destination);
     for (LaserWormLaser& laser : m_Lasers)
         StepLaser(laser, m_FrameTime, destination);
     m_FrameTime = 0;
-    for (const LaserWormLaser& laser : m_Lasers)
+    for (LaserWormLaser& laser : m_Lasers)
         DrawTrail(laser, destination);
     m_TrailDrawn = true;
 }
@@ -287,8 +294,13 @@ FloatPoint CABLaserWormTransition::GetRepulsion(const LaserWormLaser& laser) con
 void CABLaserWormTransition::AgeTrail(LaserWormLaser& laser, float seconds) const {
     for (LaserTrailPoint& point : laser.trail)
         point.age += seconds;
+    const std::size_t before = laser.trail.size();
     std::erase_if(laser.trail,
                   [this](const LaserTrailPoint& point) { return point.age >= m_TrailDuration; });
+    // The oldest points go first, so the pieces kept for the others move up with them.
+    const std::size_t gone = std::min(before - laser.trail.size(), laser.pieces.size());
+    laser.pieces.erase(laser.pieces.begin(),
+                       laser.pieces.begin() + static_cast<std::ptrdiff_t>(gone));
 }
 
 void CABLaserWormTransition::CatchUpTrail(LaserWormLaser& laser, float spent) const {
@@ -440,16 +452,18 @@ bool CABLaserWormTransition::PixelMatches(FloatPoint point,
 }
 
 void CABLaserWormTransition::PaintShape(const Shape2DPath& path, CFrameInterface& destination,
-                                        const ColorValue* colour) {
+                                        const ColorValue* colour, Shape2DCoverage* coverage) {
     if (colour != nullptr) {
         CShape2DFillRenderer fill;
         fill.m_Path = &path;
         fill.m_Color = *colour;
+        fill.m_Coverage = coverage;
         (void)destination.DrawRenderable(fill);
     } else {
         CShape2DTexturedShapeRenderer paint;
         paint.m_Path = &path;
         paint.m_Texture = const_cast<CFrame*>(m_FrameB);
+        paint.m_Coverage = coverage;
         (void)destination.DrawRenderable(paint);
     }
     if (m_SearchedDestination == &destination)
@@ -569,10 +583,14 @@ void CABLaserWormTransition::BuildTrailPiece(Shape2DPath& path, bool end, bool s
     path.ClosePolygon();
 }
 
-void CABLaserWormTransition::PaintTrail(const LaserWormLaser& laser, CFrameInterface& destination,
-                                        Paint paint, float halfWidth, float extension) {
+void CABLaserWormTransition::PaintTrail(LaserWormLaser& laser, CFrameInterface& destination,
+                                        Paint paint) {
     const std::vector<LaserTrailPoint>& trail = laser.trail;
     const float gap = kTrailGap * m_BurnRadius;
+    const bool erase = paint == Paint::kFrameB;
+    const float halfWidth = erase ? m_BurnRadius : m_BurnRadius - kTrailInset;
+    const float extension = erase ? kEraseExtension : 0;
+    laser.pieces.resize(trail.size());
     Shape2DPath path;
     bool previousWasEnd = true;
     for (std::size_t i = 0; i < trail.size(); ++i) {
@@ -582,22 +600,29 @@ void CABLaserWormTransition::PaintTrail(const LaserWormLaser& laser, CFrameInter
         const bool end = newest || Length(vec2::Sub(next, point)) >= gap;
         const bool start = previousWasEnd;
         const FloatPoint previous = i > 0 ? FloatPoint{trail[i - 1].x, trail[i - 1].y} : point;
+        LaserTrailPiece& piece = laser.pieces[i];
+        const LaserTrailPiece::Shape shape{previous, point, next, start, end, m_BurnRadius};
+        if (piece.shape != shape) {
+            piece.shape = shape;
+            piece.drawn.Clear();
+            piece.erased.Clear();
+        }
         BuildTrailPiece(path, end, start, previous, point, next, halfWidth, extension);
-        if (paint == Paint::kTrailColour) {
+        if (erase) {
+            PaintShape(path, destination, nullptr, &piece.erased);
+        } else {
             const float ratio = m_TrailDuration > 0 ? trail[i].age / m_TrailDuration : 0;
             const ColorValue colour = GetTrailColor(ratio);
-            PaintShape(path, destination, &colour);
-        } else {
-            PaintShape(path, destination, nullptr);
+            PaintShape(path, destination, &colour, &piece.drawn);
         }
         previousWasEnd = end;
     }
 }
 
-void CABLaserWormTransition::DrawTrail(const LaserWormLaser& laser, CFrameInterface& destination) {
-    PaintTrail(laser, destination, Paint::kTrailColour, m_BurnRadius - kTrailInset, 0);
+void CABLaserWormTransition::DrawTrail(LaserWormLaser& laser, CFrameInterface& destination) {
+    PaintTrail(laser, destination, Paint::kTrailColour);
 }
 
-void CABLaserWormTransition::EraseTrail(const LaserWormLaser& laser, CFrameInterface& destination) {
-    PaintTrail(laser, destination, Paint::kFrameB, m_BurnRadius, kEraseExtension);
+void CABLaserWormTransition::EraseTrail(LaserWormLaser& laser, CFrameInterface& destination) {
+    PaintTrail(laser, destination, Paint::kFrameB);
 }

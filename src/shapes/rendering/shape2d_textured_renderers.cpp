@@ -20,6 +20,7 @@
 #include "pixels/normal_blit_type.h"
 #include "shapes/blending/tinted_pixel_format.h"
 #include "shapes/paths/shape2d_path.h"
+#include "shapes/rendering/coverage_scanlines.h"
 #include "shapes/rendering/rendering_buffer_property.h"
 #include "shapes/rendering/shape_placement.h"
 
@@ -105,11 +106,13 @@ TexturedFillState& GetTexturedFillState() {
 }
 
 // The texture tiled over the frame: each pixel takes the texel at its own position plus the
-// offsets, wrapped by Wrap on both axes, without interpolation.
-template <class Blender, class Wrap>
-void FillWithTexture(TexturedFillState& state, AggRenderingBuffer& destination,
-                     AggRenderingBuffer& textureBuffer, const CRenderableObject& renderable,
-                     const CFrameInterface& frame, std::int32_t offsetX, std::int32_t offsetY) {
+// offsets, wrapped by Wrap on both axes, without interpolation. The scanlines come from the
+// rasteriser or from a kept coverage.
+template <class Blender, class Wrap, class Scanlines>
+void FillWithTexture(Scanlines& scanlines, TexturedFillState& state,
+                     AggRenderingBuffer& destination, AggRenderingBuffer& textureBuffer,
+                     const CRenderableObject& renderable, const CFrameInterface& frame,
+                     std::int32_t offsetX, std::int32_t offsetY) {
     using Format = TintedPixelFormat<Blender>;
     using Accessor = agg::image_accessor_wrap<TextureFormat, Wrap, Wrap>;
     TextureFormat texels(textureBuffer);
@@ -119,7 +122,7 @@ void FillWithTexture(TexturedFillState& state, AggRenderingBuffer& destination,
     Format format(destination, ShapePlacement::TintOf(renderable));
     agg::renderer_base<Format> base(format);
     ShapePlacement::SetClipBox(base, renderable, frame);
-    agg::render_scanlines_aa(state.rasterizer, state.scanline, base, state.spans, pattern);
+    agg::render_scanlines_aa(scanlines, state.scanline, base, state.spans, pattern);
 }
 
 // --- The textured outline -----------------------------------------------------------------
@@ -162,28 +165,48 @@ bool CShape2DTexturedShapeRenderer::Render(CFrameInterface& frame) {
         return false;
     const bool sampleable = PrepareTexture(*m_Texture);
     TexturedFillState& state = GetTexturedFillState();
-    state.storage.remove_all();
-    m_Path->AppendToAggPath(state.storage);
+    const bool drawable = m_Draw && sampleable && ShapePlacement::IsDrawableTarget(frame);
+    const Shape2DCoverage::Placement placement = ShapePlacement::CoveragePlacement(*this, frame);
+    const bool kept = m_Coverage != nullptr && m_Coverage->IsFor(placement);
     agg::trans_affine transform = ShapePlacement::PositionTransform(*this);
-    m_AffectedRect = ShapePlacement::MeasureBounds(state.storage, transform, *this);
-    if (!m_Draw || !sampleable || !ShapePlacement::IsDrawableTarget(frame))
+    if (kept) {
+        m_AffectedRect = ShapePlacement::ClippedToRenderable(m_Coverage->GetBounds(), *this);
+    } else {
+        state.storage.remove_all();
+        m_Path->AppendToAggPath(state.storage);
+        const IRect bounds = ShapePlacement::MeasurePathBounds(state.storage, transform);
+        m_AffectedRect = ShapePlacement::ClippedToRenderable(bounds, *this);
+        if (!drawable)
+            return true;
+        ShapePlacement::AppendOriginShift(transform, frame);
+        agg::conv_transform<AggPathStorage> placed(state.storage, transform);
+        state.rasterizer.reset();
+        state.rasterizer.add_path(placed);
+        if (m_Coverage != nullptr)
+            RecordCoverage(*m_Coverage, placement, bounds, state.rasterizer, state.scanline);
+    }
+    if (!drawable)
         return true;
     AggRenderingBuffer& destination = GetAggRenderingBuffer(frame).GetBuffer();
     AggRenderingBuffer& texels = GetAggRenderingBuffer(*m_Texture).GetBuffer();
-    ShapePlacement::AppendOriginShift(transform, frame);
-    agg::conv_transform<AggPathStorage> placed(state.storage, transform);
-    state.rasterizer.reset();
-    state.rasterizer.add_path(placed);
     const std::int32_t offsetX = m_TextureOffsetX + frame.GetOriginX();
     const std::int32_t offsetY = m_TextureOffsetY + frame.GetOriginY();
     const bool reflect = (m_Flags & kReflect) != 0;
-    WithBlender(ChooseBlend(*this), [&]<class Blender>() {
+    auto fill = [&]<class Blender>(auto& scanlines) {
         if (reflect)
             FillWithTexture<Blender, agg::wrap_mode_reflect_auto_pow2>(
-                state, destination, texels, *this, frame, offsetX, offsetY);
+                scanlines, state, destination, texels, *this, frame, offsetX, offsetY);
         else
             FillWithTexture<Blender, agg::wrap_mode_repeat_auto_pow2>(
-                state, destination, texels, *this, frame, offsetX, offsetY);
+                scanlines, state, destination, texels, *this, frame, offsetX, offsetY);
+    };
+    WithBlender(ChooseBlend(*this), [&]<class Blender>() {
+        if (m_Coverage != nullptr) {
+            CoverageScanlines recorded(*m_Coverage);
+            fill.template operator()<Blender>(recorded);
+        } else {
+            fill.template operator()<Blender>(state.rasterizer);
+        }
     });
     return true;
 }

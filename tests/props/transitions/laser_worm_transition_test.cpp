@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "foundation/math/random.h"
 #include "props/transitions/laser_worm_transition.h"
 #include "support/props/transition_fixtures.h"
 
@@ -10,6 +13,16 @@ using fixtures::kOpaqueRed;
 
 constexpr std::uint32_t kWidth = 40;
 constexpr std::uint32_t kHeight = 30;
+
+// Every byte of every pixel alike, alpha included.
+bool SamePixels(const CFrame& one, const CFrame& other) {
+    for (std::uint32_t y = 0; y < one.GetHeight(); ++y)
+        if (std::memcmp(one.PixelAddress(0, static_cast<std::int32_t>(y)),
+                        other.PixelAddress(0, static_cast<std::int32_t>(y)),
+                        std::size_t{4} * one.GetWidth()) != 0)
+            return false;
+    return true;
+}
 
 class LaserWormTransitionTest : public fixtures::FrameTest {
 protected:
@@ -113,6 +126,69 @@ TEST_F(LaserWormTransitionTest, LasersFromOutsideBurnThePictureToFrameB) {
         EXPECT_TRUE(laser.IsDone()) << static_cast<int>(spawn);
         EXPECT_LE(fixtures::CountDifferentPixels(destination, b, 5), kWidth * kHeight / 50)
             << static_cast<int>(spawn);
+    }
+}
+
+// What a run keeps from one Draw to the next (the coverage of every trail piece, the rows found
+// settled) changes no picture: every frame equals the frame of the same run that forgets it all
+// before each Draw, and so works every piece out afresh, for several lasers, move and spawn
+// types, trail lengths and colours, on a few seeds.
+TEST_F(LaserWormTransitionTest, WhatARunKeepsChangesNoFrame) {
+    struct Case {
+        LaserMoveType move;
+        float strength;
+        LaserSpawnType spawn;
+        int lasers;
+        int trailLength;
+        bool trailColours;
+        std::uint32_t seed;
+    };
+    const Case cases[] = {
+        {LaserMoveType::kNormal, 1, LaserSpawnType::kRandom, 4, 400, false, 11},
+        {LaserMoveType::kNormal, 1, LaserSpawnType::kRandom, 4, 400, false, 12345},
+        {LaserMoveType::kScatter, 0.5f, LaserSpawnType::kFromEdges, 6, 600, true, 7},
+        {LaserMoveType::kStayApart, 1, LaserSpawnType::kFromCenter, 5, 300, true, 99},
+        {LaserMoveType::kStraightLine, 1, LaserSpawnType::kFromTop, 2, 700, false, 3},
+    };
+    constexpr std::uint32_t kRunWidth = 120;
+    constexpr std::uint32_t kRunHeight = 90;
+    CFrame checks, gradient;
+    fixtures::MakeChecksFrame(checks, kRunWidth, kRunHeight);
+    gradient.Create(kRunWidth, kRunHeight, 32);
+    for (std::uint32_t y = 0; y < kRunHeight; ++y)
+        for (std::uint32_t x = 0; x < kRunWidth; ++x)
+            fixtures::SetPixelWord(
+                gradient, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
+                0xFF000040 | (x * 255 / kRunWidth) << 16 | (y * 255 / kRunHeight) << 8);
+    const ColorValue trailColours[] = {ColorValue(255, 100, 0, 200), ColorValue(200, 0, 100, 90),
+                                       ColorValue(0, 0, 255, 0)};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.seed);
+        CABLaserWormTransition kept, forgetful;
+        CFrame keptFrame, forgetfulFrame;
+        for (CABLaserWormTransition* run : {&kept, &forgetful}) {
+            run->SetTypes(test.move, test.strength, test.spawn);
+            run->SetLaserCount(test.lasers);
+            run->SetDesiredTrailLength(test.trailLength);
+            if (test.trailColours)
+                run->SetColors(ColorValue(255, 255, 255, 255), trailColours);
+            GetRandom().Seed(test.seed);
+            run->Start(&checks, &gradient);
+        }
+        keptFrame.CopyFrom(checks);
+        forgetfulFrame.CopyFrom(checks);
+        int frames = 0;
+        for (; frames < 3000 && !kept.IsDone(); ++frames) {
+            kept.Update(1.0f / 60);
+            kept.Draw(keptFrame);
+            forgetful.Update(1.0f / 60);
+            forgetful.ReleaseWorkingMemory();
+            forgetful.Draw(forgetfulFrame);
+            ASSERT_TRUE(SamePixels(keptFrame, forgetfulFrame)) << "frame " << frames;
+        }
+        EXPECT_TRUE(kept.IsDone());
+        EXPECT_TRUE(forgetful.IsDone());
+        EXPECT_GT(frames, 20);
     }
 }
 
