@@ -1,8 +1,11 @@
 #include "props/transitions/laser_worm_transition.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+
+#include <emmintrin.h>
 
 #include "foundation/math/fast_trig.h"
 #include "foundation/math/random.h"
@@ -105,6 +108,55 @@ bool PixelsDiffer(const std::uint8_t* a, const std::uint8_t* b) {
             return true;
     return false;
 }
+
+// A bit for each blue, green and red byte of four pixels that differ by more than the tolerance.
+unsigned DifferentBits(const std::uint8_t* a, const std::uint8_t* b) {
+    const __m128i one = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i other = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const __m128i apart = _mm_or_si128(_mm_subs_epu8(one, other), _mm_subs_epu8(other, one));
+    const __m128i beyond =
+        _mm_subs_epu8(apart, _mm_set1_epi8(CABLaserWormTransition::kMatchTolerance));
+    constexpr unsigned kColourBytes = 0x7777;  // not the alpha bytes
+    return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(beyond, _mm_setzero_si128()))) &
+           kColourBytes;
+}
+
+constexpr std::int32_t kPixelsAtOnce = 4;
+constexpr unsigned kBitsPerPixel = 4;
+
+// A row of the destination beside the same row of frame B, searched for pixels that differ.
+struct DifferenceRow {
+    const std::uint8_t* shown;
+    const std::uint8_t* wanted;
+
+    bool Differs(std::int32_t x) const { return PixelsDiffer(shown + 4 * x, wanted + 4 * x); }
+    // The first x of [from, to) that differs; to when none does.
+    std::int32_t FirstDifferent(std::int32_t from, std::int32_t to) const {
+        std::int32_t x = from;
+        for (; x + kPixelsAtOnce <= to; x += kPixelsAtOnce)
+            if (const unsigned bits = DifferentBits(shown + 4 * x, wanted + 4 * x); bits != 0)
+                return x + static_cast<std::int32_t>(std::countr_zero(bits) / kBitsPerPixel);
+        for (; x < to; ++x)
+            if (Differs(x))
+                return x;
+        return to;
+    }
+    // The last x of [from, to) that differs; from - 1 when none does.
+    std::int32_t LastDifferent(std::int32_t from, std::int32_t to) const {
+        std::int32_t x = to;
+        for (; x - kPixelsAtOnce >= from; x -= kPixelsAtOnce) {
+            const std::int32_t group = x - kPixelsAtOnce;
+            if (const unsigned bits = DifferentBits(shown + 4 * group, wanted + 4 * group);
+                bits != 0)
+                return group +
+                       static_cast<std::int32_t>((31 - std::countl_zero(bits)) / kBitsPerPixel);
+        }
+        for (; x > from; --x)
+            if (Differs(x - 1))
+                return x - 1;
+        return from - 1;
+    }
+};
 
 // A float truncated toward zero, held to a range that an integer can take.
 std::int32_t TruncateToInt(float value) {
@@ -403,26 +455,86 @@ bool CABLaserWormTransition::FindBurnTarget(FloatPoint preferred,
         return false;
     const std::int32_t centreRow = TruncateToInt(preferred.y);
     const float minimum = minimumDistance * minimumDistance;
+    const std::int32_t width = area.width;
+    // Columns across from the point, truncated toward zero: they fall as x grows.
+    auto across = [&](std::int32_t x) {
+        return static_cast<std::int64_t>(TruncateToInt(preferred.x - static_cast<float>(x)));
+    };
     float best = std::numeric_limits<float>::max();
+    // In a row k rows away, the distance grows with |across| on either side of the point, so the
+    // nearest allowed different pixel of each side is the one wanted; to the left of the point
+    // the first scanned (the smaller x) wins a tie, and so it does between the sides.
     auto scanRow = [&](std::int32_t y, std::int64_t rowsAway) {
         if (y < 0 || y >= area.height || m_SettledRows[static_cast<std::size_t>(y)] != 0)
             return;
-        const std::uint8_t* shown = out.Row(y);
-        const std::uint8_t* wanted = b.Row(y);
-        bool anyDifferent = false;
-        for (std::int32_t x = 0; x < area.width; ++x) {
-            if (!PixelsDiffer(shown + 4 * x, wanted + 4 * x))
-                continue;
-            anyDifferent = true;
-            const std::int64_t across = TruncateToInt(preferred.x - static_cast<float>(x));
-            const auto squared = static_cast<float>(across * across + rowsAway * rowsAway);
-            if (squared < best && squared >= minimum) {
-                best = squared;
-                target = {static_cast<float>(x), static_cast<float>(y)};
-            }
+        const DifferenceRow row{out.Row(y), b.Row(y)};
+        auto squared = [rowsAway](std::int64_t columns) {
+            return static_cast<float>(columns * columns + rowsAway * rowsAway);
+        };
+        // The least |across| that is far enough, and how far a nearer pixel can still lie.
+        std::int64_t nearest = 0;
+        while (squared(nearest) < minimum)
+            ++nearest;
+        const bool unbounded = best == std::numeric_limits<float>::max();
+        const std::int64_t reach =
+            unbounded ? width
+                      : static_cast<std::int64_t>(std::sqrt(
+                            std::max(0.0f, best - static_cast<float>(rowsAway * rowsAway)))) +
+                            2;
+        const std::int64_t pointColumn = TruncateToInt(std::floor(preferred.x));
+        // The left side: the columns at least `nearest` across (a prefix of the row).
+        const std::int64_t leftAcross = nearest;
+        std::int64_t leftEnd =
+            std::clamp<std::int64_t>(pointColumn - leftAcross + 1, -1, width - 1);
+        while (leftEnd >= 0 && across(static_cast<std::int32_t>(leftEnd)) < leftAcross)
+            --leftEnd;
+        while (leftEnd + 1 < width && across(static_cast<std::int32_t>(leftEnd + 1)) >= leftAcross)
+            ++leftEnd;
+        // The right side: the columns at least max(nearest, 1) across the other way (a suffix).
+        const std::int64_t rightAcross = std::max<std::int64_t>(nearest, 1);
+        std::int64_t rightStart =
+            std::clamp<std::int64_t>(pointColumn + rightAcross, leftEnd + 1, width);
+        while (rightStart < width && across(static_cast<std::int32_t>(rightStart)) > -rightAcross)
+            ++rightStart;
+        while (rightStart - 1 > leftEnd &&
+               across(static_cast<std::int32_t>(rightStart - 1)) <= -rightAcross)
+            --rightStart;
+
+        const auto leftLimit = unbounded ? 0
+                                         : static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                                               pointColumn - leftAcross - reach, 0, width));
+        std::int32_t left = row.LastDifferent(leftLimit, static_cast<std::int32_t>(leftEnd + 1));
+        if (left >= leftLimit) {
+            // Columns the same distance across: the smallest x among them is scanned first.
+            const std::int64_t columns = across(left);
+            for (std::int32_t x = left - 1; x >= 0 && across(x) == columns; --x)
+                if (row.Differs(x))
+                    left = x;
         }
-        if (!anyDifferent)
-            m_SettledRows[static_cast<std::size_t>(y)] = 1;
+        const auto rightLimit = unbounded ? width
+                                          : static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                                                pointColumn + rightAcross + reach + 1, 0, width));
+        const auto rightFrom = static_cast<std::int32_t>(rightStart);
+        const std::int32_t right = row.FirstDifferent(rightFrom, std::max(rightFrom, rightLimit));
+        const bool leftFound = left >= leftLimit && left >= 0;
+        const bool rightFound = right < std::max(rightFrom, rightLimit);
+        if (!leftFound && !rightFound) {
+            // Settled when the whole row was seen, the pixels too near the point included.
+            if (unbounded && leftLimit == 0 && rightLimit >= width &&
+                row.FirstDifferent(static_cast<std::int32_t>(leftEnd + 1), rightFrom) == rightFrom)
+                m_SettledRows[static_cast<std::size_t>(y)] = 1;
+            return;
+        }
+        const float leftSquared =
+            leftFound ? squared(across(left)) : std::numeric_limits<float>::infinity();
+        const float rightSquared =
+            rightFound ? squared(across(right)) : std::numeric_limits<float>::infinity();
+        const bool takeLeft = leftSquared <= rightSquared;
+        const float found = takeLeft ? leftSquared : rightSquared;
+        if (found < best) {
+            best = found;
+            target = {static_cast<float>(takeLeft ? left : right), static_cast<float>(y)};
+        }
     };
     for (std::int64_t k = 0; k <= farthest; ++k) {
         // No pixel of this row or farther can be nearer than the best found.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "foundation/math/random.h"
 #include "props/transitions/laser_worm_transition.h"
@@ -64,6 +65,67 @@ TEST_F(LaserWormTransitionTest, TheSearchFindsTheNearestDifferentPixel) {
     EXPECT_TRUE(laser.PixelMatches({20.4f, 19.6f}, destination));
     EXPECT_FALSE(laser.PixelMatches({9.6f, 10.4f}, destination));
     EXPECT_FALSE(laser.PixelMatches({-1, 3}, destination)) << "outside";
+}
+
+// The search answers what a look at every pixel answers: the least squared distance (columns
+// across truncated toward zero) not below the minimum, ties going to the nearer row, the upper
+// row, then the smaller x; on sparse and dense differences, from points inside and outside the
+// picture, with the rows it has found settled carried from one search to the next.
+TEST_F(LaserWormTransitionTest, TheSearchAgreesWithALookAtEveryPixel) {
+    auto lookAtEveryPixel = [&](FloatPoint from, float minimumDistance, FloatPoint& found) {
+        const float minimum = minimumDistance * minimumDistance;
+        const auto centre = static_cast<std::int64_t>(from.y);
+        float best = std::numeric_limits<float>::max();
+        std::int64_t bestRows = 0, bestY = 0, bestX = 0;
+        for (std::int32_t y = 0; y < static_cast<std::int32_t>(kHeight); ++y)
+            for (std::int32_t x = 0; x < static_cast<std::int32_t>(kWidth); ++x) {
+                if (laser.PixelMatches({static_cast<float>(x), static_cast<float>(y)}, destination))
+                    continue;
+                const auto across = static_cast<std::int64_t>(from.x - static_cast<float>(x));
+                const std::int64_t rows = y > centre ? y - centre : centre - y;
+                const auto squared = static_cast<float>(across * across + rows * rows);
+                if (squared < minimum)
+                    continue;
+                // Nearer; or as near in an earlier row of the search (nearer rows, the upper
+                // first); or in the same row further left.
+                const bool earlier = rows < bestRows ||
+                                     (rows == bestRows && (y < bestY || (y == bestY && x < bestX)));
+                if (squared < best || (squared == best && earlier)) {
+                    best = squared;
+                    bestRows = rows;
+                    bestY = y;
+                    bestX = x;
+                }
+            }
+        found = {static_cast<float>(bestX), static_cast<float>(bestY)};
+        return best < std::numeric_limits<float>::max();
+    };
+    std::uint32_t state = 2024;
+    auto next = [&state](std::uint32_t below) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % below;
+    };
+    for (std::uint32_t differing : {3u, 40u, 400u, 1100u}) {
+        SCOPED_TRACE(differing);
+        fixtures::MakeSolidFrame(destination, kWidth, kHeight, kOpaqueBlue);
+        for (std::uint32_t i = 0; i < differing; ++i)
+            fixtures::SetPixelWord(destination, static_cast<std::int32_t>(next(kWidth)),
+                                   static_cast<std::int32_t>(next(kHeight)),
+                                   next(2) != 0 ? kOpaqueRed : 0xFF0606FF);
+        laser.Start(&a, &b);
+        for (int query = 0; query < 300; ++query) {
+            const FloatPoint from{static_cast<float>(next(6000)) / 100 - 10,
+                                  static_cast<float>(next(5000)) / 100 - 10};
+            const float minimum = static_cast<float>(next(9)) * 0.67f;
+            FloatPoint found, expected;
+            const bool any = laser.FindBurnTarget(from, destination, minimum, found);
+            ASSERT_EQ(any, lookAtEveryPixel(from, minimum, expected))
+                << from.x << "," << from.y << " " << minimum;
+            if (any) {
+                ASSERT_EQ(found, expected) << from.x << "," << from.y << " " << minimum;
+            }
+        }
+    }
 }
 
 TEST_F(LaserWormTransitionTest, NothingLeftToBurnFinishesAtTheFirstDrawWithoutDrawing) {
