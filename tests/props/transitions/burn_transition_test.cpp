@@ -64,7 +64,8 @@ TEST_F(BurnTransitionTest, EveryStepBurnsAsThePixelByPixelRuleSays) {
     constexpr std::int32_t kW = 37, kH = 23;  // rows of whole groups and a few pixels more
     UseSize(kW, kH);
     const auto& table = CABBurnTransition::GetGritTable();
-    for (auto [speed, grittiness] : {std::pair{3, 32}, std::pair{9, 10}, std::pair{2, 64}}) {
+    for (auto [speed, grittiness] :
+         {std::pair{3, 32}, std::pair{9, 10}, std::pair{2, 64}, std::pair{100, 64}}) {
         SCOPED_TRACE(speed);
         sheet->SetBurnSpeed(speed);
         sheet->SetFireGrittiness(grittiness);
