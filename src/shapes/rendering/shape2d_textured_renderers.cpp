@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <type_traits>
 
 #include <agg_image_accessors.h>
 #include <agg_pattern_filters_rgba.h>
@@ -105,6 +106,46 @@ TexturedFillState& GetTexturedFillState() {
     return state;
 }
 
+// The tiled texture's pattern, read straight from the texture's row where a span lies inside it
+// without wrapping, which is where repeating gives each pixel the texel at its own place.
+template <class Accessor>
+class RepeatedTexture : public agg::span_pattern_rgba<Accessor> {
+public:
+    using Base = agg::span_pattern_rgba<Accessor>;
+    using color_type = typename Base::color_type;
+
+    RepeatedTexture(Accessor& accessor, const AggRenderingBuffer& texels, unsigned offsetX,
+                    unsigned offsetY)
+        : Base(accessor, offsetX, offsetY), m_Texels(texels) {}
+
+    void generate(color_type* span, int x, int y, unsigned len) {
+        const int column = x + static_cast<int>(this->offset_x());
+        const int row = y + static_cast<int>(this->offset_y());
+        if (column < 0 || row < 0 || row >= static_cast<int>(m_Texels.height()) ||
+            static_cast<unsigned>(column) + len > m_Texels.width())
+            return Base::generate(span, x, y, len);
+        const agg::int8u* texel = m_Texels.row_ptr(row) + 4 * column;
+        for (; len > 0; --len, ++span, texel += 4) {
+            span->r = texel[TintedBlending::kRed];
+            span->g = texel[TintedBlending::kGreen];
+            span->b = texel[TintedBlending::kBlue];
+            span->a = texel[TintedBlending::kAlpha];
+        }
+    }
+
+private:
+    const AggRenderingBuffer& m_Texels;
+};
+
+template <class Accessor, class Wrap>
+struct TexturePatternOf {
+    using type = agg::span_pattern_rgba<Accessor>;
+};
+template <class Accessor>
+struct TexturePatternOf<Accessor, agg::wrap_mode_repeat_auto_pow2> {
+    using type = RepeatedTexture<Accessor>;
+};
+
 // The texture tiled over the frame: each pixel takes the texel at its own position plus the
 // offsets, wrapped by Wrap on both axes, without interpolation. The scanlines come from the
 // rasteriser or from a kept coverage.
@@ -117,8 +158,14 @@ void FillWithTexture(Scanlines& scanlines, TexturedFillState& state,
     using Accessor = agg::image_accessor_wrap<TextureFormat, Wrap, Wrap>;
     TextureFormat texels(textureBuffer);
     Accessor accessor(texels);
-    agg::span_pattern_rgba<Accessor> pattern(accessor, static_cast<unsigned>(offsetX),
-                                             static_cast<unsigned>(offsetY));
+    using Pattern = typename TexturePatternOf<Accessor, Wrap>::type;
+    std::optional<Pattern> made;
+    if constexpr (std::is_same_v<Pattern, agg::span_pattern_rgba<Accessor>>)
+        made.emplace(accessor, static_cast<unsigned>(offsetX), static_cast<unsigned>(offsetY));
+    else
+        made.emplace(accessor, textureBuffer, static_cast<unsigned>(offsetX),
+                     static_cast<unsigned>(offsetY));
+    Pattern& pattern = *made;
     Format format(destination, ShapePlacement::TintOf(renderable));
     agg::renderer_base<Format> base(format);
     ShapePlacement::SetClipBox(base, renderable, frame);
