@@ -111,7 +111,9 @@ void BM_GlowFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GlowFrame);
 
-// One building step of the glow at board size, with the default blur radius of 16.
+// One building step of the glow at board size, with the default blur radius of 16: the whole
+// step (pieces 1), or the share of it that one of the transition's Updates does (pieces 0: as
+// many as the transition shares it out over).
 enum class GlowStep { kMask, kBlurAcross, kBlurDown, kColorize };
 
 void BM_GlowBuildingStep(benchmark::State& state) {
@@ -123,33 +125,47 @@ void BM_GlowBuildingStep(benchmark::State& state) {
     auto& frame = const_cast<CFrame&>(*glow.GetGlowFrame(false));
     glow.BuildGlowMask(frame, board.a, board.b);
     const auto step = static_cast<GlowStep>(state.range(0));
+    const std::int32_t pieces =
+        state.range(1) == 0 ? glow.GetBuildingPieces() : static_cast<std::int32_t>(state.range(1));
+    const GlowBand rows{0, static_cast<std::int32_t>((kBoardHeight + pieces - 1) / pieces)};
+    const GlowBand columns{0, static_cast<std::int32_t>((kBoardWidth + pieces - 1) / pieces)};
     constexpr std::int32_t kRadius = 16;
     for (auto _ : state) {
         switch (step) {
         case GlowStep::kMask:
-            glow.BuildGlowMask(frame, board.a, board.b);
+            glow.BuildGlowMask(frame, board.a, board.b, rows);
             break;
         case GlowStep::kBlurAcross:
-            BlurAlphaHorizontal(frame, kRadius);
+            BlurAlphaHorizontal(frame, kRadius, rows);
             break;
         case GlowStep::kBlurDown:
-            BlurAlphaVertical(frame, kRadius);
+            BlurAlphaVertical(frame, kRadius, columns);
             break;
         case GlowStep::kColorize:
-            glow.ColorizeGlowFrame(frame, board.a, board.b);
+            glow.ColorizeGlowFrame(frame, board.a, board.b, rows);
             break;
         }
         benchmark::DoNotOptimize(frame.GetPixels());
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kBoardWidth *
-                            kBoardHeight);
+                            kBoardHeight / pieces);
 }
 BENCHMARK(BM_GlowBuildingStep)
-    ->ArgName("step")
-    ->Arg(static_cast<int>(GlowStep::kMask))
-    ->Arg(static_cast<int>(GlowStep::kBlurAcross))
-    ->Arg(static_cast<int>(GlowStep::kBlurDown))
-    ->Arg(static_cast<int>(GlowStep::kColorize));
+    ->ArgNames({"step", "pieces"})
+    ->ArgsProduct({{static_cast<int>(GlowStep::kMask), static_cast<int>(GlowStep::kBlurAcross),
+                    static_cast<int>(GlowStep::kBlurDown), static_cast<int>(GlowStep::kColorize)},
+                   {1, 0}});
+
+// Preparing a glow frame from the board (black here), which one Update does at board size.
+void BM_GlowPrepare(benchmark::State& state) {
+    StartDrawing();
+    Board board;
+    CABGlowTransition glow;
+    glow.Start(&board.a, &board.b);
+    for (auto _ : state)
+        glow.PrepareGlowFrame(false);
+}
+BENCHMARK(BM_GlowPrepare);
 
 void BM_LaserWormFrame(benchmark::State& state) {
     StartDrawing();

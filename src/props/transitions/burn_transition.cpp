@@ -165,6 +165,15 @@ const std::array<std::uint32_t, 256>& CABBurnTransition::GetFireRamp() {
     return g_FireRamp;
 }
 
+const std::array<std::uint8_t, CABBurnTransition::kGritTableSize>&
+CABBurnTransition::GetGritTable() {
+    return g_GritTable;
+}
+
+std::uint32_t CABBurnTransition::GetGritCursor() {
+    return g_GritCursor;
+}
+
 CABBurnTransitionStyleSheet* CABBurnTransition::GetStyleSheet() const {
     return GetBurnTransitionStyleSheetLibrary().GetByIndex(m_StyleSheet);
 }
@@ -273,6 +282,33 @@ void CABBurnTransition::BurnPixel(std::int32_t x, std::int32_t y) {
     m_Done = false;
 }
 
+bool CABBurnTransition::BurnGroupWithoutSpreading(std::int32_t x, std::int32_t y) {
+    std::uint8_t* const heats = &m_BurnMap[Cell(x, y)];
+    // Without a spread no pixel of the group catches fire during it, so the burning ones are
+    // those burning now, and each takes the next grit value in turn.
+    std::uint32_t drawn = 0;
+    for (std::int32_t i = 0; i < kGroup; ++i) {
+        const std::int32_t heat = heats[i];
+        if (heat == kUnburnt || heat == kBurntOut)
+            continue;
+        const std::uint8_t grit =
+            g_GritTable[(g_GritCursor + drawn++) & (CABBurnTransition::kGritTableSize - 1)];
+        if (grit < kSpreadBelowGrit || heat <= m_BurnSpeed)
+            return false;
+    }
+    std::uint8_t* const drawValues = &m_DrawMap[Cell(x, y)];
+    for (std::int32_t i = 0; i < kGroup; ++i) {
+        const std::uint8_t heat = heats[i];
+        if (heat == kUnburnt || heat == kBurntOut)
+            continue;
+        heats[i] = static_cast<std::uint8_t>(heat - m_BurnSpeed);
+        drawValues[i] = heats[i];
+    }
+    g_GritCursor += drawn;
+    m_Done = false;
+    return true;
+}
+
 void CABBurnTransition::BurnStep() {
     if (m_WithoutStyleSheet || m_BurnMap.empty())
         return;
@@ -289,7 +325,7 @@ void CABBurnTransition::BurnStep() {
         const std::uint8_t* row = &m_BurnMap[Cell(0, y)];
         for (std::int32_t x = 0; x < groupedWidth; x += kGroup) {
             // Unburnt and burnt-out pixels have nothing to burn, and burning none changes none.
-            if (!IsAnyBurning(LoadGroup(row + x)))
+            if (!IsAnyBurning(LoadGroup(row + x)) || BurnGroupWithoutSpreading(x, y))
                 continue;
             for (std::int32_t i = 0; i < kGroup; ++i)
                 BurnPixel(x + i, y);

@@ -85,12 +85,19 @@ public:
 
     std::uint8_t GetHeat(std::int32_t x, std::int32_t y) const { return m_BurnMap[Cell(x, y)]; }
     static const std::array<std::uint32_t, 256>& GetFireRamp();
+    // The grit values every burn draws from, and the cursor of the next draw (its entry is the
+    // cursor modulo the table's size).
+    static const std::array<std::uint8_t, kGritTableSize>& GetGritTable();
+    static std::uint32_t GetGritCursor();
 
 private:
     std::size_t Cell(std::int32_t x, std::int32_t y) const {
         return static_cast<std::size_t>(y) * m_Width + static_cast<std::size_t>(x);
     }
     void BurnPixel(std::int32_t x, std::int32_t y);
+    // Burns the group of pixels from (x, y) at once when none of them spreads; false, with
+    // nothing changed, when one would.
+    bool BurnGroupWithoutSpreading(std::int32_t x, std::int32_t y);
     void SpreadAround(std::int32_t x, std::int32_t y);
 
     bool m_Done = false;

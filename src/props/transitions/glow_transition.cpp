@@ -294,28 +294,42 @@ void BlurAlphaLines(std::int32_t lines, std::int32_t length, std::int32_t togeth
 
 enum class BlurDirection { kAcross, kDown };
 
-void BlurAlpha(CFrame& frame, std::int32_t radius, BlurDirection direction) {
+void BlurAlpha(CFrame& frame, std::int32_t radius, BlurDirection direction, GlowBand band) {
     radius = std::min(radius, kMaximumGlowBlurRadius);
     const PixelRows32 rows(frame);
     if (radius < 1 || rows.IsEmpty())
         return;
+    const std::int32_t lines = direction == BlurDirection::kAcross ? rows.height : rows.width;
+    const std::int32_t first = std::clamp(band.first, 0, lines);
+    const std::int32_t count = std::clamp(band.end, first, lines) - first;
+    if (count == 0)
+        return;
     (void)frame.GetPixelsForWrite(frame.GetRect());
     if (direction == BlurDirection::kAcross)
-        BlurAlphaLines(rows.height, rows.width, 1, radius,
-                       [&](std::int32_t row, std::int32_t x) { return rows.At(x, row); });
+        BlurAlphaLines(count, rows.width, 1, radius,
+                       [&](std::int32_t row, std::int32_t x) { return rows.At(x, first + row); });
     else
-        BlurAlphaLines(rows.width, rows.height, kColumnsPerBlock, radius,
-                       [&](std::int32_t column, std::int32_t y) { return rows.At(column, y); });
+        BlurAlphaLines(
+            count, rows.height, kColumnsPerBlock, radius,
+            [&](std::int32_t column, std::int32_t y) { return rows.At(first + column, y); });
 }
 
 }  // namespace
 
 void BlurAlphaHorizontal(CFrame& frame, std::int32_t radius) {
-    BlurAlpha(frame, radius, BlurDirection::kAcross);
+    BlurAlpha(frame, radius, BlurDirection::kAcross, {});
 }
 
 void BlurAlphaVertical(CFrame& frame, std::int32_t radius) {
-    BlurAlpha(frame, radius, BlurDirection::kDown);
+    BlurAlpha(frame, radius, BlurDirection::kDown, {});
+}
+
+void BlurAlphaHorizontal(CFrame& frame, std::int32_t radius, GlowBand rows) {
+    BlurAlpha(frame, radius, BlurDirection::kAcross, rows);
+}
+
+void BlurAlphaVertical(CFrame& frame, std::int32_t radius, GlowBand columns) {
+    BlurAlpha(frame, radius, BlurDirection::kDown, columns);
 }
 
 CABGlowTransition::CABGlowTransition()
@@ -331,6 +345,7 @@ void CABGlowTransition::Restart() {
     m_State = State::kPrepare;
     m_Pass = false;
     m_StepDone = false;
+    m_Piece = 0;
     m_Time = 0;
     const std::uint32_t width = m_FrameB != nullptr ? m_FrameB->GetWidth() : 0;
     const std::uint32_t height = m_FrameB != nullptr ? m_FrameB->GetHeight() : 0;
@@ -347,13 +362,18 @@ void CABGlowTransition::ReleaseWorkingMemory() {
 }
 
 void CABGlowTransition::PrepareGlowFrames() {
-    for (CFrame* glow : {m_GlowA.get(), m_GlowB.get()})
-        if (!GetBoardBackgroundHooks().DrawBoardBackground(*glow))
-            glow->Fill(ColorValue(0, 0, 0, kFull));
+    PrepareGlowFrame(false);
+    PrepareGlowFrame(true);
 }
 
-void CABGlowTransition::BuildGlowMask(CFrame& glow, const CFrame& picture,
-                                      const CFrame& other) const {
+void CABGlowTransition::PrepareGlowFrame(bool second) {
+    CFrame& glow = second ? *m_GlowB : *m_GlowA;
+    if (!GetBoardBackgroundHooks().DrawBoardBackground(glow))
+        glow.Fill(ColorValue(0, 0, 0, kFull));
+}
+
+void CABGlowTransition::BuildGlowMask(CFrame& glow, const CFrame& picture, const CFrame& other,
+                                      GlowBand rows) const {
     const CABGlowTransitionStyleSheet* sheet = GetStyleSheet();
     if (sheet == nullptr)
         return;
@@ -370,7 +390,8 @@ void CABGlowTransition::BuildGlowMask(CFrame& glow, const CFrame& picture,
     const auto fromBoard = factors(sheet->GetBoardDiffForFullGlow());
     const auto fromOther = factors(sheet->GetTransitionsDiffForFullGlow());
     (void)glow.GetPixelsForWrite(glow.GetRect());
-    ForEachCommonPixel(
+    ForEachCommonPixelInRows(
+        rows.first, rows.end,
         [&](std::uint8_t* glowPixel, const std::uint8_t* picturePixel,
             const std::uint8_t* otherPixel) {
             const float strength =
@@ -382,8 +403,8 @@ void CABGlowTransition::BuildGlowMask(CFrame& glow, const CFrame& picture,
         PixelRows32(glow), PixelRows32(picture), PixelRows32(other));
 }
 
-void CABGlowTransition::ColorizeGlowFrame(CFrame& glow, const CFrame& picture,
-                                          const CFrame& other) const {
+void CABGlowTransition::ColorizeGlowFrame(CFrame& glow, const CFrame& picture, const CFrame& other,
+                                          GlowBand rows) const {
     const CABGlowTransitionStyleSheet* sheet = GetStyleSheet();
     if (sheet == nullptr)
         return;
@@ -400,7 +421,8 @@ void CABGlowTransition::ColorizeGlowFrame(CFrame& glow, const CFrame& picture,
     for (std::uint32_t coverage = 0; coverage <= kFull; ++coverage)
         glowColours[coverage] = outer.MixedWith(inner, coverage);
     (void)glow.GetPixelsForWrite(glow.GetRect());
-    ForEachCommonPixel(
+    ForEachCommonPixelInRows(
+        rows.first, rows.end,
         [&](std::uint8_t* glowPixel, const std::uint8_t* picturePixel,
             const std::uint8_t* otherPixel) {
             const std::uint32_t lean =
@@ -430,27 +452,47 @@ float CABGlowTransition::GetFadeProgress(float duration, ListIndex way) const {
     }
 }
 
-void CABGlowTransition::DoBuildingStep(const CABGlowTransitionStyleSheet& sheet) {
+std::int32_t CABGlowTransition::GetBuildingPieces() const {
+    if (m_FrameB == nullptr)
+        return 1;
+    const std::int64_t pixels =
+        std::int64_t{m_FrameB->GetWidth()} * std::int64_t{m_FrameB->GetHeight()};
+    return static_cast<std::int32_t>(std::max<std::int64_t>(
+        1, (pixels + kPixelsPerBuildingUpdate - 1) / kPixelsPerBuildingUpdate));
+}
+
+void CABGlowTransition::DoBuildingPiece(const CABGlowTransitionStyleSheet& sheet) {
     if (m_FrameA == nullptr || m_FrameB == nullptr)
         return;
     CFrame& glow = m_Pass ? *m_GlowB : *m_GlowA;
     const CFrame& picture = m_Pass ? *m_FrameB : *m_FrameA;
     const CFrame& other = m_Pass ? *m_FrameA : *m_FrameB;
+    // This piece's share of the rows, or of the columns for the blur down.
+    const std::int32_t pieces = GetBuildingPieces();
+    auto share = [&](std::uint32_t lines) {
+        const std::int32_t each = (static_cast<std::int32_t>(lines) + pieces - 1) / pieces;
+        return GlowBand{m_Piece * each, (m_Piece + 1) * each};
+    };
+    const GlowBand rows = share(glow.GetHeight());
     switch (m_State) {
     case State::kPrepare:
-        PrepareGlowFrames();
+        // A large board is drawn into one glow frame per piece.
+        if (pieces == 1)
+            PrepareGlowFrames();
+        else if (m_Piece < 2)
+            PrepareGlowFrame(m_Piece == 1);
         break;
     case State::kMask:
-        BuildGlowMask(glow, picture, other);
+        BuildGlowMask(glow, picture, other, rows);
         break;
     case State::kBlurAcross:
-        BlurAlphaHorizontal(glow, sheet.GetFilterKernelSize());
+        BlurAlphaHorizontal(glow, sheet.GetFilterKernelSize(), rows);
         break;
     case State::kBlurDown:
-        BlurAlphaVertical(glow, sheet.GetFilterKernelSize());
+        BlurAlphaVertical(glow, sheet.GetFilterKernelSize(), share(glow.GetWidth()));
         break;
     case State::kColorize:
-        ColorizeGlowFrame(glow, picture, other);
+        ColorizeGlowFrame(glow, picture, other, rows);
         break;
     default:
         break;
@@ -466,8 +508,14 @@ void CABGlowTransition::Update(float dt) {
     }
     if (m_State <= State::kColorize) {
         if (!m_StepDone) {
-            DoBuildingStep(*sheet);
-            m_StepDone = true;
+            DoBuildingPiece(*sheet);
+            const std::int32_t pieces = GetBuildingPieces();
+            const std::int32_t stepPieces =
+                m_State == State::kPrepare ? std::min(pieces, 2) : pieces;
+            if (++m_Piece >= stepPieces) {
+                m_Piece = 0;
+                m_StepDone = true;
+            }
         }
     } else if (m_State < State::kDone) {
         m_Time += dt;

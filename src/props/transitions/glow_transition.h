@@ -7,6 +7,7 @@
 // Timings, fade curves, colours and thresholds come from a glow style sheet.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "objects/libraries/object_library.h"
@@ -83,12 +84,26 @@ inline constexpr std::int32_t kMaximumGlowBlurRadius = 27;
 void BlurAlphaHorizontal(CFrame& frame, std::int32_t radius);
 void BlurAlphaVertical(CFrame& frame, std::int32_t radius);
 
+// A share of a picture's lines, first to last but one: rows, or for the blur down columns.
+struct GlowBand {
+    std::int32_t first = 0;
+    std::int32_t end = std::numeric_limits<std::int32_t>::max();
+};
+// The blurs of the lines of the band alone; every line is blurred on its own.
+void BlurAlphaHorizontal(CFrame& frame, std::int32_t radius, GlowBand rows);
+void BlurAlphaVertical(CFrame& frame, std::int32_t radius, GlowBand columns);
+
 class CABGlowTransition : public CABTransition {
     PARVEL_CLASS(CABGlowTransition, CABTransition);
 
 public:
-    // The states of a run: the building steps (each done by one Update and left by the next
-    // Draw, once per glow frame), then the three fades.
+    // A building step of a picture up to this many pixels is done in one Update; a larger one
+    // is shared out over as many Updates as it takes, so that no frame does much more (the
+    // board is drawn into the two glow frames in two).
+    static constexpr std::int64_t kPixelsPerBuildingUpdate = 800 * 160;
+
+    // The states of a run: the building steps (each done by the Updates of its pieces and left
+    // by the Draw after the last, once per glow frame), then the three fades.
     enum class State : std::int32_t {
         kPrepare = 0,
         kMask = 1,
@@ -114,24 +129,30 @@ public:
     CABGlowTransitionStyleSheet* GetStyleSheet() const;
     // Both glow frames get the empty board (black without a level).
     void PrepareGlowFrames();
+    void PrepareGlowFrame(bool second);
     // The glow frame's alpha: how strongly the picture differs from the board and from the
     // other picture. Red, green and blue keep the board.
-    void BuildGlowMask(CFrame& glow, const CFrame& picture, const CFrame& other) const;
+    void BuildGlowMask(CFrame& glow, const CFrame& picture, const CFrame& other,
+                       GlowBand rows = {}) const;
     // Lays the glow colours over the base (the picture where it barely changes, the board where
     // it changes fully) with the blurred mask as coverage; the glow frame ends opaque.
-    void ColorizeGlowFrame(CFrame& glow, const CFrame& picture, const CFrame& other) const;
+    void ColorizeGlowFrame(CFrame& glow, const CFrame& picture, const CFrame& other,
+                           GlowBand rows = {}) const;
     // The eased share of the current fade after its duration; 1 for a fade that takes no time.
     float GetFadeProgress(float duration, ListIndex way) const;
 
     State GetState() const { return m_State; }
+    // The Updates that each building step of the current pictures takes.
+    std::int32_t GetBuildingPieces() const;
     const CFrame* GetGlowFrame(bool second) const { return second ? m_GlowB.get() : m_GlowA.get(); }
 
 private:
-    void DoBuildingStep(const CABGlowTransitionStyleSheet& sheet);
+    void DoBuildingPiece(const CABGlowTransitionStyleSheet& sheet);
     void DrawFade(CFrameInterface& destination, const CABGlowTransitionStyleSheet& sheet);
 
     bool m_Pass = false;
     bool m_StepDone = false;
+    std::int32_t m_Piece = 0;  // of the current building step
     std::unique_ptr<CFrame> m_GlowA;
     std::unique_ptr<CFrame> m_GlowB;
     float m_Time = 0;

@@ -1,8 +1,11 @@
 #include "props/transitions/laser_worm_transition.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+
+#include <emmintrin.h>
 
 #include "foundation/math/fast_trig.h"
 #include "foundation/math/random.h"
@@ -106,6 +109,55 @@ bool PixelsDiffer(const std::uint8_t* a, const std::uint8_t* b) {
     return false;
 }
 
+// A bit for each blue, green and red byte of four pixels that differ by more than the tolerance.
+unsigned DifferentBits(const std::uint8_t* a, const std::uint8_t* b) {
+    const __m128i one = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i other = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const __m128i apart = _mm_or_si128(_mm_subs_epu8(one, other), _mm_subs_epu8(other, one));
+    const __m128i beyond =
+        _mm_subs_epu8(apart, _mm_set1_epi8(CABLaserWormTransition::kMatchTolerance));
+    constexpr unsigned kColourBytes = 0x7777;  // not the alpha bytes
+    return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(beyond, _mm_setzero_si128()))) &
+           kColourBytes;
+}
+
+constexpr std::int32_t kPixelsAtOnce = 4;
+constexpr unsigned kBitsPerPixel = 4;
+
+// A row of the destination beside the same row of frame B, searched for pixels that differ.
+struct DifferenceRow {
+    const std::uint8_t* shown;
+    const std::uint8_t* wanted;
+
+    bool Differs(std::int32_t x) const { return PixelsDiffer(shown + 4 * x, wanted + 4 * x); }
+    // The first x of [from, to) that differs; to when none does.
+    std::int32_t FirstDifferent(std::int32_t from, std::int32_t to) const {
+        std::int32_t x = from;
+        for (; x + kPixelsAtOnce <= to; x += kPixelsAtOnce)
+            if (const unsigned bits = DifferentBits(shown + 4 * x, wanted + 4 * x); bits != 0)
+                return x + static_cast<std::int32_t>(std::countr_zero(bits) / kBitsPerPixel);
+        for (; x < to; ++x)
+            if (Differs(x))
+                return x;
+        return to;
+    }
+    // The last x of [from, to) that differs; from - 1 when none does.
+    std::int32_t LastDifferent(std::int32_t from, std::int32_t to) const {
+        std::int32_t x = to;
+        for (; x - kPixelsAtOnce >= from; x -= kPixelsAtOnce) {
+            const std::int32_t group = x - kPixelsAtOnce;
+            if (const unsigned bits = DifferentBits(shown + 4 * group, wanted + 4 * group);
+                bits != 0)
+                return group +
+                       static_cast<std::int32_t>((31 - std::countl_zero(bits)) / kBitsPerPixel);
+        }
+        for (; x > from; --x)
+            if (Differs(x - 1))
+                return x - 1;
+        return from - 1;
+    }
+};
+
 // A float truncated toward zero, held to a range that an integer can take.
 std::int32_t TruncateToInt(float value) {
     constexpr float kLimit = 1 << 30;
@@ -208,6 +260,13 @@ void CABLaserWormTransition::Restart() {
     m_SettledRows.clear();
 }
 
+void CABLaserWormTransition::ReleaseWorkingMemory() {
+    for (LaserWormLaser& laser : m_Lasers)
+        std::vector<LaserTrailPiece>().swap(laser.pieces);
+    std::vector<std::uint8_t>().swap(m_SettledRows);
+    m_SearchedDestination = nullptr;
+}
+
 bool CABLaserWormTransition::IsDone() const {
     return std::all_of(m_Lasers.begin(), m_Lasers.end(), [](const LaserWormLaser& laser) {
         return laser.finished && laser.trail.empty();
@@ -218,12 +277,12 @@ void CABLaserWormTransition::Draw(CFrameInterface& destination) {
     if (IsDone() || m_FrameB == nullptr)
         return;
     if (m_TrailDrawn)
-        for (const LaserWormLaser& laser : m_Lasers)
+        for (LaserWormLaser& laser : m_Lasers)
             EraseTrail(laser, destination);
     for (LaserWormLaser& laser : m_Lasers)
         StepLaser(laser, m_FrameTime, destination);
     m_FrameTime = 0;
-    for (const LaserWormLaser& laser : m_Lasers)
+    for (LaserWormLaser& laser : m_Lasers)
         DrawTrail(laser, destination);
     m_TrailDrawn = true;
 }
@@ -287,8 +346,13 @@ FloatPoint CABLaserWormTransition::GetRepulsion(const LaserWormLaser& laser) con
 void CABLaserWormTransition::AgeTrail(LaserWormLaser& laser, float seconds) const {
     for (LaserTrailPoint& point : laser.trail)
         point.age += seconds;
+    const std::size_t before = laser.trail.size();
     std::erase_if(laser.trail,
                   [this](const LaserTrailPoint& point) { return point.age >= m_TrailDuration; });
+    // The oldest points go first, so the pieces kept for the others move up with them.
+    const std::size_t gone = std::min(before - laser.trail.size(), laser.pieces.size());
+    laser.pieces.erase(laser.pieces.begin(),
+                       laser.pieces.begin() + static_cast<std::ptrdiff_t>(gone));
 }
 
 void CABLaserWormTransition::CatchUpTrail(LaserWormLaser& laser, float spent) const {
@@ -391,26 +455,86 @@ bool CABLaserWormTransition::FindBurnTarget(FloatPoint preferred,
         return false;
     const std::int32_t centreRow = TruncateToInt(preferred.y);
     const float minimum = minimumDistance * minimumDistance;
+    const std::int32_t width = area.width;
+    // Columns across from the point, truncated toward zero: they fall as x grows.
+    auto across = [&](std::int32_t x) {
+        return static_cast<std::int64_t>(TruncateToInt(preferred.x - static_cast<float>(x)));
+    };
     float best = std::numeric_limits<float>::max();
+    // In a row k rows away, the distance grows with |across| on either side of the point, so the
+    // nearest allowed different pixel of each side is the one wanted; to the left of the point
+    // the first scanned (the smaller x) wins a tie, and so it does between the sides.
     auto scanRow = [&](std::int32_t y, std::int64_t rowsAway) {
         if (y < 0 || y >= area.height || m_SettledRows[static_cast<std::size_t>(y)] != 0)
             return;
-        const std::uint8_t* shown = out.Row(y);
-        const std::uint8_t* wanted = b.Row(y);
-        bool anyDifferent = false;
-        for (std::int32_t x = 0; x < area.width; ++x) {
-            if (!PixelsDiffer(shown + 4 * x, wanted + 4 * x))
-                continue;
-            anyDifferent = true;
-            const std::int64_t across = TruncateToInt(preferred.x - static_cast<float>(x));
-            const auto squared = static_cast<float>(across * across + rowsAway * rowsAway);
-            if (squared < best && squared >= minimum) {
-                best = squared;
-                target = {static_cast<float>(x), static_cast<float>(y)};
-            }
+        const DifferenceRow row{out.Row(y), b.Row(y)};
+        auto squared = [rowsAway](std::int64_t columns) {
+            return static_cast<float>(columns * columns + rowsAway * rowsAway);
+        };
+        // The least |across| that is far enough, and how far a nearer pixel can still lie.
+        std::int64_t nearest = 0;
+        while (squared(nearest) < minimum)
+            ++nearest;
+        const bool unbounded = best == std::numeric_limits<float>::max();
+        const std::int64_t reach =
+            unbounded ? width
+                      : static_cast<std::int64_t>(std::sqrt(
+                            std::max(0.0f, best - static_cast<float>(rowsAway * rowsAway)))) +
+                            2;
+        const std::int64_t pointColumn = TruncateToInt(std::floor(preferred.x));
+        // The left side: the columns at least `nearest` across (a prefix of the row).
+        const std::int64_t leftAcross = nearest;
+        std::int64_t leftEnd =
+            std::clamp<std::int64_t>(pointColumn - leftAcross + 1, -1, width - 1);
+        while (leftEnd >= 0 && across(static_cast<std::int32_t>(leftEnd)) < leftAcross)
+            --leftEnd;
+        while (leftEnd + 1 < width && across(static_cast<std::int32_t>(leftEnd + 1)) >= leftAcross)
+            ++leftEnd;
+        // The right side: the columns at least max(nearest, 1) across the other way (a suffix).
+        const std::int64_t rightAcross = std::max<std::int64_t>(nearest, 1);
+        std::int64_t rightStart =
+            std::clamp<std::int64_t>(pointColumn + rightAcross, leftEnd + 1, width);
+        while (rightStart < width && across(static_cast<std::int32_t>(rightStart)) > -rightAcross)
+            ++rightStart;
+        while (rightStart - 1 > leftEnd &&
+               across(static_cast<std::int32_t>(rightStart - 1)) <= -rightAcross)
+            --rightStart;
+
+        const auto leftLimit = unbounded ? 0
+                                         : static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                                               pointColumn - leftAcross - reach, 0, width));
+        std::int32_t left = row.LastDifferent(leftLimit, static_cast<std::int32_t>(leftEnd + 1));
+        if (left >= leftLimit) {
+            // Columns the same distance across: the smallest x among them is scanned first.
+            const std::int64_t columns = across(left);
+            for (std::int32_t x = left - 1; x >= 0 && across(x) == columns; --x)
+                if (row.Differs(x))
+                    left = x;
         }
-        if (!anyDifferent)
-            m_SettledRows[static_cast<std::size_t>(y)] = 1;
+        const auto rightLimit = unbounded ? width
+                                          : static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                                                pointColumn + rightAcross + reach + 1, 0, width));
+        const auto rightFrom = static_cast<std::int32_t>(rightStart);
+        const std::int32_t right = row.FirstDifferent(rightFrom, std::max(rightFrom, rightLimit));
+        const bool leftFound = left >= leftLimit && left >= 0;
+        const bool rightFound = right < std::max(rightFrom, rightLimit);
+        if (!leftFound && !rightFound) {
+            // Settled when the whole row was seen, the pixels too near the point included.
+            if (unbounded && leftLimit == 0 && rightLimit >= width &&
+                row.FirstDifferent(static_cast<std::int32_t>(leftEnd + 1), rightFrom) == rightFrom)
+                m_SettledRows[static_cast<std::size_t>(y)] = 1;
+            return;
+        }
+        const float leftSquared =
+            leftFound ? squared(across(left)) : std::numeric_limits<float>::infinity();
+        const float rightSquared =
+            rightFound ? squared(across(right)) : std::numeric_limits<float>::infinity();
+        const bool takeLeft = leftSquared <= rightSquared;
+        const float found = takeLeft ? leftSquared : rightSquared;
+        if (found < best) {
+            best = found;
+            target = {static_cast<float>(takeLeft ? left : right), static_cast<float>(y)};
+        }
     };
     for (std::int64_t k = 0; k <= farthest; ++k) {
         // No pixel of this row or farther can be nearer than the best found.
@@ -440,16 +564,18 @@ bool CABLaserWormTransition::PixelMatches(FloatPoint point,
 }
 
 void CABLaserWormTransition::PaintShape(const Shape2DPath& path, CFrameInterface& destination,
-                                        const ColorValue* colour) {
+                                        const ColorValue* colour, Shape2DCoverage* coverage) {
     if (colour != nullptr) {
         CShape2DFillRenderer fill;
         fill.m_Path = &path;
         fill.m_Color = *colour;
+        fill.m_Coverage = coverage;
         (void)destination.DrawRenderable(fill);
     } else {
         CShape2DTexturedShapeRenderer paint;
         paint.m_Path = &path;
         paint.m_Texture = const_cast<CFrame*>(m_FrameB);
+        paint.m_Coverage = coverage;
         (void)destination.DrawRenderable(paint);
     }
     if (m_SearchedDestination == &destination)
@@ -569,10 +695,14 @@ void CABLaserWormTransition::BuildTrailPiece(Shape2DPath& path, bool end, bool s
     path.ClosePolygon();
 }
 
-void CABLaserWormTransition::PaintTrail(const LaserWormLaser& laser, CFrameInterface& destination,
-                                        Paint paint, float halfWidth, float extension) {
+void CABLaserWormTransition::PaintTrail(LaserWormLaser& laser, CFrameInterface& destination,
+                                        Paint paint) {
     const std::vector<LaserTrailPoint>& trail = laser.trail;
     const float gap = kTrailGap * m_BurnRadius;
+    const bool erase = paint == Paint::kFrameB;
+    const float halfWidth = erase ? m_BurnRadius : m_BurnRadius - kTrailInset;
+    const float extension = erase ? kEraseExtension : 0;
+    laser.pieces.resize(trail.size());
     Shape2DPath path;
     bool previousWasEnd = true;
     for (std::size_t i = 0; i < trail.size(); ++i) {
@@ -582,22 +712,29 @@ void CABLaserWormTransition::PaintTrail(const LaserWormLaser& laser, CFrameInter
         const bool end = newest || Length(vec2::Sub(next, point)) >= gap;
         const bool start = previousWasEnd;
         const FloatPoint previous = i > 0 ? FloatPoint{trail[i - 1].x, trail[i - 1].y} : point;
+        LaserTrailPiece& piece = laser.pieces[i];
+        const LaserTrailPiece::Shape shape{previous, point, next, start, end, m_BurnRadius};
+        if (piece.shape != shape) {
+            piece.shape = shape;
+            piece.drawn.Clear();
+            piece.erased.Clear();
+        }
         BuildTrailPiece(path, end, start, previous, point, next, halfWidth, extension);
-        if (paint == Paint::kTrailColour) {
+        if (erase) {
+            PaintShape(path, destination, nullptr, &piece.erased);
+        } else {
             const float ratio = m_TrailDuration > 0 ? trail[i].age / m_TrailDuration : 0;
             const ColorValue colour = GetTrailColor(ratio);
-            PaintShape(path, destination, &colour);
-        } else {
-            PaintShape(path, destination, nullptr);
+            PaintShape(path, destination, &colour, &piece.drawn);
         }
         previousWasEnd = end;
     }
 }
 
-void CABLaserWormTransition::DrawTrail(const LaserWormLaser& laser, CFrameInterface& destination) {
-    PaintTrail(laser, destination, Paint::kTrailColour, m_BurnRadius - kTrailInset, 0);
+void CABLaserWormTransition::DrawTrail(LaserWormLaser& laser, CFrameInterface& destination) {
+    PaintTrail(laser, destination, Paint::kTrailColour);
 }
 
-void CABLaserWormTransition::EraseTrail(const LaserWormLaser& laser, CFrameInterface& destination) {
-    PaintTrail(laser, destination, Paint::kFrameB, m_BurnRadius, kEraseExtension);
+void CABLaserWormTransition::EraseTrail(LaserWormLaser& laser, CFrameInterface& destination) {
+    PaintTrail(laser, destination, Paint::kFrameB);
 }

@@ -16,6 +16,7 @@
 #include "objects/properties/list_item_property.h"
 #include "pixels/color_value.h"
 #include "props/transitions/ab_transition.h"
+#include "shapes/rendering/shape2d_coverage.h"
 
 class Shape2DPath;
 class VirtualArray;
@@ -47,6 +48,24 @@ struct LaserTrailPoint {
     float age = 0;  // seconds
 };
 
+// A piece of a trail as it was last painted: what shapes it, and its coverage as drawn and as
+// erased, kept while the piece keeps its shape (its colour changes with its age every Draw).
+struct LaserTrailPiece {
+    struct Shape {
+        FloatPoint previous;
+        FloatPoint point;
+        FloatPoint next;
+        bool start = false;
+        bool end = false;
+        float radius = 0;
+
+        friend bool operator==(const Shape&, const Shape&) = default;
+    };
+    Shape shape;
+    Shape2DCoverage drawn;
+    Shape2DCoverage erased;
+};
+
 struct LaserWormLaser {
     FloatPoint position;
     FloatPoint target;
@@ -56,7 +75,8 @@ struct LaserWormLaser {
     float aged = 0;        // the part of the budget by which the trail has already aged
     bool finished = false;
     bool needsTarget = true;
-    std::vector<LaserTrailPoint> trail;  // oldest first
+    std::vector<LaserTrailPoint> trail;   // oldest first
+    std::vector<LaserTrailPiece> pieces;  // one for each trail point, as last painted
 };
 
 class CABLaserWormTransition : public CABTransition {
@@ -74,6 +94,7 @@ public:
     bool IsDone() const override;
     void Draw(CFrameInterface& destination) override;
     void Restart() override;
+    void ReleaseWorkingMemory() override;
 
     // Moves the laser for the time, burning what it reaches.
     void StepLaser(LaserWormLaser& laser, float time, CFrameInterface& destination);
@@ -97,9 +118,9 @@ public:
     static void BuildTrailPiece(Shape2DPath& path, bool end, bool start, FloatPoint previous,
                                 FloatPoint point, FloatPoint next, float halfWidth,
                                 float extension);
-    void DrawTrail(const LaserWormLaser& laser, CFrameInterface& destination);
+    void DrawTrail(LaserWormLaser& laser, CFrameInterface& destination);
     // Paints frame B over the trail drawn by the previous Draw.
-    void EraseTrail(const LaserWormLaser& laser, CFrameInterface& destination);
+    void EraseTrail(LaserWormLaser& laser, CFrameInterface& destination);
 
     const std::vector<LaserWormLaser>& GetLasers() const { return m_Lasers; }
     float GetTrailDuration() const { return m_TrailDuration; }
@@ -124,12 +145,13 @@ private:
     FloatPoint GetPreferredPoint(const LaserWormLaser& laser) const;
     // Ages the trail by what the laser's budget has gained since it last aged.
     void CatchUpTrail(LaserWormLaser& laser, float spent) const;
-    // Paints every piece of the trail, with its colour or with frame B.
-    void PaintTrail(const LaserWormLaser& laser, CFrameInterface& destination, Paint paint,
-                    float halfWidth, float extension);
-    // With a colour a solid fill, without one frame B.
-    void PaintShape(const Shape2DPath& path, CFrameInterface& destination,
-                    const ColorValue* colour);
+    // Paints every piece of the trail, with its colour or with frame B, from the coverage kept
+    // for the piece while it keeps its shape.
+    void PaintTrail(LaserWormLaser& laser, CFrameInterface& destination, Paint paint);
+    // With a colour a solid fill, without one frame B; the coverage, when given, is kept for the
+    // next painting of the same path.
+    void PaintShape(const Shape2DPath& path, CFrameInterface& destination, const ColorValue* colour,
+                    Shape2DCoverage* coverage = nullptr);
     // Rows of the destination that have no different pixel left, as found by the searches
     // since anything last painted over them.
     void ForgetSettledRows(const Shape2DPath& path);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "pixels/frame_pixels.h"
 
@@ -51,12 +52,19 @@ struct CommonArea {
 
 // Calls visit with the address of the same pixel in each view, for every pixel of the area the
 // views have in common, row by row.
+// The same for the rows from firstRow up to endRow of that area only.
 template <typename Visit, typename... Views>
-void ForEachCommonPixel(Visit&& visit, const PixelRows32& first, const Views&... others) {
+void ForEachCommonPixelInRows(std::int32_t firstRow, std::int32_t endRow, Visit&& visit,
+                              const PixelRows32& first, const Views&... others) {
     const CommonArea area(first, others...);
-    for (std::int32_t y = 0; y < area.height; ++y)
+    for (std::int32_t y = std::max(firstRow, 0); y < std::min(endRow, area.height); ++y)
         for (std::int32_t x = 0; x < area.width; ++x)
             visit(first.At(x, y), others.At(x, y)...);
+}
+
+template <typename Visit, typename... Views>
+void ForEachCommonPixel(Visit&& visit, const PixelRows32& first, const Views&... others) {
+    ForEachCommonPixelInRows(0, std::numeric_limits<std::int32_t>::max(), visit, first, others...);
 }
 
 // |a - b| summed over red, green and blue (0 to 765).

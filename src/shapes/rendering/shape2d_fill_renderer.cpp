@@ -8,6 +8,7 @@
 #include "foundation/profiling/profile_zone.h"
 #include "objects/reflection/class_registration.h"
 #include "shapes/paths/shape2d_path.h"
+#include "shapes/rendering/coverage_scanlines.h"
 #include "shapes/rendering/rendering_buffer_property.h"
 #include "shapes/rendering/shape_placement.h"
 #include "shapes/rendering/solid_pixel_formats.h"
@@ -29,15 +30,36 @@ FillState& GetFillState() {
     return state;
 }
 
-template <class Mode>
-void FillWith(FillState& state, AggRenderingBuffer& buffer, const CRenderableObject& renderable,
-              const CFrameInterface& frame) {
+template <class Mode, class Scanlines>
+void FillWith(Scanlines& scanlines, agg::scanline_u8& scanline, AggRenderingBuffer& buffer,
+              const CRenderableObject& renderable, const CFrameInterface& frame) {
     SolidPixelFormat<Mode> format(buffer);
     agg::renderer_base<SolidPixelFormat<Mode>> base(format);
     ShapePlacement::SetClipBox(base, renderable, frame);
     agg::renderer_scanline_aa_solid<agg::renderer_base<SolidPixelFormat<Mode>>> solid(base);
     solid.color(ShapePlacement::SolidColour(renderable));
-    agg::render_scanlines(state.rasterizer, state.scanline, solid);
+    agg::render_scanlines(scanlines, scanline, solid);
+}
+
+// Fills from the scanlines (the rasteriser, or a kept coverage) in the mode the flags choose.
+template <class Scanlines>
+void FillInMode(Scanlines& scanlines, agg::scanline_u8& scanline,
+                const CRenderableObject& renderable, CFrameInterface& frame) {
+    AggRenderingBuffer& buffer = GetAggRenderingBuffer(frame).GetBuffer();
+    constexpr std::uint32_t kAdditive = CRenderableObject::kAdditive;
+    constexpr std::uint32_t kKeepDestinationAlpha = CRenderableObject::kKeepDestinationAlpha;
+    switch (renderable.m_Flags & (kAdditive | kKeepDestinationAlpha)) {
+    case kAdditive | kKeepDestinationAlpha:
+        return FillWith<SolidBlending::AddKeepAlpha>(scanlines, scanline, buffer, renderable,
+                                                     frame);
+    case kKeepDestinationAlpha:
+        return FillWith<SolidBlending::BlendKeepAlpha>(scanlines, scanline, buffer, renderable,
+                                                       frame);
+    case kAdditive:
+        return FillWith<SolidBlending::Add>(scanlines, scanline, buffer, renderable, frame);
+    default:
+        return FillWith<SolidBlending::Blend>(scanlines, scanline, buffer, renderable, frame);
+    }
 }
 
 }  // namespace
@@ -48,29 +70,33 @@ bool CShape2DFillRenderer::Render(CFrameInterface& frame) {
     static ProfileZone zone("CShape2DFill_Render");
     zone.Begin();
     FillState& state = GetFillState();
+    const bool drawable = m_Draw && ShapePlacement::IsDrawableTarget(frame);
+    const Shape2DCoverage::Placement placement = ShapePlacement::CoveragePlacement(*this, frame);
+    if (m_Coverage != nullptr && m_Coverage->IsFor(placement)) {
+        m_AffectedRect = ShapePlacement::ClippedToRenderable(m_Coverage->GetBounds(), *this);
+        if (drawable) {
+            CoverageScanlines kept(*m_Coverage);
+            FillInMode(kept, state.scanline, *this, frame);
+        }
+        zone.End();
+        return true;
+    }
     state.storage.remove_all();
     m_Path->AppendToAggPath(state.storage);
     agg::trans_affine transform = ShapePlacement::PositionTransform(*this);
-    m_AffectedRect = ShapePlacement::MeasureBounds(state.storage, transform, *this);
-    if (m_Draw && ShapePlacement::IsDrawableTarget(frame)) {
-        AggRenderingBuffer& buffer = GetAggRenderingBuffer(frame).GetBuffer();
+    const IRect bounds = ShapePlacement::MeasurePathBounds(state.storage, transform);
+    m_AffectedRect = ShapePlacement::ClippedToRenderable(bounds, *this);
+    if (drawable) {
         ShapePlacement::AppendOriginShift(transform, frame);
         agg::conv_transform<AggPathStorage> placed(state.storage, transform);
         state.rasterizer.reset();
         state.rasterizer.add_path(placed);
-        switch (m_Flags & (kAdditive | kKeepDestinationAlpha)) {
-        case kAdditive | kKeepDestinationAlpha:
-            FillWith<SolidBlending::AddKeepAlpha>(state, buffer, *this, frame);
-            break;
-        case kKeepDestinationAlpha:
-            FillWith<SolidBlending::BlendKeepAlpha>(state, buffer, *this, frame);
-            break;
-        case kAdditive:
-            FillWith<SolidBlending::Add>(state, buffer, *this, frame);
-            break;
-        default:
-            FillWith<SolidBlending::Blend>(state, buffer, *this, frame);
-            break;
+        if (m_Coverage != nullptr) {
+            RecordCoverage(*m_Coverage, placement, bounds, state.rasterizer, state.scanline);
+            CoverageScanlines kept(*m_Coverage);
+            FillInMode(kept, state.scanline, *this, frame);
+        } else {
+            FillInMode(state.rasterizer, state.scanline, *this, frame);
         }
     }
     zone.End();

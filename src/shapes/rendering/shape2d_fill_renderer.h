@@ -8,6 +8,7 @@
 
 #include "frames/renderable_object.h"
 
+class Shape2DCoverage;
 class Shape2DPath;
 
 class CShape2DFillRenderer : public CRenderableObject {
@@ -18,4 +19,7 @@ public:
     bool Render(CFrameInterface& frame) override;
 
     const Shape2DPath* m_Path = nullptr;
+    // Borrowed, optional: keeps the path's coverage, so that drawing the same path at the same
+    // place again blends without rasterising (see shape2d_coverage.h).
+    Shape2DCoverage* m_Coverage = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <type_traits>
 
 #include <agg_image_accessors.h>
 #include <agg_pattern_filters_rgba.h>
@@ -20,6 +21,7 @@
 #include "pixels/normal_blit_type.h"
 #include "shapes/blending/tinted_pixel_format.h"
 #include "shapes/paths/shape2d_path.h"
+#include "shapes/rendering/coverage_scanlines.h"
 #include "shapes/rendering/rendering_buffer_property.h"
 #include "shapes/rendering/shape_placement.h"
 
@@ -104,22 +106,70 @@ TexturedFillState& GetTexturedFillState() {
     return state;
 }
 
+// The tiled texture's pattern, read straight from the texture's row where a span lies inside it
+// without wrapping, which is where repeating gives each pixel the texel at its own place.
+template <class Accessor>
+class RepeatedTexture : public agg::span_pattern_rgba<Accessor> {
+public:
+    using Base = agg::span_pattern_rgba<Accessor>;
+    using color_type = typename Base::color_type;
+
+    RepeatedTexture(Accessor& accessor, const AggRenderingBuffer& texels, unsigned offsetX,
+                    unsigned offsetY)
+        : Base(accessor, offsetX, offsetY), m_Texels(texels) {}
+
+    void generate(color_type* span, int x, int y, unsigned len) {
+        const int column = x + static_cast<int>(this->offset_x());
+        const int row = y + static_cast<int>(this->offset_y());
+        if (column < 0 || row < 0 || row >= static_cast<int>(m_Texels.height()) ||
+            static_cast<unsigned>(column) + len > m_Texels.width())
+            return Base::generate(span, x, y, len);
+        const agg::int8u* texel = m_Texels.row_ptr(row) + 4 * column;
+        for (; len > 0; --len, ++span, texel += 4) {
+            span->r = texel[TintedBlending::kRed];
+            span->g = texel[TintedBlending::kGreen];
+            span->b = texel[TintedBlending::kBlue];
+            span->a = texel[TintedBlending::kAlpha];
+        }
+    }
+
+private:
+    const AggRenderingBuffer& m_Texels;
+};
+
+template <class Accessor, class Wrap>
+struct TexturePatternOf {
+    using type = agg::span_pattern_rgba<Accessor>;
+};
+template <class Accessor>
+struct TexturePatternOf<Accessor, agg::wrap_mode_repeat_auto_pow2> {
+    using type = RepeatedTexture<Accessor>;
+};
+
 // The texture tiled over the frame: each pixel takes the texel at its own position plus the
-// offsets, wrapped by Wrap on both axes, without interpolation.
-template <class Blender, class Wrap>
-void FillWithTexture(TexturedFillState& state, AggRenderingBuffer& destination,
-                     AggRenderingBuffer& textureBuffer, const CRenderableObject& renderable,
-                     const CFrameInterface& frame, std::int32_t offsetX, std::int32_t offsetY) {
+// offsets, wrapped by Wrap on both axes, without interpolation. The scanlines come from the
+// rasteriser or from a kept coverage.
+template <class Blender, class Wrap, class Scanlines>
+void FillWithTexture(Scanlines& scanlines, TexturedFillState& state,
+                     AggRenderingBuffer& destination, AggRenderingBuffer& textureBuffer,
+                     const CRenderableObject& renderable, const CFrameInterface& frame,
+                     std::int32_t offsetX, std::int32_t offsetY) {
     using Format = TintedPixelFormat<Blender>;
     using Accessor = agg::image_accessor_wrap<TextureFormat, Wrap, Wrap>;
     TextureFormat texels(textureBuffer);
     Accessor accessor(texels);
-    agg::span_pattern_rgba<Accessor> pattern(accessor, static_cast<unsigned>(offsetX),
-                                             static_cast<unsigned>(offsetY));
+    using Pattern = typename TexturePatternOf<Accessor, Wrap>::type;
+    std::optional<Pattern> made;
+    if constexpr (std::is_same_v<Pattern, agg::span_pattern_rgba<Accessor>>)
+        made.emplace(accessor, static_cast<unsigned>(offsetX), static_cast<unsigned>(offsetY));
+    else
+        made.emplace(accessor, textureBuffer, static_cast<unsigned>(offsetX),
+                     static_cast<unsigned>(offsetY));
+    Pattern& pattern = *made;
     Format format(destination, ShapePlacement::TintOf(renderable));
     agg::renderer_base<Format> base(format);
     ShapePlacement::SetClipBox(base, renderable, frame);
-    agg::render_scanlines_aa(state.rasterizer, state.scanline, base, state.spans, pattern);
+    agg::render_scanlines_aa(scanlines, state.scanline, base, state.spans, pattern);
 }
 
 // --- The textured outline -----------------------------------------------------------------
@@ -162,28 +212,48 @@ bool CShape2DTexturedShapeRenderer::Render(CFrameInterface& frame) {
         return false;
     const bool sampleable = PrepareTexture(*m_Texture);
     TexturedFillState& state = GetTexturedFillState();
-    state.storage.remove_all();
-    m_Path->AppendToAggPath(state.storage);
+    const bool drawable = m_Draw && sampleable && ShapePlacement::IsDrawableTarget(frame);
+    const Shape2DCoverage::Placement placement = ShapePlacement::CoveragePlacement(*this, frame);
+    const bool kept = m_Coverage != nullptr && m_Coverage->IsFor(placement);
     agg::trans_affine transform = ShapePlacement::PositionTransform(*this);
-    m_AffectedRect = ShapePlacement::MeasureBounds(state.storage, transform, *this);
-    if (!m_Draw || !sampleable || !ShapePlacement::IsDrawableTarget(frame))
+    if (kept) {
+        m_AffectedRect = ShapePlacement::ClippedToRenderable(m_Coverage->GetBounds(), *this);
+    } else {
+        state.storage.remove_all();
+        m_Path->AppendToAggPath(state.storage);
+        const IRect bounds = ShapePlacement::MeasurePathBounds(state.storage, transform);
+        m_AffectedRect = ShapePlacement::ClippedToRenderable(bounds, *this);
+        if (!drawable)
+            return true;
+        ShapePlacement::AppendOriginShift(transform, frame);
+        agg::conv_transform<AggPathStorage> placed(state.storage, transform);
+        state.rasterizer.reset();
+        state.rasterizer.add_path(placed);
+        if (m_Coverage != nullptr)
+            RecordCoverage(*m_Coverage, placement, bounds, state.rasterizer, state.scanline);
+    }
+    if (!drawable)
         return true;
     AggRenderingBuffer& destination = GetAggRenderingBuffer(frame).GetBuffer();
     AggRenderingBuffer& texels = GetAggRenderingBuffer(*m_Texture).GetBuffer();
-    ShapePlacement::AppendOriginShift(transform, frame);
-    agg::conv_transform<AggPathStorage> placed(state.storage, transform);
-    state.rasterizer.reset();
-    state.rasterizer.add_path(placed);
     const std::int32_t offsetX = m_TextureOffsetX + frame.GetOriginX();
     const std::int32_t offsetY = m_TextureOffsetY + frame.GetOriginY();
     const bool reflect = (m_Flags & kReflect) != 0;
-    WithBlender(ChooseBlend(*this), [&]<class Blender>() {
+    auto fill = [&]<class Blender>(auto& scanlines) {
         if (reflect)
             FillWithTexture<Blender, agg::wrap_mode_reflect_auto_pow2>(
-                state, destination, texels, *this, frame, offsetX, offsetY);
+                scanlines, state, destination, texels, *this, frame, offsetX, offsetY);
         else
             FillWithTexture<Blender, agg::wrap_mode_repeat_auto_pow2>(
-                state, destination, texels, *this, frame, offsetX, offsetY);
+                scanlines, state, destination, texels, *this, frame, offsetX, offsetY);
+    };
+    WithBlender(ChooseBlend(*this), [&]<class Blender>() {
+        if (m_Coverage != nullptr) {
+            CoverageScanlines recorded(*m_Coverage);
+            fill.template operator()<Blender>(recorded);
+        } else {
+            fill.template operator()<Blender>(state.rasterizer);
+        }
     });
     return true;
 }

@@ -14,6 +14,7 @@
 
 #include "frames/renderable_object.h"
 
+class Shape2DCoverage;
 class Shape2DPath;
 
 class CShape2DTexturedShapeRenderer : public CRenderableObject {
@@ -30,6 +31,9 @@ public:
     // Texel (0, 0) lies at frame point (-offset x, -offset y).
     std::int32_t m_TextureOffsetX = 0;
     std::int32_t m_TextureOffsetY = 0;
+    // Borrowed, optional: keeps the path's coverage, so that drawing the same path at the same
+    // place again blends without rasterising (see shape2d_coverage.h).
+    Shape2DCoverage* m_Coverage = nullptr;
 };
 
 class CShape2DTexturedOutlineRenderer : public CRenderableObject {

@@ -20,6 +20,7 @@
 #include "shapes/blending/tinted_blenders.h"
 #include "shapes/paths/agg_path_storage.h"
 #include "shapes/rendering/agg_rendering_buffer.h"
+#include "shapes/rendering/shape2d_coverage.h"
 
 namespace ShapePlacement {
 
@@ -40,10 +41,9 @@ inline void AppendOriginShift(agg::trans_affine& transform, const CFrameInterfac
 }
 
 // Floor of the least and ceiling of the greatest transformed vertex, widened on every side;
-// an empty rectangle at (0, 0) for a path without vertices. With the renderable's clip switch
-// on, the clip rectangle cuts it.
-inline IRect MeasureBounds(AggPathStorage& storage, const agg::trans_affine& transform,
-                           const CRenderableObject& renderable, std::int32_t widen = 0) {
+// an empty rectangle at (0, 0) for a path without vertices.
+inline IRect MeasurePathBounds(AggPathStorage& storage, const agg::trans_affine& transform,
+                               std::int32_t widen = 0) {
     agg::trans_affine placement = transform;
     agg::conv_transform<AggPathStorage> placed(storage, placement);
     double left = std::numeric_limits<double>::max();
@@ -70,9 +70,26 @@ inline IRect MeasureBounds(AggPathStorage& storage, const agg::trans_affine& tra
                   static_cast<std::int32_t>(std::ceil(right)) + widen,
                   static_cast<std::int32_t>(std::ceil(bottom)) + widen};
     }
+    return bounds;
+}
+
+// The bounds cut by the renderable's clip rectangle when its clip switch is on.
+inline IRect ClippedToRenderable(IRect bounds, const CRenderableObject& renderable) {
     if (renderable.m_UseClipRect)
         ClipRectToBounds(renderable.m_ClipRect, bounds);
     return bounds;
+}
+
+// The path's bounds as MeasurePathBounds gives them, cut by the renderable's clip.
+inline IRect MeasureBounds(AggPathStorage& storage, const agg::trans_affine& transform,
+                           const CRenderableObject& renderable, std::int32_t widen = 0) {
+    return ClippedToRenderable(MeasurePathBounds(storage, transform, widen), renderable);
+}
+
+// What puts a path on a frame's pixels: the renderable's position and the frame's origin.
+inline Shape2DCoverage::Placement CoveragePlacement(const CRenderableObject& renderable,
+                                                    const CFrameInterface& frame) {
+    return {renderable.m_X, renderable.m_Y, frame.GetOriginX(), frame.GetOriginY()};
 }
 
 // Whether the renderers can draw into the frame: plain 32-bit pixels. Other frames get bounds

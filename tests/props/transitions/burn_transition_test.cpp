@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "foundation/math/random.h"
 #include "props/transitions/burn_transition.h"
 #include "support/props/transition_fixtures.h"
 
@@ -51,6 +52,66 @@ TEST_F(BurnTransitionTest, BurnsEveryPixelIncludingTheLastColumnsDownToFrameB) {
         EXPECT_TRUE(fixtures::ShowsColour(destination, kOpaqueBlue)) << intense;
         for (std::int32_t x : {0, 8, 9})
             EXPECT_EQ(burn.GetHeat(x, 5), CABBurnTransition::kBurntOut) << x;
+    }
+}
+
+// Every step burns as the rule says, pixel by pixel from the top left: a burning pixel takes the
+// next grit value, sets its 5 x 5 square alight when that value is below 2 or its heat is at
+// most the burn speed, and cools by the speed; a pixel catches fire at full heat less a grit
+// value held to the grittiness. Whole groups of pixels may go at once, but the heat of every
+// pixel and the grit drawn stay what the rule gives, at several speeds and grains.
+TEST_F(BurnTransitionTest, EveryStepBurnsAsThePixelByPixelRuleSays) {
+    constexpr std::int32_t kW = 37, kH = 23;  // rows of whole groups and a few pixels more
+    UseSize(kW, kH);
+    const auto& table = CABBurnTransition::GetGritTable();
+    for (auto [speed, grittiness] :
+         {std::pair{3, 32}, std::pair{9, 10}, std::pair{2, 64}, std::pair{100, 64}}) {
+        SCOPED_TRACE(speed);
+        sheet->SetBurnSpeed(speed);
+        sheet->SetFireGrittiness(grittiness);
+        burn.Start(&a, &b);
+        std::vector<std::int32_t> heat(kW * kH);
+        for (int update = 0; update < 400 && !burn.IsDone(); ++update) {
+            for (std::int32_t i = 0; i < kW * kH; ++i)
+                heat[static_cast<std::size_t>(i)] = burn.GetHeat(i % kW, i / kW);
+            Random random = GetEffectsRandom();
+            std::uint32_t cursor = CABBurnTransition::GetGritCursor();
+            auto grit = [&] { return table[cursor++ % table.size()]; };
+            auto ignite = [&](std::int32_t x, std::int32_t y) {
+                std::int32_t& cell = heat[static_cast<std::size_t>(y * kW + x)];
+                if (cell != 255)
+                    return;
+                const std::int32_t drop = std::min<std::int32_t>(grit(), grittiness + 1);
+                cell = 255 - std::max(drop, 1);
+            };
+            for (int step = 0; step < 2; ++step) {
+                if (random.Below(20) == 0) {
+                    const auto y = static_cast<std::int32_t>(random.Below(kH));
+                    ignite(static_cast<std::int32_t>(random.Below(kW)), y);
+                }
+                for (std::int32_t y = 0; y < kH; ++y)
+                    for (std::int32_t x = 0; x < kW; ++x) {
+                        std::int32_t& cell = heat[static_cast<std::size_t>(y * kW + x)];
+                        if (cell == 255 || cell == 0)
+                            continue;
+                        if (grit() < 2 || cell <= speed)
+                            for (std::int32_t row = std::max(0, y - 2);
+                                 row <= std::min(kH - 1, y + 2); ++row)
+                                for (std::int32_t column = std::max(0, x - 2);
+                                     column <= std::min(kW - 1, x + 2); ++column)
+                                    ignite(column, row);
+                        cell = std::max(cell - speed, 0);
+                    }
+            }
+            burn.Update(1.0f / 60);
+            burn.Draw(destination);
+            ASSERT_EQ(CABBurnTransition::GetGritCursor(), cursor) << update;
+            for (std::int32_t i = 0; i < kW * kH; ++i)
+                ASSERT_EQ(burn.GetHeat(i % kW, i / kW), heat[static_cast<std::size_t>(i)])
+                    << update << ": " << i % kW << "," << i / kW;
+        }
+        EXPECT_TRUE(burn.IsDone());
+        EXPECT_TRUE(fixtures::ShowsColour(destination, kOpaqueBlue));
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -112,6 +113,44 @@ TEST_F(GlowTransitionTest, BuildsInNineQuietFramesThenFades) {
     }
     EXPECT_EQ(frames, 12);
     EXPECT_TRUE(fixtures::ShowsColour(destination, kOpaqueBlue));
+}
+
+// A picture too large to build a step of in one Update builds each one over several, quietly,
+// and ends with the glow frames that whole steps give.
+TEST_F(GlowTransitionTest, ALargePictureBuildsInPiecesToTheSameGlow) {
+    constexpr std::uint32_t kW = 800, kH = 200;  // two pieces' worth
+    fixtures::MakeChecksFrame(a, kW, kH);
+    fixtures::MakeDiscFrame(b, kW, kH);
+    destination.CopyFrom(a);
+    glow.Start(&a, &b);
+    const std::int32_t pieces = glow.GetBuildingPieces();
+    ASSERT_EQ(pieces, 2);
+    int frames = 0;
+    for (; frames < 100 && glow.GetState() < CABGlowTransition::State::kFadeToGlowA; ++frames) {
+        glow.Update(1.0f / 60);
+        glow.Draw(destination);
+        ASSERT_EQ(fixtures::CountDifferentPixels(destination, a), 0u) << frames;
+    }
+    EXPECT_EQ(frames, 2 + 2 * 4 * pieces) << "the board in each frame, then four steps twice";
+
+    CABGlowTransition whole;
+    whole.Start(&a, &b);
+    whole.PrepareGlowFrames();
+    for (bool second : {false, true}) {
+        auto& frame = const_cast<CFrame&>(*whole.GetGlowFrame(second));
+        const CFrame& picture = second ? b : a;
+        const CFrame& other = second ? a : b;
+        whole.BuildGlowMask(frame, picture, other);
+        BlurAlphaHorizontal(frame, sheet->GetFilterKernelSize());
+        BlurAlphaVertical(frame, sheet->GetFilterKernelSize());
+        whole.ColorizeGlowFrame(frame, picture, other);
+        const CFrame& built = *glow.GetGlowFrame(second);
+        for (std::uint32_t y = 0; y < kH; ++y)
+            ASSERT_EQ(std::memcmp(built.PixelAddress(0, static_cast<std::int32_t>(y)),
+                                  frame.PixelAddress(0, static_cast<std::int32_t>(y)), 4 * kW),
+                      0)
+                << "row " << y << " of glow " << second;
+    }
 }
 
 // With both thresholds off every pixel glows fully, so both glow frames are the inner colour.

@@ -1,0 +1,57 @@
+#pragma once
+// The vector library's side of Shape2DCoverage: recording the scanlines a rasteriser sweeps, and
+// a source of scanlines over a recording that the library's scanline renderers take in place of
+// the rasteriser. Only code in shapes/ includes this header.
+
+#include <cstddef>
+#include <span>
+
+#include "shapes/rendering/shape2d_coverage.h"
+
+// Sweeps every scanline of the rasteriser (which holds the path) into the coverage.
+template <class Rasterizer, class Scanline>
+void RecordCoverage(Shape2DCoverage& coverage, const Shape2DCoverage::Placement& placement,
+                    const IRect& bounds, Rasterizer& rasterizer, Scanline& scanline) {
+    coverage.Begin(placement, bounds);
+    if (!rasterizer.rewind_scanlines())
+        return;
+    scanline.reset(rasterizer.min_x(), rasterizer.max_x());
+    while (rasterizer.sweep_scanline(scanline)) {
+        auto span = scanline.begin();
+        for (unsigned count = scanline.num_spans(); count > 0; --count, ++span)
+            coverage.AddSpan(span->x, scanline.y(),
+                             std::span(span->covers, static_cast<std::size_t>(span->len)));
+    }
+}
+
+// The recorded scanlines, fed to a scanline the way the rasteriser fed it.
+class CoverageScanlines {
+public:
+    explicit CoverageScanlines(const Shape2DCoverage& coverage) : m_Coverage(coverage) {}
+
+    bool rewind_scanlines() {
+        m_Next = 0;
+        return !m_Coverage.GetSpans().empty();
+    }
+    int min_x() const { return m_Coverage.GetLeft(); }
+    int max_x() const { return m_Coverage.GetRight(); }
+
+    template <class Scanline>
+    bool sweep_scanline(Scanline& scanline) {
+        const std::span<const Shape2DCoverage::Span> spans = m_Coverage.GetSpans();
+        if (m_Next >= spans.size())
+            return false;
+        scanline.reset_spans();
+        const std::int32_t y = spans[m_Next].y;
+        for (; m_Next < spans.size() && spans[m_Next].y == y; ++m_Next) {
+            const Shape2DCoverage::Span& span = spans[m_Next];
+            scanline.add_cells(span.x, span.length, m_Coverage.GetCovers(span));
+        }
+        scanline.finalize(y);
+        return true;
+    }
+
+private:
+    const Shape2DCoverage& m_Coverage;
+    std::size_t m_Next = 0;
+};
