@@ -219,3 +219,16 @@ TEST_F(GameStart, ASecondStartReadsItsOwnFolderAndBeginsAfresh) {
     EXPECT_NE(&GetCommonParvelData(), defaults);
     EXPECT_EQ(GetPlayfieldHooks().GetScreenDrawFrame(), GetScreenDrawFrame());
 }
+
+// Profiling switches at the end of the frame in which it was asked for: asked for in a run's
+// last frame, it goes with that run and the next one begins without it.
+TEST_F(GameStart, AProfilingSwitchStillWaitingGoesWithTheRun) {
+    WriteFixtureContent(true);
+    AdoptApplication(StartGameApp());
+    RequestProfiling(true);
+    DeleteApplication();
+    AdoptApplication(StartGameApp());
+    ASSERT_NE(GetVantrelGameApp(), nullptr);
+    EndFrame();
+    EXPECT_FALSE(IsProfiling());
+}
