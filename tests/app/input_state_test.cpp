@@ -47,6 +47,10 @@ TEST(InputState, WheelKeepsTheFractionOfANotch) {
     EXPECT_EQ(input.GetWheelNotches(), 0);
     input.AddWheel(-1.75f);  // toward zero: -1.25 gives -1
     EXPECT_EQ(input.TakeWheelNotches(), -1);
+    // The input state is the process's own: the quarter notch left over goes back, so that a turn
+    // of the wheel in a later test counts in full.
+    input.AddWheel(0.25f);
+    EXPECT_EQ(input.TakeWheelNotches(), 0);
 }
 
 TEST(InputState, ConsumingADoubleClickClearsItsButtons) {

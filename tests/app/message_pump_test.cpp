@@ -149,6 +149,7 @@ TEST_F(MessagePump, AnApplicationStartedAfterAClosedOneRunsUntilAskedAnew) {
 }
 
 TEST_F(MessagePump, AHookThatHandlesStopsLaterHooksAndTheHandler) {
+    g_HookCalls = 0;
     AddWindowHook(&TakeQuit);
     AddWindowHook(&CountCall);
     EXPECT_EQ(GameWindowProc(platform::Event{.kind = EventKind::Quit}), 7u);
@@ -159,6 +160,7 @@ TEST_F(MessagePump, AHookThatHandlesStopsLaterHooksAndTheHandler) {
     RemoveWindowHook(&TakeQuit);
     (void)GameWindowProc(platform::Event{.kind = EventKind::Quit});
     EXPECT_TRUE(IsCloseRequested());
+    RemoveWindowHook(&CountCall);
 }
 
 TEST_F(MessagePump, InactivePumpWaitsOncePerCall) {

@@ -17,6 +17,7 @@
 #include "foundation/profiling/profile_zone.h"
 #include "frames/frame.h"
 #include "game/rules/game_manager.h"
+#include "game/rules/parvel_data.h"
 #include "game/rules/parvel_game_app.h"
 #include "game/rules/vantrel_game_app.h"
 #include "module/layer_start_up.h"
@@ -189,6 +190,8 @@ TEST_F(GameStart, ASecondStartReadsItsOwnFolderAndBeginsAfresh) {
     CParvelGameManager::Get().SetCurrentLevelSetIndex(3);
     GetGameDebugToggles().graphFps = true;
     RequestProfiling(true);
+    // This folder has no common game data: the game plays on its defaults.
+    const CParvelData* defaults = &GetCommonParvelData();
     EndFrame();
     DeleteApplication();
 
@@ -198,6 +201,8 @@ TEST_F(GameStart, ASecondStartReadsItsOwnFolderAndBeginsAfresh) {
     ASSERT_TRUE(fixtures::WriteGameFile(InData("Resources/Levels/Credits.PlayfieldLayout"),
                                         kCreditsLayout));
     ASSERT_TRUE(fixtures::WriteGameFile(InData("Music/Second Song.ogg"), ""));
+    ASSERT_TRUE(fixtures::WriteGameFile(InData("Resources/CommonParvelData.Object"),
+                                        "CParvelData\n{\n}\n"));
     // Something installed playfield hooks of its own meanwhile.
     (void)SetPlayfieldHooks(nullptr);
     RegisterAllLayers();
@@ -211,5 +216,19 @@ TEST_F(GameStart, ASecondStartReadsItsOwnFolderAndBeginsAfresh) {
     EXPECT_EQ(CParvelGameManager::Get().GetCurrentLevelSetIndex(), 0);
     EXPECT_FALSE(GetGameDebugToggles().graphFps);
     EXPECT_FALSE(IsProfiling());
+    EXPECT_NE(&GetCommonParvelData(), defaults);
     EXPECT_EQ(GetPlayfieldHooks().GetScreenDrawFrame(), GetScreenDrawFrame());
+}
+
+// Profiling switches at the end of the frame in which it was asked for: asked for in a run's
+// last frame, it goes with that run and the next one begins without it.
+TEST_F(GameStart, AProfilingSwitchStillWaitingGoesWithTheRun) {
+    WriteFixtureContent(true);
+    AdoptApplication(StartGameApp());
+    RequestProfiling(true);
+    DeleteApplication();
+    AdoptApplication(StartGameApp());
+    ASSERT_NE(GetVantrelGameApp(), nullptr);
+    EndFrame();
+    EXPECT_FALSE(IsProfiling());
 }

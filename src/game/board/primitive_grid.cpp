@@ -78,11 +78,18 @@ constexpr float kEquillateralRadius = 16.24f;
 constexpr float kSixthTurn = 60.0f;
 constexpr float kHalfTurn = 180.0f;
 
-// The style index of each (grid type, W), looked up by name on first use and kept for the run.
+// The style index of each (grid type, W), looked up by name on first use and kept until the
+// grids are freed: a later start in the same process may hold other primitive kinds.
+using StyleIndexCache =
+    std::array<std::array<std::optional<ListIndex>, kMostPrimitivesPerCell>, kGridTypeCount>;
+
+StyleIndexCache& StyleIndices() {
+    static StyleIndexCache cache;
+    return cache;
+}
+
 ListIndex StyleIndex(std::uint32_t gridType, std::int32_t w, const char* name) {
-    static std::array<std::array<std::optional<ListIndex>, kMostPrimitivesPerCell>, kGridTypeCount>
-        cache;
-    std::optional<ListIndex>& slot = cache[gridType][static_cast<std::size_t>(w)];
+    std::optional<ListIndex>& slot = StyleIndices()[gridType][static_cast<std::size_t>(w)];
     if (!slot)
         slot = static_cast<ListIndex>(GetShapePrimitiveStyleSheetLibrary().Find(name));
     return *slot;
@@ -523,4 +530,6 @@ CParvelPrimitive* GetGridCell(const CParvelPrimitive& primitive) {
 void DestroyPrimitiveGrids() {
     for (auto& grid : Grids())
         grid.reset();
+    for (auto& styles : StyleIndices())
+        styles.fill(std::nullopt);
 }

@@ -107,7 +107,8 @@ PrimitiveGrid* GetPrimitiveGrid(std::uint32_t gridType);
 // The grid's own cell at the primitive's grid type and position, which holds the links to its
 // neighbours; null for an unknown grid type or a position the grid lacks.
 CParvelPrimitive* GetGridCell(const CParvelPrimitive& primitive);
-// Frees the grids at shut-down, before the class records go; a later call builds them again.
+// Frees the grids at shut-down, before the class records go, and forgets the primitive kinds'
+// places in their library; a later call builds them again from the library as it is then.
 void DestroyPrimitiveGrids();
 
 // A new primitive of the cell, of the drawing kind, with its grid position set and reset to its

@@ -163,8 +163,11 @@ void CParvelData::CopyIntoBoardTuning(BoardTuning& tuning, float pixelsPerShapeW
 }
 
 CParvelData& GetCommonParvelData() {
-    // The name is looked up once per run.
-    static const int index = GetGeneralObjectLibrary().Find(kCommonDataName);
+    // Looked up on each call, with the last place found as the hint: a start after another in
+    // the same program may hold other data, or the common data where the last one had none.
+    static int hint = CObjectLibrary::kNoHint;
+    const int index = GetGeneralObjectLibrary().Find(kCommonDataName, hint);
+    hint = index;
     if (index >= 0) {
         CObject* found = GetGeneralObjectLibrary().GetByIndex(static_cast<std::uint32_t>(index));
         if (found != nullptr && found->IsKindOf(CParvelData::SGetClassInfo()))

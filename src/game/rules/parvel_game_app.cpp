@@ -208,10 +208,9 @@ CParvelGameApp::~CParvelGameApp() {
     // The developer switches belong to the run: a later start in the same process begins with
     // them off.
     GetGameDebugToggles() = {};
-    if (IsProfiling()) {
-        RequestProfiling(false);
-        EndFrame();
-    }
+    // Off at once, also when a switch asked for in the last frame still waits for its frame's end.
+    RequestProfiling(false);
+    EndFrame();
     if (g_GameApp == this)
         g_GameApp = nullptr;
 }

@@ -8,6 +8,7 @@
 
 #include "frames/frame.h"
 #include "support/frames/image_fixtures.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -64,6 +65,10 @@ protected:
         SetRunLengthEnabled(true);
         SetMinimumRunLength(8);
     }
+
+private:
+    fixtures::ScopedSetting<bool> m_Enabled{IsRunLengthEnabled, SetRunLengthEnabled};
+    fixtures::ScopedSetting<std::uint32_t> m_MinimumRun{GetMinimumRunLength, SetMinimumRunLength};
 };
 
 TEST_F(RunLengthStage, CodesRowsInSkipLiteralAndRepeatCodes) {

@@ -190,6 +190,20 @@ TEST_F(PrimitiveGridTest, CreatedPrimitivesCarryTheirCellButNotTheOrigin) {
     EXPECT_EQ(CreateGridPrimitive(0xFFFFFFFF, 0, 0, 0, PrimitiveKind::kPiece), nullptr);
 }
 
+// A start whose data holds no primitive kinds builds cells of no kind; the grids of a later start
+// in the same process, built after the shut-down freed these, name the kinds of its own data.
+TEST_F(PrimitiveGridTest, GridsBuiltAfterTheShutDownTakeTheKindsOfTheNewData) {
+    auto squareCellKind = [] {
+        return Grid(GridType::kMiniamonds).GetPrimitive(2, 3, 2)->GetStyleSheetIndex();
+    };
+    DestroyPrimitiveGrids();
+    GetShapePrimitiveStyleSheetLibrary().Empty();
+    EXPECT_LT(static_cast<int>(squareCellKind()), 0);
+    DestroyPrimitiveGrids();
+    ASSERT_NO_FATAL_FAILURE(fixtures::WriteBoardContent());
+    EXPECT_STREQ(GetShapePrimitiveStyleSheetLibrary().GetName(squareCellKind()), "Square");
+}
+
 // Services that say which cells lie inside the editor's board and switch the connections on.
 class EditorBoard : public fixtures::TestBoard {
 public:

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/window_manager.h"
+#include "editor/property_window/property_window.h"
 #include "objects/clipboard/object_clipboard.h"
 #include "objects/files/object_file_access.h"
 #include "platform/headless/headless_backend.h"
@@ -71,6 +72,9 @@ void LevelEditorTest::TearDown() {
         (void)GetLevelEditorWindow()->Close();
     }
     Step();
+    // The props outlive the test in their layout: the property window's history of them, which
+    // the process keeps, goes with the test.
+    GetPropertyWindowHistory().clear();
     GetPlayfieldStack().Clear();
     SetEditorHooks(nullptr);
     GetClipboard().SetSystemClipboard(nullptr);
