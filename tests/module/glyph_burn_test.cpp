@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include "foundation/math/random.h"
 #include "frames/frame.h"
 #include "props/transitions/burn_transition.h"
 #include "support/module/shipped_game.h"
@@ -12,6 +15,9 @@ namespace {
 
 class GlyphBurn : public fixtures::ShippedGameTest {};
 
+// The fire's grain comes from the effects' generator, which the tests before may have drawn from.
+constexpr std::uint32_t kEffectsSeed = 0xF12E;
+
 }  // namespace
 
 TEST_F(GlyphBurn, TheShippedFireIsRaggedAndWarm) {
@@ -20,6 +26,7 @@ TEST_F(GlyphBurn, TheShippedFireIsRaggedAndWarm) {
     // Pixels that caught fire together in a square and cool together look like tiles.
     constexpr double kMostEvenNeighbours = 0.3;
     StartGame();
+    GetEffectsRandom().Seed(kEffectsSeed);
     CABBurnTransitionStyleSheet* sheet = GetBurnTransitionStyleSheetLibrary().GetByIndex(0);
     ASSERT_NE(sheet, nullptr);
     CFrame before, after, shown;
