@@ -16,8 +16,8 @@ namespace {
 class GlyphBurn : public fixtures::ShippedGameTest {};
 
 // The fire's grain comes from a table that the effects' generator fills, which the tests before
-// may have drawn from; where the burn starts reading the table is left by the burns before it, so
-// how far the fire has spread after a given time varies from run to run.
+// may have drawn from, read from where the burns before left its cursor: both start as a fresh
+// process has them.
 constexpr std::uint32_t kEffectsSeed = 0xF12E;
 
 }  // namespace
@@ -29,6 +29,7 @@ TEST_F(GlyphBurn, TheShippedFireIsRaggedAndWarm) {
     constexpr double kMostEvenNeighbours = 0.3;
     StartGame();
     GetEffectsRandom().Seed(kEffectsSeed);
+    CABBurnTransition::SetGritCursor(0);
     CABBurnTransitionStyleSheet* sheet = GetBurnTransitionStyleSheetLibrary().GetByIndex(0);
     ASSERT_NE(sheet, nullptr);
     CFrame before, after, shown;
@@ -58,7 +59,7 @@ TEST_F(GlyphBurn, TheShippedFireIsRaggedAndWarm) {
                 warm += pixel.GetRed() > pixel.GetBlue() + 100 ? 1 : 0;
             }
         }
-    ASSERT_GT(pairs, 500) << "the fire spreads";
+    ASSERT_GT(pairs, 1000) << "the fire spreads";
     EXPECT_LT(static_cast<double>(even) / pairs, kMostEvenNeighbours);
     ASSERT_GT(lit, 100);
     EXPECT_GT(warm * 4, lit) << "the bright fire runs from yellow to red, not all white";

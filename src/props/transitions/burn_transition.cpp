@@ -174,6 +174,10 @@ std::uint32_t CABBurnTransition::GetGritCursor() {
     return g_GritCursor;
 }
 
+void CABBurnTransition::SetGritCursor(std::uint32_t cursor) {
+    g_GritCursor = cursor;
+}
+
 CABBurnTransitionStyleSheet* CABBurnTransition::GetStyleSheet() const {
     return GetBurnTransitionStyleSheetLibrary().GetByIndex(m_StyleSheet);
 }

@@ -89,6 +89,9 @@ public:
     // cursor modulo the table's size).
     static const std::array<std::uint8_t, kGritTableSize>& GetGritTable();
     static std::uint32_t GetGritCursor();
+    // The game never moves the cursor back; a test that compares a fire with fixed figures
+    // starts it where a fresh process has it.
+    static void SetGritCursor(std::uint32_t cursor);
 
 private:
     std::size_t Cell(std::int32_t x, std::int32_t y) const {
