@@ -4,9 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <memory>
+#include <vector>
 
 #include "drawing_start.h"
 #include "frames/frame.h"
@@ -80,6 +83,77 @@ void RunFrames(benchmark::State& state, CABTransition& transition) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kBoardWidth *
                             kBoardHeight);
 }
+
+// Whole runs of a transition, each pass (an Update and a Draw) timed on its own: the counters
+// give the typical (median) and the costliest pass of the runs, in frame copies (a memcpy of an
+// 800 x 600 32-bit frame, timed in the same process) and the costliest in milliseconds. The
+// times are the thread's processor time, which a loaded machine's other work does not add to.
+struct Clock {
+    using time_point = double;  // milliseconds
+    static time_point now() {
+        timespec time{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) * 1e-6;
+    }
+};
+
+double Milliseconds(double milliseconds) {
+    return milliseconds;
+}
+
+double MedianFrameCopyMilliseconds() {
+    constexpr std::size_t kScreenPixels = 800 * 600;
+    std::vector<std::uint32_t> from(kScreenPixels, 0x00336699), to(kScreenPixels);
+    std::vector<double> copies;
+    for (int copy = 0; copy < 51; ++copy) {
+        const Clock::time_point start = Clock::now();
+        std::memcpy(to.data(), from.data(), kScreenPixels * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+        copies.push_back(Milliseconds(Clock::now() - start));
+    }
+    std::nth_element(copies.begin(), copies.begin() + 25, copies.end());
+    return copies[25];
+}
+
+void RunPasses(benchmark::State& state, CABTransition& transition) {
+    Board board;
+    std::vector<double> passes;
+    for (auto _ : state) {
+        board.destination.CopyFrom(board.a);
+        transition.Start(&board.a, &board.b);
+        while (!transition.IsDone()) {
+            const Clock::time_point start = Clock::now();
+            transition.Update(kFrameTime);
+            transition.Draw(board.destination);
+            benchmark::DoNotOptimize(board.destination.GetPixels());
+            passes.push_back(Milliseconds(Clock::now() - start));
+        }
+    }
+    if (passes.empty())
+        return;
+    const double copy = MedianFrameCopyMilliseconds();
+    std::sort(passes.begin(), passes.end());
+    state.counters["passes"] = static_cast<double>(passes.size()) /
+                               static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["median_copies"] = passes[passes.size() / 2] / copy;
+    state.counters["p99_copies"] = passes[passes.size() * 99 / 100] / copy;
+    state.counters["max_copies"] = passes.back() / copy;
+    state.counters["max_ms"] = passes.back();
+}
+
+template <typename Transition>
+void BM_TransitionPasses(benchmark::State& state) {
+    StartDrawing();
+    Transition transition;
+    RunPasses(state, transition);
+}
+BENCHMARK(BM_TransitionPasses<CABBurnTransition>)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransitionPasses<CABFlipTransition>)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransitionPasses<CABGlowTransition>)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransitionPasses<CABWaterfallTransition>)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_AlphaFadeFrame(benchmark::State& state) {
     StartDrawing();
