@@ -27,8 +27,18 @@ void FillPixels(std::uint8_t* row, std::uint32_t count, std::uint32_t bits, Colo
         std::memset(row, value[0], count);
         return;
     }
-    for (std::uint32_t i = 0; i < count; ++i)
-        std::memcpy(row + bytes * i, value, bytes);
+    // A copy of a size known here is a store, where one of a size known only when running is a
+    // call per pixel.
+    auto fill = [&]<std::uint32_t kBytes>() {
+        for (std::uint32_t i = 0; i < count; ++i)
+            std::memcpy(row + kBytes * i, value, kBytes);
+    };
+    if (bytes == 4)
+        fill.template operator()<4>();
+    else if (bytes == 2)
+        fill.template operator()<2>();
+    else
+        fill.template operator()<3>();
 }
 
 // One row of a FillRect: translucent colours blend at 16 and 32 bits.
