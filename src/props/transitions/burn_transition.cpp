@@ -1,5 +1,7 @@
 #include "props/transitions/burn_transition.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include "objects/reflection/class_registration.h"
 #include "pixels/color_property.h"
 #include "pixels/normal_blit_type.h"
+#include "props/transitions/transition_pixels.h"
 #include "sound/audio_library.h"
 
 namespace {
@@ -26,8 +29,39 @@ constexpr std::uint64_t kGroupAllUnburnt = ~std::uint64_t{0};
 constexpr std::int32_t kGroup = 8;  // pixels tested at once as one word
 
 std::array<std::uint8_t, CABBurnTransition::kGritTableSize> g_GritTable{};
+// For each entry of the grit table, the draws from it, itself included, that come before one
+// that makes a pixel spread: a group of pixels that draws fewer than that spreads by none of them.
+std::array<std::uint16_t, CABBurnTransition::kGritTableSize> g_DrawsBeforeSpreadingGrit{};
 std::uint32_t g_GritCursor = 0;
 std::array<std::uint32_t, 256> g_FireRamp{};
+
+void CountDrawsBeforeSpreadingGrit() {
+    constexpr std::uint32_t kSize = CABBurnTransition::kGritTableSize;
+    // Around the table twice from its end, so that the count runs on past its last entry.
+    std::uint16_t draws = kSize;
+    for (std::uint32_t back = 2 * kSize; back-- > 0;) {
+        const std::uint32_t at = back % kSize;
+        draws = g_GritTable[at] < kSpreadBelowGrit
+                    ? 0
+                    : static_cast<std::uint16_t>(std::min<std::uint32_t>(draws + 1u, kSize));
+        g_DrawsBeforeSpreadingGrit[at] = draws;
+    }
+}
+
+// Eight pixels of a map side by side; comparisons answer all ones in the bytes where they hold.
+typedef std::uint8_t Group __attribute__((vector_size(8)));
+
+Group LoadGroupBytes(const std::uint8_t* bytes) {
+    Group group;
+    std::memcpy(&group, bytes, sizeof group);
+    return group;
+}
+
+std::uint64_t GroupBits(Group group) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &group, sizeof bits);
+    return bits;
+}
 
 std::uint8_t NextGrit() {
     return g_GritTable[g_GritCursor++ & (CABBurnTransition::kGritTableSize - 1)];
@@ -67,11 +101,47 @@ std::uint8_t DrawBurningPixel(std::uint8_t* destination, const std::uint8_t* a,
     return v == CABBurnTransition::kBurntOut ? CABBurnTransition::kNothingToDraw : drawValue;
 }
 
+// The intense blend of a pixel, its channels side by side: ((a - b) v + flame alpha + 255) / 256
+// + b, the division truncating toward zero and the sum held to 255, the fourth byte 0. The
+// addend of each draw value is flame alpha + 255 per channel.
+typedef std::int32_t Channels __attribute__((vector_size(16)));
+typedef std::uint8_t PixelBytes __attribute__((vector_size(4)));
+using FireAddends = std::array<Channels, 256>;
+
+FireAddends MakeFireAddends() {
+    FireAddends addends;
+    for (std::uint32_t v = 0; v < addends.size(); ++v) {
+        const std::uint32_t fire = g_FireRamp[v];
+        const auto fireAlpha = static_cast<std::int32_t>(fire >> 24);
+        for (int channel = 0; channel < 4; ++channel)
+            addends[v][channel] =
+                static_cast<std::int32_t>((fire >> (8 * channel)) & 0xFF) * fireAlpha + 255;
+    }
+    return addends;
+}
+
+[[gnu::always_inline]] inline void DrawIntensePixel(std::uint8_t* destination,
+                                                    const std::uint8_t* a, const std::uint8_t* b,
+                                                    std::int32_t v, const Channels& addend) {
+    PixelBytes aBytes, bBytes;
+    std::memcpy(&aBytes, a, sizeof aBytes);
+    std::memcpy(&bBytes, b, sizeof bBytes);
+    const Channels from = __builtin_convertvector(bBytes, Channels);
+    const Channels sum = (__builtin_convertvector(aBytes, Channels) - from) * v + addend;
+    const Channels value = ((sum + ((sum >> 31) & 255)) >> 8) + from;
+    const Channels held = value > 255 ? 255 : value;
+    constexpr PixelBytes kColourBytes = {0xFF, 0xFF, 0xFF, 0};
+    const PixelBytes out = __builtin_convertvector(held, PixelBytes) & kColourBytes;
+    std::memcpy(destination, &out, sizeof out);
+}
+
 // The rows [0, height) of the draw map over the frames, the rows' first pixels found once each.
 template <bool kIntense>
-bool DrawBurningRows(std::uint8_t* drawMap, std::int32_t mapWidth, std::int32_t width,
-                     std::int32_t height, CFrameInterface& destination, const CFrame& frameA,
-                     const CFrame& frameB) {
+[[gnu::always_inline]] inline bool DrawBurningRowsOf(std::uint8_t* drawMap, std::int32_t mapWidth,
+                                                     std::int32_t width, std::int32_t height,
+                                                     CFrameInterface& destination,
+                                                     const CFrame& frameA, const CFrame& frameB,
+                                                     const FireAddends* addends) {
     const std::int64_t aStep = frameA.GetBytesPerPixel();
     const std::int64_t bStep = frameB.GetBytesPerPixel();
     const std::int64_t destinationStep = destination.GetBytesPerPixel();
@@ -83,11 +153,17 @@ bool DrawBurningRows(std::uint8_t* drawMap, std::int32_t mapWidth, std::int32_t 
         std::uint8_t* const out = destination.PixelAddress(0, y);
         const std::uint8_t* const aRow = frameA.PixelAddress(0, y);
         const std::uint8_t* const bRow = frameB.PixelAddress(0, y);
-        auto drawAt = [&](std::int32_t x) {
-            if (row[x] == CABBurnTransition::kNothingToDraw)
+        auto drawAt = [&](std::int32_t x) __attribute__((always_inline)) {
+            const std::uint8_t v = row[x];
+            if (v == CABBurnTransition::kNothingToDraw)
                 return;
-            row[x] = DrawBurningPixel<kIntense>(out + x * destinationStep, aRow + x * aStep,
-                                                bRow + x * bStep, row[x]);
+            if (kIntense && addends != nullptr) {
+                DrawIntensePixel(out + x * 4, aRow + x * 4, bRow + x * 4, v, (*addends)[v]);
+                row[x] = v == CABBurnTransition::kBurntOut ? CABBurnTransition::kNothingToDraw : v;
+            } else {
+                row[x] = DrawBurningPixel<kIntense>(out + x * destinationStep, aRow + x * aStep,
+                                                    bRow + x * bStep, v);
+            }
             drew = true;
         };
         for (std::int32_t x = 0; x < groupedWidth; x += kGroup) {
@@ -100,6 +176,114 @@ bool DrawBurningRows(std::uint8_t* drawMap, std::int32_t mapWidth, std::int32_t 
             drawAt(x);
     }
     return drew;
+}
+
+// Eight pixels of the intense blend at once, those with nothing to draw left as they are: the
+// same sums as DrawIntensePixel in 32-bit lanes, two pixels to a vector. Answers whether it drew.
+[[gnu::target("avx2")]] bool DrawIntenseGroupAvx2(std::uint8_t* drawValues, std::uint8_t* out,
+                                                  const std::uint8_t* a, const std::uint8_t* b,
+                                                  const FireAddends& addends) {
+    const __m128i values = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(drawValues));
+    const __m128i nothing = _mm_cmpeq_epi8(values, _mm_set1_epi8(-1));
+    const int skipped = _mm_movemask_epi8(nothing) & 0xFF;
+    if (skipped == 0xFF)
+        return false;
+    const __m256i aBytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+    const __m256i bBytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+    // Each pixel's draw value in its four lanes.
+    const __m128i spreadLow = _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+    const __m128i spreadHigh = _mm_setr_epi8(4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
+    const __m128i valuesLow = _mm_shuffle_epi8(values, spreadLow);
+    const __m128i valuesHigh = _mm_shuffle_epi8(values, spreadHigh);
+    const __m256i full = _mm256_set1_epi32(255);
+    __m256i pairs[4];
+    for (int pair = 0; pair < 4; ++pair) {
+        const __m128i pairValues = pair < 2
+                                       ? (pair == 0 ? valuesLow : _mm_srli_si128(valuesLow, 8))
+                                       : (pair == 2 ? valuesHigh : _mm_srli_si128(valuesHigh, 8));
+        const __m256i v = _mm256_cvtepu8_epi32(pairValues);
+        const __m128i aPair =
+            pair < 2 ? _mm256_castsi256_si128(aBytes) : _mm256_extracti128_si256(aBytes, 1);
+        const __m128i bPair =
+            pair < 2 ? _mm256_castsi256_si128(bBytes) : _mm256_extracti128_si256(bBytes, 1);
+        const int shift = (pair & 1) * 8;
+        const __m256i from = _mm256_cvtepu8_epi32(shift != 0 ? _mm_srli_si128(bPair, 8) : bPair);
+        const __m256i to = _mm256_cvtepu8_epi32(shift != 0 ? _mm_srli_si128(aPair, 8) : aPair);
+        const __m256i addend = _mm256_setr_m128i(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(&addends[drawValues[2 * pair]])),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(&addends[drawValues[2 * pair + 1]])));
+        const __m256i sum =
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(to, from), v), addend);
+        const __m256i truncated = _mm256_srai_epi32(
+            _mm256_add_epi32(sum, _mm256_and_si256(_mm256_srai_epi32(sum, 31), full)), 8);
+        pairs[pair] = _mm256_min_epi32(_mm256_add_epi32(truncated, from), full);
+    }
+    // The values are 0 to 255, so packing them saturates nothing; the packs interleave the
+    // vectors' halves, which the permutation puts back in order.
+    const __m256i packed = _mm256_packus_epi16(_mm256_packus_epi32(pairs[0], pairs[1]),
+                                               _mm256_packus_epi32(pairs[2], pairs[3]));
+    const __m256i ordered =
+        _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    const __m256i colours = _mm256_and_si256(ordered, _mm256_set1_epi32(0x00FFFFFF));
+    const __m256i kept = _mm256_cvtepi8_epi32(nothing);
+    __m256i* destination = reinterpret_cast<__m256i*>(out);
+    _mm256_storeu_si256(destination,
+                        _mm256_blendv_epi8(colours, _mm256_loadu_si256(destination), kept));
+    // A pixel drawn burnt out has nothing more to draw.
+    const __m128i left = _mm_or_si128(values, _mm_cmpeq_epi8(values, _mm_setzero_si128()));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(drawValues), left);
+    return true;
+}
+
+[[gnu::target("avx2")]] bool DrawIntenseRowsAvx2(std::uint8_t* drawMap, std::int32_t mapWidth,
+                                                 std::int32_t width, std::int32_t height,
+                                                 const PixelRows32& out, const PixelRows32& a,
+                                                 const PixelRows32& b, const FireAddends& addends) {
+    const std::int32_t groupedWidth = width / kGroup * kGroup;
+    bool drew = false;
+    for (std::int32_t y = 0; y < height; ++y) {
+        std::uint8_t* row =
+            drawMap + static_cast<std::size_t>(y) * static_cast<std::size_t>(mapWidth);
+        for (std::int32_t x = 0; x < groupedWidth; x += kGroup) {
+            if (LoadGroup(row + x) == kGroupAllUnburnt)
+                continue;
+            drew |= DrawIntenseGroupAvx2(row + x, out.At(x, y), a.At(x, y), b.At(x, y), addends);
+        }
+        for (std::int32_t x = groupedWidth; x < width; ++x) {
+            const std::uint8_t v = row[x];
+            if (v == CABBurnTransition::kNothingToDraw)
+                continue;
+            DrawIntensePixel(out.At(x, y), a.At(x, y), b.At(x, y), v, addends[v]);
+            row[x] = v == CABBurnTransition::kBurntOut ? CABBurnTransition::kNothingToDraw : v;
+            drew = true;
+        }
+    }
+    return drew;
+}
+
+bool HasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+
+template <bool kIntense>
+bool DrawBurningRows(std::uint8_t* drawMap, std::int32_t mapWidth, std::int32_t width,
+                     std::int32_t height, CFrameInterface& destination, const CFrame& frameA,
+                     const CFrame& frameB) {
+    if (kIntense && frameA.GetBitsPerPixel() == 32 && frameB.GetBitsPerPixel() == 32 &&
+        destination.GetBitsPerPixel() == 32) {
+        const FireAddends addends = MakeFireAddends();
+        if (HasAvx2())
+            return DrawIntenseRowsAvx2(drawMap, mapWidth, width, height, PixelRows32(destination),
+                                       PixelRows32(frameA), PixelRows32(frameB), addends);
+        return DrawBurningRowsOf<true>(drawMap, mapWidth, width, height, destination, frameA,
+                                       frameB, &addends);
+    }
+    return DrawBurningRowsOf<kIntense>(drawMap, mapWidth, width, height, destination, frameA,
+                                       frameB, nullptr);
 }
 
 std::uint32_t PackColour(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
@@ -159,6 +343,7 @@ CABBurnTransition::CABBurnTransition() {
     Random& random = GetEffectsRandom();
     for (std::uint8_t& grit : g_GritTable)
         grit = static_cast<std::uint8_t>(random.Below(kGritValues));
+    CountDrawsBeforeSpreadingGrit();
 }
 
 const std::array<std::uint32_t, 256>& CABBurnTransition::GetFireRamp() {
@@ -288,26 +473,26 @@ void CABBurnTransition::BurnPixel(std::int32_t x, std::int32_t y) {
 
 bool CABBurnTransition::BurnGroupWithoutSpreading(std::int32_t x, std::int32_t y) {
     std::uint8_t* const heats = &m_BurnMap[Cell(x, y)];
-    // Without a spread no pixel of the group catches fire during it, so the burning ones are
-    // those burning now, and each takes the next grit value in turn.
-    std::uint32_t drawn = 0;
-    for (std::int32_t i = 0; i < kGroup; ++i) {
-        const std::int32_t heat = heats[i];
-        if (heat == kUnburnt || heat == kBurntOut)
-            continue;
-        const std::uint8_t grit =
-            g_GritTable[(g_GritCursor + drawn++) & (CABBurnTransition::kGritTableSize - 1)];
-        if (grit < kSpreadBelowGrit || heat <= m_BurnSpeed)
-            return false;
-    }
     std::uint8_t* const drawValues = &m_DrawMap[Cell(x, y)];
-    for (std::int32_t i = 0; i < kGroup; ++i) {
-        const std::uint8_t heat = heats[i];
-        if (heat == kUnburnt || heat == kBurntOut)
-            continue;
-        heats[i] = static_cast<std::uint8_t>(heat - m_BurnSpeed);
-        drawValues[i] = heats[i];
-    }
+    const Group heat = LoadGroupBytes(heats);
+    const auto burning = reinterpret_cast<Group>((heat != kUnburnt) & (heat != kBurntOut));
+    // Without a spread no pixel of the group catches fire during it, so the burning ones are
+    // those burning now, and each takes the next grit value in turn: none spreads when none is
+    // at most the speed and the grit values they draw hold none that spreads.
+    const auto speed = static_cast<std::uint8_t>(m_BurnSpeed);
+    const auto cooling = reinterpret_cast<Group>(heat <= speed) & burning;
+    if (GroupBits(cooling) != 0)
+        return false;
+    // The burning bytes counted: their low bits summed into the top byte.
+    constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
+    const auto drawn =
+        static_cast<std::uint32_t>(((GroupBits(burning) & kLowBits) * kLowBits) >> 56);
+    if (g_DrawsBeforeSpreadingGrit[g_GritCursor & (CABBurnTransition::kGritTableSize - 1)] < drawn)
+        return false;
+    const Group cooled = heat - (burning & speed);
+    const Group draw = (LoadGroupBytes(drawValues) & ~burning) | (cooled & burning);
+    std::memcpy(heats, &cooled, sizeof cooled);
+    std::memcpy(drawValues, &draw, sizeof draw);
     g_GritCursor += drawn;
     m_Done = false;
     return true;
