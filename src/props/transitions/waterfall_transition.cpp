@@ -1,7 +1,11 @@
 #include "props/transitions/waterfall_transition.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "frames/frame.h"
 #include "objects/reflection/class_registration.h"
@@ -17,6 +21,155 @@ constexpr std::int32_t kFullAlpha = 255;
 // (value + 255) / 256 with the division truncating toward zero, also for negative values.
 constexpr std::int32_t ScaleUp(std::int32_t value) {
     return (value + 255) / 256;
+}
+
+// A sheet over eight neighbouring columns at once, a column to a 32-bit lane: the exchange and
+// the drawn pixel of CWaterfallFunc::Exchange and Draw, with the same integer sums. Columns are
+// independent of one another, and each still takes its rows from the top down. A lane whose
+// column has no row at a row, or whose water and sheet are both clear, leaves its water and cell
+// alone; the first draws nothing there.
+struct ExchangeAlphas {
+    std::int32_t take, decay, leave, thinning;
+};
+
+[[gnu::target("avx2")]] inline __m256i ScaleUp8(__m256i value) {
+    const __m256i shifted = _mm256_add_epi32(value, _mm256_set1_epi32(255));
+    const __m256i towardZero =
+        _mm256_and_si256(_mm256_srai_epi32(shifted, 31), _mm256_set1_epi32(255));
+    return _mm256_srai_epi32(_mm256_add_epi32(shifted, towardZero), 8);
+}
+
+[[gnu::target("avx2")]] inline __m256i Channel8(__m256i pixels, int channel) {
+    return _mm256_and_si256(_mm256_srli_epi32(pixels, 8 * channel), _mm256_set1_epi32(0xFF));
+}
+
+// The quotient of a sum by the total, which is below 256 as the sum is at most 255 x total: the
+// division of single floats is off by at most one, which is put right.
+[[gnu::target("avx2")]] inline __m256i MeanOf8(__m256i sum, __m256i total) {
+    __m256i mean =
+        _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(sum), _mm256_cvtepi32_ps(total)));
+    const __m256i over = _mm256_cmpgt_epi32(_mm256_mullo_epi32(mean, total), sum);
+    mean = _mm256_add_epi32(mean, over);  // over is -1 where the estimate is one too many
+    const __m256i under =
+        _mm256_cmpgt_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(1)),
+                           _mm256_mullo_epi32(_mm256_add_epi32(mean, _mm256_set1_epi32(1)), total));
+    return _mm256_sub_epi32(mean, under);
+}
+
+[[gnu::target("avx2")]] void SheetOverEightColumns(WaterfallCell* cells,
+                                                   const std::int32_t* firstRows,
+                                                   const std::int32_t* endRows,
+                                                   const PixelRows32& out, const PixelRows32& b,
+                                                   const PixelRows32& water, std::int32_t column,
+                                                   const ExchangeAlphas& alphas) {
+    constexpr int kLanes = 8;
+    std::int32_t rowBegin = std::numeric_limits<std::int32_t>::max(), rowEnd = 0;
+    alignas(32) std::int32_t carriedValues[4][kLanes], weights[kLanes];
+    for (int lane = 0; lane < kLanes; ++lane) {
+        if (firstRows[lane] < endRows[lane]) {
+            rowBegin = std::min(rowBegin, firstRows[lane]);
+            rowEnd = std::max(rowEnd, endRows[lane]);
+        }
+        for (int channel = 0; channel < 4; ++channel)
+            carriedValues[channel][lane] = cells[lane].carried[channel];
+        weights[lane] = cells[lane].weight;
+    }
+    if (rowBegin >= rowEnd)
+        return;
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(firstRows));
+    const __m256i end = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(endRows));
+    __m256i carried[4];
+    for (int channel = 0; channel < 4; ++channel)
+        carried[channel] =
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(carriedValues[channel]));
+    __m256i weight = _mm256_load_si256(reinterpret_cast<const __m256i*>(weights));
+    const __m256i take = _mm256_set1_epi32(alphas.take);
+    const __m256i decay = _mm256_set1_epi32(alphas.decay);
+    const __m256i leave = _mm256_set1_epi32(alphas.leave);
+    const __m256i thinning = _mm256_set1_epi32(alphas.thinning);
+    const __m256i full = _mm256_set1_epi32(kFullAlpha);
+    const __m256i zero = _mm256_setzero_si256();
+    for (std::int32_t row = rowBegin; row < rowEnd; ++row) {
+        const __m256i at = _mm256_set1_epi32(row);
+        const __m256i inRows =
+            _mm256_andnot_si256(_mm256_cmpgt_epi32(first, at), _mm256_cmpgt_epi32(end, at));
+        auto* waterAt = reinterpret_cast<__m256i*>(water.At(column, row));
+        const __m256i waterPixels = _mm256_loadu_si256(waterAt);
+        __m256i before[4];
+        for (int channel = 0; channel < 4; ++channel)
+            before[channel] = Channel8(waterPixels, channel);
+        const __m256i waterAlpha = before[kAlphaByte];
+        const __m256i carriedAlpha = carried[kAlphaByte];
+        const __m256i clear = _mm256_cmpeq_epi32(_mm256_or_si256(waterAlpha, carriedAlpha), zero);
+        const __m256i exchanging = _mm256_andnot_si256(clear, inRows);
+
+        const __m256i taken = ScaleUp8(_mm256_mullo_epi32(take, waterAlpha));
+        const __m256i kept = _mm256_sub_epi32(weight, ScaleUp8(_mm256_mullo_epi32(decay, weight)));
+        const __m256i total = _mm256_add_epi32(taken, kept);
+        const __m256i left = _mm256_min_epi32(_mm256_mullo_epi32(leave, weight), full);
+        const __m256i laid = ScaleUp8(_mm256_mullo_epi32(carriedAlpha, left));
+        __m256i washedWater = zero;
+        for (int channel = 0; channel < kColourChannels; ++channel) {
+            const __m256i laidChannel = _mm256_add_epi32(
+                before[channel], ScaleUp8(_mm256_mullo_epi32(
+                                     _mm256_sub_epi32(carried[channel], before[channel]), laid)));
+            washedWater = _mm256_or_si256(
+                washedWater,
+                _mm256_slli_epi32(_mm256_and_si256(laidChannel, _mm256_set1_epi32(0xFF)),
+                                  8 * channel));
+        }
+        const __m256i washed = _mm256_add_epi32(
+            waterAlpha,
+            ScaleUp8(_mm256_mullo_epi32(_mm256_sub_epi32(carriedAlpha, waterAlpha), left)));
+        const __m256i thinned = _mm256_max_epi32(
+            _mm256_sub_epi32(washed, ScaleUp8(_mm256_mullo_epi32(washed, thinning))), zero);
+        washedWater = _mm256_or_si256(
+            washedWater, _mm256_slli_epi32(_mm256_and_si256(thinned, _mm256_set1_epi32(0xFF)), 24));
+        const __m256i mixing = _mm256_and_si256(exchanging, _mm256_cmpgt_epi32(total, zero));
+        for (int channel = 0; channel < 4; ++channel) {
+            const __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(carried[channel], kept),
+                                                 _mm256_mullo_epi32(before[channel], taken));
+            // Written back as a byte, as the cell keeps it.
+            const __m256i mean = _mm256_and_si256(MeanOf8(sum, total), _mm256_set1_epi32(0xFF));
+            carried[channel] = _mm256_blendv_epi8(carried[channel], mean, mixing);
+        }
+        weight = _mm256_blendv_epi8(weight, total, exchanging);
+        const __m256i newWater = _mm256_blendv_epi8(waterPixels, washedWater, exchanging);
+        _mm256_storeu_si256(waterAt, newWater);
+
+        // The pixel shown: frame B washed over by the water as thick as it is now.
+        const __m256i thickness = Channel8(newWater, kAlphaByte);
+        const __m256i target =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b.At(column, row)));
+        __m256i shown = zero;
+        for (int channel = 0; channel < kColourChannels; ++channel) {
+            const __m256i to = Channel8(target, channel);
+            const __m256i value = _mm256_add_epi32(
+                to, ScaleUp8(_mm256_mullo_epi32(_mm256_sub_epi32(Channel8(newWater, channel), to),
+                                                thickness)));
+            shown = _mm256_or_si256(
+                shown,
+                _mm256_slli_epi32(_mm256_and_si256(value, _mm256_set1_epi32(0xFF)), 8 * channel));
+        }
+        auto* outAt = reinterpret_cast<__m256i*>(out.At(column, row));
+        _mm256_storeu_si256(outAt, _mm256_blendv_epi8(_mm256_loadu_si256(outAt), shown, inRows));
+    }
+    for (int channel = 0; channel < 4; ++channel)
+        _mm256_store_si256(reinterpret_cast<__m256i*>(carriedValues[channel]), carried[channel]);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(weights), weight);
+    for (int lane = 0; lane < kLanes; ++lane) {
+        for (int channel = 0; channel < 4; ++channel)
+            cells[lane].carried[channel] = static_cast<std::uint8_t>(carriedValues[channel][lane]);
+        cells[lane].weight = weights[lane];
+    }
+}
+
+bool HasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
 }
 
 }  // namespace
@@ -70,9 +223,18 @@ void CWaterfallFunc::Exchange(std::uint8_t* water, WaterfallCell& cell,
             before[channel] + ScaleUp((cell.carried[channel] - before[channel]) * laid));
     const std::int32_t washed = waterAlpha + ScaleUp((carriedAlpha - waterAlpha) * left);
     if (total > 0) {
-        for (std::int32_t channel = 0; channel < 4; ++channel)
-            cell.carried[channel] = static_cast<std::uint8_t>(
-                (cell.carried[channel] * kept + before[channel] * taken) / total);
+        // Each channel is a weighted mean of two bytes, so below 256: one reciprocal of the
+        // total serves all four, and its estimate, never off by more than one, is put right.
+        const double reciprocal = 1.0 / static_cast<double>(total);
+        for (std::int32_t channel = 0; channel < 4; ++channel) {
+            const std::int32_t sum = cell.carried[channel] * kept + before[channel] * taken;
+            auto mean = static_cast<std::int32_t>(static_cast<double>(sum) * reciprocal);
+            if (mean * total > sum)
+                --mean;
+            else if ((mean + 1) * total <= sum)
+                ++mean;
+            cell.carried[channel] = static_cast<std::uint8_t>(mean);
+        }
     }
     cell.weight = total;
     water[kAlphaByte] = static_cast<std::uint8_t>(std::max(washed - ScaleUp(washed * thinning), 0));
@@ -194,39 +356,64 @@ void CABWaterfallTransition::Draw(CFrameInterface& destination) {
     const PixelRows32 out(destination), b(*m_FrameB), water(*m_Water);
     const CommonArea area(out, b, water);
     const float height = static_cast<float>(area.height);
+    m_FirstRows.resize(static_cast<std::size_t>(m_Width));
+    m_EndRows.resize(static_cast<std::size_t>(m_Width));
     for (std::int32_t sheet = 0; sheet < m_Sheets; ++sheet) {
-        const bool lastSheet = sheet == m_Sheets - 1;
-        const std::int32_t thinning = kFullAlpha / (m_Sheets - sheet);
+        // The rows each column's sheet passed, from the one it was in to the one before where it
+        // is now, within the picture.
+        std::int32_t deepest = 0;
         for (std::int32_t column = 0; column < m_Width; ++column) {
             WaterfallCell& cell = Cell(sheet, column);
             const float from = cell.y;
             const float to = from + cell.velocity * m_Time;
             cell.y = to;
+            const auto at = static_cast<std::size_t>(column);
+            m_FirstRows[at] = m_EndRows[at] = 0;
             if (column >= area.width || to < 1 || from >= height)
                 continue;
-            // The rows the sheet passed, from the one it was in to the one before where it is
-            // now, within the picture.
-            const std::int32_t first = from > 0 ? static_cast<std::int32_t>(from) : 0;
-            const std::int32_t end = to < height ? static_cast<std::int32_t>(to) : area.height;
-            if (!lastSheet)
-                BuildWaterRows(end);
-            for (std::int32_t row = first; row < end; ++row) {
-                std::uint8_t* pixel = out.At(column, row);
-                const std::uint8_t* target = b.At(column, row);
-                if (lastSheet) {
-                    std::memcpy(pixel, target, 4);
-                    continue;
-                }
-                std::uint8_t* waterPixel = water.At(column, row);
-                m_ExchangeFunc.Exchange(waterPixel, cell, thinning);
-                const std::int32_t thickness = waterPixel[kAlphaByte];
-                for (std::int32_t channel = 0; channel < kColourChannels; ++channel)
-                    pixel[channel] = static_cast<std::uint8_t>(
-                        target[channel] +
-                        ScaleUp((waterPixel[channel] - target[channel]) * thickness));
-                pixel[kAlphaByte] = 0;
-            }
+            m_FirstRows[at] = from > 0 ? static_cast<std::int32_t>(from) : 0;
+            m_EndRows[at] = to < height ? static_cast<std::int32_t>(to) : area.height;
+            deepest = std::max(deepest, m_EndRows[at]);
         }
+        if (sheet == m_Sheets - 1) {
+            for (std::int32_t column = 0; column < std::min(m_Width, area.width); ++column)
+                for (std::int32_t row = m_FirstRows[static_cast<std::size_t>(column)];
+                     row < m_EndRows[static_cast<std::size_t>(column)]; ++row)
+                    std::memcpy(out.At(column, row), b.At(column, row), 4);
+            continue;
+        }
+        BuildWaterRows(deepest);
+        DrawSheetColumns(sheet, 0, std::min(m_Width, area.width), out, b, water);
     }
     m_Time = 0;
+}
+
+void CABWaterfallTransition::DrawSheetColumns(std::int32_t sheet, std::int32_t firstColumn,
+                                              std::int32_t endColumn, const PixelRows32& out,
+                                              const PixelRows32& b, const PixelRows32& water) {
+    const std::int32_t thinning = kFullAlpha / (m_Sheets - sheet);
+    std::int32_t column = firstColumn;
+    if (HasAvx2()) {
+        const ExchangeAlphas alphas{m_ExchangeFunc.GetTakeAlpha(), m_ExchangeFunc.GetDecayAlpha(),
+                                    m_ExchangeFunc.GetLeaveAlpha(), thinning};
+        for (; column + 8 <= endColumn; column += 8)
+            SheetOverEightColumns(
+                &Cell(sheet, column), &m_FirstRows[static_cast<std::size_t>(column)],
+                &m_EndRows[static_cast<std::size_t>(column)], out, b, water, column, alphas);
+    }
+    for (; column < endColumn; ++column) {
+        WaterfallCell& cell = Cell(sheet, column);
+        for (std::int32_t row = m_FirstRows[static_cast<std::size_t>(column)];
+             row < m_EndRows[static_cast<std::size_t>(column)]; ++row) {
+            std::uint8_t* pixel = out.At(column, row);
+            const std::uint8_t* target = b.At(column, row);
+            std::uint8_t* waterPixel = water.At(column, row);
+            m_ExchangeFunc.Exchange(waterPixel, cell, thinning);
+            const std::int32_t thickness = waterPixel[kAlphaByte];
+            for (std::int32_t channel = 0; channel < kColourChannels; ++channel)
+                pixel[channel] = static_cast<std::uint8_t>(
+                    target[channel] + ScaleUp((waterPixel[channel] - target[channel]) * thickness));
+            pixel[kAlphaByte] = 0;
+        }
+    }
 }

@@ -13,6 +13,7 @@
 #include "props/transitions/ab_transition.h"
 
 class CFrame;
+struct PixelRows32;
 
 // One sheet in one column.
 struct WaterfallCell {
@@ -30,6 +31,9 @@ public:
     // about thinning / 256 of its thickness.
     void Exchange(std::uint8_t* water, WaterfallCell& cell, std::int32_t thinning) const;
 
+    std::int32_t GetTakeAlpha() const { return m_TakeAlpha; }
+    std::int32_t GetDecayAlpha() const { return m_DecayAlpha; }
+    std::int32_t GetLeaveAlpha() const { return m_LeaveAlpha; }
     void Set(std::int32_t take, std::int32_t decay, std::int32_t leave) {
         m_TakeAlpha = take;
         m_DecayAlpha = decay;
@@ -89,6 +93,9 @@ private:
     void BuildWater();
     // Works out the water's rows up to the one before `end`, where not done yet.
     void BuildWaterRows(std::int32_t end);
+    // One sheet's pass over the rows it fell through, column by column.
+    void DrawSheetColumns(std::int32_t sheet, std::int32_t firstColumn, std::int32_t endColumn,
+                          const PixelRows32& out, const PixelRows32& b, const PixelRows32& water);
 
     float m_Time = 0;
     std::vector<WaterfallCell> m_Grid;
@@ -100,6 +107,9 @@ private:
     std::int32_t m_Sheets = 0;
     std::unique_ptr<CFrame> m_Water;
     std::int32_t m_WaterRows = 0;  // the rows of the water worked out so far
+    // The rows [first, end) that each column's sheet fell through in the current Draw.
+    std::vector<std::int32_t> m_FirstRows;
+    std::vector<std::int32_t> m_EndRows;
     float m_FreeDragRate = 0;
     float m_BlockedDragRate = 0;
     std::int32_t m_SourceDifferenceForMaxWaterBlend = 0;

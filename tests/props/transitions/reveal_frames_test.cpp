@@ -113,12 +113,21 @@ TEST_F(RevealFramesTest, TheFlipDrawsTheSameFrames) {
     EXPECT_EQ(figures.hash, 1163233812555353755ULL);
 }
 
+// With the shipped exchange, and with one whose sheets never lose what they carry, so that
+// their weights grow large.
 TEST_F(RevealFramesTest, TheWaterfallDrawsTheSameFrames) {
     CABWaterfallTransition waterfall;
     waterfall.ResetToDefaults();
-    const RunFigures figures = Run(waterfall);
+    RunFigures figures = Run(waterfall);
     EXPECT_EQ(figures.frames, 153);
     EXPECT_EQ(figures.hash, 7111265901789036506ULL);
+
+    waterfall.GetExchangeFunc().Set(200, 0, 40);
+    waterfall.SetSheets(7, 11);
+    waterfall.SetWaterBlend(90, 0);
+    figures = Run(waterfall);
+    EXPECT_EQ(figures.frames, 79);
+    EXPECT_EQ(figures.hash, 2650573063315736674ULL);
 }
 
 TEST_F(RevealFramesTest, TheGlowDrawsTheSameFrames) {
