@@ -135,19 +135,34 @@ FireAddends MakeFireAddends() {
     std::memcpy(destination, &out, sizeof out);
 }
 
-// The rows [0, height) of the draw map over the frames, the rows' first pixels found once each.
+// The columns of a row to draw, within the width: the whole groups that its span touches, and
+// the pixels of the span past the last whole group.
+struct DrawColumns {
+    std::int32_t groupsBegin, groupsEnd, restBegin, restEnd;
+    DrawColumns(const BurnRowSpan& span, std::int32_t width) {
+        const std::int32_t groupedWidth = width / kGroup * kGroup;
+        groupsBegin = span.begin / kGroup * kGroup;
+        groupsEnd = std::min((span.end + kGroup - 1) / kGroup * kGroup, groupedWidth);
+        restBegin = std::max(groupedWidth, span.begin);
+        restEnd = std::min(span.end, width);
+    }
+};
+
+// The rows [0, height) of the draw map over the frames, each row's columns of its span alone,
+// the rows' first pixels found once each.
 template <bool kIntense>
-[[gnu::always_inline]] inline bool DrawBurningRowsOf(std::uint8_t* drawMap, std::int32_t mapWidth,
-                                                     std::int32_t width, std::int32_t height,
-                                                     CFrameInterface& destination,
-                                                     const CFrame& frameA, const CFrame& frameB,
-                                                     const FireAddends* addends) {
+[[gnu::always_inline]] inline bool DrawBurningRowsOf(
+    std::uint8_t* drawMap, const BurnRowSpan* spans, std::int32_t mapWidth, std::int32_t width,
+    std::int32_t height, CFrameInterface& destination, const CFrame& frameA, const CFrame& frameB,
+    const FireAddends* addends) {
     const std::int64_t aStep = frameA.GetBytesPerPixel();
     const std::int64_t bStep = frameB.GetBytesPerPixel();
     const std::int64_t destinationStep = destination.GetBytesPerPixel();
-    const std::int32_t groupedWidth = width / kGroup * kGroup;
     bool drew = false;
     for (std::int32_t y = 0; y < height; ++y) {
+        if (spans[y].IsEmpty())
+            continue;
+        const DrawColumns columns(spans[y], width);
         std::uint8_t* row =
             drawMap + static_cast<std::size_t>(y) * static_cast<std::size_t>(mapWidth);
         std::uint8_t* const out = destination.PixelAddress(0, y);
@@ -166,13 +181,13 @@ template <bool kIntense>
             }
             drew = true;
         };
-        for (std::int32_t x = 0; x < groupedWidth; x += kGroup) {
+        for (std::int32_t x = columns.groupsBegin; x < columns.groupsEnd; x += kGroup) {
             if (LoadGroup(row + x) == kGroupAllUnburnt)
                 continue;
             for (std::int32_t i = 0; i < kGroup; ++i)
                 drawAt(x + i);
         }
-        for (std::int32_t x = groupedWidth; x < width; ++x)
+        for (std::int32_t x = columns.restBegin; x < columns.restEnd; ++x)
             drawAt(x);
     }
     return drew;
@@ -235,21 +250,24 @@ template <bool kIntense>
     return true;
 }
 
-[[gnu::target("avx2")]] bool DrawIntenseRowsAvx2(std::uint8_t* drawMap, std::int32_t mapWidth,
-                                                 std::int32_t width, std::int32_t height,
-                                                 const PixelRows32& out, const PixelRows32& a,
-                                                 const PixelRows32& b, const FireAddends& addends) {
-    const std::int32_t groupedWidth = width / kGroup * kGroup;
+[[gnu::target("avx2")]] bool DrawIntenseRowsAvx2(std::uint8_t* drawMap, const BurnRowSpan* spans,
+                                                 std::int32_t mapWidth, std::int32_t width,
+                                                 std::int32_t height, const PixelRows32& out,
+                                                 const PixelRows32& a, const PixelRows32& b,
+                                                 const FireAddends& addends) {
     bool drew = false;
     for (std::int32_t y = 0; y < height; ++y) {
+        if (spans[y].IsEmpty())
+            continue;
+        const DrawColumns columns(spans[y], width);
         std::uint8_t* row =
             drawMap + static_cast<std::size_t>(y) * static_cast<std::size_t>(mapWidth);
-        for (std::int32_t x = 0; x < groupedWidth; x += kGroup) {
+        for (std::int32_t x = columns.groupsBegin; x < columns.groupsEnd; x += kGroup) {
             if (LoadGroup(row + x) == kGroupAllUnburnt)
                 continue;
             drew |= DrawIntenseGroupAvx2(row + x, out.At(x, y), a.At(x, y), b.At(x, y), addends);
         }
-        for (std::int32_t x = groupedWidth; x < width; ++x) {
+        for (std::int32_t x = columns.restBegin; x < columns.restEnd; ++x) {
             const std::uint8_t v = row[x];
             if (v == CABBurnTransition::kNothingToDraw)
                 continue;
@@ -270,19 +288,20 @@ bool HasAvx2() {
 }
 
 template <bool kIntense>
-bool DrawBurningRows(std::uint8_t* drawMap, std::int32_t mapWidth, std::int32_t width,
-                     std::int32_t height, CFrameInterface& destination, const CFrame& frameA,
-                     const CFrame& frameB) {
+bool DrawBurningRows(std::uint8_t* drawMap, const BurnRowSpan* spans, std::int32_t mapWidth,
+                     std::int32_t width, std::int32_t height, CFrameInterface& destination,
+                     const CFrame& frameA, const CFrame& frameB) {
     if (kIntense && frameA.GetBitsPerPixel() == 32 && frameB.GetBitsPerPixel() == 32 &&
         destination.GetBitsPerPixel() == 32) {
         const FireAddends addends = MakeFireAddends();
         if (HasAvx2())
-            return DrawIntenseRowsAvx2(drawMap, mapWidth, width, height, PixelRows32(destination),
-                                       PixelRows32(frameA), PixelRows32(frameB), addends);
-        return DrawBurningRowsOf<true>(drawMap, mapWidth, width, height, destination, frameA,
+            return DrawIntenseRowsAvx2(drawMap, spans, mapWidth, width, height,
+                                       PixelRows32(destination), PixelRows32(frameA),
+                                       PixelRows32(frameB), addends);
+        return DrawBurningRowsOf<true>(drawMap, spans, mapWidth, width, height, destination, frameA,
                                        frameB, &addends);
     }
-    return DrawBurningRowsOf<kIntense>(drawMap, mapWidth, width, height, destination, frameA,
+    return DrawBurningRowsOf<kIntense>(drawMap, spans, mapWidth, width, height, destination, frameA,
                                        frameB, nullptr);
 }
 
@@ -408,6 +427,8 @@ void CABBurnTransition::Restart() {
         static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height);
     m_BurnMap.assign(cells, kUnburnt);
     m_DrawMap.assign(cells, kNothingToDraw);
+    m_BurningSpans.assign(static_cast<std::size_t>(m_Height), BurnRowSpan{});
+    m_DrawSpans.assign(static_cast<std::size_t>(m_Height), BurnRowSpan{});
     if (m_WithoutStyleSheet) {
         m_Done = true;
         return;
@@ -429,6 +450,8 @@ void CABBurnTransition::Restart() {
 void CABBurnTransition::ReleaseWorkingMemory() {
     std::vector<std::uint8_t>().swap(m_BurnMap);
     std::vector<std::uint8_t>().swap(m_DrawMap);
+    std::vector<BurnRowSpan>().swap(m_BurningSpans);
+    std::vector<BurnRowSpan>().swap(m_DrawSpans);
 }
 
 bool CABBurnTransition::Ignite(std::int32_t x, std::int32_t y) {
@@ -439,6 +462,7 @@ bool CABBurnTransition::Ignite(std::int32_t x, std::int32_t y) {
     if (drop < 2)
         drop = 1;
     heat = static_cast<std::uint8_t>(kUnburnt - drop);
+    m_BurningSpans[static_cast<std::size_t>(y)].Widen(x, x + 1);
     return true;
 }
 
@@ -453,29 +477,50 @@ void CABBurnTransition::SpreadAround(std::int32_t x, std::int32_t y) {
     const std::int32_t bottom = std::min(m_Height - 1, y + kSpreadRadius);
     const std::int32_t left = std::max(0, x - kSpreadRadius);
     const std::int32_t right = std::min(m_Width - 1, x + kSpreadRadius);
-    for (std::int32_t row = top; row <= bottom; ++row)
+    const auto span = static_cast<std::uint32_t>(right - left + 1);
+    // The bytes of a word that hold the square's row.
+    const std::uint64_t inSquare = ~std::uint64_t{0} >> (8 * (sizeof(std::uint64_t) - span));
+    for (std::int32_t row = top; row <= bottom; ++row) {
+        const std::size_t cell = Cell(left, row);
+        // Most of a fire's neighbours have caught already: a row with no unburnt pixel is
+        // passed over at once.
+        if (cell + sizeof(std::uint64_t) <= m_BurnMap.size()) {
+            constexpr std::uint64_t kLowSevenBits = 0x7F7F7F7F7F7F7F7FULL;
+            const std::uint64_t notUnburnt = ~LoadGroup(&m_BurnMap[cell]);
+            // The high bit of each byte that is zero, that is of each unburnt pixel.
+            const std::uint64_t unburnt =
+                ~(((notUnburnt & kLowSevenBits) + kLowSevenBits) | notUnburnt | kLowSevenBits);
+            if ((unburnt & inSquare) == 0)
+                continue;
+        }
         for (std::int32_t column = left; column <= right; ++column)
             (void)Ignite(column, row);
+    }
 }
 
-void CABBurnTransition::BurnPixel(std::int32_t x, std::int32_t y) {
+bool CABBurnTransition::BurnPixel(std::int32_t x, std::int32_t y) {
     const std::size_t cell = Cell(x, y);
     const std::int32_t heat = m_BurnMap[cell];
     if (heat == kUnburnt || heat == kBurntOut)
-        return;
-    if (NextGrit() < kSpreadBelowGrit || heat <= m_BurnSpeed)
+        return false;
+    const bool spreads = NextGrit() < kSpreadBelowGrit || heat <= m_BurnSpeed;
+    if (spreads)
         SpreadAround(x, y);
     const auto cooled = static_cast<std::uint8_t>(heat < m_BurnSpeed ? 0 : heat - m_BurnSpeed);
     m_BurnMap[cell] = cooled;
     m_DrawMap[cell] = cooled;
     m_Done = false;
+    return spreads;
 }
 
-bool CABBurnTransition::BurnGroupWithoutSpreading(std::int32_t x, std::int32_t y) {
+bool CABBurnTransition::BurnGroupWithoutSpreading(std::int32_t x, std::int32_t y,
+                                                  std::int32_t first) {
     std::uint8_t* const heats = &m_BurnMap[Cell(x, y)];
     std::uint8_t* const drawValues = &m_DrawMap[Cell(x, y)];
     const Group heat = LoadGroupBytes(heats);
-    const auto burning = reinterpret_cast<Group>((heat != kUnburnt) & (heat != kBurntOut));
+    constexpr Group kLanes = {0, 1, 2, 3, 4, 5, 6, 7};
+    const auto burning = reinterpret_cast<Group>((heat != kUnburnt) & (heat != kBurntOut) &
+                                                 (kLanes >= static_cast<std::uint8_t>(first)));
     // Without a spread no pixel of the group catches fire during it, so the burning ones are
     // those burning now, and each takes the next grit value in turn: none spreads when none is
     // at most the speed and the grit values they draw hold none that spreads.
@@ -511,17 +556,43 @@ void CABBurnTransition::BurnStep() {
     }
     const std::int32_t groupedWidth = m_Width / kGroup * kGroup;
     for (std::int32_t y = 0; y < m_Height; ++y) {
+        // The row is walked over its burning span, which is started afresh: the pixels that
+        // catch fire meanwhile widen it as they catch, and those still burning after the walk
+        // are added to it. A pixel that catches to the right of the walk is walked over yet.
+        BurnRowSpan& live = m_BurningSpans[static_cast<std::size_t>(y)];
+        const BurnRowSpan walked = live;
+        if (walked.IsEmpty())
+            continue;
+        live = BurnRowSpan{};
+        BurnRowSpan burning;
         const std::uint8_t* row = &m_BurnMap[Cell(0, y)];
-        for (std::int32_t x = 0; x < groupedWidth; x += kGroup) {
+        std::int32_t x = walked.begin / kGroup * kGroup;
+        for (; x < groupedWidth && x < std::max(walked.end, live.end); x += kGroup) {
             // Unburnt and burnt-out pixels have nothing to burn, and burning none changes none.
-            if (!IsAnyBurning(LoadGroup(row + x)) || BurnGroupWithoutSpreading(x, y))
+            if (!IsAnyBurning(LoadGroup(row + x)))
                 continue;
-            for (std::int32_t i = 0; i < kGroup; ++i)
-                BurnPixel(x + i, y);
+            // Pixel by pixel up to the one that spreads, and the rest as a group again.
+            std::int32_t first = 0;
+            while (first < kGroup && !BurnGroupWithoutSpreading(x, y, first)) {
+                while (first < kGroup && !BurnPixel(x + first, y))
+                    ++first;
+                ++first;
+            }
+            if (IsAnyBurning(LoadGroup(row + x)))
+                burning.Widen(x, x + kGroup);
         }
         // The columns past the last whole group burn one by one.
-        for (std::int32_t x = groupedWidth; x < m_Width; ++x)
-            BurnPixel(x, y);
+        if (x >= groupedWidth) {
+            for (x = groupedWidth; x < m_Width && x < std::max(walked.end, live.end); ++x) {
+                (void)BurnPixel(x, y);
+                if (row[x] != kUnburnt && row[x] != kBurntOut)
+                    burning.Widen(x, x + 1);
+            }
+        }
+        // The pixels given a draw value lie in what was walked.
+        m_DrawSpans[static_cast<std::size_t>(y)].Widen(walked.begin / kGroup * kGroup, x);
+        if (!burning.IsEmpty())
+            live.Widen(burning.begin, burning.end);
     }
 }
 
@@ -542,11 +613,14 @@ void CABBurnTransition::Draw(CFrameInterface& destination) {
     (void)destination.GetPixelsForWrite(destination.GetRect());
     // The intense blend keeps the transition running while any pixel is drawn.
     if (GetStyleSheet()->IsIntenseFireBlend()) {
-        if (DrawBurningRows<true>(m_DrawMap.data(), m_Width, width, height, destination, *m_FrameA,
-                                  *m_FrameB))
+        if (DrawBurningRows<true>(m_DrawMap.data(), m_DrawSpans.data(), m_Width, width, height,
+                                  destination, *m_FrameA, *m_FrameB))
             m_Done = false;
     } else {
-        (void)DrawBurningRows<false>(m_DrawMap.data(), m_Width, width, height, destination,
-                                     *m_FrameA, *m_FrameB);
+        (void)DrawBurningRows<false>(m_DrawMap.data(), m_DrawSpans.data(), m_Width, width, height,
+                                     destination, *m_FrameA, *m_FrameB);
     }
+    // What a drawn row has left to draw are its burning pixels: each keeps its heat there.
+    for (std::int32_t y = 0; y < height; ++y)
+        m_DrawSpans[static_cast<std::size_t>(y)] = m_BurningSpans[static_cast<std::size_t>(y)];
 }

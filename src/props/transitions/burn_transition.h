@@ -5,6 +5,7 @@
 // repaints only the pixels whose heat changed. Colours, sounds, speed and grain come from a burn
 // style sheet of the burn style-sheet library.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -16,6 +17,23 @@
 #include "props/transitions/ab_transition.h"
 
 class Random;
+
+// The columns [begin, end) of a row of the burn's maps outside which the row holds no pixel of a
+// kind.
+struct BurnRowSpan {
+    std::int32_t begin = 0;
+    std::int32_t end = 0;
+    bool IsEmpty() const { return begin >= end; }
+    void Widen(std::int32_t from, std::int32_t to) {
+        if (IsEmpty()) {
+            begin = from;
+            end = to;
+        } else {
+            begin = std::min(begin, from);
+            end = std::max(end, to);
+        }
+    }
+};
 
 class CABBurnTransitionStyleSheet : public CObject {
     PARVEL_CLASS(CABBurnTransitionStyleSheet, CObject);
@@ -97,10 +115,11 @@ private:
     std::size_t Cell(std::int32_t x, std::int32_t y) const {
         return static_cast<std::size_t>(y) * m_Width + static_cast<std::size_t>(x);
     }
-    void BurnPixel(std::int32_t x, std::int32_t y);
-    // Burns the group of pixels from (x, y) at once when none of them spreads; false, with
-    // nothing changed, when one would.
-    bool BurnGroupWithoutSpreading(std::int32_t x, std::int32_t y);
+    // Answers whether the pixel spread.
+    bool BurnPixel(std::int32_t x, std::int32_t y);
+    // Burns the pixels of the group from (x, y) from its pixel `first` on at once when none of
+    // them spreads; false, with nothing changed, when one would.
+    bool BurnGroupWithoutSpreading(std::int32_t x, std::int32_t y, std::int32_t first);
     void SpreadAround(std::int32_t x, std::int32_t y);
 
     bool m_Done = false;
@@ -108,6 +127,10 @@ private:
     bool m_WithoutStyleSheet = false;
     std::vector<std::uint8_t> m_BurnMap;
     std::vector<std::uint8_t> m_DrawMap;
+    // For each row, where its burning pixels are, and where it has pixels to draw: the passes
+    // look at those columns alone.
+    std::vector<BurnRowSpan> m_BurningSpans;
+    std::vector<BurnRowSpan> m_DrawSpans;
     std::int32_t m_Width = 0;
     std::int32_t m_Height = 0;
     std::int32_t m_BurnSpeed = 3;
