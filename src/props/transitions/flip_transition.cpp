@@ -1,5 +1,7 @@
 #include "props/transitions/flip_transition.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -83,6 +85,64 @@ void BlitScaled(CFrameInterface& destination, const CFrame& source, float x, flo
     }
 }
 
+// The mix and shade of MixAndShadeRow for eight columns of a row at once, their source pixels
+// gathered from the row by their byte offsets; the sums fit 16-bit lanes as there.
+[[gnu::target("avx2")]] void MixAndShadeEightAvx2(std::uint8_t* out, const std::uint8_t* row,
+                                                  const std::uint32_t* firstOffsets,
+                                                  const std::uint32_t* secondOffsets,
+                                                  const std::uint16_t* weights, __m256i light) {
+    const auto* pixels = reinterpret_cast<const int*>(row);
+    const __m256i first = _mm256_i32gather_epi32(
+        pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(firstOffsets)), 1);
+    const __m256i second = _mm256_i32gather_epi32(
+        pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(secondOffsets)), 1);
+    const __m256i whole = _mm256_set1_epi16(256);
+    const __m256i one = _mm256_set1_epi16(1);
+    __m256i halves[2];
+    for (int half = 0; half < 2; ++half) {
+        const __m256i weight =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + 16 * half));
+        const __m256i from = _mm256_cvtepu8_epi16(half == 0 ? _mm256_castsi256_si128(first)
+                                                            : _mm256_extracti128_si256(first, 1));
+        const __m256i to = _mm256_cvtepu8_epi16(half == 0 ? _mm256_castsi256_si128(second)
+                                                          : _mm256_extracti128_si256(second, 1));
+        const __m256i mixed = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(from, _mm256_sub_epi16(whole, weight)),
+                             _mm256_mullo_epi16(to, weight)),
+            8);
+        const __m256i lit = _mm256_mullo_epi16(mixed, light);
+        halves[half] = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(lit, one), _mm256_srli_epi16(lit, 8)), 8);
+    }
+    // The pack interleaves the halves' 128-bit lanes; the permutation puts the pixels in order.
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(halves[0], halves[1]),
+                                                    _MM_SHUFFLE(3, 1, 2, 0));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_or_si256(packed, _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
+}
+
+// The columns of the face that eight at a time cover, drawn so; answers how many.
+[[gnu::target("avx2")]] std::size_t MixAndShadeRowAvx2(std::uint8_t* out, const std::uint8_t* row,
+                                                       const std::uint32_t* firstOffsets,
+                                                       const std::uint32_t* secondOffsets,
+                                                       const std::uint16_t* weights,
+                                                       std::size_t count, std::uint16_t light) {
+    const __m256i lightLanes = _mm256_set1_epi16(static_cast<short>(light));
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        MixAndShadeEightAvx2(out + 4 * i, row, firstOffsets + i, secondOffsets + i, weights + 4 * i,
+                             lightLanes);
+    return i;
+}
+
+bool HasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+
 // The board's face: the picture placed at (x, 0), squeezed to scaleX, sampled linearly between
 // columns, darkened by the shade, opaque. Faster than the general transformed blit, which the face
 // would otherwise pay for on every pixel of the board in every frame.
@@ -120,16 +180,21 @@ void DrawSqueezedFace(CFrameInterface& destination, const CFrame& source, float 
     const auto light = static_cast<std::uint16_t>(kFullChannel * shade);
     std::vector<std::uint32_t> firsts(count), seconds(count);
     (void)destination.GetPixelsForWrite(destination.GetRect());
+    const bool wide = HasAvx2();
     for (std::int32_t y = 0; y < height; ++y) {
         const std::uint8_t* row = source.PixelAddress(0, y);
-        for (std::size_t i = 0; i < count; ++i) {
+        std::uint8_t* out = destination.PixelAddress(first, y);
+        const std::size_t done =
+            wide ? MixAndShadeRowAvx2(out, row, firstOffsets.data(), secondOffsets.data(),
+                                      weights.data(), count, light)
+                 : 0;
+        for (std::size_t i = done; i < count; ++i) {
             std::memcpy(&firsts[i], row + firstOffsets[i], 4);
             std::memcpy(&seconds[i], row + secondOffsets[i], 4);
         }
-        std::uint8_t* out = destination.PixelAddress(first, y);
-        MixAndShadeRow(out, reinterpret_cast<const std::uint8_t*>(firsts.data()),
-                       reinterpret_cast<const std::uint8_t*>(seconds.data()), weights.data(),
-                       count * 4, light);
+        MixAndShadeRow(out + 4 * done, reinterpret_cast<const std::uint8_t*>(firsts.data() + done),
+                       reinterpret_cast<const std::uint8_t*>(seconds.data() + done),
+                       weights.data() + 4 * done, (count - done) * 4, light);
     }
 }
 
