@@ -85,53 +85,50 @@ void BlitScaled(CFrameInterface& destination, const CFrame& source, float x, flo
     }
 }
 
-// The mix and shade of MixAndShadeRow for eight columns of a row at once, their source pixels
-// gathered from the row by their byte offsets; the sums fit 16-bit lanes as there.
+// The mix and shade of MixAndShadeRow for eight columns of a row at once, each column's two
+// source pixels side by side in the row from its byte offset, and its weights as pairs
+// (256 - w, w) for each of its four bytes; the sums are the same.
 [[gnu::target("avx2")]] void MixAndShadeEightAvx2(std::uint8_t* out, const std::uint8_t* row,
-                                                  const std::uint32_t* firstOffsets,
-                                                  const std::uint32_t* secondOffsets,
-                                                  const std::uint16_t* weights, __m256i light) {
-    const auto* pixels = reinterpret_cast<const int*>(row);
-    const __m256i first = _mm256_i32gather_epi32(
-        pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(firstOffsets)), 1);
-    const __m256i second = _mm256_i32gather_epi32(
-        pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(secondOffsets)), 1);
-    const __m256i whole = _mm256_set1_epi16(256);
+                                                  const std::uint32_t* offsets,
+                                                  const std::int16_t* weightPairs, __m256i light) {
+    // A pixel's two source pixels, byte by byte beside each other.
+    const __m128i besideEachOther =
+        _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
     const __m256i one = _mm256_set1_epi16(1);
-    __m256i halves[2];
+    __m256i shaded[2];
     for (int half = 0; half < 2; ++half) {
-        const __m256i weight =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + 16 * half));
-        const __m256i from = _mm256_cvtepu8_epi16(half == 0 ? _mm256_castsi256_si128(first)
-                                                            : _mm256_extracti128_si256(first, 1));
-        const __m256i to = _mm256_cvtepu8_epi16(half == 0 ? _mm256_castsi256_si128(second)
-                                                          : _mm256_extracti128_si256(second, 1));
-        const __m256i mixed = _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_mullo_epi16(from, _mm256_sub_epi16(whole, weight)),
-                             _mm256_mullo_epi16(to, weight)),
-            8);
-        const __m256i lit = _mm256_mullo_epi16(mixed, light);
-        halves[half] = _mm256_srli_epi16(
+        __m256i mixed[2];
+        for (int pair = 0; pair < 2; ++pair) {
+            const int column = 4 * half + 2 * pair;
+            const __m128i sources = _mm_unpacklo_epi64(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + offsets[column])),
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + offsets[column + 1])));
+            const __m256i words = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(sources, besideEachOther));
+            const __m256i weights =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weightPairs + 8 * column));
+            mixed[pair] = _mm256_srli_epi32(_mm256_madd_epi16(words, weights), 8);
+        }
+        // Columns 4 half + 0 and + 2 in the low 128-bit lane, + 1 and + 3 in the high one.
+        const __m256i lit = _mm256_mullo_epi16(_mm256_packus_epi32(mixed[0], mixed[1]), light);
+        shaded[half] = _mm256_srli_epi16(
             _mm256_add_epi16(_mm256_add_epi16(lit, one), _mm256_srli_epi16(lit, 8)), 8);
     }
-    // The pack interleaves the halves' 128-bit lanes; the permutation puts the pixels in order.
-    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(halves[0], halves[1]),
-                                                    _MM_SHUFFLE(3, 1, 2, 0));
+    // The packs leave the columns in the order 0 2 4 6 1 3 5 7.
+    const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(shaded[0], shaded[1]),
+                                                       _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
                         _mm256_or_si256(packed, _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
 }
 
-// The columns of the face that eight at a time cover, drawn so; answers how many.
+// The first columns of the face, eight at a time, up to `count`; answers how many it drew.
 [[gnu::target("avx2")]] std::size_t MixAndShadeRowAvx2(std::uint8_t* out, const std::uint8_t* row,
-                                                       const std::uint32_t* firstOffsets,
-                                                       const std::uint32_t* secondOffsets,
-                                                       const std::uint16_t* weights,
+                                                       const std::uint32_t* offsets,
+                                                       const std::int16_t* weightPairs,
                                                        std::size_t count, std::uint16_t light) {
     const __m256i lightLanes = _mm256_set1_epi16(static_cast<short>(light));
     std::size_t i = 0;
     for (; i + 8 <= count; i += 8)
-        MixAndShadeEightAvx2(out + 4 * i, row, firstOffsets + i, secondOffsets + i, weights + 4 * i,
-                             lightLanes);
+        MixAndShadeEightAvx2(out + 4 * i, row, offsets + i, weightPairs + 8 * i, lightLanes);
     return i;
 }
 
@@ -165,6 +162,9 @@ void DrawSqueezedFace(CFrameInterface& destination, const CFrame& source, float 
     // pixels in a row, and the weight of the second in 1/256 for each of its four bytes.
     std::vector<std::uint32_t> firstOffsets(count), secondOffsets(count);
     std::vector<std::uint16_t> weights(count * 4);
+    std::vector<std::int16_t> weightPairs(count * 8);
+    // The leading columns whose second source pixel follows the first in the row.
+    std::size_t paired = 0;
     for (std::int32_t column = first; column < last; ++column) {
         const float u = std::max(0.0f, (static_cast<float>(column) + 0.5f - x) / scaleX - 0.5f);
         const auto left = std::min(static_cast<std::int32_t>(u), sourceWidth - 1);
@@ -176,6 +176,12 @@ void DrawSqueezedFace(CFrameInterface& destination, const CFrame& source, float 
         secondOffsets[at] = static_cast<std::uint32_t>(std::min(left + 1, sourceWidth - 1)) * 4;
         std::fill_n(weights.begin() + static_cast<std::ptrdiff_t>(at * 4), 4,
                     static_cast<std::uint16_t>(weight));
+        for (std::size_t k = 0; k < 4; ++k) {
+            weightPairs[8 * at + 2 * k] = static_cast<std::int16_t>(256 - weight);
+            weightPairs[8 * at + 2 * k + 1] = static_cast<std::int16_t>(weight);
+        }
+        if (left + 1 < sourceWidth && paired == at)
+            paired = at + 1;
     }
     const auto light = static_cast<std::uint16_t>(kFullChannel * shade);
     std::vector<std::uint32_t> firsts(count), seconds(count);
@@ -184,10 +190,9 @@ void DrawSqueezedFace(CFrameInterface& destination, const CFrame& source, float 
     for (std::int32_t y = 0; y < height; ++y) {
         const std::uint8_t* row = source.PixelAddress(0, y);
         std::uint8_t* out = destination.PixelAddress(first, y);
-        const std::size_t done =
-            wide ? MixAndShadeRowAvx2(out, row, firstOffsets.data(), secondOffsets.data(),
-                                      weights.data(), count, light)
-                 : 0;
+        const std::size_t done = wide ? MixAndShadeRowAvx2(out, row, firstOffsets.data(),
+                                                           weightPairs.data(), paired, light)
+                                      : 0;
         for (std::size_t i = done; i < count; ++i) {
             std::memcpy(&firsts[i], row + firstOffsets[i], 4);
             std::memcpy(&seconds[i], row + secondOffsets[i], 4);
