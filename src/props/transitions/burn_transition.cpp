@@ -11,6 +11,7 @@
 #include "objects/reflection/class_registration.h"
 #include "pixels/color_property.h"
 #include "pixels/normal_blit_type.h"
+#include "pixels/row_kernels.h"
 #include "props/transitions/transition_pixels.h"
 #include "sound/audio_library.h"
 
@@ -279,12 +280,9 @@ template <bool kIntense>
     return drew;
 }
 
+// The vector forms follow the level of the row kernels, which tests set to each in turn.
 bool HasAvx2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
+    return GetRowLevel() == RowLevel::kAvx2;
 }
 
 template <bool kIntense>

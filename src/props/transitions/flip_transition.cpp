@@ -15,6 +15,7 @@
 #include "objects/reflection/class_registration.h"
 #include "pixels/color_property.h"
 #include "pixels/normal_blit_type.h"
+#include "pixels/row_kernels.h"
 #include "shapes/blits/transformed_blit.h"
 #include "shapes/polygons/vector_math.h"
 #include "sound/audio_library.h"
@@ -132,12 +133,9 @@ void BlitScaled(CFrameInterface& destination, const CFrame& source, float x, flo
     return i;
 }
 
+// The vector forms follow the level of the row kernels, which tests set to each in turn.
 bool HasAvx2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
+    return GetRowLevel() == RowLevel::kAvx2;
 }
 
 // The board's face: the picture placed at (x, 0), squeezed to scaleX, sampled linearly between

@@ -10,6 +10,7 @@
 #include "frames/frame.h"
 #include "objects/reflection/class_registration.h"
 #include "pixels/normal_blit_type.h"
+#include "pixels/row_kernels.h"
 #include "props/transitions/transition_pixels.h"
 
 namespace {
@@ -164,12 +165,9 @@ struct ExchangeAlphas {
     }
 }
 
+// The vector forms follow the level of the row kernels, which tests set to each in turn.
 bool HasAvx2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
+    return GetRowLevel() == RowLevel::kAvx2;
 }
 
 }  // namespace

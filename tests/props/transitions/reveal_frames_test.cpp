@@ -2,15 +2,17 @@
 // transitions drew when their passes were made cheaper: a faster pass that changes any byte of
 // any frame, the fourth bytes included, fails here. The pictures are the size of no vector or
 // group of pixels and differ in part, and the effects' generator is seeded, so that every run is
-// the same.
+// the same. Each runs at every level of the row kernels, which the vector forms follow.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "foundation/math/random.h"
+#include "pixels/row_kernels.h"
 #include "props/transitions/burn_transition.h"
 #include "props/transitions/flip_transition.h"
 #include "props/transitions/glow_transition.h"
@@ -39,9 +41,10 @@ std::uint64_t HashFrame(const CFrame& frame, std::uint64_t hash) {
     return hash;
 }
 
-class RevealFramesTest : public fixtures::FrameTest {
+class RevealFramesTest : public fixtures::FrameTest, public testing::WithParamInterface<RowLevel> {
 protected:
     void SetUp() override {
+        SetRowLevel(GetParam());
         fixtures::MakeChecksFrame(a, kWidth, kHeight);
         fixtures::MakeDiscFrame(b, kWidth, kHeight);
         // A few scattered pixels differ as well, away from the disc.
@@ -53,6 +56,7 @@ protected:
         GetGlowTransitionStyleSheetLibrary().GetByIndex(0)->ResetToDefaults();
     }
     void TearDown() override {
+        SetRowLevel(GetBestRowLevel());
         GetGlowTransitionStyleSheetLibrary().GetByIndex(0)->ResetToDefaults();
         GetBurnTransitionStyleSheetLibrary().GetByIndex(0)->ResetToDefaults();
     }
@@ -75,7 +79,7 @@ protected:
     CFrame a, b, destination;
 };
 
-TEST_F(RevealFramesTest, TheBurnDrawsTheSameFramesInBothBlends) {
+TEST_P(RevealFramesTest, TheBurnDrawsTheSameFramesInBothBlends) {
     CABBurnTransitionStyleSheet* sheet = GetBurnTransitionStyleSheetLibrary().GetByIndex(0);
     ASSERT_NE(sheet, nullptr);
     struct Case {
@@ -105,7 +109,7 @@ TEST_F(RevealFramesTest, TheBurnDrawsTheSameFramesInBothBlends) {
     }
 }
 
-TEST_F(RevealFramesTest, TheFlipDrawsTheSameFrames) {
+TEST_P(RevealFramesTest, TheFlipDrawsTheSameFrames) {
     CABFlipTransition flip;
     flip.ResetToDefaults();
     const RunFigures figures = Run(flip);
@@ -115,7 +119,7 @@ TEST_F(RevealFramesTest, TheFlipDrawsTheSameFrames) {
 
 // With the shipped exchange, and with one whose sheets never lose what they carry, so that
 // their weights grow large.
-TEST_F(RevealFramesTest, TheWaterfallDrawsTheSameFrames) {
+TEST_P(RevealFramesTest, TheWaterfallDrawsTheSameFrames) {
     CABWaterfallTransition waterfall;
     waterfall.ResetToDefaults();
     RunFigures figures = Run(waterfall);
@@ -130,12 +134,27 @@ TEST_F(RevealFramesTest, TheWaterfallDrawsTheSameFrames) {
     EXPECT_EQ(figures.hash, 2650573063315736674ULL);
 }
 
-TEST_F(RevealFramesTest, TheGlowDrawsTheSameFrames) {
+TEST_P(RevealFramesTest, TheGlowDrawsTheSameFrames) {
     CABGlowTransition glow;
     glow.ResetToDefaults();
     const RunFigures figures = Run(glow);
     EXPECT_EQ(figures.frames, 154);
     EXPECT_EQ(figures.hash, 9353317138804649706ULL);
 }
+
+std::string RowLevelName(const testing::TestParamInfo<RowLevel>& info) {
+    switch (info.param) {
+    case RowLevel::kScalar:
+        return "Scalar";
+    case RowLevel::kSse:
+        return "Sse";
+    default:
+        return "Avx2";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RowLevels, RevealFramesTest,
+                         testing::Values(RowLevel::kScalar, RowLevel::kSse, RowLevel::kAvx2),
+                         RowLevelName);
 
 }  // namespace
