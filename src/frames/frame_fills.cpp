@@ -28,17 +28,25 @@ void FillPixels(std::uint8_t* row, std::uint32_t count, std::uint32_t bits, Colo
         return;
     }
     // A copy of a size known here is a store, where one of a size known only when running is a
-    // call per pixel.
-    auto fill = [&]<std::uint32_t kBytes>() {
-        for (std::uint32_t i = 0; i < count; ++i)
+    // call per pixel; 32-bit pixels go four to a store.
+    auto fill = [&]<std::uint32_t kBytes>(std::size_t from) {
+        for (std::size_t i = from; i < count; ++i)
             std::memcpy(row + kBytes * i, value, kBytes);
     };
-    if (bytes == 4)
-        fill.template operator()<4>();
-    else if (bytes == 2)
-        fill.template operator()<2>();
-    else
-        fill.template operator()<3>();
+    if (bytes == 4) {
+        typedef std::uint8_t FourPixels __attribute__((vector_size(16)));
+        FourPixels four;
+        for (int k = 0; k < 16; ++k)
+            four[k] = value[k % 4];
+        std::size_t i = 0;
+        for (; i + 4 <= count; i += 4)
+            std::memcpy(row + 4 * i, &four, sizeof four);
+        fill.template operator()<4>(i);
+    } else if (bytes == 2) {
+        fill.template operator()<2>(0);
+    } else {
+        fill.template operator()<3>(0);
+    }
 }
 
 // One row of a FillRect: translucent colours blend at 16 and 32 bits.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "frames/frame_registration.h"
 #include "frames/frame_warnings.h"
 #include "frames/renderable_object.h"
@@ -84,6 +86,28 @@ TEST_F(FrameTest, FillRectOn32BitsSkipsBlendsOrWritesByAlpha) {
         EXPECT_EQ(PixelAt(frame, 1, 1), c.expected) << c.alpha;
         EXPECT_EQ(PixelAt(frame, 0, 0), 0u) << c.alpha;
         EXPECT_EQ(PixelAt(frame, 3, 3), 0u) << c.alpha;
+    }
+}
+
+// An opaque fill writes the colour's pixel value into exactly the columns of the rectangle, for
+// every width of a row around the four pixels that 32-bit rows store at once.
+TEST_F(FrameTest, OpaqueFillsWriteExactlyTheirColumnsAtEveryDepth) {
+    ColorValue colour(10, 20, 30);
+    for (std::uint32_t bits : {16u, 24u, 32u}) {
+        for (std::int32_t width = 1; width <= 11; ++width) {
+            CFrame frame, expected;
+            frame.Create(14, 2, bits);
+            std::uint8_t value[4] = {};
+            ASSERT_TRUE(CFrame::ToPixelBytes(colour, bits, value));
+            std::uint32_t word = 0;
+            std::memcpy(&word, value, bits / 8);
+            frame.FillRect({1, 1, 1 + width, 2}, colour);
+            for (std::int32_t px = 0; px < 14; ++px) {
+                EXPECT_EQ(PixelAt(frame, px, 1), px >= 1 && px <= width ? word : 0u)
+                    << bits << " " << width << " " << px;
+                EXPECT_EQ(PixelAt(frame, px, 0), 0u) << bits << " " << width << " " << px;
+            }
+        }
     }
 }
 
