@@ -241,10 +241,14 @@ template <bool kIntense>
     const __m256i ordered =
         _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
     const __m256i colours = _mm256_and_si256(ordered, _mm256_set1_epi32(0x00FFFFFF));
-    const __m256i kept = _mm256_cvtepi8_epi32(nothing);
     __m256i* destination = reinterpret_cast<__m256i*>(out);
-    _mm256_storeu_si256(destination,
-                        _mm256_blendv_epi8(colours, _mm256_loadu_si256(destination), kept));
+    if (skipped == 0) {
+        _mm256_storeu_si256(destination, colours);
+    } else {
+        const __m256i kept = _mm256_cvtepi8_epi32(nothing);
+        _mm256_storeu_si256(destination,
+                            _mm256_blendv_epi8(colours, _mm256_loadu_si256(destination), kept));
+    }
     // A pixel drawn burnt out has nothing more to draw.
     const __m128i left = _mm_or_si128(values, _mm_cmpeq_epi8(values, _mm_setzero_si128()));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(drawValues), left);
