@@ -266,6 +266,8 @@ void CABWaterfallTransition::Restart() {
 void CABWaterfallTransition::ReleaseWorkingMemory() {
     m_Water.reset();
     std::vector<WaterfallCell>().swap(m_Grid);
+    std::vector<std::int32_t>().swap(m_FirstRows);
+    std::vector<std::int32_t>().swap(m_EndRows);
     m_HasGrid = false;
 }
 
