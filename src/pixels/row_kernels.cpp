@@ -210,6 +210,85 @@ constexpr std::uint32_t WeightPair(std::uint32_t w) {
         _mm256_storeu_si256(out, WeighPixels256(source, _mm256_loadu_si256(out), weights));
 }
 
+// Holds a constant in a register for a whole loop: left alone, the compiler builds some
+// constants afresh inside the loop, three instructions each time.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i KeptInRegister(__m256i value) {
+    asm("" : "+x"(value));
+    return value;
+}
+
+// The last pixels of a row, fewer than eight, through masked loads and stores.
+[[gnu::target("avx2")]] void MaskBlendTailAvx2(std::uint8_t* d, const std::uint8_t* s, int count,
+                                               std::uint32_t alphaByte) {
+    const __m256i lanes =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    auto* out = reinterpret_cast<int*>(d);
+    const __m256i source = _mm256_maskload_epi32(reinterpret_cast<const int*>(s), lanes);
+    const __m256i weights = MaskWeights256(source, alphaByte);
+    const __m256i blended = WeighPixels256(source, _mm256_maskload_epi32(out, lanes), weights);
+    _mm256_maskstore_epi32(out, lanes, blended);
+}
+
+// Rows at the opaque path, a stride apart, each finished by masked loads and stores. One test of
+// the top six alpha bits tells a clear group (all below 4) from a solid one (all 252 and over; a
+// group with a 251 is blended, which gives the same bytes as a copy). The others are blended in
+// one multiply-add per pair of source and destination bytes: the weights w and 128 - w, up to
+// 128, are the unsigned operand, the bytes less 128 the signed one, so that
+// s w + d (128 - w) - 128 * 128 fits a 16-bit lane and, shifted down by 7, is the result less
+// 128, a signed byte.
+[[gnu::target("avx2")]] void MaskBlendOpaqueRowsAvx2(std::uint8_t* d, std::int64_t dStride,
+                                                     const std::uint8_t* s, std::int64_t sStride,
+                                                     int count, int height) {
+    const __m256i highAlphaBits = KeptInRegister(_mm256_set1_epi32(static_cast<int>(0xfc000000u)));
+    const __m256i keepBelow = KeptInRegister(_mm256_set1_epi32(kMaskKeepBelow));
+    const __m256i copyAbove = KeptInRegister(_mm256_set1_epi32(kMaskCopyFrom - 1));
+    const __m256i fullWeight = KeptInRegister(_mm256_set1_epi32(kFullWeight));
+    // Or-ed into a weight, then less the weight shifted up a byte: the pair w | (128 - w) << 8.
+    const __m256i pairBase = KeptInRegister(_mm256_set1_epi32(kFullWeight << 8));
+    const __m256i bias = KeptInRegister(_mm256_set1_epi8(static_cast<char>(0x80)));
+    // Each pixel's pair spread over its four bytes, for the low and the high pixels of a lane.
+    const __m256i spreadLow =
+        KeptInRegister(_mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1,
+                                        0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
+    const __m256i spreadHigh =
+        KeptInRegister(_mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8,
+                                        9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13));
+    for (int y = 0; y < height; ++y, d += dStride, s += sStride) {
+        int i = 0;
+        for (; i + 8 <= count; i += 8) {
+            const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i));
+            __m256i* out = reinterpret_cast<__m256i*>(d + 4 * i);
+            if (_mm256_testz_si256(source, highAlphaBits))
+                continue;
+            if (_mm256_testc_si256(source, highAlphaBits)) {
+                _mm256_storeu_si256(out, source);
+                continue;
+            }
+            const __m256i e = _mm256_srli_epi32(source, 24);
+            const __m256i keep = _mm256_cmpgt_epi32(keepBelow, e);
+            const __m256i copy = _mm256_cmpgt_epi32(e, copyAbove);
+            const __m256i weights = _mm256_blendv_epi8(
+                _mm256_andnot_si256(keep, _mm256_srli_epi32(e, 1)), fullWeight, copy);
+            const __m256i pairs =
+                _mm256_sub_epi16(_mm256_or_si256(weights, pairBase), _mm256_slli_epi32(weights, 8));
+            const __m256i biasedSource = _mm256_xor_si256(source, bias);
+            const __m256i biasedDestination = _mm256_xor_si256(_mm256_loadu_si256(out), bias);
+            const __m256i low =
+                _mm256_maddubs_epi16(_mm256_shuffle_epi8(pairs, spreadLow),
+                                     _mm256_unpacklo_epi8(biasedSource, biasedDestination));
+            const __m256i high =
+                _mm256_maddubs_epi16(_mm256_shuffle_epi8(pairs, spreadHigh),
+                                     _mm256_unpackhi_epi8(biasedSource, biasedDestination));
+            _mm256_storeu_si256(
+                out, _mm256_xor_si256(_mm256_packs_epi16(_mm256_srai_epi16(low, kWeightShift),
+                                                         _mm256_srai_epi16(high, kWeightShift)),
+                                      bias));
+        }
+        if (i < count)
+            MaskBlendTailAvx2(d + 4 * i, s + 4 * i, count - i, kMaskOpaque);
+    }
+}
+
 // A row at a global alpha. Groups whose alphas are all 255, as in a whole frame faded over the
 // screen, share one weight: they are left, copied or blended by that weight without working it
 // out per pixel; other groups go the general way.
@@ -234,44 +313,16 @@ constexpr std::uint32_t WeightPair(std::uint32_t w) {
     return i;
 }
 
-// Draws the whole row: groups of eight, then the last pixels through masked loads and stores.
+// Draws the whole row: groups of eight, then the last pixels.
 [[gnu::target("avx2")]] void MaskBlendAvx2(std::uint8_t* d, const std::uint8_t* s, int count,
                                            std::uint32_t alphaByte) {
-    // On the opaque path the alpha bytes alone tell a clear or a solid group.
-    const __m256i highAlphaBits = _mm256_set1_epi32(static_cast<int>(0xfc000000u));
-    const __m256i colourBits = _mm256_set1_epi32(0x00ffffff);
-    const __m256i copyFrom = _mm256_set1_epi8(static_cast<char>(kMaskCopyFrom));
-    int i = 0;
     if (alphaByte == kMaskOpaque) {
-        for (; i + 8 <= count; i += 8) {
-            const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i));
-            if (_mm256_testz_si256(source, highAlphaBits))
-                continue;
-            const __m256i alphas = _mm256_or_si256(source, colourBits);
-            if (_mm256_movemask_epi8(
-                    _mm256_cmpeq_epi8(_mm256_max_epu8(alphas, copyFrom), alphas)) == -1) {
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * i), source);
-                continue;
-            }
-            // Neither clear nor solid: the group is blended whole.
-            __m256i* out = reinterpret_cast<__m256i*>(d + 4 * i);
-            _mm256_storeu_si256(out, WeighPixels256(source, _mm256_loadu_si256(out),
-                                                    MaskWeights256(source, kMaskOpaque)));
-        }
-    } else {
-        i = MaskBlendGlobalAvx2(d, s, count, alphaByte);
+        MaskBlendOpaqueRowsAvx2(d, 0, s, 0, count, 1);
+        return;
     }
-    const int rest = count - i;
-    if (rest > 0) {
-        const __m256i lanes =
-            _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-        auto* out = reinterpret_cast<int*>(d + 4 * i);
-        const __m256i source =
-            _mm256_maskload_epi32(reinterpret_cast<const int*>(s + 4 * i), lanes);
-        const __m256i weights = MaskWeights256(source, alphaByte);
-        const __m256i blended = WeighPixels256(source, _mm256_maskload_epi32(out, lanes), weights);
-        _mm256_maskstore_epi32(out, lanes, blended);
-    }
+    const int i = MaskBlendGlobalAvx2(d, s, count, alphaByte);
+    if (i < count)
+        MaskBlendTailAvx2(d + 4 * i, s + 4 * i, count - i, alphaByte);
 }
 
 [[gnu::target("avx2")]] int CopyRow24To32Avx2(std::uint8_t* d, const std::uint8_t* s, int count) {
@@ -339,6 +390,19 @@ void MaskBlendRow32(std::uint8_t* destination, const std::uint8_t* source, int c
         break;
     }
     MaskBlendScalar(destination + 4 * done, source + 4 * done, count - done, alphaByte);
+}
+
+void MaskBlendRows32(std::uint8_t* destination, std::int64_t destinationStride,
+                     const std::uint8_t* source, std::int64_t sourceStride, int count, int height,
+                     std::uint32_t alphaByte) {
+    if (GetRowLevel() == RowLevel::kAvx2 && alphaByte == kMaskOpaque) {
+        // The widest form keeps its constants over all the rows.
+        MaskBlendOpaqueRowsAvx2(destination, destinationStride, source, sourceStride, count,
+                                height);
+        return;
+    }
+    for (int y = 0; y < height; ++y, destination += destinationStride, source += sourceStride)
+        MaskBlendRow32(destination, source, count, alphaByte);
 }
 
 void CopyRow24To32(std::uint8_t* destination, const std::uint8_t* source, int count) {

@@ -26,6 +26,10 @@ constexpr std::uint32_t kMaskOpaque = 256;
 // each of the four bytes becomes (s w + d (128 - w)) >> 7.
 void MaskBlendRow32(std::uint8_t* destination, const std::uint8_t* source, int count,
                     std::uint32_t alphaByte);
+// The same rule over height rows of count pixels, each row a stride in bytes past the one before.
+void MaskBlendRows32(std::uint8_t* destination, std::int64_t destinationStride,
+                     const std::uint8_t* source, std::int64_t sourceStride, int count, int height,
+                     std::uint32_t alphaByte);
 // Blue, green, red copied, alpha byte 255.
 void CopyRow24To32(std::uint8_t* destination, const std::uint8_t* source, int count);
 // The translucent 32-bit fill: every byte of each pixel (alpha too) toward the colour's byte c

@@ -95,10 +95,10 @@ void MaskBlit32To32(const CFramePixels& source, const IRect& sourceRect, CFrameP
                     const IRect& destinationRect, const CBlitType& blitType) {
     const std::uint32_t strength =
         BeginBlit(blitType) == BlitPath::kOpaque ? kMaskOpaque : blitType.GetAlphaByte();
-    DrawBlitRows(source, sourceRect, destination, destinationRect,
-                 [strength](std::uint8_t* d, const std::uint8_t* s, int width) {
-                     MaskBlendRow32(d, s, width, strength);
-                 });
+    const BlitRows rows = LocateBlitRows(source, sourceRect, destination, destinationRect);
+    if (rows.width > 0 && rows.height > 0)
+        MaskBlendRows32(rows.destination, rows.destinationStride, rows.source, rows.sourceStride,
+                        rows.width, rows.height, strength);
 }
 
 void MaskBlit32To16(const CFramePixels& source, const IRect& sourceRect, CFramePixels& destination,

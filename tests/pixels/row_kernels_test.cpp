@@ -111,6 +111,39 @@ TEST(RowKernels, MaskRowOfAnOpaqueSourceAtAGlobalAlphaGivesTheRule) {
     }
 }
 
+TEST(RowKernels, MaskRowsGiveTheRuleRowByRowAndLeaveTheGapsBetweenThem) {
+    // Rows a stride apart with a gap after each, as a sprite's rows lie in a wider screen: every
+    // row blended by the rule, the gaps and the guard after the last row untouched.
+    std::mt19937 random(777);
+    for (RowLevel level : AvailableLevels()) {
+        SetRowLevel(level);
+        for (std::uint32_t alphaByte : {kMaskOpaque, 100u}) {
+            for (int count : {0, 1, 7, 8, 9, 16, 37, 70}) {
+                for (int height : {0, 1, 3}) {
+                    for (int offset = 0; offset < kAlignments; ++offset) {
+                        const std::int64_t sourceStride = 4 * count + 12;
+                        const std::int64_t destinationStride = 4 * count + 20 + offset;
+                        const auto source = RandomPixels(sourceStride * height + 8, random);
+                        const auto start =
+                            RandomPixels(destinationStride * height + offset + 8, random);
+                        auto actual = start;
+                        auto expected = start;
+                        MaskBlendRows32(actual.data() + offset, destinationStride, source.data(),
+                                        sourceStride, count, height, alphaByte);
+                        for (int y = 0; y < height; ++y)
+                            ReferenceMask(expected.data() + offset + y * destinationStride,
+                                          source.data() + y * sourceStride, count, alphaByte);
+                        ASSERT_EQ(actual, expected)
+                            << "level " << static_cast<int>(level) << " alpha " << alphaByte
+                            << " count " << count << " height " << height << " offset " << offset;
+                    }
+                }
+            }
+        }
+    }
+    SetRowLevel(GetBestRowLevel());
+}
+
 TEST(RowKernels, TwentyFourToThirtyTwoRowCopiesColoursWithAnOpaqueAlpha) {
     ExpectEveryLevelGives(3, CopyRow24To32, [](std::uint8_t* d, const std::uint8_t* s, int n) {
         for (int i = 0; i < n; ++i) {
