@@ -17,18 +17,38 @@ constexpr std::uint8_t kFill32OpaqueFrom = 252;
 // The 16-bit blend span reads its count from the argument in its last entry.
 constexpr int kSpanTakesCount = kSpanTableSize - 1;
 
+// Writes a pixel value of the given width into count pixels; the width known at compile time
+// lets each pixel be one store, where a copy of a width known only at run time is a call.
+template <std::size_t kBytes>
+void FillWithValue(std::uint8_t* row, std::uint32_t count, const std::uint8_t* value) {
+    for (std::uint32_t i = 0; i < count; ++i)
+        std::memcpy(row + kBytes * i, value, kBytes);
+}
+
 // Writes the colour's pixel value into count pixels of the depth starting at row.
 void FillPixels(std::uint8_t* row, std::uint32_t count, std::uint32_t bits, ColorValue& colour) {
     std::uint8_t value[4];
     if (!CFrame::ToPixelBytes(colour, bits, value))
         return;
     const std::uint32_t bytes = bits / 8;
-    if (bytes == 1) {
+    switch (bytes) {
+    case 1:
         std::memset(row, value[0], count);
         return;
+    case 2:
+        FillWithValue<2>(row, count, value);
+        return;
+    case 3:
+        FillWithValue<3>(row, count, value);
+        return;
+    case 4:
+        FillWithValue<4>(row, count, value);
+        return;
+    default:
+        for (std::uint32_t i = 0; i < count; ++i)
+            std::memcpy(row + bytes * i, value, bytes);
+        return;
     }
-    for (std::uint32_t i = 0; i < count; ++i)
-        std::memcpy(row + bytes * i, value, bytes);
 }
 
 // One row of a FillRect: translucent colours blend at 16 and 32 bits.
