@@ -40,6 +40,27 @@ void MarkWholeScreenDirty(CDirtyRectFrame& screen) {
     screen.MarkDirty(CDirtyRectFrame::kOwnAndEveryBuffer, nullptr);
 }
 
+// The captured picture that a layer let go of last, kept for the next capture. A dialog pushed
+// over the play screen hides it, which lets its background go and captures it again two passes
+// later: into a new frame, that capture first faults in and zeroes a whole screen of fresh memory.
+// One frame is kept for the whole program and never destroyed, as the stack is not.
+std::unique_ptr<CFrame>& SpareCapture() {
+    static auto* spare = new std::unique_ptr<CFrame>();
+    return *spare;
+}
+
+// A frame to capture the screen into: the spare one when it has the screen's size and depth.
+std::unique_ptr<CFrame> TakeCaptureFrame(const CDirtyRectFrame& screen) {
+    std::unique_ptr<CFrame> frame = std::move(SpareCapture());
+    const bool fits = frame != nullptr && frame->GetWidth() == screen.GetWidth() &&
+                      frame->GetHeight() == screen.GetHeight() &&
+                      frame->GetBitsPerPixel() == screen.GetBitsPerPixel() &&
+                      frame->GetPalette() == nullptr && screen.GetPalette() == nullptr;
+    if (!fits)
+        frame = std::make_unique<CFrame>();
+    return frame;
+}
+
 float SquaredDistance(const FPoint& a, const FPoint& b) {
     const float dx = a.x - b.x;
     const float dy = a.y - b.y;
@@ -212,7 +233,7 @@ void CPlayfieldLayer::Flatten() {
     CDirtyRectFrame* screen = GetDirtyScreen();
     if (screen == nullptr)
         return;
-    auto frame = std::make_unique<CFrame>();
+    std::unique_ptr<CFrame> frame = TakeCaptureFrame(*screen);
     frame->CopyFrom(*screen);
     m_FlattenedFrame = std::move(frame);
     screen->SetBackgroundFrame(m_FlattenedFrame.get());
@@ -225,7 +246,8 @@ void CPlayfieldLayer::Unflatten() {
         screen->SetBackgroundFrame(nullptr);
         MarkWholeScreenDirty(*screen);
     }
-    m_FlattenedFrame.reset();
+    if (m_FlattenedFrame != nullptr)
+        SpareCapture() = std::move(m_FlattenedFrame);
     m_FlattenCountdown = kFlattenDelay;
 }
 
