@@ -239,6 +239,28 @@ TEST_F(FrameTest, CopyRectStartsAtZeroAndCopyFromTakesTheOrigin) {
     EXPECT_EQ(PixelAt(whole, 5, 4), 0xff000405u);
 }
 
+// A frame copied into again keeps its pixel memory: what the source does not reach is cleared, and
+// a copy that reaches everything leaves nothing of the pixels before.
+TEST_F(FrameTest, CopyRectIntoAFrameOfTheSameSizeLeavesNothingOfItsPicture) {
+    CFrame sprite;
+    MakeSprite(sprite, 6, 5);
+    CFrame copy;
+    copy.Create(4, 3, 32);
+    for (const IRect rect : {IRect{-1, -1, 3, 2}, IRect{1, 1, 5, 4}}) {
+        copy.FillBytes(0x77);
+        const std::uint8_t* before = copy.GetPixels();
+        copy.CopyRect(sprite, rect);
+        ASSERT_EQ(copy.GetPixels(), before);
+        for (std::int32_t y = 0; y < 3; ++y) {
+            for (std::int32_t x = 0; x < 4; ++x) {
+                const std::int32_t sx = rect.left + x, sy = rect.top + y;
+                const std::uint32_t expected = sx < 0 || sy < 0 ? 0u : 0xff000000u | (sy << 8) | sx;
+                EXPECT_EQ(PixelAt(copy, x, y), expected) << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST_F(FrameTest, CopyRectTakesTheAlphaPlaneOfA16BitFrame) {
     CFrame source;
     source.Create(4, 2, 16);
