@@ -1,5 +1,6 @@
 // Clearing and filling CFrame's plain pixel rows, at every depth.
 
+#include <algorithm>
 #include <cstring>
 
 #include "frames/frame.h"
@@ -17,12 +18,20 @@ constexpr std::uint8_t kFill32OpaqueFrom = 252;
 // The 16-bit blend span reads its count from the argument in its last entry.
 constexpr int kSpanTakesCount = kSpanTableSize - 1;
 
-// Writes a pixel value of the given width into count pixels; the width known at compile time
-// lets each pixel be one store, where a copy of a width known only at run time is a call.
+// Writes a pixel value of the given width into count pixels: a few one by one, then the row
+// copies what it already holds to its next part, doubling each time, so that a whole screen's row
+// goes in a handful of block copies rather than a store per pixel.
 template <std::size_t kBytes>
 void FillWithValue(std::uint8_t* row, std::uint32_t count, const std::uint8_t* value) {
-    for (std::uint32_t i = 0; i < count; ++i)
+    constexpr std::uint32_t kFirstPixels = 16;
+    const std::uint32_t first = std::min(count, kFirstPixels);
+    for (std::uint32_t i = 0; i < first; ++i)
         std::memcpy(row + kBytes * i, value, kBytes);
+    for (std::uint32_t filled = first; filled < count;) {
+        const std::uint32_t more = std::min(filled, count - filled);
+        std::memcpy(row + kBytes * filled, row, std::size_t{kBytes} * more);
+        filled += more;
+    }
 }
 
 // Writes the colour's pixel value into count pixels of the depth starting at row.

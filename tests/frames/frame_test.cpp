@@ -87,28 +87,32 @@ TEST_F(FrameTest, FillRectOn32BitsSkipsBlendsOrWritesByAlpha) {
     }
 }
 
+// Rows long enough for the fill to copy what it has written onward, in pieces of every size.
 TEST_F(FrameTest, AnOpaqueFillWritesTheColoursPixelValueInTheRectAloneAtEveryDepth) {
     constexpr std::uint8_t kUntouched = 0x5A;
-    const IRect rect = {1, 1, 6, 3};
+    constexpr std::int32_t kWidth = 64, kHeight = 4;
     for (const std::uint32_t bits : {16u, 24u, 32u}) {
-        CFrame frame;
-        frame.Create(9, 4, bits);
-        frame.FillBytes(kUntouched);
-        ColorValue colour(200, 100, 50);
-        frame.FillRect(rect, colour);
-        std::uint8_t value[4] = {};
-        ASSERT_TRUE(CFrame::ToPixelBytes(colour, bits, value)) << bits;
-        const std::uint32_t bytes = bits / 8;
-        const auto* pixels = static_cast<const std::uint8_t*>(frame.GetPixels());
-        for (std::int32_t y = 0; y < 4; ++y) {
-            for (std::int32_t x = 0; x < 9; ++x) {
-                const bool inside =
-                    x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-                const std::uint8_t* pixel =
-                    pixels + (std::size_t{frame.GetPitch()} * y + x) * bytes;
-                for (std::uint32_t b = 0; b < bytes; ++b)
-                    ASSERT_EQ(pixel[b], inside ? value[b] : kUntouched)
-                        << bits << " bits at " << x << ", " << y << " byte " << b;
+        for (const IRect rect : {IRect{3, 1, 60, 3}, IRect{0, 0, kWidth, 1}, IRect{5, 2, 12, 4}}) {
+            CFrame frame;
+            frame.Create(kWidth, kHeight, bits);
+            frame.FillBytes(kUntouched);
+            ColorValue colour(200, 100, 50);
+            frame.FillRect(rect, colour);
+            std::uint8_t value[4] = {};
+            ASSERT_TRUE(CFrame::ToPixelBytes(colour, bits, value)) << bits;
+            const std::uint32_t bytes = bits / 8;
+            const auto* pixels = static_cast<const std::uint8_t*>(frame.GetPixels());
+            for (std::int32_t y = 0; y < kHeight; ++y) {
+                for (std::int32_t x = 0; x < kWidth; ++x) {
+                    const bool inside =
+                        x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+                    const std::uint8_t* pixel =
+                        pixels + (std::size_t{frame.GetPitch()} * y + x) * bytes;
+                    for (std::uint32_t b = 0; b < bytes; ++b)
+                        ASSERT_EQ(pixel[b], inside ? value[b] : kUntouched)
+                            << bits << " bits, " << rect.Width() << " wide, at " << x << ", " << y
+                            << " byte " << b;
+                }
             }
         }
     }
