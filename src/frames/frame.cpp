@@ -150,13 +150,20 @@ void CFrame::CopyRect(const CFrameInterface& source, const IRect& rect) {
     const auto height = static_cast<std::uint32_t>(std::max(rect.Height(), 0));
     SetupRowTable(Allocate(width, height, source.GetBitsPerPixel()), true);
     if (m_Width != 0 && m_Height != 0 && GetPixels()) {
-        Clear();
         IRect sourceRect = Offset(rect, -source.GetOriginX(), -source.GetOriginY());
-        IRect destination = {0, 0, static_cast<std::int32_t>(m_Width),
+        const IRect whole = {0, 0, static_cast<std::int32_t>(m_Width),
                              static_cast<std::int32_t>(m_Height)};
+        IRect destination = whole;
         const IRect sourceBounds = {0, 0, static_cast<std::int32_t>(source.GetWidth()),
                                     static_cast<std::int32_t>(source.GetHeight())};
-        if (source.GetPixels() && ClipSourceRects(sourceBounds, sourceRect, destination)) {
+        const bool copies =
+            source.GetPixels() && ClipSourceRects(sourceBounds, sourceRect, destination);
+        // A plain 32-bit source copied over the whole frame leaves nothing of it to clear.
+        const bool overwritesAll = copies && destination == whole && !source.IsCompressed() &&
+                                   source.GetBitsPerPixel() == 32 && GetBitsPerPixel() == 32;
+        if (!overwritesAll)
+            Clear();
+        if (copies) {
             BlitUnclipped(source, sourceRect, destination, NormalBlitType);
             CopyAlphaPlane(source, sourceRect, destination);
         }

@@ -1,5 +1,6 @@
 // Clearing and filling CFrame's plain pixel rows, at every depth.
 
+#include <algorithm>
 #include <cstring>
 
 #include "frames/frame.h"
@@ -17,35 +18,45 @@ constexpr std::uint8_t kFill32OpaqueFrom = 252;
 // The 16-bit blend span reads its count from the argument in its last entry.
 constexpr int kSpanTakesCount = kSpanTableSize - 1;
 
+// Writes a pixel value of the given width into count pixels: a few one by one, then the row
+// copies what it already holds to its next part, doubling each time, so that a whole screen's row
+// goes in a handful of block copies rather than a store per pixel.
+template <std::size_t kBytes>
+void FillWithValue(std::uint8_t* row, std::uint32_t count, const std::uint8_t* value) {
+    constexpr std::uint32_t kFirstPixels = 16;
+    const std::uint32_t first = std::min(count, kFirstPixels);
+    for (std::uint32_t i = 0; i < first; ++i)
+        std::memcpy(row + kBytes * i, value, kBytes);
+    for (std::uint32_t filled = first; filled < count;) {
+        const std::uint32_t more = std::min(filled, count - filled);
+        std::memcpy(row + kBytes * filled, row, std::size_t{kBytes} * more);
+        filled += more;
+    }
+}
+
 // Writes the colour's pixel value into count pixels of the depth starting at row.
 void FillPixels(std::uint8_t* row, std::uint32_t count, std::uint32_t bits, ColorValue& colour) {
     std::uint8_t value[4];
     if (!CFrame::ToPixelBytes(colour, bits, value))
         return;
     const std::uint32_t bytes = bits / 8;
-    if (bytes == 1) {
+    switch (bytes) {
+    case 1:
         std::memset(row, value[0], count);
         return;
-    }
-    // A copy of a size known here is a store, where one of a size known only when running is a
-    // call per pixel; 32-bit pixels go four to a store.
-    auto fill = [&]<std::uint32_t kBytes>(std::size_t from) {
-        for (std::size_t i = from; i < count; ++i)
-            std::memcpy(row + kBytes * i, value, kBytes);
-    };
-    if (bytes == 4) {
-        typedef std::uint8_t FourPixels __attribute__((vector_size(16)));
-        FourPixels four;
-        for (int k = 0; k < 16; ++k)
-            four[k] = value[k % 4];
-        std::size_t i = 0;
-        for (; i + 4 <= count; i += 4)
-            std::memcpy(row + 4 * i, &four, sizeof four);
-        fill.template operator()<4>(i);
-    } else if (bytes == 2) {
-        fill.template operator()<2>(0);
-    } else {
-        fill.template operator()<3>(0);
+    case 2:
+        FillWithValue<2>(row, count, value);
+        return;
+    case 3:
+        FillWithValue<3>(row, count, value);
+        return;
+    case 4:
+        FillWithValue<4>(row, count, value);
+        return;
+    default:
+        for (std::uint32_t i = 0; i < count; ++i)
+            std::memcpy(row + bytes * i, value, bytes);
+        return;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "foundation/strings/dstring.h"
 #include "frames/dirty/dirty_rect_frame.h"
@@ -38,6 +39,40 @@ CDirtyRectFrame* GetDirtyScreen() {
 
 void MarkWholeScreenDirty(CDirtyRectFrame& screen) {
     screen.MarkDirty(CDirtyRectFrame::kOwnAndEveryBuffer, nullptr);
+}
+
+// The captured pictures that layers let go of last, kept for the next captures. A dialog pushed
+// over the play screen hides it, which lets its background go, and two passes later captures it
+// again while the dialog's own background captures the whole screen beneath it; leaving the
+// dialog lets both go. Into new frames, each of those captures first faults in and zeroes a whole
+// screen of fresh memory. The frames are kept for the whole program and never destroyed, as the
+// stack is not.
+constexpr std::size_t kSpareCaptures = 2;
+
+std::vector<std::unique_ptr<CFrame>>& SpareCaptures() {
+    static auto* spares = new std::vector<std::unique_ptr<CFrame>>();
+    return *spares;
+}
+
+void KeepSpareCapture(std::unique_ptr<CFrame> frame) {
+    std::vector<std::unique_ptr<CFrame>>& spares = SpareCaptures();
+    if (spares.size() == kSpareCaptures)
+        spares.erase(spares.begin());
+    spares.push_back(std::move(frame));
+}
+
+// A frame to capture the screen into: a spare one when it has the screen's size and depth.
+std::unique_ptr<CFrame> TakeCaptureFrame(const CDirtyRectFrame& screen) {
+    std::vector<std::unique_ptr<CFrame>>& spares = SpareCaptures();
+    while (!spares.empty()) {
+        std::unique_ptr<CFrame> frame = std::move(spares.back());
+        spares.pop_back();
+        if (frame->GetWidth() == screen.GetWidth() && frame->GetHeight() == screen.GetHeight() &&
+            frame->GetBitsPerPixel() == screen.GetBitsPerPixel() &&
+            frame->GetPalette() == nullptr && screen.GetPalette() == nullptr)
+            return frame;
+    }
+    return std::make_unique<CFrame>();
 }
 
 float SquaredDistance(const FPoint& a, const FPoint& b) {
@@ -212,7 +247,7 @@ void CPlayfieldLayer::Flatten() {
     CDirtyRectFrame* screen = GetDirtyScreen();
     if (screen == nullptr)
         return;
-    auto frame = std::make_unique<CFrame>();
+    std::unique_ptr<CFrame> frame = TakeCaptureFrame(*screen);
     frame->CopyFrom(*screen);
     m_FlattenedFrame = std::move(frame);
     screen->SetBackgroundFrame(m_FlattenedFrame.get());
@@ -225,7 +260,8 @@ void CPlayfieldLayer::Unflatten() {
         screen->SetBackgroundFrame(nullptr);
         MarkWholeScreenDirty(*screen);
     }
-    m_FlattenedFrame.reset();
+    if (m_FlattenedFrame != nullptr)
+        KeepSpareCapture(std::move(m_FlattenedFrame));
     m_FlattenCountdown = kFlattenDelay;
 }
 

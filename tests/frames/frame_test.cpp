@@ -111,6 +111,37 @@ TEST_F(FrameTest, OpaqueFillsWriteExactlyTheirColumnsAtEveryDepth) {
     }
 }
 
+// Rows long enough for the fill to copy what it has written onward, in pieces of every size.
+TEST_F(FrameTest, AnOpaqueFillWritesTheColoursPixelValueInTheRectAloneAtEveryDepth) {
+    constexpr std::uint8_t kUntouched = 0x5A;
+    constexpr std::int32_t kWidth = 64, kHeight = 4;
+    for (const std::uint32_t bits : {16u, 24u, 32u}) {
+        for (const IRect rect : {IRect{3, 1, 60, 3}, IRect{0, 0, kWidth, 1}, IRect{5, 2, 12, 4}}) {
+            CFrame frame;
+            frame.Create(kWidth, kHeight, bits);
+            frame.FillBytes(kUntouched);
+            ColorValue colour(200, 100, 50);
+            frame.FillRect(rect, colour);
+            std::uint8_t value[4] = {};
+            ASSERT_TRUE(CFrame::ToPixelBytes(colour, bits, value)) << bits;
+            const std::uint32_t bytes = bits / 8;
+            const auto* pixels = static_cast<const std::uint8_t*>(frame.GetPixels());
+            for (std::int32_t y = 0; y < kHeight; ++y) {
+                for (std::int32_t x = 0; x < kWidth; ++x) {
+                    const bool inside =
+                        x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+                    const std::uint8_t* pixel =
+                        pixels + (std::size_t{frame.GetPitch()} * y + x) * bytes;
+                    for (std::uint32_t b = 0; b < bytes; ++b)
+                        ASSERT_EQ(pixel[b], inside ? value[b] : kUntouched)
+                            << bits << " bits, " << rect.Width() << " wide, at " << x << ", " << y
+                            << " byte " << b;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(FrameTest, FillsNormaliseAndClipButClearsClipOnly) {
     CFrame frame;
     frame.Create(6, 4, 8);
@@ -234,6 +265,28 @@ TEST_F(FrameTest, CopyRectStartsAtZeroAndCopyFromTakesTheOrigin) {
     whole.CopyFrom(sprite);
     EXPECT_EQ(whole.GetRect(), sprite.GetRect());
     EXPECT_EQ(PixelAt(whole, 5, 4), 0xff000405u);
+}
+
+// A frame copied into again keeps its pixel memory: what the source does not reach is cleared, and
+// a copy that reaches everything leaves nothing of the pixels before.
+TEST_F(FrameTest, CopyRectIntoAFrameOfTheSameSizeLeavesNothingOfItsPicture) {
+    CFrame sprite;
+    MakeSprite(sprite, 6, 5);
+    CFrame copy;
+    copy.Create(4, 3, 32);
+    for (const IRect rect : {IRect{-1, -1, 3, 2}, IRect{1, 1, 5, 4}}) {
+        copy.FillBytes(0x77);
+        const std::uint8_t* before = copy.GetPixels();
+        copy.CopyRect(sprite, rect);
+        ASSERT_EQ(copy.GetPixels(), before);
+        for (std::int32_t y = 0; y < 3; ++y) {
+            for (std::int32_t x = 0; x < 4; ++x) {
+                const std::int32_t sx = rect.left + x, sy = rect.top + y;
+                const std::uint32_t expected = sx < 0 || sy < 0 ? 0u : 0xff000000u | (sy << 8) | sx;
+                EXPECT_EQ(PixelAt(copy, x, y), expected) << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST_F(FrameTest, CopyRectTakesTheAlphaPlaneOfA16BitFrame) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "props/playfield_layer.h"
@@ -65,6 +66,43 @@ TEST_F(PlayfieldLayerTest, ABackgroundLayerIsCapturedOnItsSecondDraw) {
     layer->Activate();
     EXPECT_FALSE(layer->IsFlattened());
     EXPECT_EQ(screen.GetBackgroundFrame(), nullptr);
+}
+
+// A layer hidden lets its picture go, and the next capture may take over its memory: each capture
+// holds the screen as it was when it was taken, and no two layers share one.
+TEST_F(PlayfieldLayerTest, ACaptureHoldsTheScreenOfItsOwnDrawWhateverWasCapturedBefore) {
+    CDirtyRectFrame& screen = m_Screen.Screen();
+    auto colourOf = [](const CFrameInterface* frame) {
+        return frame != nullptr ? *reinterpret_cast<const std::uint32_t*>(frame->GetPixels()) : 0u;
+    };
+    auto captureOver = [&](CPlayfieldLayer& layer, std::uint8_t grey) {
+        screen.Fill(ColorValue(grey, grey, grey));
+        layer.Draw();
+        layer.Draw();
+        EXPECT_TRUE(layer.IsFlattened());
+        return screen.GetBackgroundFrame();
+    };
+    auto play = LayerNamed("Background");
+    auto dialog = LayerNamed("Background");
+    const CFrameInterface* first = captureOver(*play, 10);
+    EXPECT_EQ(colourOf(first) & 0xFFFFFF, 0x0A0A0Au);
+    play->OnHidden();
+    EXPECT_EQ(screen.GetBackgroundFrame(), nullptr);
+    const CFrameInterface* over = captureOver(*dialog, 20);
+    play->OnShown();
+    const CFrameInterface* again = captureOver(*play, 30);
+    EXPECT_NE(over, again);
+    EXPECT_EQ(colourOf(over) & 0xFFFFFF, 0x141414u);
+    EXPECT_EQ(colourOf(again) & 0xFFFFFF, 0x1E1E1Eu);
+    // A screen of another size is captured at its own size.
+    dialog->OnHidden();
+    play->OnHidden();
+    screen.Create(320, 200, 32);
+    const CFrameInterface* smaller = captureOver(*play, 40);
+    ASSERT_NE(smaller, nullptr);
+    EXPECT_EQ(smaller->GetWidth(), 320u);
+    EXPECT_EQ(smaller->GetHeight(), 200u);
+    EXPECT_EQ(colourOf(smaller) & 0xFFFFFF, 0x282828u);
 }
 
 TEST_F(PlayfieldLayerTest, OnlyALayerNamedBackgroundIsCaptured) {
