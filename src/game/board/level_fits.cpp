@@ -1,6 +1,7 @@
 // The rules of the board: where a piece fits, and what placing or removing one does.
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -84,22 +85,33 @@ const BoardPositionIndex& CPropParvelLevel::GetOpenIndex(std::uint32_t glyph) {
     if (m_OpenIndex.size() <= glyph) {
         m_OpenIndex.resize(glyph + 1);
         m_OpenIndexRevision.resize(glyph + 1, 0);
+        m_OpenCells.resize(glyph + 1);
     }
     BoardPositionIndex& index = m_OpenIndex[glyph];
     const CGameBoardOpenPrimitives* open = GetOpenRecord(glyph);
     const std::uint64_t revision = open != nullptr ? open->GetRevision() : 0;
     if (m_OpenIndexRevision[glyph] != revision || revision == 0) {
         index.Clear();
+        std::vector<GridCell>& cells = m_OpenCells[glyph];
+        cells.clear();
         if (open != nullptr) {
             const auto& primitives = open->Primitives();
             for (std::uint32_t i = 0; i < primitives.Count(); ++i)
-                if (primitives[i] != nullptr)
-                    index.Add(i, SnapBounds(*primitives[i]));
+                if (const CParvelPrimitive* primitive = primitives[i].get()) {
+                    index.Add(i, SnapBounds(*primitive));
+                    cells.push_back({primitive->GetU(), primitive->GetV(), primitive->GetW()});
+                }
         }
         index.Build();
+        std::sort(cells.begin(), cells.end());
         m_OpenIndexRevision[glyph] = revision;
     }
     return index;
+}
+
+std::span<const CPropParvelLevel::GridCell> CPropParvelLevel::GetOpenCells(std::uint32_t glyph) {
+    (void)GetOpenIndex(glyph);
+    return m_OpenCells[glyph];
 }
 
 // --- The fit tests -------------------------------------------------------------------------------
@@ -217,11 +229,13 @@ std::uint32_t CPropParvelLevel::CountOpenNeighbours(std::uint32_t glyph, std::ui
             : nullptr;
     if (cell == nullptr)
         return 0;
+    const std::span<const GridCell> openCells = GetOpenCells(glyph);
     std::uint32_t count = 0;
     for (std::uint32_t i = 0; i < cell->GetNeighbourCount(); ++i) {
         const CParvelPrimitive* neighbour = cell->GetNeighbour(i);
         if (neighbour != nullptr &&
-            open->Find(neighbour->GetU(), neighbour->GetV(), neighbour->GetW()) != nullptr)
+            std::binary_search(openCells.begin(), openCells.end(),
+                               GridCell{neighbour->GetU(), neighbour->GetV(), neighbour->GetW()}))
             ++count;
     }
     return count;

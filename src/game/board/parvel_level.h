@@ -6,6 +6,7 @@
 // a level is edited ("Is Play Mode" off) it is the glyph editor's canvas. The layer owns it; the
 // game manager keeps a weak pointer to it.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -204,6 +205,10 @@ private:
                        OnMatch&& onMatch);
     // The open lists indexed by position, rebuilt when a list or its primitives changed.
     const BoardPositionIndex& GetOpenIndex(std::uint32_t glyph);
+    // The grid positions (u, v, w) of the glyph's open list, sorted, kept beside its position
+    // index and rebuilt with it.
+    using GridCell = std::array<std::uint32_t, 3>;
+    std::span<const GridCell> GetOpenCells(std::uint32_t glyph);
     void MarkOpenIndexStale();
     void ScorePowerBuild(const CPropParvelShape& shape);
     // Lightning from a placed marked piece to the glyph's other marked piece, and its score.
@@ -250,6 +255,7 @@ private:
     // from (scrolls clear them all).
     std::vector<BoardPositionIndex> m_OpenIndex;
     std::vector<std::uint64_t> m_OpenIndexRevision;
+    std::vector<std::vector<GridCell>> m_OpenCells;
     std::vector<CParvelPrimitive*> m_Matched;
     std::vector<CParvelPrimitive*> m_Candidates;
 };
