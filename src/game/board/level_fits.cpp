@@ -120,11 +120,7 @@ CParvelPrimitive* CPropParvelLevel::FindLandingMatch(const CParvelPrimitive& pie
                                                      const FloatPoint& target, float targetAngle,
                                                      std::int32_t& requiredDepth,
                                                      std::uint32_t& glyph) {
-    const std::uint32_t glyphs = GetCurrentLevelGlyphCount();
-    const std::uint32_t statuses = GetLevelInProgress().glyphStatus.Count();
-    for (std::uint32_t g = 0; g < glyphs; ++g) {
-        if (g >= statuses || !IsGlyphInPlay(g))
-            continue;
+    for (const std::uint32_t g : m_LandingGlyphs) {
         const auto& primitives = GetOpenRecord(g)->Primitives();
         for (const std::uint32_t i : GetOpenIndex(g).CandidatesAt(target)) {
             CParvelPrimitive* board = primitives[i].get();
@@ -155,6 +151,13 @@ bool CPropParvelLevel::MatchLandings(const CPropParvelShape& shape, const FloatP
     FPoint centre;
     shape.GetCurrentPosition(centre);
     std::int32_t requiredDepth = kDepthUnset;
+    // The glyphs a primitive may land on, the same for every primitive of the piece.
+    m_LandingGlyphs.clear();
+    const std::uint32_t glyphs = GetCurrentLevelGlyphCount();
+    const std::uint32_t statuses = GetLevelInProgress().glyphStatus.Count();
+    for (std::uint32_t g = 0; g < glyphs && g < statuses; ++g)
+        if (IsGlyphInPlay(g))
+            m_LandingGlyphs.push_back(g);
     for (std::uint32_t i = 0; i < shape.GetPrimitiveCount(); ++i) {
         const CParvelPrimitive* piecePrimitive = shape.GetPrimitive(i);
         if (piecePrimitive == nullptr)
@@ -197,9 +200,15 @@ std::uint32_t CPropParvelLevel::TestForTighterFit(const CPropParvelShape& shape,
         });
     if (!fits)
         return kNoFit;
+    // The level's grid is looked up once for all the matched primitives.
+    const std::int32_t gridType = CParvelGameManager::Get().GetCurrentGridType();
+    const PrimitiveGrid* grid =
+        gridType >= 0 ? GetPrimitiveGrid(static_cast<std::uint32_t>(gridType)) : nullptr;
     std::uint32_t sum = 0;
     for (const CParvelPrimitive* board : m_Matched) {
-        sum += CountOpenNeighbours(lastGlyph, board->GetU(), board->GetV(), board->GetW());
+        const std::uint32_t u = board->GetU(), v = board->GetV(), w = board->GetW();
+        sum += gridType >= 0 ? CountOpenNeighboursOn(grid, lastGlyph, u, v, w)
+                             : CountOpenNeighbours(lastGlyph, u, v, w);
         if (sum > bound)
             return kNoFit;
     }
@@ -221,7 +230,15 @@ std::uint32_t CPropParvelLevel::CountOpenNeighbours(std::uint32_t glyph, std::ui
             return 0;
         gridType = static_cast<std::int32_t>(any->GetGridType());
     }
-    const PrimitiveGrid* grid = GetPrimitiveGrid(static_cast<std::uint32_t>(gridType));
+    return CountOpenNeighboursOn(GetPrimitiveGrid(static_cast<std::uint32_t>(gridType)), glyph, u,
+                                 v, w);
+}
+
+std::uint32_t CPropParvelLevel::CountOpenNeighboursOn(const PrimitiveGrid* grid,
+                                                      std::uint32_t glyph, std::uint32_t u,
+                                                      std::uint32_t v, std::uint32_t w) {
+    if (GetOpenRecord(glyph) == nullptr)
+        return 0;
     const CParvelPrimitive* cell =
         grid != nullptr
             ? grid->GetPrimitive(static_cast<std::int32_t>(u), static_cast<std::int32_t>(v),

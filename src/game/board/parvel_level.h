@@ -28,6 +28,7 @@ class CPropParvelLevelStyleSheet;
 class CPropParvelShape;
 class CPropPositionMarker;
 class CStatement;
+class PrimitiveGrid;
 
 class CPropParvelLevel : public CProp {
     PARVEL_CLASS(CPropParvelLevel, CProp);
@@ -209,6 +210,9 @@ private:
     // index and rebuilt with it.
     using GridCell = std::array<std::uint32_t, 3>;
     std::span<const GridCell> GetOpenCells(std::uint32_t glyph);
+    // CountOpenNeighbours on the grid given.
+    std::uint32_t CountOpenNeighboursOn(const PrimitiveGrid* grid, std::uint32_t glyph,
+                                        std::uint32_t u, std::uint32_t v, std::uint32_t w);
     void MarkOpenIndexStale();
     void ScorePowerBuild(const CPropParvelShape& shape);
     // Lightning from a placed marked piece to the glyph's other marked piece, and its score.
@@ -257,6 +261,7 @@ private:
     std::vector<std::uint64_t> m_OpenIndexRevision;
     std::vector<std::vector<GridCell>> m_OpenCells;
     std::vector<CParvelPrimitive*> m_Matched;
+    std::vector<std::uint32_t> m_LandingGlyphs;  // the glyphs in play, for one fit test
     std::vector<CParvelPrimitive*> m_Candidates;
 };
 
