@@ -120,9 +120,10 @@ CParvelPrimitive* CPropParvelLevel::FindLandingMatch(const CParvelPrimitive& pie
                                                      const FloatPoint& target, float targetAngle,
                                                      std::int32_t& requiredDepth,
                                                      std::uint32_t& glyph) {
-    for (const std::uint32_t g : m_LandingGlyphs) {
-        const auto& primitives = GetOpenRecord(g)->Primitives();
-        for (const std::uint32_t i : GetOpenIndex(g).CandidatesAt(target)) {
+    for (const LandingGlyph& landing : m_LandingGlyphs) {
+        const std::uint32_t g = landing.glyph;
+        const auto& primitives = landing.open->Primitives();
+        for (const std::uint32_t i : landing.index->CandidatesAt(target)) {
             CParvelPrimitive* board = primitives[i].get();
             if (!IsWithinSnap(*board, target) ||
                 board->GetStyleSheetIndex() != piecePrimitive.GetStyleSheetIndex() ||
@@ -157,7 +158,12 @@ bool CPropParvelLevel::MatchLandings(const CPropParvelShape& shape, const FloatP
     const std::uint32_t statuses = GetLevelInProgress().glyphStatus.Count();
     for (std::uint32_t g = 0; g < glyphs && g < statuses; ++g)
         if (IsGlyphInPlay(g))
-            m_LandingGlyphs.push_back(g);
+            m_LandingGlyphs.push_back({g, GetOpenRecord(g), nullptr});
+    // The last glyph's index first, so that the indexes no longer move while they are taken.
+    if (!m_LandingGlyphs.empty())
+        (void)GetOpenIndex(m_LandingGlyphs.back().glyph);
+    for (LandingGlyph& landing : m_LandingGlyphs)
+        landing.index = &GetOpenIndex(landing.glyph);
     for (std::uint32_t i = 0; i < shape.GetPrimitiveCount(); ++i) {
         const CParvelPrimitive* piecePrimitive = shape.GetPrimitive(i);
         if (piecePrimitive == nullptr)
@@ -204,10 +210,11 @@ std::uint32_t CPropParvelLevel::TestForTighterFit(const CPropParvelShape& shape,
     const std::int32_t gridType = CParvelGameManager::Get().GetCurrentGridType();
     const PrimitiveGrid* grid =
         gridType >= 0 ? GetPrimitiveGrid(static_cast<std::uint32_t>(gridType)) : nullptr;
+    const std::span<const GridCell> openCells = GetOpenCells(lastGlyph);
     std::uint32_t sum = 0;
     for (const CParvelPrimitive* board : m_Matched) {
         const std::uint32_t u = board->GetU(), v = board->GetV(), w = board->GetW();
-        sum += gridType >= 0 ? CountOpenNeighboursOn(grid, lastGlyph, u, v, w)
+        sum += gridType >= 0 ? CountOpenNeighboursOn(grid, openCells, u, v, w)
                              : CountOpenNeighbours(lastGlyph, u, v, w);
         if (sum > bound)
             return kNoFit;
@@ -230,15 +237,14 @@ std::uint32_t CPropParvelLevel::CountOpenNeighbours(std::uint32_t glyph, std::ui
             return 0;
         gridType = static_cast<std::int32_t>(any->GetGridType());
     }
-    return CountOpenNeighboursOn(GetPrimitiveGrid(static_cast<std::uint32_t>(gridType)), glyph, u,
-                                 v, w);
+    return CountOpenNeighboursOn(GetPrimitiveGrid(static_cast<std::uint32_t>(gridType)),
+                                 GetOpenCells(glyph), u, v, w);
 }
 
 std::uint32_t CPropParvelLevel::CountOpenNeighboursOn(const PrimitiveGrid* grid,
-                                                      std::uint32_t glyph, std::uint32_t u,
-                                                      std::uint32_t v, std::uint32_t w) {
-    if (GetOpenRecord(glyph) == nullptr)
-        return 0;
+                                                      std::span<const GridCell> openCells,
+                                                      std::uint32_t u, std::uint32_t v,
+                                                      std::uint32_t w) {
     const CParvelPrimitive* cell =
         grid != nullptr
             ? grid->GetPrimitive(static_cast<std::int32_t>(u), static_cast<std::int32_t>(v),
@@ -246,7 +252,6 @@ std::uint32_t CPropParvelLevel::CountOpenNeighboursOn(const PrimitiveGrid* grid,
             : nullptr;
     if (cell == nullptr)
         return 0;
-    const std::span<const GridCell> openCells = GetOpenCells(glyph);
     std::uint32_t count = 0;
     for (std::uint32_t i = 0; i < cell->GetNeighbourCount(); ++i) {
         const CParvelPrimitive* neighbour = cell->GetNeighbour(i);

@@ -22,6 +22,7 @@ class CABTransition;
 class CDirtyRectFrame;
 class CFrame;
 class CFrameInterface;
+class CGameBoardOpenPrimitives;
 class CParvelPrimitive;
 class CPropParvelGlyphStyleSheet;
 class CPropParvelLevelStyleSheet;
@@ -210,9 +211,10 @@ private:
     // index and rebuilt with it.
     using GridCell = std::array<std::uint32_t, 3>;
     std::span<const GridCell> GetOpenCells(std::uint32_t glyph);
-    // CountOpenNeighbours on the grid given.
-    std::uint32_t CountOpenNeighboursOn(const PrimitiveGrid* grid, std::uint32_t glyph,
-                                        std::uint32_t u, std::uint32_t v, std::uint32_t w);
+    // CountOpenNeighbours on the grid given, against the glyph's open cells.
+    static std::uint32_t CountOpenNeighboursOn(const PrimitiveGrid* grid,
+                                               std::span<const GridCell> openCells, std::uint32_t u,
+                                               std::uint32_t v, std::uint32_t w);
     void MarkOpenIndexStale();
     void ScorePowerBuild(const CPropParvelShape& shape);
     // Lightning from a placed marked piece to the glyph's other marked piece, and its score.
@@ -261,7 +263,13 @@ private:
     std::vector<std::uint64_t> m_OpenIndexRevision;
     std::vector<std::vector<GridCell>> m_OpenCells;
     std::vector<CParvelPrimitive*> m_Matched;
-    std::vector<std::uint32_t> m_LandingGlyphs;  // the glyphs in play, for one fit test
+    // The glyphs in play with their open lists and indexes, for one fit test.
+    struct LandingGlyph {
+        std::uint32_t glyph;
+        const CGameBoardOpenPrimitives* open;
+        const BoardPositionIndex* index;
+    };
+    std::vector<LandingGlyph> m_LandingGlyphs;
     std::vector<CParvelPrimitive*> m_Candidates;
 };
 
