@@ -1,6 +1,7 @@
 // The rules of the board: where a piece fits, and what placing or removing one does.
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -84,22 +85,33 @@ const BoardPositionIndex& CPropParvelLevel::GetOpenIndex(std::uint32_t glyph) {
     if (m_OpenIndex.size() <= glyph) {
         m_OpenIndex.resize(glyph + 1);
         m_OpenIndexRevision.resize(glyph + 1, 0);
+        m_OpenCells.resize(glyph + 1);
     }
     BoardPositionIndex& index = m_OpenIndex[glyph];
     const CGameBoardOpenPrimitives* open = GetOpenRecord(glyph);
     const std::uint64_t revision = open != nullptr ? open->GetRevision() : 0;
     if (m_OpenIndexRevision[glyph] != revision || revision == 0) {
         index.Clear();
+        std::vector<GridCell>& cells = m_OpenCells[glyph];
+        cells.clear();
         if (open != nullptr) {
             const auto& primitives = open->Primitives();
             for (std::uint32_t i = 0; i < primitives.Count(); ++i)
-                if (primitives[i] != nullptr)
-                    index.Add(i, SnapBounds(*primitives[i]));
+                if (const CParvelPrimitive* primitive = primitives[i].get()) {
+                    index.Add(i, SnapBounds(*primitive));
+                    cells.push_back({primitive->GetU(), primitive->GetV(), primitive->GetW()});
+                }
         }
         index.Build();
+        std::sort(cells.begin(), cells.end());
         m_OpenIndexRevision[glyph] = revision;
     }
     return index;
+}
+
+std::span<const CPropParvelLevel::GridCell> CPropParvelLevel::GetOpenCells(std::uint32_t glyph) {
+    (void)GetOpenIndex(glyph);
+    return m_OpenCells[glyph];
 }
 
 // --- The fit tests -------------------------------------------------------------------------------
@@ -108,13 +120,10 @@ CParvelPrimitive* CPropParvelLevel::FindLandingMatch(const CParvelPrimitive& pie
                                                      const FloatPoint& target, float targetAngle,
                                                      std::int32_t& requiredDepth,
                                                      std::uint32_t& glyph) {
-    const std::uint32_t glyphs = GetCurrentLevelGlyphCount();
-    const std::uint32_t statuses = GetLevelInProgress().glyphStatus.Count();
-    for (std::uint32_t g = 0; g < glyphs; ++g) {
-        if (g >= statuses || !IsGlyphInPlay(g))
-            continue;
-        const auto& primitives = GetOpenRecord(g)->Primitives();
-        for (const std::uint32_t i : GetOpenIndex(g).CandidatesAt(target)) {
+    for (const LandingGlyph& landing : m_LandingGlyphs) {
+        const std::uint32_t g = landing.glyph;
+        const auto& primitives = landing.open->Primitives();
+        for (const std::uint32_t i : landing.index->CandidatesAt(target)) {
             CParvelPrimitive* board = primitives[i].get();
             if (!IsWithinSnap(*board, target) ||
                 board->GetStyleSheetIndex() != piecePrimitive.GetStyleSheetIndex() ||
@@ -143,6 +152,18 @@ bool CPropParvelLevel::MatchLandings(const CPropParvelShape& shape, const FloatP
     FPoint centre;
     shape.GetCurrentPosition(centre);
     std::int32_t requiredDepth = kDepthUnset;
+    // The glyphs a primitive may land on, the same for every primitive of the piece.
+    m_LandingGlyphs.clear();
+    const std::uint32_t glyphs = GetCurrentLevelGlyphCount();
+    const std::uint32_t statuses = GetLevelInProgress().glyphStatus.Count();
+    for (std::uint32_t g = 0; g < glyphs && g < statuses; ++g)
+        if (IsGlyphInPlay(g))
+            m_LandingGlyphs.push_back({g, GetOpenRecord(g), nullptr});
+    // The last glyph's index first, so that the indexes no longer move while they are taken.
+    if (!m_LandingGlyphs.empty())
+        (void)GetOpenIndex(m_LandingGlyphs.back().glyph);
+    for (LandingGlyph& landing : m_LandingGlyphs)
+        landing.index = &GetOpenIndex(landing.glyph);
     for (std::uint32_t i = 0; i < shape.GetPrimitiveCount(); ++i) {
         const CParvelPrimitive* piecePrimitive = shape.GetPrimitive(i);
         if (piecePrimitive == nullptr)
@@ -185,9 +206,16 @@ std::uint32_t CPropParvelLevel::TestForTighterFit(const CPropParvelShape& shape,
         });
     if (!fits)
         return kNoFit;
+    // The level's grid is looked up once for all the matched primitives.
+    const std::int32_t gridType = CParvelGameManager::Get().GetCurrentGridType();
+    const PrimitiveGrid* grid =
+        gridType >= 0 ? GetPrimitiveGrid(static_cast<std::uint32_t>(gridType)) : nullptr;
+    const std::span<const GridCell> openCells = GetOpenCells(lastGlyph);
     std::uint32_t sum = 0;
     for (const CParvelPrimitive* board : m_Matched) {
-        sum += CountOpenNeighbours(lastGlyph, board->GetU(), board->GetV(), board->GetW());
+        const std::uint32_t u = board->GetU(), v = board->GetV(), w = board->GetW();
+        sum += gridType >= 0 ? CountOpenNeighboursOn(grid, openCells, u, v, w)
+                             : CountOpenNeighbours(lastGlyph, u, v, w);
         if (sum > bound)
             return kNoFit;
     }
@@ -209,7 +237,14 @@ std::uint32_t CPropParvelLevel::CountOpenNeighbours(std::uint32_t glyph, std::ui
             return 0;
         gridType = static_cast<std::int32_t>(any->GetGridType());
     }
-    const PrimitiveGrid* grid = GetPrimitiveGrid(static_cast<std::uint32_t>(gridType));
+    return CountOpenNeighboursOn(GetPrimitiveGrid(static_cast<std::uint32_t>(gridType)),
+                                 GetOpenCells(glyph), u, v, w);
+}
+
+std::uint32_t CPropParvelLevel::CountOpenNeighboursOn(const PrimitiveGrid* grid,
+                                                      std::span<const GridCell> openCells,
+                                                      std::uint32_t u, std::uint32_t v,
+                                                      std::uint32_t w) {
     const CParvelPrimitive* cell =
         grid != nullptr
             ? grid->GetPrimitive(static_cast<std::int32_t>(u), static_cast<std::int32_t>(v),
@@ -221,7 +256,8 @@ std::uint32_t CPropParvelLevel::CountOpenNeighbours(std::uint32_t glyph, std::ui
     for (std::uint32_t i = 0; i < cell->GetNeighbourCount(); ++i) {
         const CParvelPrimitive* neighbour = cell->GetNeighbour(i);
         if (neighbour != nullptr &&
-            open->Find(neighbour->GetU(), neighbour->GetV(), neighbour->GetW()) != nullptr)
+            std::binary_search(openCells.begin(), openCells.end(),
+                               GridCell{neighbour->GetU(), neighbour->GetV(), neighbour->GetW()}))
             ++count;
     }
     return count;

@@ -6,6 +6,7 @@
 // a level is edited ("Is Play Mode" off) it is the glyph editor's canvas. The layer owns it; the
 // game manager keeps a weak pointer to it.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -21,12 +22,14 @@ class CABTransition;
 class CDirtyRectFrame;
 class CFrame;
 class CFrameInterface;
+class CGameBoardOpenPrimitives;
 class CParvelPrimitive;
 class CPropParvelGlyphStyleSheet;
 class CPropParvelLevelStyleSheet;
 class CPropParvelShape;
 class CPropPositionMarker;
 class CStatement;
+class PrimitiveGrid;
 
 class CPropParvelLevel : public CProp {
     PARVEL_CLASS(CPropParvelLevel, CProp);
@@ -204,6 +207,14 @@ private:
                        OnMatch&& onMatch);
     // The open lists indexed by position, rebuilt when a list or its primitives changed.
     const BoardPositionIndex& GetOpenIndex(std::uint32_t glyph);
+    // The grid positions (u, v, w) of the glyph's open list, sorted, kept beside its position
+    // index and rebuilt with it.
+    using GridCell = std::array<std::uint32_t, 3>;
+    std::span<const GridCell> GetOpenCells(std::uint32_t glyph);
+    // CountOpenNeighbours on the grid given, against the glyph's open cells.
+    static std::uint32_t CountOpenNeighboursOn(const PrimitiveGrid* grid,
+                                               std::span<const GridCell> openCells, std::uint32_t u,
+                                               std::uint32_t v, std::uint32_t w);
     void MarkOpenIndexStale();
     void ScorePowerBuild(const CPropParvelShape& shape);
     // Lightning from a placed marked piece to the glyph's other marked piece, and its score.
@@ -250,7 +261,15 @@ private:
     // from (scrolls clear them all).
     std::vector<BoardPositionIndex> m_OpenIndex;
     std::vector<std::uint64_t> m_OpenIndexRevision;
+    std::vector<std::vector<GridCell>> m_OpenCells;
     std::vector<CParvelPrimitive*> m_Matched;
+    // The glyphs in play with their open lists and indexes, for one fit test.
+    struct LandingGlyph {
+        std::uint32_t glyph;
+        const CGameBoardOpenPrimitives* open;
+        const BoardPositionIndex* index;
+    };
+    std::vector<LandingGlyph> m_LandingGlyphs;
     std::vector<CParvelPrimitive*> m_Candidates;
 };
 

@@ -35,6 +35,7 @@
 #include "pixels/transparent_mask_blit_type.h"
 #include "shapes/blending/tinted_pixel_format.h"
 #include "shapes/blits/bilinear_span_sampler.h"
+#include "shapes/blits/filtered_span_sampler.h"
 #include "shapes/rendering/agg_rendering_buffer.h"
 #include "shapes/rendering/rendering_buffer_property.h"
 
@@ -77,6 +78,7 @@ struct RasterState {
     agg::span_allocator<agg::rgba8> spans;
     agg::image_filter_lut filter;
     bool filterReady = false;
+    bool filterInLanes = false;  // the filtered sampler computes it in vector lanes
 };
 
 RasterState& Raster() {
@@ -88,6 +90,7 @@ agg::image_filter_lut& HighQualityFilter() {
     RasterState& state = Raster();
     if (!state.filterReady) {
         state.filter.calculate(agg::image_filter_blackman(kFilterRadius), true);
+        state.filterInLanes = FilteredSpanSampler<Interpolator>::Handles(state.filter);
         state.filterReady = true;
     }
     return state.filter;
@@ -293,6 +296,14 @@ void RenderWith(Sampler sampler, AggRenderingBuffer& target, AggRenderingBuffer&
         break;
     }
     case Sampler::kFiltered: {
+#ifdef PARVEL_VECTOR_ROWS
+        agg::image_filter_lut& filter = HighQualityFilter();
+        if (GetRowLevel() >= RowLevel::kAvx2 && Raster().filterInLanes) {
+            FilteredSpanSampler<Interpolator> generator(source, interpolator, filter);
+            RenderScanlines(renderer, generator, plan.recording);
+            break;
+        }
+#endif
         agg::span_image_filter_rgba<SourceAccessor, Interpolator> generator(accessor, interpolator,
                                                                             HighQualityFilter());
         RenderScanlines(renderer, generator, plan.recording);

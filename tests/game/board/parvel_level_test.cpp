@@ -364,6 +364,14 @@ TEST_F(LevelTest, TheTighterFitCountsOpenNeighboursUpToTheBound) {
     EXPECT_EQ(m_Board.TestForTighterFit(*piece, centre, 0, 1), CPropParvelLevel::kNoFit);
     EXPECT_EQ(m_Board.TestForTighterFit(*piece, {centre.x + 40, centre.y}, 0, 100),
               CPropParvelLevel::kNoFit);
+    // A neighbour filled is no longer counted, nor one put back into play.
+    auto onLeft = PieceOn(*FindOpenBoardPrimitive(0, left.GetU(), left.GetV(), left.GetW()));
+    CPropParvelShape* placed = onLeft.get();
+    ASSERT_TRUE(m_Board.PlaceShape(onLeft, true));
+    EXPECT_EQ(m_Board.CountOpenNeighbours(0, square.u, square.v, square.w), 1u);
+    EXPECT_EQ(m_Board.TestForTighterFit(*piece, centre, 0, 100), 1u);
+    ASSERT_NE(m_Board.RemovePlacedShape(0, *placed), nullptr);
+    EXPECT_EQ(m_Board.CountOpenNeighbours(0, square.u, square.v, square.w), 2u);
     SetCurrentLevelStyleSheet(nullptr);
     EXPECT_EQ(m_Board.TestForTighterFit(*piece, centre, 0, 100), 0u);
     EXPECT_FALSE(m_Board.SimpleTestShape(*piece, centre, 0));

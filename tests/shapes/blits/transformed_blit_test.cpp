@@ -389,7 +389,8 @@ TEST_F(TransformedBlit, DrawsTheSamePictureInClippedStripsAsWhole) {
 
 TEST_F(TransformedBlit, DrawsTheSameBytesAtEveryRowLevel) {
     // A sprite with clear, faint, translucent and solid parts in bands wider than a vector group,
-    // turned and scaled so that whole groups of drawn pixels are left, copied and blended.
+    // turned and scaled so that whole groups of drawn pixels are left, copied and blended;
+    // bilinear, added and through the wide filter.
     CFrame sprite;
     MakeGradientSprite(sprite, 40);
     const std::uint8_t alphas[] = {0, 3, 4, 120, 250, 251, 255, 255};
@@ -399,7 +400,8 @@ TEST_F(TransformedBlit, DrawsTheSameBytesAtEveryRowLevel) {
     const ColorValue colours[] = {kWhite, ColorValue(90, 200, 255, 160)};
     SmoothBlitLayerSwitch = SmoothBlitPropSwitch = 1;
     for (const ColorValue& colour : colours)
-        for (std::uint32_t flags : {0u, std::uint32_t{CBlitXParams::kAdditive}}) {
+        for (std::uint32_t flags : {0u, std::uint32_t{CBlitXParams::kAdditive},
+                                    std::uint32_t{CBlitXParams::kHighQuality}}) {
             CFrame scalar, best;
             MakeFilledFrame(scalar, 96, 96, kBackground);
             MakeFilledFrame(best, 96, 96, kBackground);
@@ -408,6 +410,47 @@ TEST_F(TransformedBlit, DrawsTheSameBytesAtEveryRowLevel) {
             SetRowLevel(GetBestRowLevel());
             DrawTurnedSprite(sprite, best, nullptr, nullptr, flags, colour, 48.3f);
             EXPECT_EQ(CountChangedPixels(scalar, best), 0u) << flags;
+        }
+}
+
+// The wide filter in vector lanes against the generic one at the scalar level, over a noise
+// picture: hard edges between clear and solid pixels make negative sums, colours above their alpha
+// are clamped, and the sprite is shrunk, turned, enlarged and cut off by the destination's edges.
+TEST_F(TransformedBlit, FiltersNoiseToTheSameBytesAtEveryRowLevel) {
+    CFrame sprite;
+    MakeFilledFrame(sprite, 37, 29, {}, -18, -14);
+    std::uint32_t seed = 7;
+    for (std::int32_t y = 0; y < 29; ++y)
+        for (std::int32_t x = 0; x < 37; ++x)
+            for (std::int32_t c = 0; c < 4; ++c) {
+                seed = seed * 1664525u + 1013904223u;
+                const auto value = static_cast<std::uint8_t>(seed >> 24);
+                sprite.PixelAddress(x, y)[c] = c == 3 && value < 96 ? 0 : value;
+            }
+    struct Placement {
+        float x, y, angle, scale;
+    };
+    const Placement placements[] = {
+        {40.3f, 30.6f, 0, 1},       {60.4f, 47.7f, 33, 1.3f}, {20.2f, 15.9f, -71, 0.45f},
+        {70.5f, 60.25f, 180, 2.2f}, {3.6f, 95.1f, 12, 0.8f},  {118.8f, 2.2f, 250, 1.7f},
+    };
+    const ColorValue colours[] = {kWhite, ColorValue(90, 200, 255, 160)};
+    for (const Placement& at : placements)
+        for (const ColorValue& colour : colours) {
+            CFrame blank, scalar, best;
+            MakeFilledFrame(blank, 120, 100, kBackground);
+            MakeFilledFrame(scalar, 120, 100, kBackground);
+            MakeFilledFrame(best, 120, 100, kBackground);
+            SetRowLevel(RowLevel::kScalar);
+            CBlitXParams first = MakeBlit(sprite, at.x, at.y, at.angle, at.scale, colour,
+                                          CBlitXParams::kHighQuality);
+            EXPECT_TRUE(first.Render(scalar));
+            SetRowLevel(GetBestRowLevel());
+            CBlitXParams second = MakeBlit(sprite, at.x, at.y, at.angle, at.scale, colour,
+                                           CBlitXParams::kHighQuality);
+            EXPECT_TRUE(second.Render(best));
+            EXPECT_GT(CountChangedPixels(scalar, blank), 100u) << at.angle;
+            EXPECT_EQ(CountChangedPixels(scalar, best), 0u) << at.angle << " " << colour.GetAlpha();
         }
 }
 

@@ -1,0 +1,166 @@
+#pragma once
+// FilteredSpanSampler: the wide windowed filter of the transformed blit in vector lanes: for each
+// drawn pixel the 8 x 8 source pixels about its sample point, weighted by the filter's table,
+// summed in exact integers and clamped as the vector library's generic filter span does, so that
+// both give the same bytes. Source pixels outside the picture count as transparent black. Only
+// filters eight pixels across whose weights keep every product within 16 bits take this path
+// (FilteredSpanSampler::Handles); the blit uses the generic span for the others and for the
+// scalar level.
+
+#include <agg_basics.h>
+#include <agg_color_rgba.h>
+#include <agg_image_filters.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "pixels/vector_rows.h"
+#include "shapes/rendering/agg_rendering_buffer.h"
+
+#ifdef PARVEL_VECTOR_ROWS
+#include <immintrin.h>
+#endif
+
+template <class Interpolator>
+class FilteredSpanSampler {
+public:
+    using color_type = agg::rgba8;
+
+    static constexpr unsigned kDiameter = 8;
+
+    // Whether the filter is one this sampler computes exactly: eight pixels across, and no
+    // weight so large that the product of two, rounded down by the table's scale, leaves 16 bits.
+    static bool Handles(const agg::image_filter_lut& filter) {
+        if (filter.diameter() != kDiameter)
+            return false;
+        const agg::int16* weights = filter.weight_array();
+        for (unsigned i = 0; i < kDiameter * agg::image_subpixel_scale; ++i)
+            if (std::abs(static_cast<int>(weights[i])) > kLargestWeight)
+                return false;
+        return true;
+    }
+
+    FilteredSpanSampler(const AggRenderingBuffer& source, Interpolator& interpolator,
+                        const agg::image_filter_lut& filter)
+        : m_Source(source),
+          m_Interpolator(interpolator),
+          m_Weights(filter.weight_array()),
+          m_Start(filter.start()),
+          m_Width(static_cast<int>(source.width())),
+          m_Height(static_cast<int>(source.height())) {}
+
+    void prepare() {}
+
+#ifdef PARVEL_VECTOR_ROWS
+    [[gnu::target("avx2")]] void generate(color_type* span, int x, int y, unsigned length) {
+        m_Interpolator.begin(x + kSampleOffset, y + kSampleOffset, length);
+        Interpolator walk = m_Interpolator;
+        for (; length; --length, ++span, ++walk) {
+            int xh = 0, yh = 0;
+            walk.coordinates(&xh, &yh);
+            xh -= kHalfPixel;
+            yh -= kHalfPixel;
+            const int left = (xh >> agg::image_subpixel_shift) + m_Start;
+            const int top = (yh >> agg::image_subpixel_shift) + m_Start;
+            // The table is read from the far end of each phase, as the generic span reads it.
+            const __m256i across = PhaseWeights(agg::image_subpixel_mask - (xh & kMask));
+            const int down = agg::image_subpixel_mask - (yh & kMask);
+            __m256i sum = _mm256_setzero_si256();
+            for (unsigned row = 0; row < kDiameter; ++row) {
+                const int sy = top + static_cast<int>(row);
+                if (sy < 0 || sy >= m_Height)
+                    continue;
+                const int rowWeight = m_Weights[down + static_cast<int>(row) * kPhaseStep];
+                // The row's eight weights, (weight_y x weight_x + half) >> shift each.
+                const __m256i weights = _mm256_srai_epi32(
+                    _mm256_add_epi32(_mm256_mullo_epi32(across, _mm256_set1_epi32(rowWeight)),
+                                     _mm256_set1_epi32(agg::image_filter_scale / 2)),
+                    agg::image_filter_shift);
+                // As 16-bit pairs (w0, w1), (w2, w3), ... in 32-bit words.
+                const __m256i pairs = _mm256_packs_epi32(weights, weights);
+                const __m256i firstPairs =
+                    _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1));
+                const __m256i lastPairs =
+                    _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5));
+                const std::uint8_t* pixels = RowPixels(left, sy);
+                sum = _mm256_add_epi32(sum, _mm256_madd_epi16(Paired(pixels), firstPairs));
+                sum = _mm256_add_epi32(
+                    sum, _mm256_madd_epi16(Paired(pixels + 4 * kPixelBytes), lastPairs));
+            }
+            Store(span,
+                  _mm_add_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)));
+        }
+    }
+#else
+    void generate(color_type*, int, int, unsigned) {}
+#endif
+
+private:
+    static constexpr int kLargestWeight = 23170;  // its square stays below 2^29
+    static constexpr int kPixelBytes = 4;
+    static constexpr double kSampleOffset = 0.5;  // sample at pixel centres
+    static constexpr int kHalfPixel = agg::image_subpixel_scale / 2;
+    static constexpr int kMask = agg::image_subpixel_mask;
+    static constexpr int kPhaseStep = agg::image_subpixel_scale;
+
+#ifdef PARVEL_VECTOR_ROWS
+    // The eight weights of one phase, a pixel apart.
+    [[gnu::target("avx2")]] __m256i PhaseWeights(int phase) const {
+        alignas(32) std::int32_t weights[kDiameter];
+        for (unsigned i = 0; i < kDiameter; ++i)
+            weights[i] = m_Weights[phase + static_cast<int>(i) * kPhaseStep];
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(weights));
+    }
+
+    // The eight source pixels of a row from `left`, read in place when all lie in the picture,
+    // else copied with transparent black for those outside.
+    const std::uint8_t* RowPixels(int left, int y) {
+        const std::uint8_t* row = m_Source.row_ptr(y);
+        if (left >= 0 && left + static_cast<int>(kDiameter) <= m_Width)
+            return row + left * kPixelBytes;
+        for (unsigned i = 0; i < kDiameter; ++i) {
+            const int x = left + static_cast<int>(i);
+            if (x >= 0 && x < m_Width)
+                std::memcpy(&m_Border[i], row + x * kPixelBytes, kPixelBytes);
+            else
+                m_Border[i] = 0;
+        }
+        return reinterpret_cast<const std::uint8_t*>(m_Border.data());
+    }
+
+    // Four pixels as two pairs, each pair's channels side by side (c0 of the first, c0 of the
+    // second, c1, c1, ...) in 16 bits: the first pair in the low half, the second in the high.
+    [[gnu::target("avx2")]] static __m256i Paired(const std::uint8_t* pixels) {
+        const __m128i pairUp = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+        return _mm256_cvtepu8_epi16(_mm_shuffle_epi8(four, pairUp));
+    }
+
+    // The sums of the four channels (blue, green, red, alpha) scaled back, clamped to the
+    // alpha, which is clamped to a byte, and stored in the span's order.
+    [[gnu::target("avx2")]] static void Store(color_type* span, __m128i sum) {
+        __m128i channels =
+            _mm_max_epi32(_mm_srai_epi32(sum, agg::image_filter_shift), _mm_setzero_si128());
+        const __m128i alpha = _mm_min_epi32(_mm_shuffle_epi32(channels, _MM_SHUFFLE(3, 3, 3, 3)),
+                                            _mm_set1_epi32(agg::rgba8::base_mask));
+        channels = _mm_min_epi32(channels, alpha);
+        const __m128i ordered = _mm_shuffle_epi32(channels, _MM_SHUFFLE(3, 0, 1, 2));
+        const __m128i words = _mm_packus_epi32(ordered, ordered);
+        const auto bytes =
+            static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+        static_assert(sizeof(color_type) == sizeof(bytes));
+        std::memcpy(static_cast<void*>(span), &bytes, sizeof(bytes));
+    }
+#endif
+
+    const AggRenderingBuffer& m_Source;
+    Interpolator& m_Interpolator;
+    const agg::int16* m_Weights;
+    int m_Start;
+    int m_Width;
+    int m_Height;
+    std::array<std::uint32_t, kDiameter> m_Border{};
+};
