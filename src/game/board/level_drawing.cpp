@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "foundation/profiling/profile_zone.h"
 #include "frames/dirty/dirty_rect_frame.h"
@@ -485,10 +486,14 @@ void CPropParvelLevel::DrawTransitions(CDirtyRectFrame* screen) {
 
 void CPropParvelLevel::DrawTransitionsBeforeScreen() {
     m_TransitionsDrawnAhead = false;
+    // Under a screen that hides the level, the level is neither updated nor drawn, and its
+    // transitions wait.
+    const bool shown = std::exchange(m_UpdatedSinceDraw, false);
     CDirtyRectFrame* screen = DirtyScreen();
     // Only the screen of play, which redraws only what is marked, needs the marks before its
     // erase; with the level editor open it draws everything.
-    if (!m_IsPlayMode || screen == nullptr || screen->GetDrawMode() == DrawMode::kMarkOnly ||
+    if (!shown || !m_IsPlayMode || screen == nullptr ||
+        screen->GetDrawMode() == DrawMode::kMarkOnly ||
         !CParvelGameManager::Get().IsGlobalPlayFlagOn() || GetPlayfieldHooks().IsLevelEditorOpen())
         return;
     DrawTransitions(screen);

@@ -398,6 +398,7 @@ void CPropParvelLevel::RecordLevelWon() {
 
 void CPropParvelLevel::Update(float dt) {
     CProp::Update(dt);
+    m_UpdatedSinceDraw = true;
     if (m_IsPlayMode)
         UpdatePlay(dt);
     else

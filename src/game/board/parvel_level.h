@@ -251,6 +251,9 @@ private:
     bool m_GlyphTransitionActive = false;
     // The running transitions were drawn before the screen's erase and not yet shown.
     bool m_TransitionsDrawnAhead = false;
+    // The level was updated since the last draw ahead: its screen is among those shown, so it
+    // will be drawn this frame. A level under a screen that hides it is neither.
+    bool m_UpdatedSinceDraw = false;
     // The glyph whose revealed props are being read ahead and how many of them are done; none
     // at the start of an attempt.
     static constexpr std::uint32_t kNoReadAheadGlyph = 0xFFFFFFFF;
