@@ -14,10 +14,14 @@
 #include "foundation/math/random.h"
 #include "frames/dirty/dirty_rect_frame.h"
 #include "frames/frame.h"
+#include "game/board/glyph_style_sheet.h"
+#include "game/board/level_style_sheet.h"
 #include "game/rules/parvel_game_app.h"
 #include "platform/headless/headless_window.h"
 #include "platform/keyboard.h"
+#include "player/player_profile_set.h"
 #include "props/transitions/burn_transition.h"
+#include "props/transitions/laser_worm_transition.h"
 #include "support/game/test_player.h"
 #include "support/module/shipped_game.h"
 
@@ -152,6 +156,55 @@ TEST_F(ScreenRedraw, WhatIsShownInPlayEqualsTheWholePicture) {
     }
     EXPECT_GT(m_Checks, 100);
     EXPECT_EQ(m_Mismatches, 0) << "of " << m_Checks << " checks; first on " << m_FirstMismatch;
+}
+
+// The laser worm's reveal marks only what its strokes and trails change, and the screen redraws
+// only that. Its every draw changes the picture, a draw without time passing too, so the picture
+// drawn whole is taken from a second run of the same game that redraws the whole screen every
+// frame: the two show the same at every frame.
+TEST_F(ScreenRedraw, WhatIsShownWhileALaserWormRevealsEqualsTheWholePicture) {
+    // One hash per frame of what is shown, from entering "The Djed Pillar", revealed by the laser
+    // worm, until its won screen.
+    auto play = [this](bool whole, std::vector<std::uint64_t>& shown) {
+        GetRandom().Seed(kGameSeed);
+        GetEffectsRandom().Seed(kEffectsSeed);
+        (void)GetPlayerProfileSet().AddPlayer(DString("Tester"));
+        // The pointer, which the game draws, starts where the other run has it.
+        MoveTo({700, 560});
+        ASSERT_NO_FATAL_FAILURE(PlayLevel("Anubis", 5));
+        CPropParvelLevelStyleSheet* style = GetCurrentLevelStyleSheet();
+        ASSERT_NE(style, nullptr);
+        CPropParvelGlyphStyleSheet* sheet = style->GetGlyph(0);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_NE(dynamic_cast<CABLaserWormTransition*>(sheet->GetRevealTransition()), nullptr);
+        auto frame = [&] {
+            if (whole)
+                GetPlayfieldDrawFrame().MarkDirty(CDirtyRectFrame::kOwnAndEveryBuffer, nullptr);
+            Frame();
+            std::uint64_t hash = 14695981039346656037ull;
+            for (const std::uint32_t pixel : Shown())
+                hash = (hash ^ (pixel & kColourBits)) * 1099511628211ull;
+            shown.push_back(hash);
+        };
+        fixtures::TestPlayer player(*m_Events, frame);
+        ASSERT_TRUE(player.FillLevel(kSecondsForALevel)) << player.Failure();
+        for (int i = 0; i < kSecondsForTheReveal * kFramesPerSecond && TopName() != "LevelWon"; ++i)
+            frame();
+        ASSERT_EQ(TopName(), "LevelWon");
+    };
+    std::vector<std::uint64_t> partly, whole;
+    ASSERT_NO_FATAL_FAILURE(play(false, partly));
+    RestartGame();
+    GetApplication()->SetForeground(true);
+    ASSERT_NO_FATAL_FAILURE(play(true, whole));
+    ASSERT_EQ(partly.size(), whole.size());
+    // The reveal and the words after it take seconds of the frames.
+    EXPECT_GT(partly.size(), std::size_t{5 * kFramesPerSecond});
+    std::size_t differ = 0, first = partly.size();
+    for (std::size_t i = 0; i < partly.size(); ++i)
+        if (partly[i] != whole[i] && differ++ == 0)
+            first = i;
+    EXPECT_EQ(differ, 0u) << "of " << partly.size() << " frames; the first is frame " << first;
 }
 
 // A switch of the display mode starts the screen's picture anew, black. Whatever asks for it

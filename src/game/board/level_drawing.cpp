@@ -3,11 +3,13 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "foundation/profiling/profile_zone.h"
 #include "frames/dirty/dirty_rect_frame.h"
 #include "frames/frame.h"
 #include "frames/proxies/proxy_frame.h"
+#include "frames/rect_clipping.h"
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
 #include "game/board/board_records.h"
@@ -433,6 +435,71 @@ void CPropParvelLevel::MarkBoardOnScreen() {
     screen->MarkDirty(kOwnAndEveryBuffer, &board);
 }
 
+CABTransition* CPropParvelLevel::GetRunningTransition(std::uint32_t glyph) const {
+    const GlyphState state = GetGlyphStatus(glyph)->GetState();
+    if (state != GlyphState::kTransition && state != GlyphState::kForceScroll)
+        return nullptr;
+    CPropParvelGlyphStyleSheet* sheet = GlyphSheet(glyph);
+    if (sheet == nullptr)
+        return nullptr;
+    return state == GlyphState::kTransition ? sheet->GetRevealTransition()
+                                            : sheet->GetNextGlyphTransition();
+}
+
+void CPropParvelLevel::DrawTransitions(CDirtyRectFrame* screen) {
+    const IRect board = GetBoardRect();
+    for (std::uint32_t g = 0; g < GetLevelInProgressGlyphCount(); ++g) {
+        CABTransition* transition = GetRunningTransition(g);
+        if (transition == nullptr)
+            continue;
+        ProfileZoneScope transitionZone(s_TransitionZone);
+        CDirtyRectFrame& cached = *GetCachedBoardFrame();
+        // The cached board is never copied to a display, so its current buffer's grid is free
+        // to gather what the transition draws.
+        const bool marks = screen != nullptr && transition->MarksWhatItChanges();
+        if (marks)
+            cached.ClearBufferGrids();
+        {
+            OriginAt origin(cached, 0, 0);
+            const DrawMode mode = cached.GetDrawMode();
+            const std::uint32_t targets =
+                cached.SetDirtyTargets(marks ? CDirtyRectFrame::kCurrentBuffer : kNoTargets);
+            cached.SetDrawMode(DrawMode::kDrawAndMark);
+            transition->Draw(cached);
+            cached.SetDrawMode(mode);
+            cached.SetDirtyTargets(targets);
+        }
+        if (!marks)
+            continue;
+        // In the cached board's own place, which is the screen's.
+        static RectArray changed;
+        changed.Clear();
+        cached.GetDirtyRects(changed, CDirtyRectFrame::kCurrentBuffer);
+        cached.ClearBufferGrids();
+        for (std::uint32_t i = 0; i < changed.GetCount(); ++i) {
+            IRect onBoard;
+            if (IntersectRects(onBoard, changed[i], board))
+                screen->MarkDirty(kOwnAndEveryBuffer, &onBoard);
+        }
+    }
+}
+
+void CPropParvelLevel::DrawTransitionsBeforeScreen() {
+    m_TransitionsDrawnAhead = false;
+    // Under a screen that hides the level, the level is neither updated nor drawn, and its
+    // transitions wait.
+    const bool shown = std::exchange(m_UpdatedSinceDraw, false);
+    CDirtyRectFrame* screen = DirtyScreen();
+    // Only the screen of play, which redraws only what is marked, needs the marks before its
+    // erase; with the level editor open it draws everything.
+    if (!shown || !m_IsPlayMode || screen == nullptr ||
+        screen->GetDrawMode() == DrawMode::kMarkOnly ||
+        !CParvelGameManager::Get().IsGlobalPlayFlagOn() || GetPlayfieldHooks().IsLevelEditorOpen())
+        return;
+    DrawTransitions(screen);
+    m_TransitionsDrawnAhead = true;
+}
+
 void CPropParvelLevel::DrawPlay() {
     CFrame* screen = GetPlayfieldHooks().GetScreenDrawFrame();
     if (screen == nullptr)
@@ -442,26 +509,13 @@ void CPropParvelLevel::DrawPlay() {
         dirtyScreen == nullptr || dirtyScreen->GetDrawMode() != DrawMode::kMarkOnly;
     const std::uint32_t glyphs = GetLevelInProgressGlyphCount();
     if (realDraw) {
-        for (std::uint32_t g = 0; g < glyphs; ++g) {
-            const GlyphState state = GetGlyphStatus(g)->GetState();
-            CPropParvelGlyphStyleSheet* sheet = GlyphSheet(g);
-            if (sheet == nullptr ||
-                (state != GlyphState::kTransition && state != GlyphState::kForceScroll))
-                continue;
-            ProfileZoneScope transitionZone(s_TransitionZone);
-            CABTransition* transition = state == GlyphState::kTransition
-                                            ? sheet->GetRevealTransition()
-                                            : sheet->GetNextGlyphTransition();
-            CDirtyRectFrame& cached = *GetCachedBoardFrame();
-            OriginAt origin(cached, 0, 0);
-            const DrawMode mode = cached.GetDrawMode();
-            const std::uint32_t targets = cached.SetDirtyTargets(kNoTargets);
-            cached.SetDrawMode(DrawMode::kDrawAndMark);
-            if (transition != nullptr)
-                transition->Draw(cached);
-            cached.SetDrawMode(mode);
-            cached.SetDirtyTargets(targets);
-        }
+        // Drawn now, what a transition changed is marked after the screen's erase, which serves
+        // a screen that draws everything; the screen that redraws only what is marked has them
+        // drawn before its erase.
+        if (m_TransitionsDrawnAhead)
+            m_TransitionsDrawnAhead = false;
+        else
+            DrawTransitions(CParvelGameManager::Get().IsGlobalPlayFlagOn() ? dirtyScreen : nullptr);
     }
     const IRect board = GetBoardRect();
     {

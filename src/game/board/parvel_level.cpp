@@ -398,6 +398,7 @@ void CPropParvelLevel::RecordLevelWon() {
 
 void CPropParvelLevel::Update(float dt) {
     CProp::Update(dt);
+    m_UpdatedSinceDraw = true;
     if (m_IsPlayMode)
         UpdatePlay(dt);
     else
@@ -456,8 +457,10 @@ void CPropParvelLevel::UpdateGlyph(std::uint32_t glyph, float dt, bool& allCompl
         break;
     case GlyphState::kTransition: {
         m_GlyphTransitionActive = true;
-        MarkBoardOnScreen();
         CABTransition* reveal = sheet != nullptr ? sheet->GetRevealTransition() : nullptr;
+        // A transition that marks what it changes has that marked as it is drawn.
+        if (reveal == nullptr || !reveal->MarksWhatItChanges())
+            MarkBoardOnScreen();
         if (reveal != nullptr)
             reveal->Update(dt);
         if (reveal == nullptr || reveal->IsDone()) {
@@ -491,8 +494,9 @@ void CPropParvelLevel::UpdateGlyph(std::uint32_t glyph, float dt, bool& allCompl
         m_GlyphTransitionActive = true;
         if (glyph + 1 >= GetLevelInProgressGlyphCount())
             break;
-        MarkBoardOnScreen();
         CABTransition* next = sheet != nullptr ? sheet->GetNextGlyphTransition() : nullptr;
+        if (next == nullptr || !next->MarksWhatItChanges())
+            MarkBoardOnScreen();
         if (next != nullptr)
             next->Update(dt);
         if (next == nullptr || next->IsDone()) {

@@ -127,6 +127,11 @@ public:
     // the screen is drawn, so that what is drawn over the board there starts from its erased
     // picture.
     void MarkBoardOnScreen();
+    // Before the screen erases what is marked, every draw: in play, draws the running reveal and
+    // scroll transitions into the cached board and marks on the screen what they changed, so
+    // that the screen redraws only that. The level's draw then shows the board without drawing
+    // them again.
+    void DrawTransitionsBeforeScreen();
     void ResetCachedFrame();
     void CopySecondFrameIntoCachedFrame();
     void PrepareNextGlyphFrame();
@@ -221,6 +226,12 @@ private:
     void StrikeChainLightning(CPropParvelShape& piece, std::uint32_t glyph);
 
     void DrawPlay();
+    // The transition of a glyph that is revealed or scrolls; null for other glyphs.
+    CABTransition* GetRunningTransition(std::uint32_t glyph) const;
+    // Draws the running transitions into the cached board. A transition that marks what it
+    // changes has that marked on the screen, when one is given; for the others the update marks
+    // the whole board.
+    void DrawTransitions(CDirtyRectFrame* screen);
     void DrawEditorView();
     void UpdateEditor(float dt);
     void UpdateEditorPreview(float dt);
@@ -249,6 +260,11 @@ private:
     bool m_PreviewIsNextGlyph = false;
     bool m_PreviewFinished = false;
     bool m_GlyphTransitionActive = false;
+    // The running transitions were drawn before the screen's erase and not yet shown.
+    bool m_TransitionsDrawnAhead = false;
+    // The level was updated since the last draw ahead: its screen is among those shown, so it
+    // will be drawn this frame. A level under a screen that hides it is neither.
+    bool m_UpdatedSinceDraw = false;
     // The glyph whose revealed props are being read ahead and how many of them are done; none
     // at the start of an attempt.
     static constexpr std::uint32_t kNoReadAheadGlyph = 0xFFFFFFFF;

@@ -23,6 +23,7 @@
 #include "frames/dirty/dirty_rect_frame.h"
 #include "game/board/level_set.h"
 #include "game/board/meta_shapes.h"
+#include "game/board/parvel_level.h"
 #include "game/board/power_ups.h"
 #include "game/board/primitive_grid.h"
 #include "game/board/primitive_style_sheet.h"
@@ -324,6 +325,9 @@ void CVantrelGameApp::DrawFrame(CDirtyRectFrame& frame) {
     ServeRedrawKeysBeforeErase(frame);
     // In play, props mark what they change themselves, and only dirty cells are drawn.
     const bool playDrawing = CParvelGameManager::Get().IsGlobalPlayFlagOn();
+    // The board's transitions mark what they change as they draw, so they draw before the erase.
+    if (CPropParvelLevel* level = CParvelGameManager::Get().GetLevel())
+        level->DrawTransitionsBeforeScreen();
     {
         ProfileZoneScope zone(EraseDirtyRectsZone());
         frame.EraseDirty();

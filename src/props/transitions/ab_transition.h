@@ -25,6 +25,10 @@ public:
     // Frees the working frames and maps of a finished run, which a transition kept in a style
     // sheet would otherwise hold for the rest of the program; the next Start builds them again.
     virtual void ReleaseWorkingMemory() {}
+    // True when Draw changes the destination only through its drawing operations, so that a
+    // destination that marks what is drawn into it knows what each Draw changed. False, the
+    // default, and a caller takes the whole picture as changed by every Draw.
+    virtual bool MarksWhatItChanges() const { return false; }
 
     // Stores the frames (A first) and restarts. Exchange them to run the transition backwards.
     void Start(const CFrame* frameA, const CFrame* frameB);

@@ -95,6 +95,8 @@ public:
     void Draw(CFrameInterface& destination) override;
     void Restart() override;
     void ReleaseWorkingMemory() override;
+    // Every stroke and trail piece is drawn as a shape into the destination.
+    bool MarksWhatItChanges() const override { return true; }
 
     // Moves the laser for the time, burning what it reaches.
     void StepLaser(LaserWormLaser& laser, float time, CFrameInterface& destination);

@@ -106,6 +106,27 @@ TexturedFillState& GetTexturedFillState() {
     return state;
 }
 
+#ifdef PARVEL_VECTOR_ROWS
+static_assert(sizeof(agg::rgba8) == 4);
+
+// Texels (blue, green, red, alpha) to span colours (red, green, blue, alpha), eight at a time.
+// Answers how many it converted, whole groups from the start; the caller converts the rest.
+[[gnu::target("avx2")]] unsigned TexelsToSpanGroups(agg::rgba8* span, const agg::int8u* texels,
+                                                    unsigned len) {
+    const __m256i toSpanOrder =
+        _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4,
+                         7, 10, 9, 8, 11, 14, 13, 12, 15);
+    constexpr unsigned kGroup = 8;
+    unsigned i = 0;
+    for (; i + kGroup <= len; i += kGroup)
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(span + i),
+            _mm256_shuffle_epi8(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + 4 * i)), toSpanOrder));
+    return i;
+}
+#endif
+
 // The tiled texture's pattern, read straight from the texture's row where a span lies inside it
 // without wrapping, which is where repeating gives each pixel the texel at its own place.
 template <class Accessor>
@@ -125,6 +146,14 @@ public:
             static_cast<unsigned>(column) + len > m_Texels.width())
             return Base::generate(span, x, y, len);
         const agg::int8u* texel = m_Texels.row_ptr(row) + 4 * column;
+#ifdef PARVEL_VECTOR_ROWS
+        if (GetRowLevel() >= RowLevel::kAvx2) {
+            const unsigned done = TexelsToSpanGroups(span, texel, len);
+            span += done;
+            texel += 4 * done;
+            len -= done;
+        }
+#endif
         for (; len > 0; --len, ++span, texel += 4) {
             span->r = texel[TintedBlending::kRed];
             span->g = texel[TintedBlending::kGreen];

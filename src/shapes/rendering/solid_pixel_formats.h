@@ -6,12 +6,19 @@
 // weigh alpha x coverage (0..65025). Only code in shapes/ includes this header.
 
 #include <cstdint>
+#include <type_traits>
 
 #include <agg_basics.h>
 #include <agg_color_rgba.h>
 
+#include "pixels/row_kernels.h"
+#include "pixels/vector_rows.h"
 #include "shapes/blending/tinted_blenders.h"
 #include "shapes/rendering/bgra_pixel_format.h"
+
+#ifdef PARVEL_VECTOR_ROWS
+#include <immintrin.h>
+#endif
 
 namespace SolidBlending {
 
@@ -152,6 +159,63 @@ private:
     }
 };
 
+#ifdef PARVEL_VECTOR_ROWS
+// Blend::Covered over a row, eight pixels at a time, to the same bytes: each pixel's weight is
+// the colour's alpha x its coverage; at or below the skip threshold the pixel stays, from the
+// copy threshold it takes the colour, else blue, green and red become
+// (p (65536 - w) + c w) >> 16 and the alpha byte stays. Answers how many pixels it drew, whole
+// groups from the start; the caller draws the rest.
+[[gnu::target("avx2")]] inline unsigned BlendCoveredGroups(std::uint8_t* p, unsigned len, Bgra8 c,
+                                                           const agg::int8u* covers) {
+    constexpr unsigned kGroup = 8;
+    const __m256i colour = _mm256_set1_epi32(static_cast<int>(
+        static_cast<std::uint32_t>(c.b) | static_cast<std::uint32_t>(c.g) << 8 |
+        static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.a) << 24));
+    const __m256i alpha = _mm256_set1_epi32(c.a);
+    const __m256i blue = _mm256_set1_epi32(c.b);
+    const __m256i green = _mm256_set1_epi32(c.g);
+    const __m256i red = _mm256_set1_epi32(c.r);
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    const __m256i whole = _mm256_set1_epi32(1 << 16);
+    const __m256i skipBelow = _mm256_set1_epi32(static_cast<int>(Blend::kSkipCovered + 1));
+    const __m256i copyAbove = _mm256_set1_epi32(static_cast<int>(Blend::kCopyCovered - 1));
+    const __m256i alphaByte = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    unsigned i = 0;
+    for (; i + kGroup <= len; i += kGroup) {
+        const __m256i weight = _mm256_mullo_epi32(
+            alpha,
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(covers + i))));
+        const __m256i skip = _mm256_cmpgt_epi32(skipBelow, weight);
+        if (_mm256_movemask_epi8(skip) == -1)
+            continue;
+        auto* out = reinterpret_cast<__m256i*>(p + i * BgraPixelFormatBase::pix_width);
+        const __m256i copy = _mm256_cmpgt_epi32(weight, copyAbove);
+        if (_mm256_movemask_epi8(copy) == -1) {
+            _mm256_storeu_si256(out, colour);
+            continue;
+        }
+        const __m256i pixels = _mm256_loadu_si256(out);
+        const __m256i keep = _mm256_sub_epi32(whole, weight);
+        // Blue, green and red: the weights are below 2^16, so each sum fits a lane.
+        __m256i b = _mm256_and_si256(pixels, byte);
+        __m256i g = _mm256_and_si256(_mm256_srli_epi32(pixels, 8), byte);
+        __m256i r = _mm256_and_si256(_mm256_srli_epi32(pixels, 16), byte);
+        b = _mm256_srli_epi32(
+            _mm256_add_epi32(_mm256_mullo_epi32(b, keep), _mm256_mullo_epi32(blue, weight)), 16);
+        g = _mm256_srli_epi32(
+            _mm256_add_epi32(_mm256_mullo_epi32(g, keep), _mm256_mullo_epi32(green, weight)), 16);
+        r = _mm256_srli_epi32(
+            _mm256_add_epi32(_mm256_mullo_epi32(r, keep), _mm256_mullo_epi32(red, weight)), 16);
+        __m256i mixed = _mm256_or_si256(
+            _mm256_or_si256(b, _mm256_slli_epi32(g, 8)),
+            _mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_and_si256(pixels, alphaByte)));
+        mixed = _mm256_blendv_epi8(mixed, colour, copy);
+        _mm256_storeu_si256(out, _mm256_blendv_epi8(mixed, pixels, skip));
+    }
+    return i;
+}
+#endif
+
 }  // namespace SolidBlending
 
 // The vector library's pixel-format interface over a frame's rendering buffer for one of the
@@ -197,6 +261,16 @@ private:
     }
     static void CoveredRun(std::uint8_t* p, std::ptrdiff_t step, unsigned len, Bgra8 c,
                            const agg::int8u* covers) {
+#ifdef PARVEL_VECTOR_ROWS
+        if constexpr (std::is_same_v<Mode, SolidBlending::Blend>) {
+            if (step == pix_width && GetRowLevel() >= RowLevel::kAvx2) {
+                const unsigned done = SolidBlending::BlendCoveredGroups(p, len, c, covers);
+                p += done * pix_width;
+                len -= done;
+                covers += done;
+            }
+        }
+#endif
         for (; len; --len, p += step, ++covers)
             Mode::Covered(p, c, *covers);
     }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "pixels/row_kernels.h"
 #include "shapes/paths/shape2d_path.h"
 #include "shapes/rendering/rendering_buffer_property.h"
 #include "support/frames/frame_fixtures.h"
@@ -231,4 +234,49 @@ TEST_F(ShapeFill, RenderingBufferFollowsTheFramesSizeAsWellAsItsPixels) {
     GetAggRenderingBuffer(frame);
     EXPECT_EQ(property.GetAttachedPixels(), nullptr);
     EXPECT_EQ(property.GetAttachedHeight(), 0u);
+}
+
+TEST_F(ShapeFill, BlendsTheSameBytesAtEveryRowLevel) {
+    // A many-sided shape whose rows hold groups of pixels wholly covered, partly covered and
+    // outside, over pixels of every value, in colours whose weights at full coverage lie below,
+    // at and above the thresholds of leaving the pixel and of copying the colour.
+    Shape2DPath shape;
+    constexpr int kSides = 37;
+    for (int i = 0; i < kSides; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / kSides;
+        const float radius = i % 2 == 0 ? 29.3f : 21.7f;
+        const FloatPoint point{40.2f + radius * std::cos(angle), 33.6f + radius * std::sin(angle)};
+        if (i == 0)
+            shape.MoveToPoint(point);
+        else
+            shape.LineToPoint(point);
+    }
+    shape.ClosePolygon();
+    auto noise = [](CFrame& frame) {
+        frame.Create(83, 67, 32);
+        std::uint32_t seed = 12345;
+        for (std::int32_t y = 0; y < 67; ++y)
+            for (std::int32_t x = 0; x < 83; ++x)
+                for (int k = 0; k < 4; ++k) {
+                    seed = seed * 1664525u + 1013904223u;
+                    frame.PixelAddress(x, y)[k] = static_cast<std::uint8_t>(seed >> 24);
+                }
+    };
+    for (const int alpha : {3, 4, 5, 128, 250, 251, 255}) {
+        CFrame scalar, best, before;
+        noise(scalar);
+        noise(best);
+        noise(before);
+        CShape2DFillRenderer renderer;
+        renderer.m_Path = &shape;
+        renderer.m_Color = ColorValue(230, 70, 15, alpha);
+        SetRowLevel(RowLevel::kScalar);
+        EXPECT_TRUE(renderer.Render(scalar));
+        SetRowLevel(GetBestRowLevel());
+        EXPECT_TRUE(renderer.Render(best));
+        EXPECT_EQ(fixtures::CountChangedPixels(scalar, best), 0u) << alpha;
+        if (alpha > 4) {
+            EXPECT_GT(fixtures::CountChangedPixels(scalar, before), 1000u) << alpha;
+        }
+    }
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "pixels/normal_blit_type.h"
+#include "pixels/row_kernels.h"
 #include "shapes/paths/shape2d_path.h"
 #include "support/frames/frame_fixtures.h"
 #include "support/shapes/shape_fixtures.h"
@@ -228,4 +231,45 @@ TEST_F(TexturedShape, ARibbonStartsAnywhereAlongItsTexture) {
         else
             reference.CopyFrom(frame);
     }
+}
+
+TEST_F(TexturedShape, FillsTheSameBytesAtEveryRowLevel) {
+    // A many-sided shape over a texture of the frame's size, as a picture painted over another
+    // through a shape: rows of texels inside the texture, wholly and partly covered, of every
+    // value, the alpha byte included.
+    Shape2DPath shape;
+    constexpr int kSides = 29;
+    for (int i = 0; i < kSides; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / kSides;
+        const float radius = i % 2 == 0 ? 30.4f : 19.1f;
+        const FloatPoint point{41.7f + radius * std::cos(angle), 32.2f + radius * std::sin(angle)};
+        if (i == 0)
+            shape.MoveToPoint(point);
+        else
+            shape.LineToPoint(point);
+    }
+    shape.ClosePolygon();
+    auto noise = [](CFrame& frame, std::uint32_t seed) {
+        frame.Create(85, 66, 32);
+        for (std::int32_t y = 0; y < 66; ++y)
+            for (std::int32_t x = 0; x < 85; ++x)
+                for (int k = 0; k < 4; ++k) {
+                    seed = seed * 1664525u + 1013904223u;
+                    frame.PixelAddress(x, y)[k] = static_cast<std::uint8_t>(seed >> 24);
+                }
+    };
+    CFrame texture, scalar, best, before;
+    noise(texture, 99);
+    noise(scalar, 7);
+    noise(best, 7);
+    noise(before, 7);
+    CShape2DTexturedShapeRenderer fill;
+    fill.m_Texture = &texture;
+    fill.m_Path = &shape;
+    SetRowLevel(RowLevel::kScalar);
+    EXPECT_TRUE(fill.Render(scalar));
+    SetRowLevel(GetBestRowLevel());
+    EXPECT_TRUE(fill.Render(best));
+    EXPECT_EQ(fixtures::CountChangedPixels(scalar, best), 0u);
+    EXPECT_GT(fixtures::CountChangedPixels(scalar, before), 1500u);
 }
