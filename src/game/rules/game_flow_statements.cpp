@@ -224,6 +224,21 @@ void CStatementUnlockNextLevel::Execute(ScriptContext& context) {
         celebration->Execute(context);
 }
 
+CStatement* CelebrationOfWinningTheLevel() {
+    CPropParvelLevelSet* set = CurrentSet();
+    if (set == nullptr)
+        return nullptr;
+    const std::int32_t current = Manager().GetCurrentLevelSetIndex();
+    const auto next = static_cast<std::uint32_t>(set->GetCurrentLevelIndex()) + 1;
+    const CampaignSets& sets = CampaignOf<CStatementUnlockNextLevel>();
+    const CParvelData& data = GetCommonParvelData();
+    if (current == sets.index[CampaignSets::kTutankhamun] && next == sets.lastTutankhamun)
+        return data.GetUnlockedLastTutLevel();
+    if (current == sets.index[CampaignSets::kBonus2] && next == sets.lastBonus2)
+        return data.GetUnlockedLastBonusLevel();
+    return nullptr;
+}
+
 PARVEL_REGISTER(CStatementSelectLevelForPlay, 1.0f) {
     r.Category("Parvel");
 }
