@@ -538,6 +538,11 @@ void CPropParvelLevel::ReadRevealedSequencesAhead(std::uint32_t glyph) {
     if (glyph != m_ReadAheadGlyph) {
         m_ReadAheadGlyph = glyph;
         m_ReadAheadProps = 0;
+        m_ReadAheadWait = kPassesBeforeReadingAhead;
+        return;
+    }
+    if (m_ReadAheadWait > 0) {
+        --m_ReadAheadWait;
         return;
     }
     if (MakeCompletionFramesAhead())

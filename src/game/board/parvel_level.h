@@ -180,8 +180,9 @@ private:
     void UpdateGlyphInPlay(std::uint32_t glyph, float dt);
     // Prepares, a step a pass, what the glyph's completion needs, so that the completing pass
     // does not do it all at once: the frames it draws into, then the sequences it shows, a prop
-    // a pass; from the glyph's second pass in play, as its first draws the board whole. On the
-    // level's last glyph the pictures of the ending that winning it brings up follow, one a pass.
+    // a pass; from half a second after the glyph came into play (kPassesBeforeReadingAhead). On
+    // the level's last glyph the pictures of the ending that winning it brings up follow, one a
+    // pass.
     void ReadRevealedSequencesAhead(std::uint32_t glyph);
     // The snapshot frame, made when it is missing or of another size than the board's.
     bool HasSnapshotFrame() const;
@@ -251,6 +252,10 @@ private:
     static constexpr std::uint32_t kNoReadAheadGlyph = 0xFFFFFFFF;
     std::uint32_t m_ReadAheadGlyph = kNoReadAheadGlyph;
     std::uint32_t m_ReadAheadProps = 0;
+    // The first passes of a glyph in play draw the board whole, and those of a level or a lesson
+    // read what it starts with, so its preparing waits this many passes.
+    static constexpr std::uint32_t kPassesBeforeReadingAhead = 30;
+    std::uint32_t m_ReadAheadWait = 0;
     // The props of the winning ending passed over in reading ahead, or kCelebrationRead.
     static constexpr std::uint32_t kCelebrationRead = 0xFFFFFFFF;
     std::uint32_t m_CelebrationReadAhead = 0;

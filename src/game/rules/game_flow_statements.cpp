@@ -229,6 +229,11 @@ CStatement* CelebrationOfWinningTheLevel() {
     if (set == nullptr)
         return nullptr;
     const std::int32_t current = Manager().GetCurrentLevelSetIndex();
+    // The campaign's lookup reads every set's table, so it waits for a set that has an ending.
+    const DString name = SetName(current);
+    if (name.CompareNoCase(kCampaignNames[CampaignSets::kTutankhamun]) != 0 &&
+        name.CompareNoCase(kCampaignNames[CampaignSets::kBonus2]) != 0)
+        return nullptr;
     const auto next = static_cast<std::uint32_t>(set->GetCurrentLevelIndex()) + 1;
     const CampaignSets& sets = CampaignOf<CStatementUnlockNextLevel>();
     const CParvelData& data = GetCommonParvelData();
