@@ -27,10 +27,14 @@ void CStatementPushPlayfieldLayout::Execute(ScriptContext& context) {
 }
 
 bool CStatementPushPlayfieldLayout::ReadPicturesAhead(std::uint32_t& next) const {
-    // The screen itself is read on the first call, as the push would read it.
-    const CPlayfieldLayout* layout = GetPlayfieldLayoutLibrary().GetByIndex(m_PlayfieldToPush);
+    // The screen itself is read by a call of its own, as the push would read it.
+    CPlayfieldLayoutLibrary& layouts = GetPlayfieldLayoutLibrary();
+    const bool wasRead = layouts.IsItemLoaded(m_PlayfieldToPush);
+    const CPlayfieldLayout* layout = layouts.GetByIndex(m_PlayfieldToPush);
     if (layout == nullptr)
         return false;
+    if (!wasRead)
+        return true;
     std::uint32_t prop = 0;
     for (std::uint32_t l = 0; l < layout->GetLayerCount(); ++l) {
         const CPlayfieldLayer* layer = layout->GetLayer(l);
