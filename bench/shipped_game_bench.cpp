@@ -44,6 +44,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iterator>
 #include <memory>
 #include <numeric>
@@ -113,6 +114,13 @@ private:
     std::unique_ptr<ShellScreen> m_Screen;
     WallClock::duration m_PresentTime{};
 };
+
+// The processor time the calling thread has had, in milliseconds.
+double ThreadCpuMilliseconds() {
+    timespec now{};
+    (void)clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 double Percentile(std::vector<double> values, double fraction) {
     if (values.empty())
@@ -230,9 +238,11 @@ protected:
         RestartGame();
         Frames(kFramesToSettle * 3);
         GetRandom().Seed(kGameSeed);
+        OpenTrace();
     }
 
     void TearDownTimed() {
+        CloseTrace();
         m_Passes = nullptr;
         (void)SetShellScreen(m_Timing->Release());
         m_Timing = nullptr;
@@ -241,17 +251,53 @@ protected:
     }
 
     void Frame() override {
+        const double startCpu = m_Trace != nullptr ? ThreadCpuMilliseconds() : 0;
         const WallClock::time_point start = WallClock::now();
         TutorialLessonsTest::Frame();
         if (m_Timing == nullptr)
             return;
+        const WallClock::time_point end = WallClock::now();
         const WallClock::duration present = m_Timing->TakePresentTime();
-        if (m_Passes != nullptr)
-            m_Passes->push_back(Milliseconds(WallClock::now() - start - present));
+        if (m_Passes == nullptr)
+            return;
+        const double pass = Milliseconds(end - start - present);
+        if (m_Trace != nullptr && pass >= m_TraceFromMs) {
+            const auto nanoseconds = [](WallClock::time_point time) {
+                return static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch())
+                        .count());
+            };
+            std::fprintf(m_Trace, "%zu\t%zu\t%s\t%.3f\t%lld\t%lld\t%.3f\n", m_Row, m_Passes->size(),
+                         TopName().c_str(), pass, nanoseconds(start), nanoseconds(end),
+                         ThreadCpuMilliseconds() - startCpu);
+        }
+        m_Passes->push_back(pass);
+    }
+
+    // With PARVEL_BENCH_PASS_TRACE naming a file, every recorded pass of at least
+    // PARVEL_BENCH_PASS_TRACE_MS milliseconds (1 unless given) is written to it, a line each: the
+    // row, the pass within it, the screen on top after it, its time without the present, its
+    // start and end on the steady clock in nanoseconds, by which a profile's samples can be
+    // matched to it, and the processor time of the game's thread over it, present included,
+    // which a loaded machine's waits leave out.
+    void OpenTrace() {
+        const char* path = std::getenv("PARVEL_BENCH_PASS_TRACE");
+        if (path == nullptr || *path == '\0')
+            return;
+        m_Trace = std::fopen(path, "w");
+        if (const char* from = std::getenv("PARVEL_BENCH_PASS_TRACE_MS"))
+            m_TraceFromMs = std::strtod(from, nullptr);
+    }
+
+    void CloseTrace() {
+        if (m_Trace != nullptr)
+            std::fclose(m_Trace);
+        m_Trace = nullptr;
     }
 
     // From now on the passes are recorded into a new row of the levels.
     std::vector<double>& Begin(std::vector<LevelPasses>& levels, std::string name) {
+        m_Row = levels.size();
         levels.push_back({std::move(name), {}});
         m_Passes = &levels.back().passes;
         m_Passes->reserve(std::size_t{kFramesPerSecond} * 120);
@@ -269,6 +315,9 @@ protected:
 
 private:
     PresentTimingScreen* m_Timing = nullptr;
+    std::FILE* m_Trace = nullptr;
+    double m_TraceFromMs = 1;
+    std::size_t m_Row = 0;
 };
 
 // The tutorial and the whole campaign.

@@ -1,6 +1,8 @@
 #include "props/playfield_stack_statements.h"
 
 #include "objects/reflection/class_registration.h"
+#include "props/effects/frame_sequence_prop.h"
+#include "props/playfield_layer.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
 
@@ -22,6 +24,33 @@ PARVEL_REGISTER(CStatementGotoPlayfieldLayout, 1.0f) {
 void CStatementPushPlayfieldLayout::Execute(ScriptContext& context) {
     [[maybe_unused]] const bool pushed = GetPlayfieldStack().Push(m_PlayfieldToPush);
     Finish(context);
+}
+
+bool CStatementPushPlayfieldLayout::ReadPicturesAhead(std::uint32_t& next) const {
+    // The screen itself is read by a call of its own, as the push would read it.
+    CPlayfieldLayoutLibrary& layouts = GetPlayfieldLayoutLibrary();
+    const bool wasRead = layouts.IsItemLoaded(m_PlayfieldToPush);
+    const CPlayfieldLayout* layout = layouts.GetByIndex(m_PlayfieldToPush);
+    if (layout == nullptr)
+        return false;
+    if (!wasRead)
+        return true;
+    std::uint32_t prop = 0;
+    for (std::uint32_t l = 0; l < layout->GetLayerCount(); ++l) {
+        const CPlayfieldLayer* layer = layout->GetLayer(l);
+        const std::uint32_t count = layer != nullptr ? layer->GetPropCount() : 0;
+        for (std::uint32_t i = 0; i < count; ++i, ++prop) {
+            if (prop < next)
+                continue;
+            ++next;
+            const CProp* each = layer->GetProp(i);
+            if (each != nullptr && each->IsKindOf(CPropFrameSequence::SGetClassInfo())) {
+                static_cast<const CPropFrameSequence*>(each)->ReadFrameSequence();
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void CStatementPopPlayfieldLayout::Execute(ScriptContext& context) {

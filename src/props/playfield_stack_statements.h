@@ -2,6 +2,8 @@
 // The script statements that push, pop and replace screens on the playfield stack. Each
 // completes in the frame in which it runs; the statement's state owns it.
 
+#include <cstdint>
+
 #include "objects/properties/list_item_property.h"
 #include "script/statement.h"
 
@@ -11,6 +13,10 @@ class CStatementPushPlayfieldLayout : public CStatement {
 public:
     void Execute(ScriptContext& context) override;
     void SetPlayfield(ListIndex index) { m_PlayfieldToPush = index; }
+    // Reads ahead the pushed screen, then what its sequence props draw, a picture a call, so that
+    // the pass that pushes it does not read them all at once. `next` counts the props passed
+    // over (0 to begin); answers false once everything is read.
+    bool ReadPicturesAhead(std::uint32_t& next) const;
 
 private:
     ListIndex m_PlayfieldToPush = 0;

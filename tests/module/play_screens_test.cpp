@@ -41,6 +41,7 @@
 #include "player/player_profile_set.h"
 #include "props/decorations/decal.h"
 #include "props/decorations/outside_of_time_sequence.h"
+#include "props/effects/frame_sequence_prop.h"
 #include "props/playfield_layer.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
@@ -573,4 +574,57 @@ TEST_F(PlayScreens, AShutDownLeavesNoCursorOfItsFreedData) {
     Play();
     Frames(kFramesPerSecond);
     EXPECT_EQ(TopName(), "PlayGame");
+}
+
+// The ending that winning a set's last level brings up over the won screen is read while the
+// level's last glyph is played, so that the pass that brings it up does not read its picture; the
+// levels before the last do not read it.
+TEST_F(PlayScreens, ASetsLastLevelReadsItsEndingWhileItsLastGlyphIsPlayed) {
+    struct Case {
+        const char* set;
+        std::int32_t level;
+        const char* ending;
+        bool read;
+    };
+    constexpr Case kCases[] = {
+        {"Tutankhamun", 5, "EndingTutankhamun", true},
+        {"Tutankhamun", 4, "EndingTutankhamun", false},
+        {"Bonus2", 2, "EndingBonus", true},
+    };
+    constexpr float kSecondsForALevel = 600;
+    // Long enough for the last glyph's own pictures to be read ahead before the ending's.
+    constexpr int kSecondsOfTheLastGlyph = 5;
+    CSequenceLibrary& sequences = GetSequenceLibrary();
+    for (const Case& c : kCases) {
+        const CPlayfieldLayout* ending = GetPlayfieldLayoutLibrary().GetByName(c.ending);
+        ASSERT_NE(ending, nullptr) << c.ending;
+        std::vector<ListIndex> pictures;
+        for (std::uint32_t l = 0; l < ending->GetLayerCount(); ++l)
+            for (std::uint32_t p = 0; p < ending->GetLayer(l)->GetPropCount(); ++p)
+                if (const auto* picture =
+                        dynamic_cast<const CPropFrameSequence*>(ending->GetLayer(l)->GetProp(p)))
+                    pictures.push_back(picture->GetFrameSequence());
+        ASSERT_FALSE(pictures.empty()) << c.ending;
+        // The pictures as a process has them before it first shows the ending.
+        for (const ListIndex picture : pictures)
+            (void)sequences.ReleaseFrames(picture);
+        ASSERT_NO_FATAL_FAILURE(PlayLevel(c.set, c.level));
+        // The player fills the glyphs before the last, and the last one is played a while.
+        const std::uint32_t last = GetLevelInProgressGlyphCount() - 1;
+        fixtures::TestPlayer player(*m_Events, [this] { Frame(); });
+        ASSERT_TRUE(player.PlayUntil(
+            [&] {
+                for (std::uint32_t glyph = 0; glyph < last; ++glyph)
+                    if (GetGlyphStatus(glyph)->GetState() != GlyphState::kComplete)
+                        return false;
+                return true;
+            },
+            kSecondsForALevel))
+            << c.set << " " << c.level << ": " << player.Failure();
+        ASSERT_EQ(GetGlyphStatus(last)->GetState(), GlyphState::kPlay) << c.set << " " << c.level;
+        Frames(kFramesPerSecond * kSecondsOfTheLastGlyph);
+        for (const ListIndex picture : pictures)
+            EXPECT_EQ(sequences.IsReadWhole(picture), c.read)
+                << c.set << " " << c.level << ": " << sequences.GetName(picture);
+    }
 }

@@ -161,6 +161,17 @@ bool ConvertPlain(CFrame& frame, std::uint32_t target, bool dither) {
         DitherTo16(frame, sourceBytes);
         return true;
     }
+    if (sourceBits == 32 && target == 24) {
+        // The colour bytes of each pixel move down over the alphas before them, as WriteValue
+        // would write them, without the per-pixel choice of depths: a picture read at the start of
+        // a screen passes through here whole.
+        ForEachPixelInPlace(frame, sourceBytes, 3, [](const std::uint8_t* in, std::uint8_t* out) {
+            out[kBlueByte] = in[kBlueByte];
+            out[kGreenByte] = in[kGreenByte];
+            out[kRedByte] = in[kRedByte];
+        });
+        return true;
+    }
     ForEachPixelInPlace(frame, sourceBytes, target / 8,
                         [&](const std::uint8_t* in, std::uint8_t* out) {
                             WriteValue(out, ReadValue(in, sourceBytes), target);

@@ -251,19 +251,37 @@ CDirtyRectFrame* CPropParvelLevel::GetSecondBoardFrame() {
     return m_SecondFrame.get();
 }
 
-CFrame* CPropParvelLevel::MakeSnapshot(bool opaque) {
-    // The blit below covers the whole picture, so a previous snapshot of the same size is drawn
-    // over rather than made again: a board-sized frame costs a moment to allocate and clear.
-    const auto width = static_cast<std::uint32_t>(GetBoardSize().x);
-    const bool reusable =
-        m_SnapshotFrame != nullptr && m_SnapshotFrame->GetClass() == CFrame::SGetClassInfo() &&
-        m_SnapshotFrame->GetWidth() == width &&
-        m_SnapshotFrame->GetHeight() == static_cast<std::uint32_t>(kGlyphSpacing) &&
-        m_SnapshotFrame->GetBitsPerPixel() == 32;
-    if (!reusable) {
+bool CPropParvelLevel::HasSnapshotFrame() const {
+    return m_SnapshotFrame != nullptr && m_SnapshotFrame->GetClass() == CFrame::SGetClassInfo() &&
+           m_SnapshotFrame->GetWidth() == static_cast<std::uint32_t>(GetBoardSize().x) &&
+           m_SnapshotFrame->GetHeight() == static_cast<std::uint32_t>(kGlyphSpacing) &&
+           m_SnapshotFrame->GetBitsPerPixel() == 32;
+}
+
+CFrame& CPropParvelLevel::SnapshotFrame() {
+    // Every snapshot covers the whole picture, so one of the same size is drawn over rather than
+    // made again: a board-sized frame costs a moment to allocate and clear.
+    if (!HasSnapshotFrame()) {
         m_SnapshotFrame = std::make_unique<CFrame>();
-        m_SnapshotFrame->Create(width, kGlyphSpacing, 32);
+        m_SnapshotFrame->Create(static_cast<std::uint32_t>(GetBoardSize().x), kGlyphSpacing, 32);
     }
+    return *m_SnapshotFrame;
+}
+
+bool CPropParvelLevel::MakeCompletionFramesAhead() {
+    if (m_SecondFrame == nullptr) {
+        (void)GetSecondBoardFrame();
+        return true;
+    }
+    if (!HasSnapshotFrame()) {
+        (void)SnapshotFrame();
+        return true;
+    }
+    return false;
+}
+
+CFrame* CPropParvelLevel::MakeSnapshot(bool opaque) {
+    (void)SnapshotFrame();
     CDirtyRectFrame& cached = *GetCachedBoardFrame();
     if (const CBlitType* normal = NormalBlit()) {
         OriginAt origin(cached, 0, 0);

@@ -10,6 +10,7 @@
 #include "game/board/parvel_primitive.h"
 #include "game/board/parvel_shape.h"
 #include "game/board/primitive_grid.h"
+#include "game/rules/game_flow_statements.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/game_play_mode.h"
 #include "game/rules/worms/parvel_worm.h"
@@ -24,6 +25,7 @@
 #include "props/playfield_layer.h"
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
+#include "props/playfield_stack_statements.h"
 #include "props/transitions/ab_transition.h"
 #include "script/script.h"
 #include "script/script_context.h"
@@ -232,6 +234,7 @@ void CPropParvelLevel::ResetForNewAttempt() {
     m_BoardChangeCounter = 0;
     m_LevelWonRecorded = false;
     m_ReadAheadGlyph = kNoReadAheadGlyph;
+    m_CelebrationReadAhead = 0;
     BuildBoardState();
     DeleteBoardFrames();
     ReleaseRevealedSequencesOfLastLevel();
@@ -246,6 +249,7 @@ void CPropParvelLevel::Resume() {
     m_BoardChangeCounter = 0;
     m_LevelWonRecorded = false;
     m_ReadAheadGlyph = kNoReadAheadGlyph;
+    m_CelebrationReadAhead = 0;
     DeleteBoardFrames();
     ReleaseRevealedSequencesOfLastLevel();
     Live().DeleteAllBoardPowerUps();
@@ -538,8 +542,15 @@ void CPropParvelLevel::ReadRevealedSequencesAhead(std::uint32_t glyph) {
     if (glyph != m_ReadAheadGlyph) {
         m_ReadAheadGlyph = glyph;
         m_ReadAheadProps = 0;
+        m_ReadAheadWait = kPassesBeforeReadingAhead;
         return;
     }
+    if (m_ReadAheadWait > 0) {
+        --m_ReadAheadWait;
+        return;
+    }
+    if (MakeCompletionFramesAhead())
+        return;
     const CPropParvelGlyphStyleSheet* sheet = GlyphSheet(glyph);
     if (sheet == nullptr)
         return;
@@ -552,6 +563,13 @@ void CPropParvelLevel::ReadRevealedSequencesAhead(std::uint32_t glyph) {
         ++m_ReadAheadProps;
         return;
     }
+    // On the last glyph, the ending that winning the level brings up is read next.
+    if (glyph + 1 != GetLevelInProgressGlyphCount() || m_CelebrationReadAhead == kCelebrationRead)
+        return;
+    const auto* push =
+        dynamic_cast<const CStatementPushPlayfieldLayout*>(CelebrationOfWinningTheLevel());
+    if (push == nullptr || !push->ReadPicturesAhead(m_CelebrationReadAhead))
+        m_CelebrationReadAhead = kCelebrationRead;
 }
 
 std::vector<ListIndex> CPropParvelLevel::RevealedSequencesOfLevel() const {

@@ -120,6 +120,10 @@ public:
     CDirtyRectFrame* GetCachedBoardFrame();
     CDirtyRectFrame* GetSecondBoardFrame();
     CFrame* MakeSnapshot(bool opaque);
+    // Makes one of the frames that a glyph's completion draws into (the second board frame, the
+    // snapshot) when it is missing, so that the completing pass does not allocate and clear it;
+    // answers whether it made one.
+    bool MakeCompletionFramesAhead();
     void MarkShapeDirty(const CPropParvelShape& shape);
     void MarkPrimitiveDirty(CParvelPrimitive& primitive);
     void RedrawCachedFrame();
@@ -182,10 +186,15 @@ private:
     void UpdateWorms(float dt);
     void UpdateGlyph(std::uint32_t glyph, float dt, bool& allComplete);
     void UpdateGlyphInPlay(std::uint32_t glyph, float dt);
-    // Reads one more of the sequences that the glyph's completion shows, a prop a pass, so that
-    // the completing pass does not read them all at once; from the glyph's second pass in play,
-    // as its first draws the board whole.
+    // Prepares, a step a pass, what the glyph's completion needs, so that the completing pass
+    // does not do it all at once: the frames it draws into, then the sequences it shows, a prop
+    // a pass; from half a second after the glyph came into play (kPassesBeforeReadingAhead). On
+    // the level's last glyph the pictures of the ending that winning it brings up follow, one a
+    // pass.
     void ReadRevealedSequencesAhead(std::uint32_t glyph);
+    // The snapshot frame, made when it is missing or of another size than the board's.
+    bool HasSnapshotFrame() const;
+    CFrame& SnapshotFrame();
     // The sequences that the current level's glyphs reveal, sorted; the pixels of those that the
     // level played before revealed and this one does not are let go (their library reads them
     // back whole when they are next used), so that the pictures of the levels played do not
@@ -270,6 +279,13 @@ private:
     static constexpr std::uint32_t kNoReadAheadGlyph = 0xFFFFFFFF;
     std::uint32_t m_ReadAheadGlyph = kNoReadAheadGlyph;
     std::uint32_t m_ReadAheadProps = 0;
+    // The first passes of a glyph in play draw the board whole, and those of a level or a lesson
+    // read what it starts with, so its preparing waits this many passes.
+    static constexpr std::uint32_t kPassesBeforeReadingAhead = 30;
+    std::uint32_t m_ReadAheadWait = 0;
+    // The props of the winning ending passed over in reading ahead, or kCelebrationRead.
+    static constexpr std::uint32_t kCelebrationRead = 0xFFFFFFFF;
+    std::uint32_t m_CelebrationReadAhead = 0;
     // The win is booked once per attempt.
     bool m_LevelWonRecorded = false;
 

@@ -224,6 +224,26 @@ void CStatementUnlockNextLevel::Execute(ScriptContext& context) {
         celebration->Execute(context);
 }
 
+CStatement* CelebrationOfWinningTheLevel() {
+    CPropParvelLevelSet* set = CurrentSet();
+    if (set == nullptr)
+        return nullptr;
+    const std::int32_t current = Manager().GetCurrentLevelSetIndex();
+    // The campaign's lookup reads every set's table, so it waits for a set that has an ending.
+    const DString name = SetName(current);
+    if (name.CompareNoCase(kCampaignNames[CampaignSets::kTutankhamun]) != 0 &&
+        name.CompareNoCase(kCampaignNames[CampaignSets::kBonus2]) != 0)
+        return nullptr;
+    const auto next = static_cast<std::uint32_t>(set->GetCurrentLevelIndex()) + 1;
+    const CampaignSets& sets = CampaignOf<CStatementUnlockNextLevel>();
+    const CParvelData& data = GetCommonParvelData();
+    if (current == sets.index[CampaignSets::kTutankhamun] && next == sets.lastTutankhamun)
+        return data.GetUnlockedLastTutLevel();
+    if (current == sets.index[CampaignSets::kBonus2] && next == sets.lastBonus2)
+        return data.GetUnlockedLastBonusLevel();
+    return nullptr;
+}
+
 PARVEL_REGISTER(CStatementSelectLevelForPlay, 1.0f) {
     r.Category("Parvel");
 }

@@ -85,6 +85,10 @@ PARVEL_PLAIN_STATEMENT(CStatementForceSpawnPowerup);
 
 // Unlocks the level after the current one and the next set of the campaign when one opens.
 PARVEL_PLAIN_STATEMENT(CStatementUnlockNextLevel);
+// The celebration that CStatementUnlockNextLevel may run when the level being played is won: the
+// ending of "Tutankhamun" for its last level, that of the bonus sets for the last of "Bonus2";
+// null for every other level. Whether it runs depends also on the sets finished by then.
+CStatement* CelebrationOfWinningTheLevel();
 
 // Makes current the level set and level that the player plays next.
 PARVEL_PLAIN_STATEMENT(CStatementSelectLevelForPlay);

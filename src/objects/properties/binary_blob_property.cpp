@@ -24,31 +24,33 @@ constexpr uint8_t kControlShift = 38;  // '&' for 0 up to 'F' for the space
 // this many are written, which keeps lines short for editors.
 constexpr uint32_t kBytesPerLine = 81;
 
-void AppendEncodedByte(uint8_t byte, DString& out) {
+// Writes the text form of one byte at out, one character or an escape pair; answers the end.
+char* EncodeByte(uint8_t byte, char* out) {
     switch (byte) {
     case uint8_t(kEscape):
-        out.AppendChar(kEscape);
-        out.AppendChar(kEscapedEscape);
-        return;
+        *out++ = kEscape;
+        *out++ = kEscapedEscape;
+        return out;
     case uint8_t('{'):
-        out.AppendChar(kEscape);
-        out.AppendChar(kEscapedOpenBrace);
-        return;
+        *out++ = kEscape;
+        *out++ = kEscapedOpenBrace;
+        return out;
     case uint8_t('}'):
-        out.AppendChar(kEscape);
-        out.AppendChar(kEscapedCloseBrace);
-        return;
+        *out++ = kEscape;
+        *out++ = kEscapedCloseBrace;
+        return out;
     case 0xFF:
-        out.AppendChar(kEscape);
-        out.AppendChar(kEscapedFF);
-        return;
+        *out++ = kEscape;
+        *out++ = kEscapedFF;
+        return out;
     default:
         if (byte <= kLastControlByte) {
-            out.AppendChar(kEscape);
-            out.AppendChar(char(byte + kControlShift));
+            *out++ = kEscape;
+            *out++ = char(byte + kControlShift);
         } else {
-            out.AppendChar(char(byte));
+            *out++ = char(byte);
         }
+        return out;
     }
 }
 
@@ -119,11 +121,15 @@ void BinaryBlobProperty::WriteValue(const void* object, CObjectFileBuf& stream) 
     stream.WriteLine("{");
     stream.Indent();
     std::span<const uint8_t> bytes = blob.Bytes();
+    // A line is encoded in place and written at once: a recording runs to a hundred thousand
+    // bytes, and a library writes its items back after every read. No byte encodes as a zero.
+    char line[2 * kBytesPerLine + 1];
     for (size_t start = 0; start < bytes.size(); start += kBytesPerLine) {
-        DString line;
+        char* end = line;
         for (uint8_t byte :
              bytes.subspan(start, std::min<size_t>(kBytesPerLine, bytes.size() - start)))
-            AppendEncodedByte(byte, line);
+            end = EncodeByte(byte, end);
+        *end = 0;
         stream.WriteLine(line);
     }
     stream.Unindent();

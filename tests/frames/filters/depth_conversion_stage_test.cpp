@@ -63,17 +63,29 @@ TEST_F(DepthConversion, PlainTrueColourBecomesSixteenBits) {
 }
 
 TEST_F(DepthConversion, ThirtyTwoBitsBecomeTwentyFourOnlyWhenNearlyOpaque) {
+    // Every pixel its own colour, so that each is seen to keep its own bytes as they move down
+    // over the alphas before them, row after row.
+    constexpr std::int32_t kWidth = 5, kHeight = 3;
+    const auto colourOf = [](std::int32_t x, std::int32_t y) {
+        return 0x010203u * static_cast<std::uint32_t>(1 + x + kWidth * y) + 0x400000u;
+    };
     for (std::uint8_t lowest : {249, 250}) {
         CFrame frame;
-        frame.Create(2, 2, 32);
-        frame.Fill(ColorValue(1, 2, 3, 255));
+        frame.Create(kWidth, kHeight, 32);
+        for (std::int32_t y = 0; y < kHeight; ++y)
+            for (std::int32_t x = 0; x < kWidth; ++x) {
+                const std::uint32_t c = colourOf(x, y);
+                SetBgra(frame, x, y, c & 0xFF, (c >> 8) & 0xFF, c >> 16, 255);
+            }
         SetBgra(frame, 1, 1, 9, 8, 7, lowest);
         Convert(frame, 24);
         EXPECT_EQ(frame.GetBitsPerPixel(), lowest < 250 ? 32u : 24u);
-        if (lowest >= 250) {
-            EXPECT_EQ(frame.GetPixel(1, 1), 0x070809u);
-            EXPECT_EQ(frame.GetPixel(0, 0), 0x010203u);
-        }
+        if (lowest < 250)
+            continue;
+        for (std::int32_t y = 0; y < kHeight; ++y)
+            for (std::int32_t x = 0; x < kWidth; ++x)
+                EXPECT_EQ(frame.GetPixel(x, y), x == 1 && y == 1 ? 0x070809u : colourOf(x, y))
+                    << x << "," << y;
     }
 }
 
