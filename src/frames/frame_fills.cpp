@@ -1,5 +1,7 @@
 // Clearing and filling CFrame's plain pixel rows, at every depth.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "frames/frame.h"
@@ -17,18 +19,46 @@ constexpr std::uint8_t kFill32OpaqueFrom = 252;
 // The 16-bit blend span reads its count from the argument in its last entry.
 constexpr int kSpanTakesCount = kSpanTableSize - 1;
 
+// Writes the pixel value of a depth whose pixels are whole words into count pixels, which need not
+// lie on the word's alignment.
+template <typename Word>
+void FillWith(std::uint8_t* row, std::uint32_t count, const std::uint8_t* value) {
+    Word word;
+    std::memcpy(&word, value, sizeof word);
+    for (std::uint32_t i = 0; i < count; ++i)
+        std::memcpy(row + sizeof word * i, &word, sizeof word);
+}
+
 // Writes the colour's pixel value into count pixels of the depth starting at row.
 void FillPixels(std::uint8_t* row, std::uint32_t count, std::uint32_t bits, ColorValue& colour) {
     std::uint8_t value[4];
     if (!CFrame::ToPixelBytes(colour, bits, value))
         return;
-    const std::uint32_t bytes = bits / 8;
-    if (bytes == 1) {
+    switch (bits / 8) {
+    case 1:
         std::memset(row, value[0], count);
         return;
+    case 2:
+        FillWith<std::uint16_t>(row, count, value);
+        return;
+    case 4:
+        FillWith<std::uint32_t>(row, count, value);
+        return;
+    default: {
+        // Three bytes a pixel: the pixels written so far are copied onto the rest, doubling.
+        const std::size_t bytes = bits / 8;
+        const std::size_t total = bytes * count;
+        if (total == 0)
+            return;
+        std::memcpy(row, value, bytes);
+        for (std::size_t filled = bytes; filled < total;) {
+            const std::size_t step = std::min(filled, total - filled);
+            std::memcpy(row + filled, row, step);
+            filled += step;
+        }
+        return;
     }
-    for (std::uint32_t i = 0; i < count; ++i)
-        std::memcpy(row + bytes * i, value, bytes);
+    }
 }
 
 // One row of a FillRect: translucent colours blend at 16 and 32 bits.

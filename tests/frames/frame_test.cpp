@@ -87,6 +87,36 @@ TEST_F(FrameTest, FillRectOn32BitsSkipsBlendsOrWritesByAlpha) {
     }
 }
 
+TEST_F(FrameTest, OpaqueFillsWriteThePixelValueAtEveryDepthAndNothingBeside) {
+    const ColorValue colour(0x12, 0x9a, 0xf0);
+    for (const std::uint32_t bits : {8u, 16u, 24u, 32u}) {
+        // Rows of every length from one pixel to more than a few doublings, at an odd start.
+        for (std::int32_t width = 1; width <= 37; width += 3) {
+            CFrame expected, filled;
+            for (CFrame* frame : {&expected, &filled}) {
+                frame->Create(40, 3, bits);
+                frame->FillBytes(0x5c);
+            }
+            for (std::int32_t px = 1; px < 1 + width; ++px)
+                expected.SetPixel(px, 1, colour);
+            filled.FillRect({1, 1, 1 + width, 2}, colour);
+            for (std::int32_t py = 0; py < 3; ++py)
+                for (std::int32_t px = 0; px < 40; ++px)
+                    ASSERT_EQ(PixelAt(filled, px, py), PixelAt(expected, px, py))
+                        << bits << " bits, width " << width << " at " << px << "," << py;
+        }
+        CFrame whole, expected;
+        whole.Create(13, 2, bits);
+        expected.Create(13, 2, bits);
+        whole.Fill(colour);
+        for (std::int32_t py = 0; py < 2; ++py)
+            for (std::int32_t px = 0; px < 13; ++px)
+                expected.SetPixel(px, py, colour);
+        for (std::int32_t px = 0; px < 13; ++px)
+            EXPECT_EQ(PixelAt(whole, px, 1), PixelAt(expected, px, 1)) << bits << " bits, " << px;
+    }
+}
+
 TEST_F(FrameTest, FillsNormaliseAndClipButClearsClipOnly) {
     CFrame frame;
     frame.Create(6, 4, 8);
