@@ -20,12 +20,18 @@ constexpr std::uint8_t kFill32OpaqueFrom = 252;
 constexpr int kSpanTakesCount = kSpanTableSize - 1;
 
 // Writes the pixel value of a depth whose pixels are whole words into count pixels, which need not
-// lie on the word's alignment.
+// lie on the word's alignment. A block of 64 bytes of them is copied at a time, in wide stores.
 template <typename Word>
 void FillWith(std::uint8_t* row, std::uint32_t count, const std::uint8_t* value) {
+    constexpr std::uint32_t kBlockWords = 64 / sizeof(Word);
     Word word;
     std::memcpy(&word, value, sizeof word);
-    for (std::uint32_t i = 0; i < count; ++i)
+    Word block[kBlockWords];
+    std::fill_n(block, kBlockWords, word);
+    std::uint32_t i = 0;
+    for (; i + kBlockWords <= count; i += kBlockWords)
+        std::memcpy(row + sizeof word * i, block, sizeof block);
+    for (; i < count; ++i)
         std::memcpy(row + sizeof word * i, &word, sizeof word);
 }
 
