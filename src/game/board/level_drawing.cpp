@@ -46,10 +46,8 @@ constexpr std::uint32_t kNoTargets = 0;
 constexpr std::int32_t kInsideBoardMargin = 7;  // pixels
 // The rows of the cached board below the board's window drawn in each pass, beside what shows.
 constexpr std::int32_t kHiddenRowsPerPass = 64;
-// How far beyond its rows of the board a glyph's drawing may reach (its props, its pieces), and
-// beyond its outline an open cell's fill and outline.
-constexpr std::int32_t kGlyphDrawingMargin = 128;  // pixels
-constexpr float kCellDrawingMargin = 8;            // pixels
+// How far beyond its outline an open cell's fill and outline may reach.
+constexpr float kCellDrawingMargin = 8;  // pixels
 
 using DrawMode = CDirtyRectFrame::DrawMode;
 
@@ -363,16 +361,12 @@ void CPropParvelLevel::RedrawCachedFrameRows(std::int32_t dirtyTop, std::int32_t
     auto shown = [&](std::uint32_t g) {
         return GetGlyphStatus(g)->IsBeingPlayed() && GlyphTop(g) - frameTop < kCachedFrameHeight;
     };
-    // What lies wholly outside the dirty rows draws nothing there, and is passed over.
-    auto touchesDirtyRows = [&](std::int32_t top, std::int32_t bottom) {
-        return top < dirtyBottom && bottom > dirtyTop;
-    };
-    auto glyphTouchesDirtyRows = [&](std::uint32_t g) {
-        return touchesDirtyRows(GlyphTop(g) - kGlyphDrawingMargin,
-                                GlyphTop(g) + kGlyphSpacing + kGlyphDrawingMargin);
+    // An open cell wholly outside the dirty rows draws nothing there, and is passed over.
+    auto touchesDirtyRows = [&](float top, float bottom) {
+        return top < static_cast<float>(dirtyBottom) && bottom > static_cast<float>(dirtyTop);
     };
     for (std::uint32_t g = 0; g < glyphs; ++g) {
-        if (!shown(g) || !glyphTouchesDirtyRows(g))
+        if (!shown(g))
             continue;
         DrawGlyphBackground(g);
         if (CPropParvelGlyphStyleSheet* sheet = GlyphSheet(g)) {
@@ -385,7 +379,7 @@ void CPropParvelLevel::RedrawCachedFrameRows(std::int32_t dirtyTop, std::int32_t
         }
     }
     for (std::uint32_t g = 0; g < glyphs; ++g) {
-        if (!shown(g) || !glyphTouchesDirtyRows(g))
+        if (!shown(g))
             continue;
         for (const auto& primitive : GetOpenRecord(g)->Primitives()) {
             // An open cell draws its fill and its outline, within a pixel or two of the outline.
