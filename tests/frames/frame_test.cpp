@@ -89,28 +89,6 @@ TEST_F(FrameTest, FillRectOn32BitsSkipsBlendsOrWritesByAlpha) {
     }
 }
 
-// An opaque fill writes the colour's pixel value into exactly the columns of the rectangle, for
-// every width of a row around the four pixels that 32-bit rows store at once.
-TEST_F(FrameTest, OpaqueFillsWriteExactlyTheirColumnsAtEveryDepth) {
-    ColorValue colour(10, 20, 30);
-    for (std::uint32_t bits : {16u, 24u, 32u}) {
-        for (std::int32_t width = 1; width <= 11; ++width) {
-            CFrame frame, expected;
-            frame.Create(14, 2, bits);
-            std::uint8_t value[4] = {};
-            ASSERT_TRUE(CFrame::ToPixelBytes(colour, bits, value));
-            std::uint32_t word = 0;
-            std::memcpy(&word, value, bits / 8);
-            frame.FillRect({1, 1, 1 + width, 2}, colour);
-            for (std::int32_t px = 0; px < 14; ++px) {
-                EXPECT_EQ(PixelAt(frame, px, 1), px >= 1 && px <= width ? word : 0u)
-                    << bits << " " << width << " " << px;
-                EXPECT_EQ(PixelAt(frame, px, 0), 0u) << bits << " " << width << " " << px;
-            }
-        }
-    }
-}
-
 // Rows long enough for the fill to copy what it has written onward, in pieces of every size.
 TEST_F(FrameTest, AnOpaqueFillWritesTheColoursPixelValueInTheRectAloneAtEveryDepth) {
     constexpr std::uint8_t kUntouched = 0x5A;
@@ -139,6 +117,36 @@ TEST_F(FrameTest, AnOpaqueFillWritesTheColoursPixelValueInTheRectAloneAtEveryDep
                 }
             }
         }
+    }
+}
+
+TEST_F(FrameTest, OpaqueFillsWriteThePixelValueAtEveryDepthAndNothingBeside) {
+    const ColorValue colour(0x12, 0x9a, 0xf0);
+    for (const std::uint32_t bits : {8u, 16u, 24u, 32u}) {
+        // Rows of every length from one pixel to more than a few doublings, at an odd start.
+        for (std::int32_t width = 1; width <= 37; width += 3) {
+            CFrame expected, filled;
+            for (CFrame* frame : {&expected, &filled}) {
+                frame->Create(40, 3, bits);
+                frame->FillBytes(0x5c);
+            }
+            for (std::int32_t px = 1; px < 1 + width; ++px)
+                expected.SetPixel(px, 1, colour);
+            filled.FillRect({1, 1, 1 + width, 2}, colour);
+            for (std::int32_t py = 0; py < 3; ++py)
+                for (std::int32_t px = 0; px < 40; ++px)
+                    ASSERT_EQ(PixelAt(filled, px, py), PixelAt(expected, px, py))
+                        << bits << " bits, width " << width << " at " << px << "," << py;
+        }
+        CFrame whole, expected;
+        whole.Create(13, 2, bits);
+        expected.Create(13, 2, bits);
+        whole.Fill(colour);
+        for (std::int32_t py = 0; py < 2; ++py)
+            for (std::int32_t px = 0; px < 13; ++px)
+                expected.SetPixel(px, py, colour);
+        for (std::int32_t px = 0; px < 13; ++px)
+            EXPECT_EQ(PixelAt(whole, px, 1), PixelAt(expected, px, 1)) << bits << " bits, " << px;
     }
 }
 

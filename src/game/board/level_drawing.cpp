@@ -1,7 +1,9 @@
 // How the level draws the board: from a cached frame that holds the glyph in play and the next
 // one, redrawn only where something changed, with the board transitions drawn into it.
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -29,6 +31,7 @@
 #include "props/paths/move_path.h"
 #include "props/playfield_hooks.h"
 #include "props/transitions/ab_transition.h"
+#include "shapes/polygons/polygon2d.h"
 
 namespace {
 
@@ -42,6 +45,10 @@ const ColorValue kDebugOutlineColour{255, 255, 255, 255};
 constexpr std::uint32_t kOwnAndEveryBuffer = CDirtyRectFrame::kOwnAndEveryBuffer;
 constexpr std::uint32_t kNoTargets = 0;
 constexpr std::int32_t kInsideBoardMargin = 7;  // pixels
+// The rows of the cached board below the board's window drawn in each pass, beside what shows.
+constexpr std::int32_t kHiddenRowsPerPass = 64;
+// How far beyond its outline an open cell's fill and outline may reach.
+constexpr float kCellDrawingMargin = 8;  // pixels
 
 using DrawMode = CDirtyRectFrame::DrawMode;
 
@@ -157,6 +164,60 @@ CPropParvelGlyphStyleSheet* GlyphSheet(std::uint32_t glyph) {
 // A placed piece as the board shows it: white, or in its kind's colour when lightning made it.
 void DrawPlacedShape(CPropParvelShape& shape) {
     shape.DrawOnBoard();
+}
+
+// The rows the primitive's outline spans, on the board.
+std::pair<float, float> OutlineRows(CParvelPrimitive& primitive) {
+    const Polygon2D& outline = primitive.GetOutline();
+    float top = std::numeric_limits<float>::max(), bottom = std::numeric_limits<float>::lowest();
+    for (const FloatPoint& point : outline.GetPoints()) {
+        top = std::min(top, point.y);
+        bottom = std::max(bottom, point.y);
+    }
+    const float y = primitive.GetPosition()->y;
+    return {top + y, bottom + y};
+}
+
+// Whether no glyph's picture is being revealed or scrolled, which read the whole cached board.
+bool AllGlyphsInPlayOrDone() {
+    for (std::uint32_t g = 0; g < GetLevelInProgressGlyphCount(); ++g) {
+        const CGlyphStatus* status = GetGlyphStatus(g);
+        if (status != nullptr && !status->IsBeingPlayed() &&
+            status->GetState() != GlyphState::kComplete)
+            return false;
+    }
+    return true;
+}
+
+// The cached board holds the glyph in play and the one below it, which only the scroll after a
+// completed glyph brings into the board's window. The dirty rows below the window's bottom edge
+// (shown), but for one band, move from now to later: they are drawn a band a pass after the rows
+// the player sees, so that entering a level draws little more than its first glyph, and a
+// completed glyph redraws whatever still waits before its picture is taken. False when none wait.
+bool PutOffHiddenRows(std::int32_t shown, RectArray& now, RectArray& later) {
+    std::int32_t hiddenTop = std::numeric_limits<std::int32_t>::max();
+    for (std::uint32_t i = 0; i < now.GetCount(); ++i)
+        if (now[i].bottom > shown)
+            hiddenTop = std::min(hiddenTop, std::max(now[i].top, shown));
+    if (hiddenTop == std::numeric_limits<std::int32_t>::max())
+        return false;
+    const std::int32_t limit = hiddenTop + kHiddenRowsPerPass;
+    RectArray drawn;
+    for (std::uint32_t i = 0; i < now.GetCount(); ++i) {
+        IRect above = now[i], below = now[i];
+        above.bottom = std::min(above.bottom, limit);
+        below.top = std::max(below.top, limit);
+        if (!above.IsEmpty())
+            drawn.Add(above);
+        if (!below.IsEmpty())
+            later.Add(below);
+    }
+    if (later.GetCount() == 0)
+        return false;
+    now.Clear();
+    for (std::uint32_t i = 0; i < drawn.GetCount(); ++i)
+        now.Add(drawn[i]);
+    return true;
 }
 
 }  // namespace
@@ -305,6 +366,11 @@ void CPropParvelLevel::MarkPrimitiveDirty(CParvelPrimitive& primitive) {
 }
 
 void CPropParvelLevel::RedrawCachedFrame() {
+    RedrawCachedFrameRows(std::numeric_limits<std::int32_t>::min(),
+                          std::numeric_limits<std::int32_t>::max());
+}
+
+void CPropParvelLevel::RedrawCachedFrameRows(std::int32_t dirtyTop, std::int32_t dirtyBottom) {
     if (GetCurrentLevelStyleSheet() == nullptr)
         return;
     CDirtyRectFrame& cached = *GetCachedBoardFrame();
@@ -313,6 +379,10 @@ void CPropParvelLevel::RedrawCachedFrame() {
     const std::uint32_t glyphs = GetLevelInProgressGlyphCount();
     auto shown = [&](std::uint32_t g) {
         return GetGlyphStatus(g)->IsBeingPlayed() && GlyphTop(g) - frameTop < kCachedFrameHeight;
+    };
+    // An open cell wholly outside the dirty rows draws nothing there, and is passed over.
+    auto touchesDirtyRows = [&](float top, float bottom) {
+        return top < static_cast<float>(dirtyBottom) && bottom > static_cast<float>(dirtyTop);
     };
     for (std::uint32_t g = 0; g < glyphs; ++g) {
         if (!shown(g))
@@ -330,8 +400,15 @@ void CPropParvelLevel::RedrawCachedFrame() {
     for (std::uint32_t g = 0; g < glyphs; ++g) {
         if (!shown(g))
             continue;
-        for (const auto& primitive : GetOpenRecord(g)->Primitives())
+        for (const auto& primitive : GetOpenRecord(g)->Primitives()) {
+            // An open cell draws its fill and its outline, within a pixel or two of the outline.
+            if (primitive->GetPrimitiveType() == PrimitiveKind::kBoardOpen) {
+                const auto [top, bottom] = OutlineRows(*primitive);
+                if (!touchesDirtyRows(top - kCellDrawingMargin, bottom + kCellDrawingMargin))
+                    continue;
+            }
             primitive->Draw();
+        }
         for (const auto& shape : GetPlacedRecord(g)->Shapes())
             DrawPlacedShape(*shape);
     }
@@ -410,14 +487,28 @@ void CPropParvelLevel::UpdateCachedFrame(float /*dt*/) {
     if (!GetCachedBoardFrame()->HasDirty(CDirtyRectFrame::kOwnGrid))
         return;
     ProfileZoneScope zone(s_UpdateCachedFrameZone);
-    RedrawCachedFrame();
-    static RectArray dirty;
+    static RectArray dirty, later;
     dirty.Clear();
+    later.Clear();
     m_CachedFrame->GetDirtyRects(dirty, CDirtyRectFrame::kOwnGrid);
+    if (AllGlyphsInPlayOrDone() && PutOffHiddenRows(GetBoardRect().bottom, dirty, later)) {
+        m_CachedFrame->ClearOwnDirty();
+        for (std::uint32_t i = 0; i < dirty.GetCount(); ++i)
+            m_CachedFrame->MarkDirty(CDirtyRectFrame::kOwnGrid, dirty[i]);
+    }
+    std::int32_t dirtyTop = std::numeric_limits<std::int32_t>::max();
+    std::int32_t dirtyBottom = std::numeric_limits<std::int32_t>::min();
+    for (std::uint32_t i = 0; i < dirty.GetCount(); ++i) {
+        dirtyTop = std::min(dirtyTop, dirty[i].top);
+        dirtyBottom = std::max(dirtyBottom, dirty[i].bottom);
+    }
+    RedrawCachedFrameRows(dirtyTop, dirtyBottom);
     if (screen != nullptr)
         for (std::uint32_t i = 0; i < dirty.GetCount(); ++i)
             screen->MarkDirty(kOwnAndEveryBuffer, &dirty[i]);
     m_CachedFrame->ClearOwnDirty();
+    for (std::uint32_t i = 0; i < later.GetCount(); ++i)
+        m_CachedFrame->MarkDirty(CDirtyRectFrame::kOwnGrid, later[i]);
 }
 
 void CPropParvelLevel::Draw() {

@@ -127,6 +127,8 @@ public:
     void MarkShapeDirty(const CPropParvelShape& shape);
     void MarkPrimitiveDirty(CParvelPrimitive& primitive);
     void RedrawCachedFrame();
+    // Redraws what is dirty, where it lies within the rows [dirtyTop, dirtyBottom) of the board.
+    void RedrawCachedFrameRows(std::int32_t dirtyTop, std::int32_t dirtyBottom);
     // In play, marks the board on the screen while what the cached board shows changes, before
     // the screen is drawn, so that what is drawn over the board there starts from its erased
     // picture.
