@@ -64,6 +64,13 @@ std::uint64_t GroupBits(Group group) {
     return bits;
 }
 
+// One bit for each byte of a word of all-ones or all-zeros bytes, the first byte the lowest bit.
+std::uint32_t LaneBits(std::uint64_t bytes) {
+    return static_cast<std::uint32_t>(
+               _mm_movemask_epi8(_mm_cvtsi64_si128(static_cast<long long>(bytes)))) &
+           0xFFu;
+}
+
 std::uint8_t NextGrit() {
     return g_GritTable[g_GritCursor++ & (CABBurnTransition::kGritTableSize - 1)];
 }
@@ -289,6 +296,114 @@ bool HasAvx2() {
     return GetRowLevel() == RowLevel::kAvx2;
 }
 
+// The burn takes 32 pixels at once where the processor has the vectors and bit counts for it.
+bool HasWideBurn() {
+    static const bool hasBitCounts = __builtin_cpu_supports("popcnt");
+    return HasAvx2() && hasBitCounts;
+}
+
+constexpr std::int32_t kWideGroup = 32;
+
+// The set bit of `mask` that has `n` set bits below it, alone; `n` is below the mask's count.
+[[gnu::target("avx2,popcnt")]] std::uint32_t NthBit(std::uint32_t mask, std::uint32_t n) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        std::uint32_t bits = (mask >> shift) & 0xFFu;
+        const auto count = static_cast<std::uint32_t>(__builtin_popcount(bits));
+        if (n < count) {
+            for (; n > 0; --n)
+                bits &= bits - 1;
+            return (bits & (0u - bits)) << shift;
+        }
+        n -= count;
+    }
+    return 0;
+}
+
+// All ones in the bytes of the bits of `mask` that are set.
+[[gnu::target("avx2")]] __m256i BytesOfBits(std::uint32_t mask) {
+    const __m256i copies =
+        _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<std::int32_t>(mask)),
+                            _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2,
+                                             2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3));
+    const __m256i bits = _mm256_set1_epi64x(static_cast<std::int64_t>(0x8040201008040201ULL));
+    return _mm256_cmpeq_epi8(_mm256_and_si256(copies, bits), bits);
+}
+
+// The lanes of 32 heats that are neither unburnt nor burnt out.
+[[gnu::target("avx2")]] std::uint32_t BurningLanes(__m256i heat) {
+    const __m256i unburnt = _mm256_cmpeq_epi8(heat, _mm256_set1_epi8(-1));
+    const __m256i burntOut = _mm256_cmpeq_epi8(heat, _mm256_setzero_si256());
+    return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(unburnt, burntOut)));
+}
+
+// Burns 32 pixels side by side, from one spreading pixel to the next at once: until a pixel
+// spreads none catches fire, so the burning ones take the next grit values in turn, and the
+// first to spread is the first that cools out or the first whose grit draw spreads. `spread`
+// spreads the fire of a lane to other rows, sets pixels of the row beside these 32 alight, and
+// answers the heat of one of these that catches. Answers the lanes still burning; `burned` is
+// set when any pixel burned.
+template <typename Spread>
+[[gnu::target("avx2,popcnt")]] std::uint32_t BurnWideGroupAvx2(std::uint8_t* heats,
+                                                               std::uint8_t* drawValues,
+                                                               std::uint8_t speed, bool& burned,
+                                                               Spread&& spread) {
+    __m256i heat = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(heats));
+    std::uint32_t burning = BurningLanes(heat);
+    if (burning == 0)
+        return 0;
+    burned = true;
+    const __m256i speeds = _mm256_set1_epi8(static_cast<char>(speed));
+    __m256i draw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(drawValues));
+    for (;;) {
+        const __m256i atMostSpeed = _mm256_cmpeq_epi8(_mm256_min_epu8(heat, speeds), heat);
+        std::uint32_t spreading =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(atMostSpeed)) & burning;
+        const std::uint32_t drawsBefore =
+            g_DrawsBeforeSpreadingGrit[g_GritCursor & (CABBurnTransition::kGritTableSize - 1)];
+        if (drawsBefore < static_cast<std::uint32_t>(__builtin_popcount(burning)))
+            spreading |= NthBit(burning, drawsBefore);
+        const std::uint32_t first = spreading & (0u - spreading);
+        // The burning lanes up to the spreading one, or all of them.
+        const std::uint32_t cooling = first == 0 ? burning : burning & (first + (first - 1));
+        g_GritCursor += static_cast<std::uint32_t>(__builtin_popcount(cooling));
+        const __m256i coolingBytes = BytesOfBits(cooling);
+        const __m256i cooled = _mm256_subs_epu8(heat, speeds);
+        heat = _mm256_blendv_epi8(heat, cooled, coolingBytes);
+        draw = _mm256_blendv_epi8(draw, cooled, coolingBytes);
+        if (first == 0)
+            break;
+        // The spread reaches the rows above, its own row, the rows below. In its own row the
+        // pixels of these 32 are held here, and catch here in their turn.
+        const int lane = __builtin_ctz(first);
+        // The calls out run without the vectors' upper halves, which would slow their own
+        // vector work.
+        _mm256_zeroupper();
+        spread.Rows(lane, -kSpreadRadius, -1);
+        const std::uint32_t unburnt = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(heat, _mm256_set1_epi8(-1))));
+        for (int column = lane - kSpreadRadius; column <= lane + kSpreadRadius; ++column) {
+            if (column < 0 || column >= kWideGroup) {
+                _mm256_zeroupper();
+                spread.Outside(column);
+            } else if ((unburnt >> column & 1u) != 0) {
+                _mm256_zeroupper();
+                const __m256i caught = _mm256_set1_epi8(static_cast<char>(spread.Held(column)));
+                heat = _mm256_blendv_epi8(heat, caught, BytesOfBits(1u << column));
+            }
+        }
+        _mm256_zeroupper();
+        spread.Rows(lane, 1, kSpreadRadius);
+        if (lane == kWideGroup - 1)
+            break;
+        burning = BurningLanes(heat) & (~0u << (lane + 1));
+        if (burning == 0)
+            break;
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(heats), heat);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(drawValues), draw);
+    return BurningLanes(heat);
+}
+
 template <bool kIntense>
 bool DrawBurningRows(std::uint8_t* drawMap, const BurnRowSpan* spans, std::int32_t mapWidth,
                      std::int32_t width, std::int32_t height, CFrameInterface& destination,
@@ -474,9 +589,10 @@ void CABBurnTransition::Update(float) {
     BurnStep();
 }
 
-void CABBurnTransition::SpreadAround(std::int32_t x, std::int32_t y) {
-    const std::int32_t top = std::max(0, y - kSpreadRadius);
-    const std::int32_t bottom = std::min(m_Height - 1, y + kSpreadRadius);
+void CABBurnTransition::SpreadToRows(std::int32_t x, std::int32_t y, std::int32_t fromRow,
+                                     std::int32_t toRow) {
+    const std::int32_t top = std::max({0, y - kSpreadRadius, fromRow});
+    const std::int32_t bottom = std::min({m_Height - 1, y + kSpreadRadius, toRow});
     const std::int32_t left = std::max(0, x - kSpreadRadius);
     const std::int32_t right = std::min(m_Width - 1, x + kSpreadRadius);
     const auto span = static_cast<std::uint32_t>(right - left + 1);
@@ -492,12 +608,26 @@ void CABBurnTransition::SpreadAround(std::int32_t x, std::int32_t y) {
             // The high bit of each byte that is zero, that is of each unburnt pixel.
             const std::uint64_t unburnt =
                 ~(((notUnburnt & kLowSevenBits) + kLowSevenBits) | notUnburnt | kLowSevenBits);
-            if ((unburnt & inSquare) == 0)
-                continue;
+            // The unburnt pixels catch in order from the left.
+            for (std::uint32_t lanes = LaneBits(unburnt & inSquare); lanes != 0; lanes &= lanes - 1)
+                (void)Ignite(left + __builtin_ctz(lanes), row);
+            continue;
         }
         for (std::int32_t column = left; column <= right; ++column)
             (void)Ignite(column, row);
     }
+}
+
+void CABBurnTransition::SpreadAround(std::int32_t x, std::int32_t y) {
+    SpreadToRows(x, y, y - kSpreadRadius, y + kSpreadRadius);
+}
+
+std::uint8_t CABBurnTransition::IgniteHeld(std::int32_t x, std::int32_t y) {
+    std::int32_t drop = std::min<std::int32_t>(NextGrit(), m_Grit);
+    if (drop < 2)
+        drop = 1;
+    m_BurningSpans[static_cast<std::size_t>(y)].Widen(x, x + 1);
+    return static_cast<std::uint8_t>(kUnburnt - drop);
 }
 
 bool CABBurnTransition::BurnPixel(std::int32_t x, std::int32_t y) {
@@ -557,6 +687,8 @@ void CABBurnTransition::BurnStep() {
             PlayTransitionSound(GetStyleSheet()->GetNewBurnSound());
     }
     const std::int32_t groupedWidth = m_Width / kGroup * kGroup;
+    const bool wide = HasWideBurn();
+    const auto speed = static_cast<std::uint8_t>(m_BurnSpeed);
     for (std::int32_t y = 0; y < m_Height; ++y) {
         // The row is walked over its burning span, which is started afresh: the pixels that
         // catch fire meanwhile widen it as they catch, and those still burning after the walk
@@ -569,6 +701,32 @@ void CABBurnTransition::BurnStep() {
         BurnRowSpan burning;
         const std::uint8_t* row = &m_BurnMap[Cell(0, y)];
         std::int32_t x = walked.begin / kGroup * kGroup;
+        std::uint8_t* const heats = &m_BurnMap[Cell(0, y)];
+        std::uint8_t* const drawValues = &m_DrawMap[Cell(0, y)];
+        while (wide && x + kWideGroup <= groupedWidth && x < std::max(walked.end, live.end)) {
+            struct Spread {
+                CABBurnTransition* burn;
+                std::int32_t from, y;
+                void Rows(int lane, int fromRow, int toRow) {
+                    burn->SpreadToRows(from + lane, y, y + fromRow, y + toRow);
+                }
+                void Outside(int column) {
+                    if (from + column >= 0 && from + column < burn->m_Width)
+                        (void)burn->Ignite(from + column, y);
+                }
+                std::uint8_t Held(int column) { return burn->IgniteHeld(from + column, y); }
+            };
+            bool burned = false;
+            const std::uint32_t left =
+                BurnWideGroupAvx2(heats + x, drawValues + x, speed, burned, Spread{this, x, y});
+            if (burned)
+                m_Done = false;
+            // The groups of eight that still burn.
+            if (left != 0)
+                burning.Widen(x + __builtin_ctz(left) / kGroup * kGroup,
+                              x + (31 - __builtin_clz(left)) / kGroup * kGroup + kGroup);
+            x += kWideGroup;
+        }
         for (; x < groupedWidth && x < std::max(walked.end, live.end); x += kGroup) {
             // Unburnt and burnt-out pixels have nothing to burn, and burning none changes none.
             if (!IsAnyBurning(LoadGroup(row + x)))

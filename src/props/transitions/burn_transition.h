@@ -120,7 +120,11 @@ private:
     // Burns the pixels of the group from (x, y) from its pixel `first` on at once when none of
     // them spreads; false, with nothing changed, when one would.
     bool BurnGroupWithoutSpreading(std::int32_t x, std::int32_t y, std::int32_t first);
+    // The fire of (x, y) spreading to the rows `fromRow` to `toRow` of its square alone.
+    void SpreadToRows(std::int32_t x, std::int32_t y, std::int32_t fromRow, std::int32_t toRow);
     void SpreadAround(std::int32_t x, std::int32_t y);
+    // Sets an unburnt pixel of row y alight whose heat the caller holds; answers its heat.
+    std::uint8_t IgniteHeld(std::int32_t x, std::int32_t y);
 
     bool m_Done = false;
     // Without a style sheet the transition shows frame B at once.
