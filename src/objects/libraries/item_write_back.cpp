@@ -1,6 +1,7 @@
 #include "objects/libraries/item_write_back.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,21 +59,27 @@ bool HasByteOrderMark(const std::vector<char>& bytes) {
 // carriage return or a line feed, and the empty lines that splitting at each makes are blank.
 std::vector<std::string_view> ContentLineViews(const std::vector<char>& bytes) {
     std::vector<std::string_view> lines;
-    const std::string_view all(bytes.data(), bytes.size());
-    std::size_t start = 0;
-    while (start < all.size()) {
-        std::size_t end = all.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
-            end = all.size();
-        std::string_view text = all.substr(start, end - start);
-        start = end + 1;
+    const auto take = [&lines](std::string_view text) {
         const std::size_t first = text.find_first_not_of(" \t");
         if (first == std::string_view::npos)
-            continue;
+            return;
         text.remove_prefix(first);
-        if (text == "{" || text == "}")
-            continue;
-        lines.push_back(text);
+        if (text != "{" && text != "}")
+            lines.push_back(text);
+    };
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    while (at < end) {
+        // To the next line feed, and within that at each carriage return.
+        const void* feed = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+        const char* lineEnd = feed != nullptr ? static_cast<const char*>(feed) : end;
+        while (at < lineEnd) {
+            const void* cr = std::memchr(at, '\r', static_cast<std::size_t>(lineEnd - at));
+            const char* pieceEnd = cr != nullptr ? static_cast<const char*>(cr) : lineEnd;
+            take(std::string_view(at, static_cast<std::size_t>(pieceEnd - at)));
+            at = pieceEnd + (cr != nullptr ? 1 : 0);
+        }
+        at = feed != nullptr ? lineEnd + 1 : end;
     }
     std::sort(lines.begin(), lines.end());
     return lines;
