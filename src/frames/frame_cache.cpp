@@ -4,6 +4,7 @@
 
 #include "frames/frame_cache.h"
 
+#include <emmintrin.h>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -98,17 +99,12 @@ bool ReadLossless(CFrame& frame, CFileBuf& file) {
         std::uint64_t{size} != std::uint64_t{kPlaneCount} * width * height)
         return false;
     const std::uint32_t n = width * height;
-    for (std::uint32_t p = 0; p < kPlaneCount; ++p)
-        UndoByteDeltas({planes.get() + p * n, n});
     frame.Create(width, height, kCacheBits);
     if (n == 0)
         return true;
     if (!frame.GetPixels())
         return false;
-    std::uint8_t* pixels = frame.GetPixels();
-    for (std::uint32_t i = 0; i < n; ++i)
-        for (std::uint32_t p = 0; p < kPlaneCount; ++p)
-            pixels[4 * i + kPlaneByte[p]] = planes[p * n + i];
+    InterleaveDeltaPlanes(planes.get(), n, frame.GetPixels());
     return true;
 }
 
@@ -165,6 +161,73 @@ void DeltaCodeBytes(std::span<std::uint8_t> plane) {
 void UndoByteDeltas(std::span<std::uint8_t> plane) {
     for (std::size_t i = 1; i < plane.size(); ++i)
         plane[i] = static_cast<std::uint8_t>(plane[i] + plane[i - 1]);
+}
+
+namespace {
+
+// The running sum of the 16 bytes (mod 256), each lane the sum of itself and those before it.
+__m128i PrefixSumBytes(__m128i v) {
+    v = _mm_add_epi8(v, _mm_slli_si128(v, 1));
+    v = _mm_add_epi8(v, _mm_slli_si128(v, 2));
+    v = _mm_add_epi8(v, _mm_slli_si128(v, 4));
+    return _mm_add_epi8(v, _mm_slli_si128(v, 8));
+}
+
+std::uint8_t LastByte(__m128i v) {
+    return static_cast<std::uint8_t>(_mm_extract_epi16(v, 7) >> 8);
+}
+
+}  // namespace
+
+void InterleaveDeltaPlanes(const std::uint8_t* planes, std::uint32_t n, std::uint8_t* pixels) {
+    static_assert(
+        kPlaneByte[0] == 2 && kPlaneByte[1] == 1 && kPlaneByte[2] == 0 && kPlaneByte[3] == 3,
+        "the pixel's bytes are blue, green, red, alpha");
+    const std::uint8_t* red = planes;
+    const std::uint8_t* green = planes + n;
+    const std::uint8_t* blue = planes + 2 * std::size_t{n};
+    const std::uint8_t* alpha = planes + 3 * std::size_t{n};
+    // The value before the first pixel is 0, so its delta is its value.
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+    std::uint32_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i rv =
+            _mm_add_epi8(PrefixSumBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(red + i))),
+                         _mm_set1_epi8(static_cast<char>(r)));
+        const __m128i gv = _mm_add_epi8(
+            PrefixSumBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(green + i))),
+            _mm_set1_epi8(static_cast<char>(g)));
+        const __m128i bv = _mm_add_epi8(
+            PrefixSumBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blue + i))),
+            _mm_set1_epi8(static_cast<char>(b)));
+        const __m128i av = _mm_add_epi8(
+            PrefixSumBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + i))),
+            _mm_set1_epi8(static_cast<char>(a)));
+        r = LastByte(rv);
+        g = LastByte(gv);
+        b = LastByte(bv);
+        a = LastByte(av);
+        const __m128i bgLow = _mm_unpacklo_epi8(bv, gv);
+        const __m128i bgHigh = _mm_unpackhi_epi8(bv, gv);
+        const __m128i raLow = _mm_unpacklo_epi8(rv, av);
+        const __m128i raHigh = _mm_unpackhi_epi8(rv, av);
+        auto* out = reinterpret_cast<__m128i*>(pixels + 4 * std::size_t{i});
+        _mm_storeu_si128(out, _mm_unpacklo_epi16(bgLow, raLow));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(bgLow, raLow));
+        _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(bgHigh, raHigh));
+        _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(bgHigh, raHigh));
+    }
+    for (; i < n; ++i) {
+        r = static_cast<std::uint8_t>(r + red[i]);
+        g = static_cast<std::uint8_t>(g + green[i]);
+        b = static_cast<std::uint8_t>(b + blue[i]);
+        a = static_cast<std::uint8_t>(a + alpha[i]);
+        std::uint8_t* pixel = pixels + 4 * std::size_t{i};
+        pixel[kBlueByte] = b;
+        pixel[kGreenByte] = g;
+        pixel[kRedByte] = r;
+        pixel[kAlphaByte] = a;
+    }
 }
 
 bool EncodeFramePlanes(const CFrame& frame, CFileBuf& file) {

@@ -51,6 +51,10 @@ void QuantiseAlphaPlane(std::span<std::uint8_t> plane, std::uint32_t step);
 // byte i becomes byte i - byte i-1 (mod 256), against the values before coding; and back.
 void DeltaCodeBytes(std::span<std::uint8_t> plane);
 void UndoByteDeltas(std::span<std::uint8_t> plane);
+// The pixels of a lossless body: planes holds the delta-coded red, green, blue and alpha planes
+// of n pixels one after the other; each is undone and its bytes go to their place in the n
+// 32-bit pixels, in one pass over the planes.
+void InterleaveDeltaPlanes(const std::uint8_t* planes, std::uint32_t n, std::uint8_t* pixels);
 
 // The lossless body after its form byte: the four planes (red, green, blue, alpha) quantised and
 // delta-coded in one compressed block, then width and height. The frame is plain 32-bit.

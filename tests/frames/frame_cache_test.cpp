@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "foundation/containers/frame_build_settings.h"
 #include "foundation/files/file_open.h"
@@ -12,6 +13,7 @@
 #include "frames/images/tga_file_io.h"
 #include "frames/palette_holder.h"
 #include "objects/files/object_file_access.h"
+#include "pixels/pixel_access.h"
 #include "support/frames/frame_fixtures.h"
 #include "support/game_folder.h"
 
@@ -34,6 +36,29 @@ TEST(FrameCacheCoding, DeltasAreTakenAgainstTheValuesBeforeCoding) {
     EXPECT_EQ(plane, (std::vector<std::uint8_t>{10, 2, 249, 0, 250}));
     UndoByteDeltas(plane);
     EXPECT_EQ(plane, (std::vector<std::uint8_t>{10, 12, 5, 5, 255}));
+}
+
+TEST(FrameCacheCoding, PlanesAreUndoneAndInterleavedAsEachPlaneUndoneAlone) {
+    // Lengths around the sixteen pixels that are taken at once, and a picture's worth.
+    for (std::uint32_t n : {1u, 15u, 16u, 17u, 31u, 32u, 33u, 100u, 800u * 3u + 5u}) {
+        std::vector<std::uint8_t> planes(4 * std::size_t{n});
+        std::uint32_t seed = n * 2654435761u;
+        for (std::uint8_t& byte : planes) {
+            seed = seed * 1664525u + 1013904223u;
+            byte = static_cast<std::uint8_t>(seed >> 24);
+        }
+        std::vector<std::uint8_t> expected(4 * std::size_t{n});
+        std::vector<std::uint8_t> undone = planes;
+        const int byteOfPlane[4] = {kRedByte, kGreenByte, kBlueByte, kAlphaByte};
+        for (std::uint32_t p = 0; p < 4; ++p) {
+            UndoByteDeltas({undone.data() + p * n, n});
+            for (std::uint32_t i = 0; i < n; ++i)
+                expected[4 * i + byteOfPlane[p]] = undone[p * n + i];
+        }
+        std::vector<std::uint8_t> pixels(4 * std::size_t{n}, 0xAB);
+        InterleaveDeltaPlanes(planes.data(), n, pixels.data());
+        EXPECT_EQ(pixels, expected) << n;
+    }
 }
 
 TEST(FrameCacheCoding, JpegIsChosenOnlyWhenItClearlyPays) {

@@ -101,6 +101,30 @@ bool EveryPixelOpaqueEnough(const CFrame& frame) {
     return true;
 }
 
+// The 32-to-24 move of a frame whose rows follow one another: each pixel's four bytes move down
+// as one word (the byte after its colour lands where the next pixel's colour goes, before that
+// is written), the last pixel's three bytes alone. False, with nothing changed, for any other
+// row table.
+bool MoveColourWordsDown(CFrame& frame) {
+    const std::uint32_t width = frame.GetWidth();
+    const std::uint32_t* rows = frame.GetRowTable();
+    for (std::uint32_t y = 0; y < frame.GetHeight(); ++y)
+        if (rows[y] != static_cast<std::uint64_t>(y) * width)
+            return false;
+    const std::uint64_t n = static_cast<std::uint64_t>(width) * frame.GetHeight();
+    if (n == 0)
+        return true;
+    std::uint8_t* pixels = frame.GetPixels();
+    static_assert(kBlueByte < 3 && kGreenByte < 3 && kRedByte < 3);
+    for (std::uint64_t i = 0; i + 1 < n; ++i) {
+        std::uint32_t word;
+        std::memcpy(&word, pixels + 4 * i, 4);
+        std::memcpy(pixels + 3 * i, &word, 4);
+    }
+    std::memmove(pixels + 3 * (n - 1), pixels + 4 * (n - 1), 3);
+    return true;
+}
+
 float Scaled(std::uint8_t channel) {
     return static_cast<float>(channel) * kInverseByte;
 }
@@ -161,6 +185,8 @@ bool ConvertPlain(CFrame& frame, std::uint32_t target, bool dither) {
         DitherTo16(frame, sourceBytes);
         return true;
     }
+    if (sourceBits == 32 && target == 24 && MoveColourWordsDown(frame))
+        return true;
     if (sourceBits == 32 && target == 24) {
         // The colour bytes of each pixel move down over the alphas before them, as WriteValue
         // would write them, without the per-pixel choice of depths: a picture read at the start of

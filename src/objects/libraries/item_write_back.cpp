@@ -1,8 +1,10 @@
 #include "objects/libraries/item_write_back.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/files/file_buf.h"
@@ -38,6 +40,51 @@ std::vector<std::string> ContentLines(CFileBuf& file) {
     return lines;
 }
 
+// The whole of a file's bytes.
+std::vector<char> AllBytes(CFileBuf& file) {
+    std::vector<char> bytes(file.GetSize());
+    file.Seek(0);
+    if (!bytes.empty() &&
+        file.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size())) != bytes.size())
+        bytes.clear();
+    return bytes;
+}
+
+bool HasByteOrderMark(const std::vector<char>& bytes) {
+    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xFE;
+}
+
+// ContentLines of a file without a byte order mark, as views of its bytes: a line ends at a
+// carriage return or a line feed, and the empty lines that splitting at each makes are blank.
+std::vector<std::string_view> ContentLineViews(const std::vector<char>& bytes) {
+    std::vector<std::string_view> lines;
+    const auto take = [&lines](std::string_view text) {
+        const std::size_t first = text.find_first_not_of(" \t");
+        if (first == std::string_view::npos)
+            return;
+        text.remove_prefix(first);
+        if (text != "{" && text != "}")
+            lines.push_back(text);
+    };
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    while (at < end) {
+        // To the next line feed, and within that at each carriage return.
+        const void* feed = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+        const char* lineEnd = feed != nullptr ? static_cast<const char*>(feed) : end;
+        while (at < lineEnd) {
+            const void* cr = std::memchr(at, '\r', static_cast<std::size_t>(lineEnd - at));
+            const char* pieceEnd = cr != nullptr ? static_cast<const char*>(cr) : lineEnd;
+            take(std::string_view(at, static_cast<std::size_t>(pieceEnd - at)));
+            at = pieceEnd + (cr != nullptr ? 1 : 0);
+        }
+        at = feed != nullptr ? lineEnd + 1 : end;
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
 }  // namespace
 
 bool WriteBackItemFile(const CObject& object, const DString& path, OpenFlags openFlags) {
@@ -47,8 +94,6 @@ bool WriteBackItemFile(const CObject& object, const DString& path, OpenFlags ope
     CFileBuf original;
     if (!CFile_Open(original, path.View(), flags | kOpenRead | kOpenIntoMemory))
         return false;
-    std::vector<std::string> before = ContentLines(original);
-    original.Close();
 
     CObjectFileBuf written;
     ObjectIdMode mode = object.UsesObjectIds() ? ObjectIdMode::kUsesIds : ObjectIdMode::kNoIds;
@@ -58,9 +103,29 @@ bool WriteBackItemFile(const CObject& object, const DString& path, OpenFlags ope
     WriteAscii(object, written, true);
     if (!written.FinishReferences())
         return false;
-    written.Seek(0);
-    std::vector<std::string> after = ContentLines(written);
-    if (!std::includes(after.begin(), after.end(), before.begin(), before.end()))
+
+    // A level set runs to hundreds of kilobytes and is read at its first use: narrow text is
+    // compared in place, without a string made for each line.
+    const std::vector<char> beforeBytes = AllBytes(original);
+    const std::vector<char> afterBytes = AllBytes(written);
+    // A file already in today's form, as the shipped ones are, is left as it is at once.
+    if (!afterBytes.empty() && afterBytes == beforeBytes)
+        return true;
+    bool losesNothing = false;
+    if (HasByteOrderMark(beforeBytes) || HasByteOrderMark(afterBytes)) {
+        original.Seek(0);
+        written.Seek(0);
+        const std::vector<std::string> before = ContentLines(original);
+        const std::vector<std::string> after = ContentLines(written);
+        losesNothing = std::includes(after.begin(), after.end(), before.begin(), before.end());
+    } else {
+        const std::vector<std::string_view> before = ContentLineViews(beforeBytes);
+        const std::vector<std::string_view> after = ContentLineViews(afterBytes);
+        losesNothing = std::includes(after.begin(), after.end(), before.begin(), before.end());
+    }
+    original.Close();
+    if (!losesNothing)
         return false;
+    written.Seek(0);
     return WriteFileIfChanged(written, path.View(), flags);
 }

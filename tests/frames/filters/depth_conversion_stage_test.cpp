@@ -65,7 +65,7 @@ TEST_F(DepthConversion, PlainTrueColourBecomesSixteenBits) {
 TEST_F(DepthConversion, ThirtyTwoBitsBecomeTwentyFourOnlyWhenNearlyOpaque) {
     // Every pixel its own colour, so that each is seen to keep its own bytes as they move down
     // over the alphas before them, row after row.
-    constexpr std::int32_t kWidth = 5, kHeight = 3;
+    constexpr std::int32_t kWidth = 37, kHeight = 5;
     const auto colourOf = [](std::int32_t x, std::int32_t y) {
         return 0x010203u * static_cast<std::uint32_t>(1 + x + kWidth * y) + 0x400000u;
     };
