@@ -40,6 +40,16 @@ constexpr std::int32_t kLightningPointsPerUnit = 97;
 // No match has fixed the depth yet.
 constexpr std::int32_t kDepthUnset = INT32_MIN;
 
+// fmod(a, a full turn) for a of at least zero, to the bit: below two turns the remainder is one
+// exact subtraction, and only larger angles go to the division.
+float RemainderOfTurn(float a) {
+    if (a < kFullTurn)
+        return a;
+    if (a < 2 * kFullTurn)
+        return a - kFullTurn;
+    return std::fmod(a, kFullTurn);
+}
+
 // Whether the board primitive's angle matches the landed angle modulo its symmetry.
 bool AngleMatchesBySymmetry(const CParvelPrimitive& board, float landedAngle) {
     const CPropParvelShapePrimitiveStyleSheet* sheet = board.GetStyleSheet();
@@ -49,7 +59,7 @@ bool AngleMatchesBySymmetry(const CParvelPrimitive& board, float landedAngle) {
     const float step = kFullTurn / static_cast<float>(order);
     float d = board.GetAngle() - landedAngle;
     for (std::uint32_t k = 0; k < order; ++k) {
-        if (std::fabs(std::fmod(std::fabs(d) + kHalfTurn, kFullTurn) - kHalfTurn) < kAngleTolerance)
+        if (std::fabs(RemainderOfTurn(std::fabs(d) + kHalfTurn) - kHalfTurn) < kAngleTolerance)
             return true;
         d += step;
     }
