@@ -40,6 +40,16 @@ constexpr std::int32_t kLightningPointsPerUnit = 97;
 // No match has fixed the depth yet.
 constexpr std::int32_t kDepthUnset = INT32_MIN;
 
+// fmod(a, a full turn) for a of at least zero, to the bit: below two turns the remainder is one
+// exact subtraction, and only larger angles go to the division.
+float RemainderOfTurn(float a) {
+    if (a < kFullTurn)
+        return a;
+    if (a < 2 * kFullTurn)
+        return a - kFullTurn;
+    return std::fmod(a, kFullTurn);
+}
+
 // Whether the board primitive's angle matches the landed angle modulo its symmetry.
 bool AngleMatchesBySymmetry(const CParvelPrimitive& board, float landedAngle) {
     const CPropParvelShapePrimitiveStyleSheet* sheet = board.GetStyleSheet();
@@ -49,7 +59,7 @@ bool AngleMatchesBySymmetry(const CParvelPrimitive& board, float landedAngle) {
     const float step = kFullTurn / static_cast<float>(order);
     float d = board.GetAngle() - landedAngle;
     for (std::uint32_t k = 0; k < order; ++k) {
-        if (std::fabs(std::fmod(std::fabs(d) + kHalfTurn, kFullTurn) - kHalfTurn) < kAngleTolerance)
+        if (std::fabs(RemainderOfTurn(std::fabs(d) + kHalfTurn) - kHalfTurn) < kAngleTolerance)
             return true;
         d += step;
     }
@@ -86,6 +96,8 @@ const BoardPositionIndex& CPropParvelLevel::GetOpenIndex(std::uint32_t glyph) {
         m_OpenIndex.resize(glyph + 1);
         m_OpenIndexRevision.resize(glyph + 1, 0);
         m_OpenCells.resize(glyph + 1);
+        m_OpenMap.resize(glyph + 1);
+        m_OpenMapShape.resize(glyph + 1, {0, 0, 0});
     }
     BoardPositionIndex& index = m_OpenIndex[glyph];
     const CGameBoardOpenPrimitives* open = GetOpenRecord(glyph);
@@ -104,6 +116,7 @@ const BoardPositionIndex& CPropParvelLevel::GetOpenIndex(std::uint32_t glyph) {
         }
         index.Build();
         std::sort(cells.begin(), cells.end());
+        m_OpenMapShape[glyph] = {0, 0, 0};
         m_OpenIndexRevision[glyph] = revision;
     }
     return index;
@@ -112,6 +125,26 @@ const BoardPositionIndex& CPropParvelLevel::GetOpenIndex(std::uint32_t glyph) {
 std::span<const CPropParvelLevel::GridCell> CPropParvelLevel::GetOpenCells(std::uint32_t glyph) {
     (void)GetOpenIndex(glyph);
     return m_OpenCells[glyph];
+}
+
+std::span<const std::uint8_t> CPropParvelLevel::GetOpenMap(std::uint32_t glyph,
+                                                           const PrimitiveGrid& grid) {
+    const std::span<const GridCell> cells = GetOpenCells(glyph);
+    std::vector<std::uint8_t>& map = m_OpenMap[glyph];
+    // The map depends on the grid's counts alone.
+    const std::array<std::uint32_t, 3> shape{grid.GetUCount(), grid.GetVCount(), grid.GetWCount()};
+    if (m_OpenMapShape[glyph] != shape || map.size() != grid.GetEntryCount()) {
+        map.assign(grid.GetEntryCount(), 0);
+        for (const GridCell& cell : cells) {
+            const std::int32_t entry = grid.GetEntryIndex(static_cast<std::int32_t>(cell[0]),
+                                                          static_cast<std::int32_t>(cell[1]),
+                                                          static_cast<std::int32_t>(cell[2]));
+            if (entry >= 0)
+                map[static_cast<std::size_t>(entry)] = 1;
+        }
+        m_OpenMapShape[glyph] = shape;
+    }
+    return map;
 }
 
 // --- The fit tests -------------------------------------------------------------------------------
@@ -211,10 +244,12 @@ std::uint32_t CPropParvelLevel::TestForTighterFit(const CPropParvelShape& shape,
     const PrimitiveGrid* grid =
         gridType >= 0 ? GetPrimitiveGrid(static_cast<std::uint32_t>(gridType)) : nullptr;
     const std::span<const GridCell> openCells = GetOpenCells(lastGlyph);
+    const std::span<const std::uint8_t> openMap =
+        grid != nullptr ? GetOpenMap(lastGlyph, *grid) : std::span<const std::uint8_t>();
     std::uint32_t sum = 0;
     for (const CParvelPrimitive* board : m_Matched) {
         const std::uint32_t u = board->GetU(), v = board->GetV(), w = board->GetW();
-        sum += gridType >= 0 ? CountOpenNeighboursOn(grid, openCells, u, v, w)
+        sum += gridType >= 0 ? CountOpenNeighboursOn(grid, openCells, openMap, u, v, w)
                              : CountOpenNeighbours(lastGlyph, u, v, w);
         if (sum > bound)
             return kNoFit;
@@ -237,12 +272,15 @@ std::uint32_t CPropParvelLevel::CountOpenNeighbours(std::uint32_t glyph, std::ui
             return 0;
         gridType = static_cast<std::int32_t>(any->GetGridType());
     }
-    return CountOpenNeighboursOn(GetPrimitiveGrid(static_cast<std::uint32_t>(gridType)),
-                                 GetOpenCells(glyph), u, v, w);
+    const PrimitiveGrid* grid = GetPrimitiveGrid(static_cast<std::uint32_t>(gridType));
+    return CountOpenNeighboursOn(
+        grid, GetOpenCells(glyph),
+        grid != nullptr ? GetOpenMap(glyph, *grid) : std::span<const std::uint8_t>(), u, v, w);
 }
 
 std::uint32_t CPropParvelLevel::CountOpenNeighboursOn(const PrimitiveGrid* grid,
                                                       std::span<const GridCell> openCells,
+                                                      std::span<const std::uint8_t> openMap,
                                                       std::uint32_t u, std::uint32_t v,
                                                       std::uint32_t w) {
     const CParvelPrimitive* cell =
@@ -255,9 +293,19 @@ std::uint32_t CPropParvelLevel::CountOpenNeighboursOn(const PrimitiveGrid* grid,
     std::uint32_t count = 0;
     for (std::uint32_t i = 0; i < cell->GetNeighbourCount(); ++i) {
         const CParvelPrimitive* neighbour = cell->GetNeighbour(i);
-        if (neighbour != nullptr &&
-            std::binary_search(openCells.begin(), openCells.end(),
-                               GridCell{neighbour->GetU(), neighbour->GetV(), neighbour->GetW()}))
+        if (neighbour == nullptr)
+            continue;
+        const std::uint32_t nu = neighbour->GetU(), nv = neighbour->GetV(), nw = neighbour->GetW();
+        // A neighbour on the grid is read from the map; one the grid cannot place, from the
+        // sorted cells.
+        const std::int32_t entry =
+            openMap.size() == grid->GetEntryCount()
+                ? grid->GetEntryIndex(static_cast<std::int32_t>(nu), static_cast<std::int32_t>(nv),
+                                      static_cast<std::int32_t>(nw))
+                : -1;
+        if (entry >= 0
+                ? openMap[static_cast<std::size_t>(entry)] != 0
+                : std::binary_search(openCells.begin(), openCells.end(), GridCell{nu, nv, nw}))
             ++count;
     }
     return count;

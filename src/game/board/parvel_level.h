@@ -227,10 +227,15 @@ private:
     // index and rebuilt with it.
     using GridCell = std::array<std::uint32_t, 3>;
     std::span<const GridCell> GetOpenCells(std::uint32_t glyph);
-    // CountOpenNeighbours on the grid given, against the glyph's open cells.
+    // The glyph's open cells as a map over the entries of the grid given: an entry is 1 where an
+    // open cell lies. Built from the open cells when they or the grid change.
+    std::span<const std::uint8_t> GetOpenMap(std::uint32_t glyph, const PrimitiveGrid& grid);
+    // CountOpenNeighbours on the grid given, against the glyph's open cells and, when given, their
+    // map over that grid.
     static std::uint32_t CountOpenNeighboursOn(const PrimitiveGrid* grid,
-                                               std::span<const GridCell> openCells, std::uint32_t u,
-                                               std::uint32_t v, std::uint32_t w);
+                                               std::span<const GridCell> openCells,
+                                               std::span<const std::uint8_t> openMap,
+                                               std::uint32_t u, std::uint32_t v, std::uint32_t w);
     void MarkOpenIndexStale();
     void ScorePowerBuild(const CPropParvelShape& shape);
     // Lightning from a placed marked piece to the glyph's other marked piece, and its score.
@@ -296,6 +301,10 @@ private:
     std::vector<BoardPositionIndex> m_OpenIndex;
     std::vector<std::uint64_t> m_OpenIndexRevision;
     std::vector<std::vector<GridCell>> m_OpenCells;
+    // Per glyph: its open cells mapped over a grid's entries, and the U, V and W counts of the
+    // grid they were mapped on (all zero when the open cells changed since).
+    std::vector<std::vector<std::uint8_t>> m_OpenMap;
+    std::vector<std::array<std::uint32_t, 3>> m_OpenMapShape;
     std::vector<CParvelPrimitive*> m_Matched;
     // The glyphs in play with their open lists and indexes, for one fit test.
     struct LandingGlyph {
