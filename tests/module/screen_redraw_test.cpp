@@ -207,6 +207,29 @@ TEST_F(ScreenRedraw, WhatIsShownWhileALaserWormRevealsEqualsTheWholePicture) {
     EXPECT_EQ(differ, 0u) << "of " << partly.size() << " frames; the first is frame " << first;
 }
 
+// The burn's reveal marks only the pixels its fire changed, and the screen redraws only those.
+// A draw without time passing draws the same fire again, so the picture drawn whole is drawn in
+// the same run, every few frames of the fill and of the reveal of "Isis 4", which burns.
+TEST_F(ScreenRedraw, WhatIsShownWhileTheBurnRevealsEqualsTheWholePicture) {
+    (void)GetPlayerProfileSet().AddPlayer(DString("Tester"));
+    ASSERT_NO_FATAL_FAILURE(PlayLevel("Isis", 4));
+    CPropParvelLevelStyleSheet* style = GetCurrentLevelStyleSheet();
+    ASSERT_NE(style, nullptr);
+    CPropParvelGlyphStyleSheet* sheet = style->GetGlyph(0);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(dynamic_cast<CABBurnTransition*>(sheet->GetRevealTransition()), nullptr);
+    ASSERT_TRUE(sheet->GetRevealTransition()->MarksWhatItChanges());
+    fixtures::TestPlayer player(*m_Events, [this] { CheckedFrame(); });
+    ASSERT_TRUE(player.FillLevel(kSecondsForALevel)) << player.Failure();
+    const int checksBeforeTheReveal = m_Checks;
+    for (int i = 0; i < kSecondsForTheReveal * kFramesPerSecond && TopName() != "LevelWon"; ++i)
+        CheckedFrame();
+    ASSERT_EQ(TopName(), "LevelWon");
+    // The reveal takes seconds, a check every few frames.
+    EXPECT_GT(m_Checks - checksBeforeTheReveal, 20);
+    EXPECT_EQ(m_Mismatches, 0) << "of " << m_Checks << " checks; first on " << m_FirstMismatch;
+}
+
 // A switch of the display mode starts the screen's picture anew, black. Whatever asks for it
 // (Alt+Enter on any screen, the options' box), the next frame shows the whole picture again, in
 // both directions; and the Enter of Alt+Enter answers no screen, though Enter answers each of

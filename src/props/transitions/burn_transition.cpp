@@ -157,12 +157,15 @@ struct DrawColumns {
 };
 
 // The rows [0, height) of the draw map over the frames, each row's columns of its span alone,
-// the rows' first pixels found once each.
+// the rows' first pixels found once each. Each row's span becomes the columns it drew, empty
+// when it drew none.
 template <bool kIntense>
-[[gnu::always_inline]] inline bool DrawBurningRowsOf(
-    std::uint8_t* drawMap, const BurnRowSpan* spans, std::int32_t mapWidth, std::int32_t width,
-    std::int32_t height, CFrameInterface& destination, const CFrame& frameA, const CFrame& frameB,
-    const FireAddends* addends) {
+[[gnu::always_inline]] inline bool DrawBurningRowsOf(std::uint8_t* drawMap, BurnRowSpan* spans,
+                                                     std::int32_t mapWidth, std::int32_t width,
+                                                     std::int32_t height,
+                                                     CFrameInterface& destination,
+                                                     const CFrame& frameA, const CFrame& frameB,
+                                                     const FireAddends* addends) {
     const std::int64_t aStep = frameA.GetBytesPerPixel();
     const std::int64_t bStep = frameB.GetBytesPerPixel();
     const std::int64_t destinationStep = destination.GetBytesPerPixel();
@@ -176,10 +179,12 @@ template <bool kIntense>
         std::uint8_t* const out = destination.PixelAddress(0, y);
         const std::uint8_t* const aRow = frameA.PixelAddress(0, y);
         const std::uint8_t* const bRow = frameB.PixelAddress(0, y);
+        BurnRowSpan drawn;
         auto drawAt = [&](std::int32_t x) __attribute__((always_inline)) {
             const std::uint8_t v = row[x];
             if (v == CABBurnTransition::kNothingToDraw)
                 return;
+            drawn.Widen(x, x + 1);
             if (kIntense && addends != nullptr) {
                 DrawIntensePixel(out + x * 4, aRow + x * 4, bRow + x * 4, v, (*addends)[v]);
                 row[x] = v == CABBurnTransition::kBurntOut ? CABBurnTransition::kNothingToDraw : v;
@@ -197,6 +202,7 @@ template <bool kIntense>
         }
         for (std::int32_t x = columns.restBegin; x < columns.restEnd; ++x)
             drawAt(x);
+        spans[y] = drawn;
     }
     return drew;
 }
@@ -262,7 +268,7 @@ template <bool kIntense>
     return true;
 }
 
-[[gnu::target("avx2")]] bool DrawIntenseRowsAvx2(std::uint8_t* drawMap, const BurnRowSpan* spans,
+[[gnu::target("avx2")]] bool DrawIntenseRowsAvx2(std::uint8_t* drawMap, BurnRowSpan* spans,
                                                  std::int32_t mapWidth, std::int32_t width,
                                                  std::int32_t height, const PixelRows32& out,
                                                  const PixelRows32& a, const PixelRows32& b,
@@ -274,10 +280,12 @@ template <bool kIntense>
         const DrawColumns columns(spans[y], width);
         std::uint8_t* row =
             drawMap + static_cast<std::size_t>(y) * static_cast<std::size_t>(mapWidth);
+        BurnRowSpan drawn;
         for (std::int32_t x = columns.groupsBegin; x < columns.groupsEnd; x += kGroup) {
             if (LoadGroup(row + x) == kGroupAllUnburnt)
                 continue;
-            drew |= DrawIntenseGroupAvx2(row + x, out.At(x, y), a.At(x, y), b.At(x, y), addends);
+            if (DrawIntenseGroupAvx2(row + x, out.At(x, y), a.At(x, y), b.At(x, y), addends))
+                drawn.Widen(x, x + kGroup);
         }
         for (std::int32_t x = columns.restBegin; x < columns.restEnd; ++x) {
             const std::uint8_t v = row[x];
@@ -285,8 +293,10 @@ template <bool kIntense>
                 continue;
             DrawIntensePixel(out.At(x, y), a.At(x, y), b.At(x, y), v, addends[v]);
             row[x] = v == CABBurnTransition::kBurntOut ? CABBurnTransition::kNothingToDraw : v;
-            drew = true;
+            drawn.Widen(x, x + 1);
         }
+        drew |= !drawn.IsEmpty();
+        spans[y] = drawn;
     }
     return drew;
 }
@@ -405,7 +415,7 @@ template <typename Spread>
 }
 
 template <bool kIntense>
-bool DrawBurningRows(std::uint8_t* drawMap, const BurnRowSpan* spans, std::int32_t mapWidth,
+bool DrawBurningRows(std::uint8_t* drawMap, BurnRowSpan* spans, std::int32_t mapWidth,
                      std::int32_t width, std::int32_t height, CFrameInterface& destination,
                      const CFrame& frameA, const CFrame& frameB) {
     if (kIntense && frameA.GetBitsPerPixel() == 32 && frameB.GetBitsPerPixel() == 32 &&
@@ -770,7 +780,6 @@ void CABBurnTransition::Draw(CFrameInterface& destination) {
                   static_cast<std::int32_t>(destination.GetHeight())});
     if (width <= 0 || height <= 0 || destination.GetBitsPerPixel() != 32 || m_DrawMap.empty())
         return;
-    (void)destination.GetPixelsForWrite(destination.GetRect());
     // The intense blend keeps the transition running while any pixel is drawn.
     if (GetStyleSheet()->IsIntenseFireBlend()) {
         if (DrawBurningRows<true>(m_DrawMap.data(), m_DrawSpans.data(), m_Width, width, height,
@@ -779,6 +788,21 @@ void CABBurnTransition::Draw(CFrameInterface& destination) {
     } else {
         (void)DrawBurningRows<false>(m_DrawMap.data(), m_DrawSpans.data(), m_Width, width, height,
                                      destination, *m_FrameA, *m_FrameB);
+    }
+    // The rows' spans now hold the columns drawn, which are what a destination that marks what
+    // is drawn into it is told of: rows drawn over the same columns as one rectangle.
+    const std::int32_t originX = destination.GetOriginX();
+    const std::int32_t originY = destination.GetOriginY();
+    for (std::int32_t y = 0; y < height;) {
+        const BurnRowSpan drawn = m_DrawSpans[static_cast<std::size_t>(y)];
+        std::int32_t end = y + 1;
+        while (end < height && m_DrawSpans[static_cast<std::size_t>(end)].begin == drawn.begin &&
+               m_DrawSpans[static_cast<std::size_t>(end)].end == drawn.end)
+            ++end;
+        if (!drawn.IsEmpty())
+            (void)destination.GetPixelsForWrite(
+                {originX + drawn.begin, originY + y, originX + drawn.end, originY + end});
+        y = end;
     }
     // What a drawn row has left to draw are its burning pixels: each keeps its heat there.
     for (std::int32_t y = 0; y < height; ++y)

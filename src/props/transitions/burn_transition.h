@@ -92,6 +92,8 @@ public:
     void Draw(CFrameInterface& destination) override;
     void Restart() override;
     void ReleaseWorkingMemory() override;
+    // Only the pixels whose fire changed are written, and marked as written.
+    bool MarksWhatItChanges() const override { return true; }
 
     // Null when the library holds no style sheet.
     CABBurnTransitionStyleSheet* GetStyleSheet() const;
