@@ -154,6 +154,9 @@ BENCHMARK(BM_TransitionPasses<CABGlowTransition>)->Iterations(3)->Unit(benchmark
 BENCHMARK(BM_TransitionPasses<CABWaterfallTransition>)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransitionPasses<CABLaserWormTransition>)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_AlphaFadeFrame(benchmark::State& state) {
     StartDrawing();

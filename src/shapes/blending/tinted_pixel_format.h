@@ -72,6 +72,40 @@ inline Bgra8 TintFromAggColor(const agg::rgba& colour) {
     }
     return i;
 }
+
+// The same rule straight from texels in frame order (blue, green, red, alpha), as a texture
+// drawn at its own place gives them: answers how many pixels it drew, whole groups from the
+// start; the caller draws the rest.
+[[gnu::target("avx2")]] inline unsigned LeaveOrCopyPlainTexelGroups(std::uint8_t* p, unsigned len,
+                                                                    const std::uint8_t* texels,
+                                                                    const agg::int8u* covers) {
+    const __m256i skipUpTo = _mm256_set1_epi32(static_cast<int>(BlendPlain::kSkipCovered));
+    const __m256i copyBelow = _mm256_set1_epi32(static_cast<int>(BlendPlain::kCopyCovered));
+    constexpr unsigned kGroup = 8;
+    constexpr unsigned kPixel = BgraPixelFormatBase::pix_width;
+    unsigned i = 0;
+    for (; i + kGroup <= len; i += kGroup) {
+        const std::uint8_t* texel = texels + i * kPixel;
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texel));
+        const __m256i cover =
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(covers + i)));
+        const __m256i weight = _mm256_mullo_epi32(_mm256_srli_epi32(c, 24), cover);
+        const __m256i drawn = _mm256_cmpgt_epi32(weight, skipUpTo);
+        if (_mm256_testz_si256(drawn, drawn))
+            continue;
+        std::uint8_t* out = p + i * kPixel;
+        if (_mm256_testz_si256(_mm256_cmpgt_epi32(copyBelow, weight), _mm256_set1_epi32(-1))) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), c);
+            continue;
+        }
+        for (unsigned k = 0; k < kGroup; ++k) {
+            const std::uint8_t* t = texel + k * kPixel;
+            BlendPlain::BlendCovered(out + k * kPixel, Bgra8{t[0], t[1], t[2], t[3]}, Bgra8{},
+                                     covers[i + k]);
+        }
+    }
+    return i;
+}
 #endif
 
 template <class Blender>

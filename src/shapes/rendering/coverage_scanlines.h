@@ -3,7 +3,9 @@
 // a source of scanlines over a recording that the library's scanline renderers take in place of
 // the rasteriser. Only code in shapes/ includes this header.
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "shapes/rendering/shape2d_coverage.h"
@@ -28,6 +30,8 @@ void RecordCoverage(Shape2DCoverage& coverage, const Shape2DCoverage::Placement&
 class CoverageScanlines {
 public:
     explicit CoverageScanlines(const Shape2DCoverage& coverage) : m_Coverage(coverage) {}
+
+    const Shape2DCoverage& GetCoverage() const { return m_Coverage; }
 
     bool rewind_scanlines() {
         m_Next = 0;
@@ -55,3 +59,25 @@ private:
     const Shape2DCoverage& m_Coverage;
     std::size_t m_Next = 0;
 };
+
+// The recorded spans cut to a renderer base's clip box as its span operations cut them, each
+// handed to run(x, y, len, covers) in buffer pixels: what the library's scanline renderers do
+// with the recording, without feeding a scanline first.
+template <class RendererBase, class Run>
+void ForEachClippedSpan(const Shape2DCoverage& coverage, const RendererBase& base, Run&& run) {
+    for (const Shape2DCoverage::Span& span : coverage.GetSpans()) {
+        if (span.y < base.ymin() || span.y > base.ymax())
+            continue;
+        std::int32_t x = span.x;
+        const std::uint8_t* covers = coverage.GetCovers(span);
+        if (x < base.xmin()) {
+            covers += base.xmin() - x;
+            x = base.xmin();
+        }
+        const std::int64_t end = std::min<std::int64_t>(std::int64_t{span.x} + span.length,
+                                                        std::int64_t{base.xmax()} + 1);
+        if (end <= x)
+            continue;
+        run(x, span.y, static_cast<unsigned>(end - x), covers);
+    }
+}

@@ -5,6 +5,8 @@
 #include <agg_renderer_scanline.h>
 #include <agg_scanline_u.h>
 
+#include <type_traits>
+
 #include "foundation/profiling/profile_zone.h"
 #include "objects/reflection/class_registration.h"
 #include "shapes/paths/shape2d_path.h"
@@ -36,6 +38,16 @@ void FillWith(Scanlines& scanlines, agg::scanline_u8& scanline, AggRenderingBuff
     SolidPixelFormat<Mode> format(buffer);
     agg::renderer_base<SolidPixelFormat<Mode>> base(format);
     ShapePlacement::SetClipBox(base, renderable, frame);
+    if constexpr (std::is_same_v<Scanlines, CoverageScanlines>) {
+        // A kept coverage's spans go to the pixels as they are, cut to the clip box.
+        const agg::rgba8 colour = ShapePlacement::SolidColour(renderable);
+        ForEachClippedSpan(
+            scanlines.GetCoverage(), base,
+            [&](std::int32_t x, std::int32_t y, unsigned len, const agg::int8u* covers) {
+                format.blend_solid_hspan(x, y, len, colour, covers);
+            });
+        return;
+    }
     agg::renderer_scanline_aa_solid<agg::renderer_base<SolidPixelFormat<Mode>>> solid(base);
     solid.color(ShapePlacement::SolidColour(renderable));
     agg::render_scanlines(scanlines, scanline, solid);

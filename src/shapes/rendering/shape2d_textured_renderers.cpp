@@ -1,7 +1,9 @@
 #include "shapes/rendering/shape2d_textured_renderers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <type_traits>
 
 #include <agg_image_accessors.h>
@@ -201,6 +203,52 @@ void FillWithTexture(Scanlines& scanlines, TexturedFillState& state,
     agg::render_scanlines_aa(scanlines, state.scanline, base, state.spans, pattern);
 }
 
+// The plain rule from a kept coverage, where every covered pixel takes the texel at its own
+// position plus the offsets without wrapping: the same pixels as the general fill, each covered
+// pixel meeting its texel read straight from the texture's row. False, with nothing drawn, where
+// some covered pixel would take a wrapped texel.
+bool FillPlainFromCoverage(const Shape2DCoverage& coverage, AggRenderingBuffer& destination,
+                           const AggRenderingBuffer& texels, const CRenderableObject& renderable,
+                           const CFrameInterface& frame, std::int32_t offsetX,
+                           std::int32_t offsetY) {
+    const std::span<const Shape2DCoverage::Span> spans = coverage.GetSpans();
+    if (spans.empty())
+        return true;
+    // The spans run from the top row down.
+    const std::int64_t left = std::int64_t{coverage.GetLeft()} + offsetX;
+    const std::int64_t right = std::int64_t{coverage.GetRight()} + offsetX;
+    const std::int64_t top = std::int64_t{spans.front().y} + offsetY;
+    const std::int64_t bottom = std::int64_t{spans.back().y} + offsetY;
+    if (left < 0 || top < 0 || right >= std::int64_t{texels.width()} ||
+        bottom >= std::int64_t{texels.height()})
+        return false;
+    using Format = TintedPixelFormat<BlendPlain>;
+    Format format(destination, ShapePlacement::TintOf(renderable));
+    agg::renderer_base<Format> base(format);
+    ShapePlacement::SetClipBox(base, renderable, frame);
+    constexpr std::int32_t kPixel = BgraPixelFormatBase::pix_width;
+    ForEachClippedSpan(
+        coverage, base,
+        [&](std::int32_t x, std::int32_t y, unsigned len, const agg::int8u* covers) {
+            std::uint8_t* p = destination.row_ptr(y) + static_cast<std::ptrdiff_t>(x) * kPixel;
+            const std::uint8_t* texel =
+                texels.row_ptr(y + offsetY) + static_cast<std::ptrdiff_t>(x + offsetX) * kPixel;
+#ifdef PARVEL_VECTOR_ROWS
+            if (GetRowLevel() >= RowLevel::kAvx2) {
+                const unsigned done = LeaveOrCopyPlainTexelGroups(p, len, texel, covers);
+                p += done * kPixel;
+                texel += done * kPixel;
+                covers += done;
+                len -= done;
+            }
+#endif
+            for (; len > 0; --len, p += kPixel, texel += kPixel, ++covers)
+                BlendPlain::BlendCovered(p, Bgra8{texel[0], texel[1], texel[2], texel[3]}, Bgra8{},
+                                         *covers);
+        });
+    return true;
+}
+
 // --- The textured outline -----------------------------------------------------------------
 
 using RibbonFilter = agg::pattern_filter_bilinear_rgba8;
@@ -276,7 +324,11 @@ bool CShape2DTexturedShapeRenderer::Render(CFrameInterface& frame) {
             FillWithTexture<Blender, agg::wrap_mode_repeat_auto_pow2>(
                 scanlines, state, destination, texels, *this, frame, offsetX, offsetY);
     };
-    WithBlender(ChooseBlend(*this), [&]<class Blender>() {
+    const TextureBlend blend = ChooseBlend(*this);
+    if (m_Coverage != nullptr && blend == TextureBlend::Plain && !reflect &&
+        FillPlainFromCoverage(*m_Coverage, destination, texels, *this, frame, offsetX, offsetY))
+        return true;
+    WithBlender(blend, [&]<class Blender>() {
         if (m_Coverage != nullptr) {
             CoverageScanlines recorded(*m_Coverage);
             fill.template operator()<Blender>(recorded);

@@ -16,6 +16,7 @@
 #include "props/transitions/burn_transition.h"
 #include "props/transitions/flip_transition.h"
 #include "props/transitions/glow_transition.h"
+#include "props/transitions/laser_worm_transition.h"
 #include "props/transitions/waterfall_transition.h"
 #include "support/props/transition_fixtures.h"
 
@@ -140,6 +141,28 @@ TEST_P(RevealFramesTest, TheGlowDrawsTheSameFrames) {
     const RunFigures figures = Run(glow);
     EXPECT_EQ(figures.frames, 154);
     EXPECT_EQ(figures.hash, 9353317138804649706ULL);
+}
+
+// The trails are painted back from each piece's kept coverage, from lasers inside the picture
+// and from lasers that start outside it, whose strokes and trails reach over its edges.
+TEST_P(RevealFramesTest, TheLaserWormDrawsTheSameFrames) {
+    struct Case {
+        LaserSpawnType spawn;
+        std::int32_t lasers;
+        RunFigures expected;
+    };
+    for (const Case& test : {Case{LaserSpawnType::kRandom, 4, {94, 17469951780250360548ULL}},
+                             Case{LaserSpawnType::kFromEdges, 6, {75, 15415459839299130367ULL}}}) {
+        SCOPED_TRACE(static_cast<int>(test.spawn));
+        CABLaserWormTransition laser;
+        laser.ResetToDefaults();
+        laser.SetTypes(LaserMoveType::kNormal, 1, test.spawn);
+        laser.SetLaserCount(test.lasers);
+        GetRandom().Seed(4321);
+        const RunFigures figures = Run(laser);
+        EXPECT_EQ(figures.frames, test.expected.frames);
+        EXPECT_EQ(figures.hash, test.expected.hash);
+    }
 }
 
 std::string RowLevelName(const testing::TestParamInfo<RowLevel>& info) {
