@@ -156,20 +156,70 @@ struct DrawColumns {
     }
 };
 
+// Where a Draw drew, gathered in cells of 32 x 32 pixels (the tiles in which a frame that marks
+// what is drawn into it keeps its marks) and handed to the destination as written, a rectangle
+// for each cell drawn into: the whole fronts of a fire, without the burnt-out and unburnt
+// pixels between them. Rows come from the top, so a band of cells is handed on once the rows
+// have passed it.
+class DrawnArea {
+public:
+    DrawnArea(CFrameInterface& destination, std::int32_t width)
+        : m_Destination(destination),
+          m_Cells(static_cast<std::size_t>((width + kCell - 1) >> kCellShift)) {}
+    ~DrawnArea() { HandOnBand(); }
+
+    // Pixels [x, end) of row y, which lie in one cell.
+    void Add(std::int32_t x, std::int32_t end, std::int32_t y) {
+        if ((y >> kCellShift) != m_Band) {
+            HandOnBand();
+            m_Band = y >> kCellShift;
+        }
+        Cell& cell = m_Cells[static_cast<std::size_t>(x >> kCellShift)];
+        if (cell.columns.IsEmpty())
+            cell.top = y;
+        cell.columns.Widen(x, end);
+        cell.bottom = y + 1;
+        m_Drew = true;
+    }
+    bool Drew() const { return m_Drew; }
+
+private:
+    static constexpr std::int32_t kCellShift = 5;
+    static constexpr std::int32_t kCell = 1 << kCellShift;
+    struct Cell {
+        BurnRowSpan columns;
+        std::int32_t top = 0, bottom = 0;
+    };
+
+    void HandOnBand() {
+        const std::int32_t originX = m_Destination.GetOriginX();
+        const std::int32_t originY = m_Destination.GetOriginY();
+        for (Cell& cell : m_Cells) {
+            if (cell.columns.IsEmpty())
+                continue;
+            (void)m_Destination.GetPixelsForWrite({originX + cell.columns.begin, originY + cell.top,
+                                                   originX + cell.columns.end,
+                                                   originY + cell.bottom});
+            cell = Cell{};
+        }
+    }
+
+    CFrameInterface& m_Destination;
+    std::vector<Cell> m_Cells;
+    std::int32_t m_Band = -1;
+    bool m_Drew = false;
+};
+
 // The rows [0, height) of the draw map over the frames, each row's columns of its span alone,
-// the rows' first pixels found once each. Each row's span becomes the columns it drew, empty
-// when it drew none.
+// the rows' first pixels found once each; what is drawn is added to the area.
 template <bool kIntense>
-[[gnu::always_inline]] inline bool DrawBurningRowsOf(std::uint8_t* drawMap, BurnRowSpan* spans,
-                                                     std::int32_t mapWidth, std::int32_t width,
-                                                     std::int32_t height,
-                                                     CFrameInterface& destination,
-                                                     const CFrame& frameA, const CFrame& frameB,
-                                                     const FireAddends* addends) {
+[[gnu::always_inline]] inline void DrawBurningRowsOf(
+    std::uint8_t* drawMap, const BurnRowSpan* spans, std::int32_t mapWidth, std::int32_t width,
+    std::int32_t height, CFrameInterface& destination, const CFrame& frameA, const CFrame& frameB,
+    const FireAddends* addends, DrawnArea& area) {
     const std::int64_t aStep = frameA.GetBytesPerPixel();
     const std::int64_t bStep = frameB.GetBytesPerPixel();
     const std::int64_t destinationStep = destination.GetBytesPerPixel();
-    bool drew = false;
     for (std::int32_t y = 0; y < height; ++y) {
         if (spans[y].IsEmpty())
             continue;
@@ -179,12 +229,11 @@ template <bool kIntense>
         std::uint8_t* const out = destination.PixelAddress(0, y);
         const std::uint8_t* const aRow = frameA.PixelAddress(0, y);
         const std::uint8_t* const bRow = frameB.PixelAddress(0, y);
-        BurnRowSpan drawn;
         auto drawAt = [&](std::int32_t x) __attribute__((always_inline)) {
             const std::uint8_t v = row[x];
             if (v == CABBurnTransition::kNothingToDraw)
                 return;
-            drawn.Widen(x, x + 1);
+            area.Add(x, x + 1, y);
             if (kIntense && addends != nullptr) {
                 DrawIntensePixel(out + x * 4, aRow + x * 4, bRow + x * 4, v, (*addends)[v]);
                 row[x] = v == CABBurnTransition::kBurntOut ? CABBurnTransition::kNothingToDraw : v;
@@ -192,7 +241,6 @@ template <bool kIntense>
                 row[x] = DrawBurningPixel<kIntense>(out + x * destinationStep, aRow + x * aStep,
                                                     bRow + x * bStep, v);
             }
-            drew = true;
         };
         for (std::int32_t x = columns.groupsBegin; x < columns.groupsEnd; x += kGroup) {
             if (LoadGroup(row + x) == kGroupAllUnburnt)
@@ -202,9 +250,7 @@ template <bool kIntense>
         }
         for (std::int32_t x = columns.restBegin; x < columns.restEnd; ++x)
             drawAt(x);
-        spans[y] = drawn;
     }
-    return drew;
 }
 
 // Eight pixels of the intense blend at once, those with nothing to draw left as they are: the
@@ -268,24 +314,22 @@ template <bool kIntense>
     return true;
 }
 
-[[gnu::target("avx2")]] bool DrawIntenseRowsAvx2(std::uint8_t* drawMap, BurnRowSpan* spans,
+[[gnu::target("avx2")]] void DrawIntenseRowsAvx2(std::uint8_t* drawMap, const BurnRowSpan* spans,
                                                  std::int32_t mapWidth, std::int32_t width,
                                                  std::int32_t height, const PixelRows32& out,
                                                  const PixelRows32& a, const PixelRows32& b,
-                                                 const FireAddends& addends) {
-    bool drew = false;
+                                                 const FireAddends& addends, DrawnArea& area) {
     for (std::int32_t y = 0; y < height; ++y) {
         if (spans[y].IsEmpty())
             continue;
         const DrawColumns columns(spans[y], width);
         std::uint8_t* row =
             drawMap + static_cast<std::size_t>(y) * static_cast<std::size_t>(mapWidth);
-        BurnRowSpan drawn;
         for (std::int32_t x = columns.groupsBegin; x < columns.groupsEnd; x += kGroup) {
             if (LoadGroup(row + x) == kGroupAllUnburnt)
                 continue;
             if (DrawIntenseGroupAvx2(row + x, out.At(x, y), a.At(x, y), b.At(x, y), addends))
-                drawn.Widen(x, x + kGroup);
+                area.Add(x, x + kGroup, y);
         }
         for (std::int32_t x = columns.restBegin; x < columns.restEnd; ++x) {
             const std::uint8_t v = row[x];
@@ -293,12 +337,9 @@ template <bool kIntense>
                 continue;
             DrawIntensePixel(out.At(x, y), a.At(x, y), b.At(x, y), v, addends[v]);
             row[x] = v == CABBurnTransition::kBurntOut ? CABBurnTransition::kNothingToDraw : v;
-            drawn.Widen(x, x + 1);
+            area.Add(x, x + 1, y);
         }
-        drew |= !drawn.IsEmpty();
-        spans[y] = drawn;
     }
-    return drew;
 }
 
 // The vector forms follow the level of the row kernels, which tests set to each in turn.
@@ -415,21 +456,25 @@ template <typename Spread>
 }
 
 template <bool kIntense>
-bool DrawBurningRows(std::uint8_t* drawMap, BurnRowSpan* spans, std::int32_t mapWidth,
+// Answers whether it drew any pixel; what it drew is marked in the destination.
+bool DrawBurningRows(std::uint8_t* drawMap, const BurnRowSpan* spans, std::int32_t mapWidth,
                      std::int32_t width, std::int32_t height, CFrameInterface& destination,
                      const CFrame& frameA, const CFrame& frameB) {
+    DrawnArea area(destination, width);
     if (kIntense && frameA.GetBitsPerPixel() == 32 && frameB.GetBitsPerPixel() == 32 &&
         destination.GetBitsPerPixel() == 32) {
         const FireAddends addends = MakeFireAddends();
         if (HasAvx2())
-            return DrawIntenseRowsAvx2(drawMap, spans, mapWidth, width, height,
-                                       PixelRows32(destination), PixelRows32(frameA),
-                                       PixelRows32(frameB), addends);
-        return DrawBurningRowsOf<true>(drawMap, spans, mapWidth, width, height, destination, frameA,
-                                       frameB, &addends);
+            DrawIntenseRowsAvx2(drawMap, spans, mapWidth, width, height, PixelRows32(destination),
+                                PixelRows32(frameA), PixelRows32(frameB), addends, area);
+        else
+            DrawBurningRowsOf<true>(drawMap, spans, mapWidth, width, height, destination, frameA,
+                                    frameB, &addends, area);
+    } else {
+        DrawBurningRowsOf<kIntense>(drawMap, spans, mapWidth, width, height, destination, frameA,
+                                    frameB, nullptr, area);
     }
-    return DrawBurningRowsOf<kIntense>(drawMap, spans, mapWidth, width, height, destination, frameA,
-                                       frameB, nullptr);
+    return area.Drew();
 }
 
 std::uint32_t PackColour(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
@@ -788,21 +833,6 @@ void CABBurnTransition::Draw(CFrameInterface& destination) {
     } else {
         (void)DrawBurningRows<false>(m_DrawMap.data(), m_DrawSpans.data(), m_Width, width, height,
                                      destination, *m_FrameA, *m_FrameB);
-    }
-    // The rows' spans now hold the columns drawn, which are what a destination that marks what
-    // is drawn into it is told of: rows drawn over the same columns as one rectangle.
-    const std::int32_t originX = destination.GetOriginX();
-    const std::int32_t originY = destination.GetOriginY();
-    for (std::int32_t y = 0; y < height;) {
-        const BurnRowSpan drawn = m_DrawSpans[static_cast<std::size_t>(y)];
-        std::int32_t end = y + 1;
-        while (end < height && m_DrawSpans[static_cast<std::size_t>(end)].begin == drawn.begin &&
-               m_DrawSpans[static_cast<std::size_t>(end)].end == drawn.end)
-            ++end;
-        if (!drawn.IsEmpty())
-            (void)destination.GetPixelsForWrite(
-                {originX + drawn.begin, originY + y, originX + drawn.end, originY + end});
-        y = end;
     }
     // What a drawn row has left to draw are its burning pixels: each keeps its heat there.
     for (std::int32_t y = 0; y < height; ++y)
