@@ -8,7 +8,9 @@
 // Span colours are the library's rgba8 (named channels), the frame bytes blue, green, red, alpha;
 // each channel meets the same channel of the tint and of the pixel.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include <agg_basics.h>
 #include <agg_color_rgba.h>
@@ -74,37 +76,66 @@ inline Bgra8 TintFromAggColor(const agg::rgba& colour) {
 }
 
 // The same rule straight from texels in frame order (blue, green, red, alpha), as a texture
-// drawn at its own place gives them: answers how many pixels it drew, whole groups from the
-// start; the caller draws the rest.
-[[gnu::target("avx2")]] inline unsigned LeaveOrCopyPlainTexelGroups(std::uint8_t* p, unsigned len,
-                                                                    const std::uint8_t* texels,
-                                                                    const agg::int8u* covers) {
+// drawn at its own place gives them, over a whole run, eight pixels at a time and the last few
+// under a mask: each pixel is left, copied, or has its blue, green and red blended as
+// BlendPlain::BlendCovered does, in 32-bit lanes.
+[[gnu::target("avx2")]] inline void BlendPlainTexelRunAvx2(std::uint8_t* p, unsigned len,
+                                                           const std::uint8_t* texels,
+                                                           const agg::int8u* covers) {
     const __m256i skipUpTo = _mm256_set1_epi32(static_cast<int>(BlendPlain::kSkipCovered));
     const __m256i copyBelow = _mm256_set1_epi32(static_cast<int>(BlendPlain::kCopyCovered));
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    const __m256i alphaByte = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     constexpr unsigned kGroup = 8;
     constexpr unsigned kPixel = BgraPixelFormatBase::pix_width;
-    unsigned i = 0;
-    for (; i + kGroup <= len; i += kGroup) {
-        const std::uint8_t* texel = texels + i * kPixel;
-        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texel));
+    for (unsigned i = 0; i < len; i += kGroup) {
+        const unsigned count = std::min(kGroup, len - i);
+        const bool whole = count == kGroup;
+        // The lanes of the run's pixels, and their covers (none past the run).
+        const __m256i inRun = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(count)), lanes);
+        std::uint64_t coverBytes = 0;
+        if (whole)
+            std::memcpy(&coverBytes, covers + i, kGroup);
+        else
+            for (unsigned k = 0; k < count; ++k)
+                coverBytes |= std::uint64_t{covers[i + k]} << (8 * k);
         const __m256i cover =
-            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(covers + i)));
+            _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(coverBytes)));
+        const auto* texel = reinterpret_cast<const int*>(texels + i * kPixel);
+        auto* out = reinterpret_cast<int*>(p + i * kPixel);
+        const __m256i c = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texel))
+                                : _mm256_maskload_epi32(texel, inRun);
         const __m256i weight = _mm256_mullo_epi32(_mm256_srli_epi32(c, 24), cover);
         const __m256i drawn = _mm256_cmpgt_epi32(weight, skipUpTo);
         if (_mm256_testz_si256(drawn, drawn))
             continue;
-        std::uint8_t* out = p + i * kPixel;
-        if (_mm256_testz_si256(_mm256_cmpgt_epi32(copyBelow, weight), _mm256_set1_epi32(-1))) {
+        const __m256i copied =
+            _mm256_cmpgt_epi32(weight, _mm256_sub_epi32(copyBelow, _mm256_set1_epi32(1)));
+        if (whole && _mm256_testc_si256(copied, _mm256_set1_epi32(-1))) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), c);
             continue;
         }
-        for (unsigned k = 0; k < kGroup; ++k) {
-            const std::uint8_t* t = texel + k * kPixel;
-            BlendPlain::BlendCovered(out + k * kPixel, Bgra8{t[0], t[1], t[2], t[3]}, Bgra8{},
-                                     covers[i + k]);
+        const __m256i d = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out))
+                                : _mm256_maskload_epi32(out, inRun);
+        // ((c - d) x weight + (d << 16)) >> 16 in each of blue, green and red, wrapping as the
+        // unsigned sums of the pixel rule do; the alpha byte stays.
+        __m256i blended = _mm256_and_si256(d, alphaByte);
+        for (int shift = 0; shift < 24; shift += 8) {
+            const __m256i from = _mm256_and_si256(_mm256_srli_epi32(d, shift), byte);
+            const __m256i to = _mm256_and_si256(_mm256_srli_epi32(c, shift), byte);
+            const __m256i mixed = _mm256_srli_epi32(
+                _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(to, from), weight),
+                                 _mm256_slli_epi32(from, 16)),
+                16);
+            blended = _mm256_or_si256(blended, _mm256_slli_epi32(mixed, shift));
         }
+        const __m256i result = _mm256_blendv_epi8(_mm256_blendv_epi8(d, blended, drawn), c, copied);
+        if (whole)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
+        else
+            _mm256_maskstore_epi32(out, inRun, result);
     }
-    return i;
 }
 #endif
 

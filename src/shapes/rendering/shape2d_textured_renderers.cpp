@@ -234,13 +234,8 @@ bool FillPlainFromCoverage(const Shape2DCoverage& coverage, AggRenderingBuffer& 
             const std::uint8_t* texel =
                 texels.row_ptr(y + offsetY) + static_cast<std::ptrdiff_t>(x + offsetX) * kPixel;
 #ifdef PARVEL_VECTOR_ROWS
-            if (GetRowLevel() >= RowLevel::kAvx2) {
-                const unsigned done = LeaveOrCopyPlainTexelGroups(p, len, texel, covers);
-                p += done * kPixel;
-                texel += done * kPixel;
-                covers += done;
-                len -= done;
-            }
+            if (GetRowLevel() >= RowLevel::kAvx2)
+                return BlendPlainTexelRunAvx2(p, len, texel, covers);
 #endif
             for (; len > 0; --len, p += kPixel, texel += kPixel, ++covers)
                 BlendPlain::BlendCovered(p, Bgra8{texel[0], texel[1], texel[2], texel[3]}, Bgra8{},
