@@ -5,7 +5,9 @@
 // full strength. A span drawn at full coverage uses the 8-bit form of each rule; covered pixels
 // weigh alpha x coverage (0..65025). Only code in shapes/ includes this header.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include <agg_basics.h>
@@ -163,8 +165,8 @@ private:
 // Blend::Covered over a row, eight pixels at a time, to the same bytes: each pixel's weight is
 // the colour's alpha x its coverage; at or below the skip threshold the pixel stays, from the
 // copy threshold it takes the colour, else blue, green and red become
-// (p (65536 - w) + c w) >> 16 and the alpha byte stays. Answers how many pixels it drew, whole
-// groups from the start; the caller draws the rest.
+// (p (65536 - w) + c w) >> 16 and the alpha byte stays. The last few pixels of the row go under
+// a mask. Answers how many pixels it drew: all of them.
 [[gnu::target("avx2")]] inline unsigned BlendCoveredGroups(std::uint8_t* p, unsigned len, Bgra8 c,
                                                            const agg::int8u* covers) {
     constexpr unsigned kGroup = 8;
@@ -180,21 +182,32 @@ private:
     const __m256i skipBelow = _mm256_set1_epi32(static_cast<int>(Blend::kSkipCovered + 1));
     const __m256i copyAbove = _mm256_set1_epi32(static_cast<int>(Blend::kCopyCovered - 1));
     const __m256i alphaByte = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    unsigned i = 0;
-    for (; i + kGroup <= len; i += kGroup) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (unsigned i = 0; i < len; i += kGroup) {
+        const unsigned count = std::min(kGroup, len - i);
+        const bool wholeGroup = count == kGroup;
+        // Past the row, no cover: those lanes are left, and neither read nor written.
+        std::uint64_t coverBytes = 0;
+        if (wholeGroup)
+            std::memcpy(&coverBytes, covers + i, kGroup);
+        else
+            for (unsigned k = 0; k < count; ++k)
+                coverBytes |= std::uint64_t{covers[i + k]} << (8 * k);
+        const __m256i inRow = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(count)), lanes);
         const __m256i weight = _mm256_mullo_epi32(
-            alpha,
-            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(covers + i))));
+            alpha, _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(coverBytes))));
         const __m256i skip = _mm256_cmpgt_epi32(skipBelow, weight);
         if (_mm256_movemask_epi8(skip) == -1)
             continue;
         auto* out = reinterpret_cast<__m256i*>(p + i * BgraPixelFormatBase::pix_width);
+        auto* outLanes = reinterpret_cast<int*>(out);
         const __m256i copy = _mm256_cmpgt_epi32(weight, copyAbove);
-        if (_mm256_movemask_epi8(copy) == -1) {
+        if (wholeGroup && _mm256_movemask_epi8(copy) == -1) {
             _mm256_storeu_si256(out, colour);
             continue;
         }
-        const __m256i pixels = _mm256_loadu_si256(out);
+        const __m256i pixels =
+            wholeGroup ? _mm256_loadu_si256(out) : _mm256_maskload_epi32(outLanes, inRow);
         const __m256i keep = _mm256_sub_epi32(whole, weight);
         // Blue, green and red: the weights are below 2^16, so each sum fits a lane.
         __m256i b = _mm256_and_si256(pixels, byte);
@@ -210,9 +223,13 @@ private:
             _mm256_or_si256(b, _mm256_slli_epi32(g, 8)),
             _mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_and_si256(pixels, alphaByte)));
         mixed = _mm256_blendv_epi8(mixed, colour, copy);
-        _mm256_storeu_si256(out, _mm256_blendv_epi8(mixed, pixels, skip));
+        const __m256i result = _mm256_blendv_epi8(mixed, pixels, skip);
+        if (wholeGroup)
+            _mm256_storeu_si256(out, result);
+        else
+            _mm256_maskstore_epi32(outLanes, inRow, result);
     }
-    return i;
+    return len;
 }
 #endif
 
