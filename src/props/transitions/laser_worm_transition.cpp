@@ -248,7 +248,8 @@ FloatPoint CABLaserWormTransition::GetSpawnPoint() const {
 }
 
 void CABLaserWormTransition::Restart() {
-    m_Lasers.assign(static_cast<std::size_t>(std::max(0, m_LaserCount)), LaserWormLaser{});
+    m_Lasers.clear();
+    m_Lasers.resize(static_cast<std::size_t>(std::max(0, m_LaserCount)));
     for (LaserWormLaser& laser : m_Lasers) {
         const FloatPoint start = GetSpawnPoint();
         laser.position = laser.target = laser.initialPosition = start;
@@ -703,7 +704,6 @@ void CABLaserWormTransition::PaintTrail(LaserWormLaser& laser, CFrameInterface& 
     const float halfWidth = erase ? m_BurnRadius : m_BurnRadius - kTrailInset;
     const float extension = erase ? kEraseExtension : 0;
     laser.pieces.resize(trail.size());
-    Shape2DPath path;
     bool previousWasEnd = true;
     for (std::size_t i = 0; i < trail.size(); ++i) {
         const FloatPoint point{trail[i].x, trail[i].y};
@@ -718,8 +718,17 @@ void CABLaserWormTransition::PaintTrail(LaserWormLaser& laser, CFrameInterface& 
             piece.shape = shape;
             piece.drawn.Clear();
             piece.erased.Clear();
+            piece.drawnOutlineBuilt = piece.erasedOutlineBuilt = false;
         }
-        BuildTrailPiece(path, end, start, previous, point, next, halfWidth, extension);
+        std::unique_ptr<Shape2DPath>& outline = erase ? piece.erasedOutline : piece.drawnOutline;
+        bool& built = erase ? piece.erasedOutlineBuilt : piece.drawnOutlineBuilt;
+        if (!built) {
+            if (outline == nullptr)
+                outline = std::make_unique<Shape2DPath>();
+            BuildTrailPiece(*outline, end, start, previous, point, next, halfWidth, extension);
+            built = true;
+        }
+        const Shape2DPath& path = *outline;
         if (erase) {
             PaintShape(path, destination, nullptr, &piece.erased);
         } else {

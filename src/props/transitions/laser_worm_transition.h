@@ -8,6 +8,7 @@
 // frame A at the start and must not change between Draws.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -16,9 +17,9 @@
 #include "objects/properties/list_item_property.h"
 #include "pixels/color_value.h"
 #include "props/transitions/ab_transition.h"
+#include "shapes/paths/shape2d_path.h"
 #include "shapes/rendering/shape2d_coverage.h"
 
-class Shape2DPath;
 class VirtualArray;
 
 // How a laser chooses where to look for its next target; the stored names keep their spelling.
@@ -48,8 +49,9 @@ struct LaserTrailPoint {
     float age = 0;  // seconds
 };
 
-// A piece of a trail as it was last painted: what shapes it, and its coverage as drawn and as
-// erased, kept while the piece keeps its shape (its colour changes with its age every Draw).
+// A piece of a trail as it was last painted: what shapes it, and its outline and coverage as
+// drawn and as erased, kept while the piece keeps its shape (its colour changes with its age
+// every Draw).
 struct LaserTrailPiece {
     struct Shape {
         FloatPoint previous;
@@ -64,6 +66,11 @@ struct LaserTrailPiece {
     Shape shape;
     Shape2DCoverage drawn;
     Shape2DCoverage erased;
+    // Built when first painted in each way with the shape.
+    std::unique_ptr<Shape2DPath> drawnOutline;
+    std::unique_ptr<Shape2DPath> erasedOutline;
+    bool drawnOutlineBuilt = false;
+    bool erasedOutlineBuilt = false;
 };
 
 struct LaserWormLaser {
