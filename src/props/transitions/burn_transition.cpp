@@ -156,57 +156,82 @@ struct DrawColumns {
     }
 };
 
-// Where a Draw drew, gathered in cells of 32 x 32 pixels (the tiles in which a frame that marks
-// what is drawn into it keeps its marks) and handed to the destination as written, a rectangle
-// for each cell drawn into: the whole fronts of a fire, without the burnt-out and unburnt
-// pixels between them. Rows come from the top, so a band of cells is handed on once the rows
-// have passed it.
+// Where a Draw drew, a bit for each group of eight columns drawn into over a band of 32 rows
+// (the height of the tiles in which a frame that marks what is drawn into it keeps its marks),
+// handed to the destination as written once the rows have passed the band: a rectangle for each
+// run of groups drawn into, which are the fire's fronts without the burnt-out and unburnt
+// stretches between them.
 class DrawnArea {
 public:
     DrawnArea(CFrameInterface& destination, std::int32_t width)
         : m_Destination(destination),
-          m_Cells(static_cast<std::size_t>((width + kCell - 1) >> kCellShift)) {}
+          m_Width(width),
+          m_Groups((width + kGroup - 1) / kGroup),
+          m_Bits(static_cast<std::size_t>((m_Groups + kWordBits - 1) / kWordBits)) {}
     ~DrawnArea() { HandOnBand(); }
 
-    // Pixels [x, end) of row y, which lie in one cell.
-    void Add(std::int32_t x, std::int32_t end, std::int32_t y) {
-        if ((y >> kCellShift) != m_Band) {
+    // Rows come from the top; each is started before its groups are added.
+    void StartRow(std::int32_t y) {
+        if ((y >> kBandShift) != m_Band) {
             HandOnBand();
-            m_Band = y >> kCellShift;
+            m_Band = y >> kBandShift;
         }
-        Cell& cell = m_Cells[static_cast<std::size_t>(x >> kCellShift)];
-        if (cell.columns.IsEmpty())
-            cell.top = y;
-        cell.columns.Widen(x, end);
-        cell.bottom = y + 1;
-        m_Drew = true;
+        m_Row = y;
     }
-    bool Drew() const { return m_Drew; }
+    // The group of eight columns that holds column x was drawn into in the row.
+    void AddGroup(std::int32_t x) {
+        const auto group = static_cast<std::uint32_t>(x / kGroup);
+        m_Bits[group / kWordBits] |= std::uint64_t{1} << (group % kWordBits);
+        if (m_Top < 0)
+            m_Top = m_Row;
+        m_Bottom = m_Row + 1;
+    }
+    bool Drew() const { return m_Drew || m_Top >= 0; }
 
 private:
-    static constexpr std::int32_t kCellShift = 5;
-    static constexpr std::int32_t kCell = 1 << kCellShift;
-    struct Cell {
-        BurnRowSpan columns;
-        std::int32_t top = 0, bottom = 0;
-    };
+    static constexpr std::int32_t kBandShift = 5;
+    static constexpr std::int32_t kWordBits = 64;
+
+    // The first group from `from` on whose bit is `set`; the group count when there is none.
+    std::int32_t NextGroup(std::int32_t from, bool set) const {
+        for (std::int32_t group = from; group < m_Groups;) {
+            const std::int32_t word = group / kWordBits;
+            std::uint64_t bits = m_Bits[static_cast<std::size_t>(word)];
+            if (!set)
+                bits = ~bits;
+            bits &= ~std::uint64_t{0} << (group % kWordBits);
+            if (bits != 0)
+                return std::min(word * kWordBits + __builtin_ctzll(bits), m_Groups);
+            group = (word + 1) * kWordBits;
+        }
+        return m_Groups;
+    }
 
     void HandOnBand() {
+        if (m_Top < 0)
+            return;
         const std::int32_t originX = m_Destination.GetOriginX();
         const std::int32_t originY = m_Destination.GetOriginY();
-        for (Cell& cell : m_Cells) {
-            if (cell.columns.IsEmpty())
-                continue;
-            (void)m_Destination.GetPixelsForWrite({originX + cell.columns.begin, originY + cell.top,
-                                                   originX + cell.columns.end,
-                                                   originY + cell.bottom});
-            cell = Cell{};
+        for (std::int32_t begin = NextGroup(0, true); begin < m_Groups;) {
+            const std::int32_t end = NextGroup(begin, false);
+            (void)m_Destination.GetPixelsForWrite({originX + begin * kGroup, originY + m_Top,
+                                                   originX + std::min(end * kGroup, m_Width),
+                                                   originY + m_Bottom});
+            begin = NextGroup(end, true);
         }
+        std::fill(m_Bits.begin(), m_Bits.end(), std::uint64_t{0});
+        m_Drew = true;
+        m_Top = -1;
     }
 
     CFrameInterface& m_Destination;
-    std::vector<Cell> m_Cells;
+    std::int32_t m_Width;
+    std::int32_t m_Groups;
+    std::vector<std::uint64_t> m_Bits;
     std::int32_t m_Band = -1;
+    std::int32_t m_Row = 0;
+    std::int32_t m_Top = -1;
+    std::int32_t m_Bottom = 0;
     bool m_Drew = false;
 };
 
@@ -224,6 +249,7 @@ template <bool kIntense>
         if (spans[y].IsEmpty())
             continue;
         const DrawColumns columns(spans[y], width);
+        area.StartRow(y);
         std::uint8_t* row =
             drawMap + static_cast<std::size_t>(y) * static_cast<std::size_t>(mapWidth);
         std::uint8_t* const out = destination.PixelAddress(0, y);
@@ -233,7 +259,7 @@ template <bool kIntense>
             const std::uint8_t v = row[x];
             if (v == CABBurnTransition::kNothingToDraw)
                 return;
-            area.Add(x, x + 1, y);
+            area.AddGroup(x);
             if (kIntense && addends != nullptr) {
                 DrawIntensePixel(out + x * 4, aRow + x * 4, bRow + x * 4, v, (*addends)[v]);
                 row[x] = v == CABBurnTransition::kBurntOut ? CABBurnTransition::kNothingToDraw : v;
@@ -323,13 +349,14 @@ template <bool kIntense>
         if (spans[y].IsEmpty())
             continue;
         const DrawColumns columns(spans[y], width);
+        area.StartRow(y);
         std::uint8_t* row =
             drawMap + static_cast<std::size_t>(y) * static_cast<std::size_t>(mapWidth);
         for (std::int32_t x = columns.groupsBegin; x < columns.groupsEnd; x += kGroup) {
             if (LoadGroup(row + x) == kGroupAllUnburnt)
                 continue;
             if (DrawIntenseGroupAvx2(row + x, out.At(x, y), a.At(x, y), b.At(x, y), addends))
-                area.Add(x, x + kGroup, y);
+                area.AddGroup(x);
         }
         for (std::int32_t x = columns.restBegin; x < columns.restEnd; ++x) {
             const std::uint8_t v = row[x];
@@ -337,7 +364,7 @@ template <bool kIntense>
                 continue;
             DrawIntensePixel(out.At(x, y), a.At(x, y), b.At(x, y), v, addends[v]);
             row[x] = v == CABBurnTransition::kBurntOut ? CABBurnTransition::kNothingToDraw : v;
-            area.Add(x, x + 1, y);
+            area.AddGroup(x);
         }
     }
 }
