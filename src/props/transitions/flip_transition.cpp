@@ -86,36 +86,48 @@ void BlitScaled(CFrameInterface& destination, const CFrame& source, float x, flo
     }
 }
 
-// The mix and shade of MixAndShadeRow for eight columns of a row at once, each column's two
-// source pixels side by side in the row from its byte offset, and its weights as pairs
-// (256 - w, w) for each of its four bytes; the sums are the same.
-[[gnu::target("avx2")]] void MixAndShadeEightAvx2(std::uint8_t* out, const std::uint8_t* row,
+// The mix of MixAndShadeRow for two columns of a row, each column's two source pixels side by side
+// in the row from its byte offset, and its weights as pairs (256 - w, w) for each of its four
+// bytes: the first column's sums in the low 128-bit lane, the second's in the high one.
+[[gnu::target("avx2")]] inline __m256i MixTwoAvx2(const std::uint8_t* row,
                                                   const std::uint32_t* offsets,
-                                                  const std::int16_t* weightPairs, __m256i light) {
+                                                  const std::int16_t* weightPairs) {
     // A pixel's two source pixels, byte by byte beside each other.
     const __m128i besideEachOther =
         _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
-    const __m256i one = _mm256_set1_epi16(1);
-    __m256i shaded[2];
-    for (int half = 0; half < 2; ++half) {
-        __m256i mixed[2];
-        for (int pair = 0; pair < 2; ++pair) {
-            const int column = 4 * half + 2 * pair;
-            const __m128i sources = _mm_unpacklo_epi64(
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + offsets[column])),
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + offsets[column + 1])));
-            const __m256i words = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(sources, besideEachOther));
-            const __m256i weights =
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weightPairs + 8 * column));
-            mixed[pair] = _mm256_srli_epi32(_mm256_madd_epi16(words, weights), 8);
-        }
-        // Columns 4 half + 0 and + 2 in the low 128-bit lane, + 1 and + 3 in the high one.
-        const __m256i lit = _mm256_mullo_epi16(_mm256_packus_epi32(mixed[0], mixed[1]), light);
-        shaded[half] = _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_add_epi16(lit, one), _mm256_srli_epi16(lit, 8)), 8);
-    }
+    const __m128i sources =
+        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + offsets[0])),
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + offsets[1])));
+    const __m256i words = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(sources, besideEachOther));
+    const __m256i weights = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weightPairs));
+    return _mm256_srli_epi32(_mm256_madd_epi16(words, weights), 8);
+}
+
+// The shade of MixAndShadeRow over the mixed sums of four columns, as 16-bit lanes.
+[[gnu::target("avx2")]] inline __m256i ShadeFourAvx2(__m256i mixedFirst, __m256i mixedSecond,
+                                                     __m256i light) {
+    const __m256i lit = _mm256_mullo_epi16(_mm256_packus_epi32(mixedFirst, mixedSecond), light);
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(lit, _mm256_set1_epi16(1)), _mm256_srli_epi16(lit, 8)),
+        8);
+}
+
+// The mix and shade of MixAndShadeRow for eight columns of a row at once; the sums are the same.
+// Written out without loops, so that every step stays in registers.
+[[gnu::target("avx2")]] inline void MixAndShadeEightAvx2(std::uint8_t* out, const std::uint8_t* row,
+                                                         const std::uint32_t* offsets,
+                                                         const std::int16_t* weightPairs,
+                                                         __m256i light) {
+    constexpr std::size_t kPairsAColumn = 8;
+    // Columns 0 and 2 in the low 128-bit lane, 1 and 3 in the high one; then 4 to 7 the same.
+    const __m256i low =
+        ShadeFourAvx2(MixTwoAvx2(row, offsets, weightPairs),
+                      MixTwoAvx2(row, offsets + 2, weightPairs + 2 * kPairsAColumn), light);
+    const __m256i high =
+        ShadeFourAvx2(MixTwoAvx2(row, offsets + 4, weightPairs + 4 * kPairsAColumn),
+                      MixTwoAvx2(row, offsets + 6, weightPairs + 6 * kPairsAColumn), light);
     // The packs leave the columns in the order 0 2 4 6 1 3 5 7.
-    const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(shaded[0], shaded[1]),
+    const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(low, high),
                                                        _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
                         _mm256_or_si256(packed, _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
