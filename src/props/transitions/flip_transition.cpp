@@ -133,15 +133,106 @@ void BlitScaled(CFrameInterface& destination, const CFrame& source, float x, flo
                         _mm256_or_si256(packed, _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
 }
 
-// The first columns of the face, eight at a time, up to `count`; answers how many it drew.
+// Eight neighbouring columns of the face take their source pixels from a window of the row at
+// most this many pixels wide, beside the pixel after it, whenever the face is at least half as
+// wide as the picture.
+constexpr std::int32_t kWindowPixels = 16;
+constexpr std::int32_t kColumnsAGroup = 8;
+
+// Where a group of eight columns reads a window: its first pixel's byte offset in the row, each
+// column's first source pixel counted from there, and the weights of the second source pixels as
+// 16-bit lanes in the order the mix takes them (columns 0, 1, 4, 5, then 2, 3, 6, 7, four bytes
+// each), 128 times the weight, so that a signed high product of twice the difference gives the
+// difference times the weight / 256, rounded down.
+struct FaceWindow {
+    std::uint32_t offset = 0;
+    std::int32_t pixels[kColumnsAGroup] = {};
+    std::int16_t weights[4 * kColumnsAGroup] = {};
+};
+
+// The pixels of a window at the given places: the first eight from one load, the rest from the
+// next.
+[[gnu::target("avx2")]] inline __m256i PickFromWindowAvx2(const std::uint8_t* window,
+                                                          __m256i places, __m256i beyondFirst) {
+    const __m256i near = _mm256_permutevar8x32_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window)), places);
+    const __m256i far = _mm256_permutevar8x32_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window + 32)), places);
+    return _mm256_blendv_epi8(near, far, beyondFirst);
+}
+
+// The mix and shade of MixAndShadeRow over 16-bit lanes of first and second source bytes:
+// p + (q - p) x w / 256 rounded down is (p (256 - w) + q w) / 256, and the shade the same.
+[[gnu::target("avx2")]] inline __m256i MixAndShadeLanesAvx2(__m256i first, __m256i second,
+                                                            __m256i weights, __m256i light) {
+    const __m256i difference = _mm256_sub_epi16(second, first);
+    const __m256i mixed = _mm256_add_epi16(
+        first, _mm256_mulhi_epi16(_mm256_add_epi16(difference, difference), weights));
+    const __m256i lit = _mm256_mullo_epi16(mixed, light);
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(lit, _mm256_set1_epi16(1)), _mm256_srli_epi16(lit, 8)),
+        8);
+}
+
+// Eight columns of a row from their window.
+[[gnu::target("avx2")]] inline void MixAndShadeWindowAvx2(std::uint8_t* out,
+                                                          const std::uint8_t* row,
+                                                          const FaceWindow& window, __m256i light) {
+    const std::uint8_t* from = row + window.offset;
+    const __m256i places = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window.pixels));
+    const __m256i beyondFirst = _mm256_cmpgt_epi32(places, _mm256_set1_epi32(kColumnsAGroup - 1));
+    const __m256i first = PickFromWindowAvx2(from, places, beyondFirst);
+    const __m256i second = PickFromWindowAvx2(from + 4, places, beyondFirst);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low = MixAndShadeLanesAvx2(
+        _mm256_unpacklo_epi8(first, zero), _mm256_unpacklo_epi8(second, zero),
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window.weights)), light);
+    const __m256i high = MixAndShadeLanesAvx2(
+        _mm256_unpackhi_epi8(first, zero), _mm256_unpackhi_epi8(second, zero),
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window.weights + 16)), light);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_or_si256(_mm256_packus_epi16(low, high),
+                                        _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
+}
+
+// The window of the group of eight columns from `column`, given each column's first source pixel
+// and weight; false when they spread wider than a window, or the window and the pixel after it
+// would pass the end of the row.
+bool FindFaceWindow(const std::int32_t* lefts, const std::int32_t* weights,
+                    std::int32_t sourceWidth, FaceWindow& window) {
+    const std::int32_t base = lefts[0];
+    if (lefts[kColumnsAGroup - 1] - base >= kWindowPixels || base + kWindowPixels + 1 > sourceWidth)
+        return false;
+    constexpr std::int32_t kMaxWeight = 255;
+    window.offset = static_cast<std::uint32_t>(base) * 4;
+    // The lanes of the mix: columns 0 and 1, then 4 and 5, in the first; 2, 3, 6, 7 in the second.
+    constexpr std::int32_t kLaneColumns[kColumnsAGroup] = {0, 1, 4, 5, 2, 3, 6, 7};
+    for (std::int32_t k = 0; k < kColumnsAGroup; ++k) {
+        if (weights[k] < 0 || weights[k] > kMaxWeight)
+            return false;
+        window.pixels[k] = lefts[k] - base;
+        const auto column = static_cast<std::size_t>(kLaneColumns[k]);
+        std::fill_n(window.weights + 4 * k, 4, static_cast<std::int16_t>(weights[column] * 128));
+    }
+    return true;
+}
+
+// The first columns of the face, eight at a time, up to `count`; answers how many it drew. A group
+// with a window reads it; the others read each column's two source pixels.
 [[gnu::target("avx2")]] std::size_t MixAndShadeRowAvx2(std::uint8_t* out, const std::uint8_t* row,
                                                        const std::uint32_t* offsets,
                                                        const std::int16_t* weightPairs,
+                                                       const FaceWindow* windows,
+                                                       const std::uint8_t* hasWindow,
                                                        std::size_t count, std::uint16_t light) {
     const __m256i lightLanes = _mm256_set1_epi16(static_cast<short>(light));
     std::size_t i = 0;
-    for (; i + 8 <= count; i += 8)
-        MixAndShadeEightAvx2(out + 4 * i, row, offsets + i, weightPairs + 8 * i, lightLanes);
+    for (std::size_t group = 0; i + kColumnsAGroup <= count; i += kColumnsAGroup, ++group) {
+        if (hasWindow[group] != 0)
+            MixAndShadeWindowAvx2(out + 4 * i, row, windows[group], lightLanes);
+        else
+            MixAndShadeEightAvx2(out + 4 * i, row, offsets + i, weightPairs + 8 * i, lightLanes);
+    }
     return i;
 }
 
@@ -173,6 +264,7 @@ void DrawSqueezedFace(CFrameInterface& destination, const CFrame& source, float 
     std::vector<std::uint32_t> firstOffsets(count), secondOffsets(count);
     std::vector<std::uint16_t> weights(count * 4);
     std::vector<std::int16_t> weightPairs(count * 8);
+    std::vector<std::int32_t> lefts(count), columnWeights(count);
     // The leading columns whose second source pixel follows the first in the row.
     std::size_t paired = 0;
     for (std::int32_t column = first; column < last; ++column) {
@@ -182,6 +274,8 @@ void DrawSqueezedFace(CFrameInterface& destination, const CFrame& source, float 
             left + 1 < sourceWidth ? static_cast<std::int32_t>((u - static_cast<float>(left)) * 256)
                                    : 0;
         const auto at = static_cast<std::size_t>(column - first);
+        lefts[at] = left;
+        columnWeights[at] = weight;
         firstOffsets[at] = static_cast<std::uint32_t>(left) * 4;
         secondOffsets[at] = static_cast<std::uint32_t>(std::min(left + 1, sourceWidth - 1)) * 4;
         std::fill_n(weights.begin() + static_cast<std::ptrdiff_t>(at * 4), 4,
@@ -194,15 +288,23 @@ void DrawSqueezedFace(CFrameInterface& destination, const CFrame& source, float 
             paired = at + 1;
     }
     const auto light = static_cast<std::uint16_t>(kFullChannel * shade);
+    const bool wide = HasAvx2();
+    const std::size_t groups = wide ? paired / kColumnsAGroup : 0;
+    std::vector<FaceWindow> windows(groups);
+    std::vector<std::uint8_t> hasWindow(groups);
+    for (std::size_t group = 0; group < groups; ++group)
+        hasWindow[group] = FindFaceWindow(lefts.data() + group * kColumnsAGroup,
+                                          columnWeights.data() + group * kColumnsAGroup,
+                                          sourceWidth, windows[group]);
     std::vector<std::uint32_t> firsts(count), seconds(count);
     (void)destination.GetPixelsForWrite(destination.GetRect());
-    const bool wide = HasAvx2();
     for (std::int32_t y = 0; y < height; ++y) {
         const std::uint8_t* row = source.PixelAddress(0, y);
         std::uint8_t* out = destination.PixelAddress(first, y);
-        const std::size_t done = wide ? MixAndShadeRowAvx2(out, row, firstOffsets.data(),
-                                                           weightPairs.data(), paired, light)
-                                      : 0;
+        const std::size_t done =
+            wide ? MixAndShadeRowAvx2(out, row, firstOffsets.data(), weightPairs.data(),
+                                      windows.data(), hasWindow.data(), paired, light)
+                 : 0;
         for (std::size_t i = done; i < count; ++i) {
             std::memcpy(&firsts[i], row + firstOffsets[i], 4);
             std::memcpy(&seconds[i], row + secondOffsets[i], 4);
