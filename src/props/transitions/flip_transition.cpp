@@ -103,13 +103,18 @@ void BlitScaled(CFrameInterface& destination, const CFrame& source, float x, flo
     return _mm256_srli_epi32(_mm256_madd_epi16(words, weights), 8);
 }
 
+// The shade of MixAndShadeRow over 16-bit lanes of mixed bytes: v x light / 255 rounded down, which
+// for every product of two bytes is the high half of the product by 0x8081, shifted by seven.
+[[gnu::target("avx2")]] inline __m256i ShadeLanesAvx2(__m256i mixed, __m256i light) {
+    constexpr short kByDivisor = static_cast<short>(0x8081);
+    return _mm256_srli_epi16(
+        _mm256_mulhi_epu16(_mm256_mullo_epi16(mixed, light), _mm256_set1_epi16(kByDivisor)), 7);
+}
+
 // The shade of MixAndShadeRow over the mixed sums of four columns, as 16-bit lanes.
 [[gnu::target("avx2")]] inline __m256i ShadeFourAvx2(__m256i mixedFirst, __m256i mixedSecond,
                                                      __m256i light) {
-    const __m256i lit = _mm256_mullo_epi16(_mm256_packus_epi32(mixedFirst, mixedSecond), light);
-    return _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_add_epi16(lit, _mm256_set1_epi16(1)), _mm256_srli_epi16(lit, 8)),
-        8);
+    return ShadeLanesAvx2(_mm256_packus_epi32(mixedFirst, mixedSecond), light);
 }
 
 // The mix and shade of MixAndShadeRow for eight columns of a row at once; the sums are the same.
@@ -135,9 +140,12 @@ void BlitScaled(CFrameInterface& destination, const CFrame& source, float x, flo
 
 // Eight neighbouring columns of the face take their source pixels from a window of the row at
 // most this many pixels wide, beside the pixel after it, whenever the face is at least half as
-// wide as the picture.
+// wide as the picture; one of eight pixels, a single load, when it is about as wide.
 constexpr std::int32_t kWindowPixels = 16;
 constexpr std::int32_t kColumnsAGroup = 8;
+
+// How a group of eight columns reads its source pixels.
+enum class FaceGroup : std::uint8_t { kPairs, kWindow, kNarrowWindow };
 
 // Where a group of eight columns reads a window: its first pixel's byte offset in the row, each
 // column's first source pixel counted from there, and the weights of the second source pixels as
@@ -151,14 +159,18 @@ struct FaceWindow {
 };
 
 // The pixels of a window at the given places: the first eight from one load, the rest from the
-// next.
+// next, which a narrow window does not have.
+template <bool kNarrow>
 [[gnu::target("avx2")]] inline __m256i PickFromWindowAvx2(const std::uint8_t* window,
-                                                          __m256i places, __m256i beyondFirst) {
+                                                          __m256i places) {
     const __m256i near = _mm256_permutevar8x32_epi32(
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window)), places);
+    if constexpr (kNarrow)
+        return near;
     const __m256i far = _mm256_permutevar8x32_epi32(
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window + 32)), places);
-    return _mm256_blendv_epi8(near, far, beyondFirst);
+    return _mm256_blendv_epi8(near, far,
+                              _mm256_cmpgt_epi32(places, _mm256_set1_epi32(kColumnsAGroup - 1)));
 }
 
 // The mix and shade of MixAndShadeRow over 16-bit lanes of first and second source bytes:
@@ -168,21 +180,18 @@ struct FaceWindow {
     const __m256i difference = _mm256_sub_epi16(second, first);
     const __m256i mixed = _mm256_add_epi16(
         first, _mm256_mulhi_epi16(_mm256_add_epi16(difference, difference), weights));
-    const __m256i lit = _mm256_mullo_epi16(mixed, light);
-    return _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_add_epi16(lit, _mm256_set1_epi16(1)), _mm256_srli_epi16(lit, 8)),
-        8);
+    return ShadeLanesAvx2(mixed, light);
 }
 
 // Eight columns of a row from their window.
+template <bool kNarrow>
 [[gnu::target("avx2")]] inline void MixAndShadeWindowAvx2(std::uint8_t* out,
                                                           const std::uint8_t* row,
                                                           const FaceWindow& window, __m256i light) {
     const std::uint8_t* from = row + window.offset;
     const __m256i places = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window.pixels));
-    const __m256i beyondFirst = _mm256_cmpgt_epi32(places, _mm256_set1_epi32(kColumnsAGroup - 1));
-    const __m256i first = PickFromWindowAvx2(from, places, beyondFirst);
-    const __m256i second = PickFromWindowAvx2(from + 4, places, beyondFirst);
+    const __m256i first = PickFromWindowAvx2<kNarrow>(from, places);
+    const __m256i second = PickFromWindowAvx2<kNarrow>(from + 4, places);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i low = MixAndShadeLanesAvx2(
         _mm256_unpacklo_epi8(first, zero), _mm256_unpacklo_epi8(second, zero),
@@ -196,25 +205,30 @@ struct FaceWindow {
 }
 
 // The window of the group of eight columns from `column`, given each column's first source pixel
-// and weight; false when they spread wider than a window, or the window and the pixel after it
+// and weight; pairs when they spread wider than a window, or the window and the pixel after it
 // would pass the end of the row.
-bool FindFaceWindow(const std::int32_t* lefts, const std::int32_t* weights,
-                    std::int32_t sourceWidth, FaceWindow& window) {
+FaceGroup FindFaceWindow(const std::int32_t* lefts, const std::int32_t* weights,
+                         std::int32_t sourceWidth, FaceWindow& window) {
     const std::int32_t base = lefts[0];
-    if (lefts[kColumnsAGroup - 1] - base >= kWindowPixels || base + kWindowPixels + 1 > sourceWidth)
-        return false;
+    const std::int32_t spread = lefts[kColumnsAGroup - 1] - base;
+    const FaceGroup kind = spread < kColumnsAGroup && base + kColumnsAGroup + 1 <= sourceWidth
+                               ? FaceGroup::kNarrowWindow
+                               : FaceGroup::kWindow;
+    if (kind == FaceGroup::kWindow &&
+        (spread >= kWindowPixels || base + kWindowPixels + 1 > sourceWidth))
+        return FaceGroup::kPairs;
     constexpr std::int32_t kMaxWeight = 255;
     window.offset = static_cast<std::uint32_t>(base) * 4;
     // The lanes of the mix: columns 0 and 1, then 4 and 5, in the first; 2, 3, 6, 7 in the second.
     constexpr std::int32_t kLaneColumns[kColumnsAGroup] = {0, 1, 4, 5, 2, 3, 6, 7};
     for (std::int32_t k = 0; k < kColumnsAGroup; ++k) {
         if (weights[k] < 0 || weights[k] > kMaxWeight)
-            return false;
+            return FaceGroup::kPairs;
         window.pixels[k] = lefts[k] - base;
         const auto column = static_cast<std::size_t>(kLaneColumns[k]);
         std::fill_n(window.weights + 4 * k, 4, static_cast<std::int16_t>(weights[column] * 128));
     }
-    return true;
+    return kind;
 }
 
 // The first columns of the face, eight at a time, up to `count`; answers how many it drew. A group
@@ -223,15 +237,22 @@ bool FindFaceWindow(const std::int32_t* lefts, const std::int32_t* weights,
                                                        const std::uint32_t* offsets,
                                                        const std::int16_t* weightPairs,
                                                        const FaceWindow* windows,
-                                                       const std::uint8_t* hasWindow,
-                                                       std::size_t count, std::uint16_t light) {
+                                                       const FaceGroup* kinds, std::size_t count,
+                                                       std::uint16_t light) {
     const __m256i lightLanes = _mm256_set1_epi16(static_cast<short>(light));
     std::size_t i = 0;
     for (std::size_t group = 0; i + kColumnsAGroup <= count; i += kColumnsAGroup, ++group) {
-        if (hasWindow[group] != 0)
-            MixAndShadeWindowAvx2(out + 4 * i, row, windows[group], lightLanes);
-        else
+        switch (kinds[group]) {
+        case FaceGroup::kNarrowWindow:
+            MixAndShadeWindowAvx2<true>(out + 4 * i, row, windows[group], lightLanes);
+            break;
+        case FaceGroup::kWindow:
+            MixAndShadeWindowAvx2<false>(out + 4 * i, row, windows[group], lightLanes);
+            break;
+        case FaceGroup::kPairs:
             MixAndShadeEightAvx2(out + 4 * i, row, offsets + i, weightPairs + 8 * i, lightLanes);
+            break;
+        }
     }
     return i;
 }
@@ -291,11 +312,11 @@ void DrawSqueezedFace(CFrameInterface& destination, const CFrame& source, float 
     const bool wide = HasAvx2();
     const std::size_t groups = wide ? paired / kColumnsAGroup : 0;
     std::vector<FaceWindow> windows(groups);
-    std::vector<std::uint8_t> hasWindow(groups);
+    std::vector<FaceGroup> kinds(groups);
     for (std::size_t group = 0; group < groups; ++group)
-        hasWindow[group] = FindFaceWindow(lefts.data() + group * kColumnsAGroup,
-                                          columnWeights.data() + group * kColumnsAGroup,
-                                          sourceWidth, windows[group]);
+        kinds[group] = FindFaceWindow(lefts.data() + group * kColumnsAGroup,
+                                      columnWeights.data() + group * kColumnsAGroup, sourceWidth,
+                                      windows[group]);
     std::vector<std::uint32_t> firsts(count), seconds(count);
     (void)destination.GetPixelsForWrite(destination.GetRect());
     for (std::int32_t y = 0; y < height; ++y) {
@@ -303,7 +324,7 @@ void DrawSqueezedFace(CFrameInterface& destination, const CFrame& source, float 
         std::uint8_t* out = destination.PixelAddress(first, y);
         const std::size_t done =
             wide ? MixAndShadeRowAvx2(out, row, firstOffsets.data(), weightPairs.data(),
-                                      windows.data(), hasWindow.data(), paired, light)
+                                      windows.data(), kinds.data(), paired, light)
                  : 0;
         for (std::size_t i = done; i < count; ++i) {
             std::memcpy(&firsts[i], row + firstOffsets[i], 4);
