@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "frames/dirty/dirty_tile_grid.h"
 #include "frames/frame.h"
 #include "objects/reflection/class_registration.h"
 #include "pixels/normal_blit_type.h"
@@ -390,17 +391,19 @@ void CABWaterfallTransition::Draw(CFrameInterface& destination) {
 
 void CABWaterfallTransition::MarkSheetRows(CFrameInterface& destination,
                                            std::int32_t endColumn) const {
-    constexpr std::int32_t kColumnsAMark = 8;
+    // As wide as a tile of a dirty grid, whose tiles keep one box each anyway.
+    constexpr std::int32_t kColumnsAMark = 1 << CDirtyTileGrid::kDefaultShift;
     const std::int32_t originX = destination.GetOriginX(), originY = destination.GetOriginY();
     for (std::int32_t column = 0; column < endColumn; column += kColumnsAMark) {
         const std::int32_t end = std::min(column + kColumnsAMark, endColumn);
         std::int32_t top = std::numeric_limits<std::int32_t>::max(), bottom = 0;
+        // Without branches, so that the compiler can take several columns at a time.
         for (std::int32_t x = column; x < end; ++x) {
             const auto at = static_cast<std::size_t>(x);
-            if (m_FirstRows[at] < m_EndRows[at]) {
-                top = std::min(top, m_FirstRows[at]);
-                bottom = std::max(bottom, m_EndRows[at]);
-            }
+            const bool passes = m_FirstRows[at] < m_EndRows[at];
+            top =
+                std::min(top, passes ? m_FirstRows[at] : std::numeric_limits<std::int32_t>::max());
+            bottom = std::max(bottom, passes ? m_EndRows[at] : 0);
         }
         if (top < bottom)
             (void)destination.GetPixelsForWrite(

@@ -96,7 +96,7 @@ private:
     // Works out the water's rows up to the one before `end`, where not done yet.
     void BuildWaterRows(std::int32_t end);
     // Marks in the destination the rows [first, end) of the current sheet in the columns up to
-    // endColumn, a box for every few columns.
+    // endColumn, a box for every tile's width of columns.
     void MarkSheetRows(CFrameInterface& destination, std::int32_t endColumn) const;
     // One sheet's pass over the rows it fell through, column by column.
     void DrawSheetColumns(std::int32_t sheet, std::int32_t firstColumn, std::int32_t endColumn,
