@@ -21,6 +21,7 @@
 #include "platform/keyboard.h"
 #include "player/player_profile_set.h"
 #include "props/transitions/burn_transition.h"
+#include "props/transitions/flip_transition.h"
 #include "props/transitions/laser_worm_transition.h"
 #include "props/transitions/waterfall_transition.h"
 #include "support/game/test_player.h"
@@ -159,10 +160,10 @@ TEST_F(ScreenRedraw, WhatIsShownInPlayEqualsTheWholePicture) {
     EXPECT_EQ(m_Mismatches, 0) << "of " << m_Checks << " checks; first on " << m_FirstMismatch;
 }
 
-// The laser worm's and the waterfall's reveals mark only what they change, and the screen
-// redraws only that. The worm's every draw changes the picture, a draw without time passing too,
-// so the picture drawn whole is taken from a second run of the same game that redraws the whole
-// screen every frame: the two show the same at every frame.
+// The laser worm's, the flip's and the waterfall's reveals mark only what they change, and the
+// screen redraws only that. The worm's every draw changes the picture, a draw without time passing
+// too, so the picture drawn whole is taken from a second run of the same game that redraws the
+// whole screen every frame: the two show the same at every frame.
 TEST_F(ScreenRedraw, WhatIsShownWhileARevealMarksWhatItChangesEqualsTheWholePicture) {
     struct Case {
         const char* set;
@@ -174,6 +175,10 @@ TEST_F(ScreenRedraw, WhatIsShownWhileARevealMarksWhatItChangesEqualsTheWholePict
         {"Anubis", 5,
          [](const CABTransition* reveal) {
              return dynamic_cast<const CABLaserWormTransition*>(reveal) != nullptr;
+         }},
+        {"Isis", 1,
+         [](const CABTransition* reveal) {
+             return dynamic_cast<const CABFlipTransition*>(reveal) != nullptr;
          }},
         {"Isis", 2, [](const CABTransition* reveal) {
              return dynamic_cast<const CABWaterfallTransition*>(reveal) != nullptr;

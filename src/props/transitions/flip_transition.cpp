@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "foundation/math/fast_trig.h"
@@ -43,11 +45,12 @@ const CFrame* GetEdgeFrame(ListIndex sequence) {
     return edge->GetFrame(0);
 }
 
-// A transformed blit at (x, 0), vertically unscaled and upright, tinted grey.
+// A transformed blit at (x, 0), vertically unscaled and upright, tinted grey; a destination that
+// marks what is drawn into it marks what the blit affected.
 void BlitScaled(CFrameInterface& destination, const CFrame& source, float x, float scaleX,
                 float shade) {
     CBlitXParams blit(const_cast<CFrame*>(&source), x, 0, 0, scaleX, 1.0f, Grey(shade), 0, 0, 0);
-    (void)blit.Render(destination);
+    (void)destination.DrawRenderable(blit);
 }
 
 // One row of the face from the two source pixels of each of its columns, bytes side by side:
@@ -264,11 +267,13 @@ bool HasAvx2() {
 
 // The board's face: the picture placed at (x, 0), squeezed to scaleX, sampled linearly between
 // columns, darkened by the shade, opaque. Faster than the general transformed blit, which the face
-// would otherwise pay for on every pixel of the board in every frame.
-void DrawSqueezedFace(CFrameInterface& destination, const CFrame& source, float x, float scaleX,
-                      float shade) {
+// would otherwise pay for on every pixel of the board in every frame. Marks what it draws, and
+// answers the columns [first, last) it drew, none when first is not below last.
+std::pair<std::int32_t, std::int32_t> DrawSqueezedFace(CFrameInterface& destination,
+                                                       const CFrame& source, float x, float scaleX,
+                                                       float shade) {
     if (scaleX <= 0 || destination.GetBitsPerPixel() != 32 || source.GetBitsPerPixel() != 32)
-        return;
+        return {0, 0};
     const auto sourceWidth = static_cast<std::int32_t>(source.GetWidth());
     const std::int32_t height = std::min(static_cast<std::int32_t>(source.GetHeight()),
                                          static_cast<std::int32_t>(destination.GetHeight()));
@@ -278,7 +283,7 @@ void DrawSqueezedFace(CFrameInterface& destination, const CFrame& source, float 
     const std::int32_t last = std::min(static_cast<std::int32_t>(destination.GetWidth()),
                                        static_cast<std::int32_t>(std::ceil(right - 0.5f)));
     if (first >= last || height <= 0)
-        return;
+        return {0, 0};
     const auto count = static_cast<std::size_t>(last - first);
     // Where each destination column samples the picture: the byte offsets of its two source
     // pixels in a row, and the weight of the second in 1/256 for each of its four bytes.
@@ -318,7 +323,9 @@ void DrawSqueezedFace(CFrameInterface& destination, const CFrame& source, float 
                                       columnWeights.data() + group * kColumnsAGroup, sourceWidth,
                                       windows[group]);
     std::vector<std::uint32_t> firsts(count), seconds(count);
-    (void)destination.GetPixelsForWrite(destination.GetRect());
+    (void)destination.GetPixelsForWrite({destination.GetOriginX() + first, destination.GetOriginY(),
+                                         destination.GetOriginX() + last,
+                                         destination.GetOriginY() + height});
     for (std::int32_t y = 0; y < height; ++y) {
         const std::uint8_t* row = source.PixelAddress(0, y);
         std::uint8_t* out = destination.PixelAddress(first, y);
@@ -334,6 +341,7 @@ void DrawSqueezedFace(CFrameInterface& destination, const CFrame& source, float 
                        reinterpret_cast<const std::uint8_t*>(seconds.data() + done),
                        weights.data() + 4 * done, (count - done) * 4, light);
     }
+    return {first, last};
 }
 
 }  // namespace
@@ -374,6 +382,7 @@ bool CABFlipTransition::HasTurnedOver(float angle) const {
 }
 
 void CABFlipTransition::Restart() {
+    m_UnderlaidDestination = nullptr;
     m_Time = 0;
     m_Done = false;
     m_FinishPlayed = false;
@@ -395,49 +404,73 @@ float CABFlipTransition::GetShade(float normalX, float normalY) const {
     return std::clamp(m_AmbientLight + (1 - m_AmbientLight) * facing / lightX, 0.0f, 1.0f);
 }
 
-void CABFlipTransition::DrawUnderlay(CFrameInterface& destination, float cosine,
-                                     float halfEdge) const {
+void CABFlipTransition::DrawUnderlay(CFrameInterface& destination, float cosine, float halfEdge,
+                                     std::int32_t& fillLeft, std::int32_t& fillRight) {
     const float width = static_cast<float>(m_FrameB->GetWidth());
     const auto height = static_cast<std::int32_t>(m_FrameB->GetHeight());
     const float leftOfFront = (cosine + 1) * width / 2 - halfEdge;
     const float leftOfBack = (1 - cosine) * width / 2 - halfEdge;
     const float left = std::min(leftOfFront, leftOfBack);
-    if (left > 0)
-        destination.FillRectLTRB(0, 0, static_cast<std::int32_t>(left + 1), height,
-                                 m_UnderlayColor);
     const float rightOfFront = (1 + cosine) * width / 2 + halfEdge;
     const float rightOfBack = (1 - cosine) * width / 2 + halfEdge;
     const float right = std::max(rightOfFront, rightOfBack);
-    if (right < width)
-        destination.FillRectLTRB(static_cast<std::int32_t>(right) - 1, 0,
-                                 static_cast<std::int32_t>(width), height, m_UnderlayColor);
+    fillLeft = left > 0 ? static_cast<std::int32_t>(left + 1) : 0;
+    fillRight = right < width ? static_cast<std::int32_t>(right) - 1
+                              : std::numeric_limits<std::int32_t>::max();
+    // The columns that the last draw into this destination left in the underlay colour need not
+    // be filled again, nor marked as changed.
+    const bool kept = m_UnderlaidDestination == &destination &&
+                      m_UnderlaidPixels == destination.GetPixels() &&
+                      m_UnderlaidColor == m_UnderlayColor.GetPixel32();
+    const std::int32_t keptLeft = kept ? m_UnderlaidLeft : 0;
+    const std::int32_t keptRight =
+        kept ? m_UnderlaidRight : std::numeric_limits<std::int32_t>::max();
+    if (left > 0 && fillLeft > keptLeft)
+        destination.FillRectLTRB(keptLeft, 0, fillLeft, height, m_UnderlayColor);
+    if (right < width && fillRight < std::min(keptRight, static_cast<std::int32_t>(width)))
+        destination.FillRectLTRB(fillRight, 0,
+                                 std::min(keptRight, static_cast<std::int32_t>(width)), height,
+                                 m_UnderlayColor);
 }
 
-void CABFlipTransition::DrawEdge(CFrameInterface& destination, float angle, float halfEdge) const {
+std::pair<std::int32_t, std::int32_t> CABFlipTransition::DrawEdge(CFrameInterface& destination,
+                                                                  float angle,
+                                                                  float halfEdge) const {
     const CFrame* edge = GetEdgeFrame(m_EdgeSequence);
     if (edge == nullptr)
-        return;
+        return {0, 0};
     const float cosine = std::cos(angle);
     const float width = static_cast<float>(m_FrameB->GetWidth());
     float sine = 0, tableCosine = 0;
     FastSinCos(-angle, &sine, &tableCosine);
     // The edge faces (sin angle, -cos angle).
-    BlitScaled(destination, *edge, (1 - cosine) * width / 2 - halfEdge, std::sin(angle),
-               GetShade(-sine, -tableCosine));
+    const float x = (1 - cosine) * width / 2 - halfEdge;
+    const float scaleX = std::sin(angle);
+    BlitScaled(destination, *edge, x, scaleX, GetShade(-sine, -tableCosine));
+    // With a pixel to spare either side for the filter's reach.
+    return {static_cast<std::int32_t>(std::floor(x)) - 1,
+            static_cast<std::int32_t>(
+                std::ceil(x + static_cast<float>(edge->GetWidth()) * std::fabs(scaleX))) +
+                2};
 }
 
-void CABFlipTransition::DrawFace(CFrameInterface& destination, float angle, float halfEdge) const {
+std::pair<std::int32_t, std::int32_t> CABFlipTransition::DrawFace(CFrameInterface& destination,
+                                                                  float angle,
+                                                                  float halfEdge) const {
     const float cosine = std::cos(angle);
     const float width = static_cast<float>(m_FrameB->GetWidth());
+    std::pair<std::int32_t, std::int32_t> columns;
     if (angle <= kQuarterTurn) {
         const FloatPoint normal = vec2::Rotated({1, 0}, angle);
-        DrawSqueezedFace(destination, *m_FrameA, (1 - cosine) * width / 2 + halfEdge, cosine,
-                         GetShade(normal.x, normal.y));
+        columns = DrawSqueezedFace(destination, *m_FrameA, (1 - cosine) * width / 2 + halfEdge,
+                                   cosine, GetShade(normal.x, normal.y));
     } else {
         const FloatPoint normal = vec2::Rotated({-1, 0}, angle);
-        DrawSqueezedFace(destination, *m_FrameB, (cosine + 1) * width / 2 - halfEdge, -cosine,
-                         GetShade(normal.x, normal.y));
+        columns = DrawSqueezedFace(destination, *m_FrameB, (cosine + 1) * width / 2 - halfEdge,
+                                   -cosine, GetShade(normal.x, normal.y));
     }
+    // In the destination's own coordinates, as its fills take them.
+    return {columns.first + destination.GetOriginX(), columns.second + destination.GetOriginX()};
 }
 
 void CABFlipTransition::Draw(CFrameInterface& destination) {
@@ -454,7 +487,21 @@ void CABFlipTransition::Draw(CFrameInterface& destination) {
     const CFrame* edge = GetEdgeFrame(m_EdgeSequence);
     const float edgeWidth = edge != nullptr ? static_cast<float>(edge->GetWidth()) : 0.0f;
     const float halfEdge = std::sin(angle) * edgeWidth / 2;
-    DrawUnderlay(destination, std::cos(angle), halfEdge);
-    DrawEdge(destination, angle, halfEdge);
-    DrawFace(destination, angle, halfEdge);
+    std::int32_t fillLeft = 0, fillRight = 0;
+    DrawUnderlay(destination, std::cos(angle), halfEdge, fillLeft, fillRight);
+    const auto edgeColumns = DrawEdge(destination, angle, halfEdge);
+    const auto faceColumns = DrawFace(destination, angle, halfEdge);
+    // What is left in the underlay colour: the fills' columns short of what was drawn over them.
+    std::int32_t drawnLeft = std::numeric_limits<std::int32_t>::max(), drawnRight = 0;
+    for (const auto& [first, last] : {edgeColumns, faceColumns}) {
+        if (first < last) {
+            drawnLeft = std::min(drawnLeft, first);
+            drawnRight = std::max(drawnRight, last);
+        }
+    }
+    m_UnderlaidDestination = &destination;
+    m_UnderlaidPixels = destination.GetPixels();
+    m_UnderlaidColor = m_UnderlayColor.GetPixel32();
+    m_UnderlaidLeft = std::min(fillLeft, drawnLeft);
+    m_UnderlaidRight = std::max(fillRight, drawnRight);
 }

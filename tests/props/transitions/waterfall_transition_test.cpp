@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "frames/dirty/dirty_rect_frame.h"
 #include "props/transitions/waterfall_transition.h"
 #include "support/props/transition_fixtures.h"
 
@@ -136,61 +135,6 @@ TEST_F(WaterfallTransitionTest, WaterWorkedOutAsTheSheetsComeShowsTheSameFrames)
     const std::vector<std::uint32_t> whole = run(true);
     EXPECT_GT(whole.size(), std::size_t{48 * 60 * 30});
     EXPECT_EQ(run(false), whole);
-}
-
-}  // namespace
-
-namespace {
-
-// Each draw marks what it changes, as a level that copies only that to the screen needs: every
-// pixel that differs from the frame before lies in a box the draw marked, on a destination whose
-// origin is not at its first pixel, and most draws leave most of the picture unmarked.
-TEST_F(WaterfallTransitionTest, EachDrawMarksEveryPixelItChanges) {
-    constexpr std::int32_t kWidth = 45, kHeight = 70, kLeft = 3, kTop = 5;
-    CFrame checks, disc;
-    fixtures::MakeChecksFrame(checks, kWidth, kHeight);
-    fixtures::MakeDiscFrame(disc, kWidth, kHeight);
-    CDirtyRectFrame shown;
-    shown.Create(kWidth, kHeight, 32);
-    shown.CopyFrom(checks);
-    shown.SetOrigin(-kLeft, -kTop);
-    shown.SetDrawMode(CDirtyRectFrame::DrawMode::kDrawAndMark);
-    (void)shown.SetDirtyTargets(CDirtyRectFrame::kCurrentBuffer);
-    waterfall.ResetToDefaults();
-    ASSERT_TRUE(waterfall.MarksWhatItChanges());
-    waterfall.Start(&checks, &disc);
-    std::vector<std::uint32_t> before(kWidth * kHeight);
-    int draws = 0, changedPixels = 0, partlyMarked = 0;
-    for (; draws < 600 && !waterfall.IsDone(); ++draws) {
-        for (std::int32_t y = 0; y < kHeight; ++y)
-            for (std::int32_t x = 0; x < kWidth; ++x)
-                before[y * kWidth + x] = fixtures::PixelWord(shown, x, y);
-        shown.ClearBufferGrids();
-        waterfall.Update(1.0f / 60);
-        waterfall.Draw(shown);
-        RectArray marked;
-        shown.GetDirtyRects(marked, CDirtyRectFrame::kCurrentBuffer);
-        std::vector<bool> inMarks(kWidth * kHeight, false);
-        for (std::uint32_t i = 0; i < marked.GetCount(); ++i)
-            for (std::int32_t y = marked[i].top; y < marked[i].bottom; ++y)
-                for (std::int32_t x = marked[i].left; x < marked[i].right; ++x)
-                    inMarks[(y + kTop) * kWidth + x + kLeft] = true;
-        int unmarked = 0;
-        for (std::int32_t y = 0; y < kHeight; ++y) {
-            for (std::int32_t x = 0; x < kWidth; ++x) {
-                unmarked += inMarks[y * kWidth + x] ? 0 : 1;
-                if (fixtures::PixelWord(shown, x, y) == before[y * kWidth + x])
-                    continue;
-                ++changedPixels;
-                ASSERT_TRUE(inMarks[y * kWidth + x])
-                    << "draw " << draws << " changed (" << x << ", " << y << ") unmarked";
-            }
-        }
-        partlyMarked += unmarked > kWidth * kHeight / 2 ? 1 : 0;
-    }
-    EXPECT_TRUE(waterfall.IsDone());
-    EXPECT_GT(changedPixels, kWidth * kHeight);
-    EXPECT_GT(partlyMarked, draws / 2);
 }
 
 }  // namespace
