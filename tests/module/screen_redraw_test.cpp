@@ -21,7 +21,9 @@
 #include "platform/keyboard.h"
 #include "player/player_profile_set.h"
 #include "props/transitions/burn_transition.h"
+#include "props/transitions/flip_transition.h"
 #include "props/transitions/laser_worm_transition.h"
+#include "props/transitions/waterfall_transition.h"
 #include "support/game/test_player.h"
 #include "support/module/shipped_game.h"
 
@@ -158,25 +160,42 @@ TEST_F(ScreenRedraw, WhatIsShownInPlayEqualsTheWholePicture) {
     EXPECT_EQ(m_Mismatches, 0) << "of " << m_Checks << " checks; first on " << m_FirstMismatch;
 }
 
-// The laser worm's reveal marks only what its strokes and trails change, and the screen redraws
-// only that. Its every draw changes the picture, a draw without time passing too, so the picture
-// drawn whole is taken from a second run of the same game that redraws the whole screen every
-// frame: the two show the same at every frame.
-TEST_F(ScreenRedraw, WhatIsShownWhileALaserWormRevealsEqualsTheWholePicture) {
-    // One hash per frame of what is shown, from entering "The Djed Pillar", revealed by the laser
-    // worm, until its won screen.
-    auto play = [this](bool whole, std::vector<std::uint64_t>& shown) {
+// The laser worm's, the flip's and the waterfall's reveals mark only what they change, and the
+// screen redraws only that. The worm's every draw changes the picture, a draw without time passing
+// too, so the picture drawn whole is taken from a second run of the same game that redraws the
+// whole screen every frame: the two show the same at every frame.
+TEST_F(ScreenRedraw, WhatIsShownWhileARevealMarksWhatItChangesEqualsTheWholePicture) {
+    struct Case {
+        const char* set;
+        int level;
+        bool (*isTheReveal)(const CABTransition*);
+    };
+    const Case cases[] = {
+        // "The Djed Pillar"
+        {"Anubis", 5,
+         [](const CABTransition* reveal) {
+             return dynamic_cast<const CABLaserWormTransition*>(reveal) != nullptr;
+         }},
+        {"Isis", 1,
+         [](const CABTransition* reveal) {
+             return dynamic_cast<const CABFlipTransition*>(reveal) != nullptr;
+         }},
+        {"Isis", 2, [](const CABTransition* reveal) {
+             return dynamic_cast<const CABWaterfallTransition*>(reveal) != nullptr;
+         }}};
+    // One hash per frame of what is shown, from entering the level until its won screen.
+    auto play = [this](const Case& test, bool whole, std::vector<std::uint64_t>& shown) {
         GetRandom().Seed(kGameSeed);
         GetEffectsRandom().Seed(kEffectsSeed);
         (void)GetPlayerProfileSet().AddPlayer(DString("Tester"));
         // The pointer, which the game draws, starts where the other run has it.
         MoveTo({700, 560});
-        ASSERT_NO_FATAL_FAILURE(PlayLevel("Anubis", 5));
+        ASSERT_NO_FATAL_FAILURE(PlayLevel(test.set, test.level));
         CPropParvelLevelStyleSheet* style = GetCurrentLevelStyleSheet();
         ASSERT_NE(style, nullptr);
         CPropParvelGlyphStyleSheet* sheet = style->GetGlyph(0);
         ASSERT_NE(sheet, nullptr);
-        ASSERT_NE(dynamic_cast<CABLaserWormTransition*>(sheet->GetRevealTransition()), nullptr);
+        ASSERT_TRUE(test.isTheReveal(sheet->GetRevealTransition()));
         auto frame = [&] {
             if (whole)
                 GetPlayfieldDrawFrame().MarkDirty(CDirtyRectFrame::kOwnAndEveryBuffer, nullptr);
@@ -192,19 +211,24 @@ TEST_F(ScreenRedraw, WhatIsShownWhileALaserWormRevealsEqualsTheWholePicture) {
             frame();
         ASSERT_EQ(TopName(), "LevelWon");
     };
-    std::vector<std::uint64_t> partly, whole;
-    ASSERT_NO_FATAL_FAILURE(play(false, partly));
-    RestartGame();
-    GetApplication()->SetForeground(true);
-    ASSERT_NO_FATAL_FAILURE(play(true, whole));
-    ASSERT_EQ(partly.size(), whole.size());
-    // The reveal and the words after it take seconds of the frames.
-    EXPECT_GT(partly.size(), std::size_t{5 * kFramesPerSecond});
-    std::size_t differ = 0, first = partly.size();
-    for (std::size_t i = 0; i < partly.size(); ++i)
-        if (partly[i] != whole[i] && differ++ == 0)
-            first = i;
-    EXPECT_EQ(differ, 0u) << "of " << partly.size() << " frames; the first is frame " << first;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.set << " " << test.level);
+        std::vector<std::uint64_t> partly, whole;
+        ASSERT_NO_FATAL_FAILURE(play(test, false, partly));
+        RestartGame();
+        GetApplication()->SetForeground(true);
+        ASSERT_NO_FATAL_FAILURE(play(test, true, whole));
+        RestartGame();
+        GetApplication()->SetForeground(true);
+        ASSERT_EQ(partly.size(), whole.size());
+        // The reveal and the words after it take seconds of the frames.
+        EXPECT_GT(partly.size(), std::size_t{5 * kFramesPerSecond});
+        std::size_t differ = 0, first = partly.size();
+        for (std::size_t i = 0; i < partly.size(); ++i)
+            if (partly[i] != whole[i] && differ++ == 0)
+                first = i;
+        EXPECT_EQ(differ, 0u) << "of " << partly.size() << " frames; the first is frame " << first;
+    }
 }
 
 // The burn's reveal marks only the pixels its fire changed, and the screen redraws only those.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "frames/dirty/dirty_tile_grid.h"
 #include "frames/frame.h"
 #include "objects/reflection/class_registration.h"
 #include "pixels/normal_blit_type.h"
@@ -352,7 +353,6 @@ void CABWaterfallTransition::Draw(CFrameInterface& destination) {
     }
     if (m_Water == nullptr || destination.GetBitsPerPixel() != 32)
         return;
-    (void)destination.GetPixelsForWrite(destination.GetRect());
     const PixelRows32 out(destination), b(*m_FrameB), water(*m_Water);
     const CommonArea area(out, b, water);
     const float height = static_cast<float>(area.height);
@@ -375,6 +375,7 @@ void CABWaterfallTransition::Draw(CFrameInterface& destination) {
             m_EndRows[at] = to < height ? static_cast<std::int32_t>(to) : area.height;
             deepest = std::max(deepest, m_EndRows[at]);
         }
+        MarkSheetRows(destination, std::min(m_Width, area.width));
         if (sheet == m_Sheets - 1) {
             for (std::int32_t column = 0; column < std::min(m_Width, area.width); ++column)
                 for (std::int32_t row = m_FirstRows[static_cast<std::size_t>(column)];
@@ -386,6 +387,28 @@ void CABWaterfallTransition::Draw(CFrameInterface& destination) {
         DrawSheetColumns(sheet, 0, std::min(m_Width, area.width), out, b, water);
     }
     m_Time = 0;
+}
+
+void CABWaterfallTransition::MarkSheetRows(CFrameInterface& destination,
+                                           std::int32_t endColumn) const {
+    // As wide as a tile of a dirty grid, whose tiles keep one box each anyway.
+    constexpr std::int32_t kColumnsAMark = 1 << CDirtyTileGrid::kDefaultShift;
+    const std::int32_t originX = destination.GetOriginX(), originY = destination.GetOriginY();
+    for (std::int32_t column = 0; column < endColumn; column += kColumnsAMark) {
+        const std::int32_t end = std::min(column + kColumnsAMark, endColumn);
+        std::int32_t top = std::numeric_limits<std::int32_t>::max(), bottom = 0;
+        // Without branches, so that the compiler can take several columns at a time.
+        for (std::int32_t x = column; x < end; ++x) {
+            const auto at = static_cast<std::size_t>(x);
+            const bool passes = m_FirstRows[at] < m_EndRows[at];
+            top =
+                std::min(top, passes ? m_FirstRows[at] : std::numeric_limits<std::int32_t>::max());
+            bottom = std::max(bottom, passes ? m_EndRows[at] : 0);
+        }
+        if (top < bottom)
+            (void)destination.GetPixelsForWrite(
+                {originX + column, originY + top, originX + end, originY + bottom});
+    }
 }
 
 void CABWaterfallTransition::DrawSheetColumns(std::int32_t sheet, std::int32_t firstColumn,

@@ -56,9 +56,11 @@ public:
     void Update(float dt) override;
     // Once the last sheet has left the bottom of every column.
     bool IsDone() const override;
+    // Only the rows the sheets pass change, and each pass marks them as it draws them.
     void Draw(CFrameInterface& destination) override;
     void Restart() override;
     void ReleaseWorkingMemory() override;
+    bool MarksWhatItChanges() const override { return true; }
 
     void SetGravity(float pixelsPerSecondSquared) { m_Gravity = pixelsPerSecondSquared; }
     void SetSheets(std::int32_t count, float spacing) {
@@ -93,6 +95,9 @@ private:
     void BuildWater();
     // Works out the water's rows up to the one before `end`, where not done yet.
     void BuildWaterRows(std::int32_t end);
+    // Marks in the destination the rows [first, end) of the current sheet in the columns up to
+    // endColumn, a box for every tile's width of columns.
+    void MarkSheetRows(CFrameInterface& destination, std::int32_t endColumn) const;
     // One sheet's pass over the rows it fell through, column by column.
     void DrawSheetColumns(std::int32_t sheet, std::int32_t firstColumn, std::int32_t endColumn,
                           const PixelRows32& out, const PixelRows32& b, const PixelRows32& water);

@@ -7,7 +7,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "frames/dirty/dirty_rect_frame.h"
 #include "props/transitions/alpha_transition.h"
 #include "props/transitions/burn_transition.h"
 #include "props/transitions/flip_transition.h"
@@ -112,6 +114,61 @@ TEST_P(EveryTransitionTest, RunsAgainAfterItsWorkingMemoryIsReleased) {
         EXPECT_EQ(second, first);
     }
     EXPECT_LE(fixtures::CountDifferentPixels(destination, b), test.specks);
+}
+
+// A transition that marks what it changes, as a level that copies only that to the screen needs:
+// every pixel that differs from the frame before lies in a box its draw marked, on a destination
+// whose origin is not at its first pixel; and some draws leave most of the picture unmarked.
+TEST_P(EveryTransitionTest, MarksEveryPixelItChangesWhereItSaysItDoes) {
+    const TransitionCase& test = GetParam();
+    std::unique_ptr<CABTransition> transition = test.make();
+    if (!transition->MarksWhatItChanges())
+        GTEST_SKIP() << "takes the whole picture as changed";
+    constexpr std::int32_t kLeft = 0, kTop = 0;
+    constexpr auto kColumns = static_cast<std::int32_t>(kWidth);
+    constexpr auto kRows = static_cast<std::int32_t>(kHeight);
+    constexpr std::int32_t kPixels = kColumns * kRows;
+    CDirtyRectFrame shown;
+    shown.Create(kWidth, kHeight, 32);
+    shown.CopyFrom(a);
+    shown.SetOrigin(-kLeft, -kTop);
+    shown.SetDrawMode(CDirtyRectFrame::DrawMode::kDrawAndMark);
+    (void)shown.SetDirtyTargets(CDirtyRectFrame::kCurrentBuffer);
+    transition->Start(&a, &b);
+    std::vector<std::uint32_t> before(kPixels);
+    int draws = 0, changedPixels = 0, partlyMarked = 0;
+    for (; draws < kFrameLimit && !transition->IsDone(); ++draws) {
+        for (std::int32_t y = 0; y < kRows; ++y)
+            for (std::int32_t x = 0; x < kColumns; ++x)
+                before[y * kColumns + x] = fixtures::PixelWord(shown, x, y);
+        shown.ClearBufferGrids();
+        transition->Update(kFrameTime);
+        transition->Draw(shown);
+        RectArray marked;
+        shown.GetDirtyRects(marked, CDirtyRectFrame::kCurrentBuffer);
+        std::vector<bool> inMarks(kPixels, false);
+        for (std::uint32_t i = 0; i < marked.GetCount(); ++i)
+            for (std::int32_t y = std::max(marked[i].top + kTop, 0);
+                 y < std::min(marked[i].bottom + kTop, kRows); ++y)
+                for (std::int32_t x = std::max(marked[i].left + kLeft, 0);
+                     x < std::min(marked[i].right + kLeft, kColumns); ++x)
+                    inMarks[y * kColumns + x] = true;
+        int unmarked = 0;
+        for (std::int32_t y = 0; y < kRows; ++y) {
+            for (std::int32_t x = 0; x < kColumns; ++x) {
+                unmarked += inMarks[y * kColumns + x] ? 0 : 1;
+                if (fixtures::PixelWord(shown, x, y) == before[y * kColumns + x])
+                    continue;
+                ++changedPixels;
+                ASSERT_TRUE(inMarks[y * kColumns + x])
+                    << "draw " << draws << " changed (" << x << ", " << y << ") unmarked";
+            }
+        }
+        partlyMarked += unmarked > kPixels / 2 ? 1 : 0;
+    }
+    EXPECT_TRUE(transition->IsDone());
+    EXPECT_GT(changedPixels, kPixels);
+    EXPECT_GT(partlyMarked, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
