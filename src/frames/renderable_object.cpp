@@ -20,6 +20,10 @@ constexpr int kProbeBits = 32;
 
 CRenderableObject::CRenderableObject() : m_Color(255, 255, 255, 255) {}
 
+bool CRenderableObject::RenderInClips(CFrameInterface&, std::span<const IRect>) {
+    return false;
+}
+
 bool CRenderableObject::GetPixelAt(std::int32_t x, std::int32_t y, ColorValue* out) {
     CFrame probe;
     probe.Create(1, 1, kProbeBits);

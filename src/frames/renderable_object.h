@@ -5,6 +5,7 @@
 // dirty-rectangle frame) renders it once with m_Draw 0.
 
 #include <cstdint>
+#include <span>
 
 #include "objects/reflection/object.h"
 #include "pixels/color_value.h"
@@ -30,6 +31,11 @@ public:
     // Draws into the frame (or, with m_Draw 0, only computes m_AffectedRect); false when
     // nothing was or would be drawn.
     virtual bool Render(CFrameInterface& frame) = 0;
+    // Draws into the frame as one Render with each clip rectangle (frame coordinates, not
+    // overlapping) as m_ClipRect would, one after another, and leaves the clip and m_AffectedRect
+    // as the last of them leaves them; a renderer that can does it in one pass. False when the
+    // renderer cannot: the caller then renders once per rectangle.
+    virtual bool RenderInClips(CFrameInterface& frame, std::span<const IRect> clips);
     // Whether the object covers the frame point (x, y): renders into a 1 x 1 probe filled with a
     // colour it is unlikely to draw. The colour found goes to *out when given.
     virtual bool GetPixelAt(std::int32_t x, std::int32_t y, ColorValue* out);

@@ -19,6 +19,7 @@
 #include "game/rules/parvel_game_app.h"
 #include "platform/headless/headless_window.h"
 #include "platform/keyboard.h"
+#include "player/level_in_progress.h"
 #include "player/player_profile_set.h"
 #include "props/transitions/burn_transition.h"
 #include "props/transitions/flip_transition.h"
@@ -40,6 +41,9 @@ constexpr float kSecondsForALevel = 600;
 constexpr int kSecondsForTheReveal = 60;
 // Levels enough for the board's pieces, the glyph's reveal, the gadgets and the chain lightning.
 constexpr int kLevelsPlayed = 3;
+// Hashes of pictures.
+constexpr std::uint64_t kFnvStart = 14695981039346656037ull;
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 
 class ScreenRedraw : public fixtures::ShippedGameTest {
 protected:
@@ -252,6 +256,39 @@ TEST_F(ScreenRedraw, WhatIsShownWhileTheBurnRevealsEqualsTheWholePicture) {
     // The reveal takes seconds, a check every few frames.
     EXPECT_GT(m_Checks - checksBeforeTheReveal, 20);
     EXPECT_EQ(m_Mismatches, 0) << "of " << m_Checks << " checks; first on " << m_FirstMismatch;
+}
+
+// What is shown while worms crawl over the board of "Isis 8" must stay what the game showed when
+// each worm's band was stroked once for every dirty run it crosses: every frame's picture, from
+// entering the level until worms have been on the board for ten seconds, is folded into one
+// digest taken from that game. Anything else drawn on the level that changes its pixels changes
+// the digest too.
+TEST_F(ScreenRedraw, WhatIsShownWhileWormsCrawlStaysTheSame) {
+    constexpr std::size_t kFramesWithWorms = 600;
+    constexpr float kSecondsOfPlay = 300;
+    constexpr std::size_t kFrames = 2931;
+    constexpr std::uint64_t kDigest = 0xf93ebc55989c5b5cull;
+    GetRandom().Seed(kGameSeed);
+    GetEffectsRandom().Seed(kEffectsSeed);
+    (void)GetPlayerProfileSet().AddPlayer(DString("Tester"));
+    MoveTo({700, 560});
+    ASSERT_NO_FATAL_FAILURE(PlayLevel("Isis", 8));
+    std::size_t frames = 0, withWorms = 0;
+    std::uint64_t digest = kFnvStart;
+    fixtures::TestPlayer player(*m_Events, [&] {
+        Frame();
+        std::uint64_t hash = kFnvStart;
+        for (const std::uint32_t pixel : Shown())
+            hash = (hash ^ (pixel & kColourBits)) * kFnvPrime;
+        digest = (digest ^ hash) * kFnvPrime;
+        ++frames;
+        if (GetLevelInProgress().worms.Count() > 0)
+            ++withWorms;
+    });
+    ASSERT_TRUE(player.PlayUntil([&] { return withWorms >= kFramesWithWorms; }, kSecondsOfPlay))
+        << player.Failure();
+    EXPECT_EQ(frames, kFrames);
+    EXPECT_EQ(digest, kDigest);
 }
 
 // A switch of the display mode starts the screen's picture anew, black. Whatever asks for it

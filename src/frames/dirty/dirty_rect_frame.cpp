@@ -1,6 +1,7 @@
 #include "frames/dirty/dirty_rect_frame.h"
 
 #include <algorithm>
+#include <array>
 
 #include "foundation/math/rounding.h"
 #include "frames/rect_clipping.h"
@@ -15,6 +16,9 @@ ScreenBrightnessHooks* g_ScreenHooks = &g_DefaultScreenHooks;
 
 // Screen brightness before any copy; a value other than this sends the whole picture once.
 constexpr float kFullBrightness = 1.0f;
+
+// Dirty runs handed to a renderable at once; a drawing over more runs renders once per run.
+constexpr std::size_t kClipsAtOnce = 64;
 
 std::int32_t Saturate(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
@@ -329,13 +333,30 @@ bool CDirtyRectFrame::DrawRenderableInDirtyRuns(CRenderableObject& renderable) {
     const IRect savedClip = renderable.m_ClipRect;
     const std::uint8_t savedUseClip = renderable.m_UseClipRect;
     renderable.m_UseClipRect = 1;
-    ForEachDirtyRunOver(ToPixels(bounds), [&](const IRect& run) {
-        IRect clip = ToFrame(run);
-        if (savedUseClip && !IntersectRects(clip, clip, savedClip))
-            return;
-        renderable.m_ClipRect = clip;
-        CFrame::DrawRenderable(renderable);
+    // The runs' clips go to the renderer together, which lets one that can draw once for all.
+    std::array<IRect, kClipsAtOnce> clips;
+    std::size_t count = 0;
+    bool more = false;
+    auto eachClip = [&](auto&& use) {
+        ForEachDirtyRunOver(ToPixels(bounds), [&](const IRect& run) {
+            IRect clip = ToFrame(run);
+            if (savedUseClip && !IntersectRects(clip, clip, savedClip))
+                return;
+            use(clip);
+        });
+    };
+    eachClip([&](const IRect& clip) {
+        if (count < clips.size())
+            clips[count++] = clip;
+        else
+            more = true;
     });
+    if (count > 0 && (more || !renderable.RenderInClips(*this, {clips.data(), count}))) {
+        eachClip([&](const IRect& clip) {
+            renderable.m_ClipRect = clip;
+            CFrame::DrawRenderable(renderable);
+        });
+    }
     renderable.m_ClipRect = savedClip;
     renderable.m_UseClipRect = savedUseClip;
     return true;

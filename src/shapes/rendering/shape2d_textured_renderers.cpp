@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <type_traits>
+#include <vector>
 
 #include <agg_image_accessors.h>
 #include <agg_pattern_filters_rgba.h>
@@ -262,19 +263,54 @@ TexturedOutlineState& GetTexturedOutlineState() {
 
 template <class Blender>
 using RibbonBase = agg::renderer_base<TintedPixelFormat<Blender>>;
-template <class Blender>
-using RibbonRenderer = agg::renderer_outline_image<RibbonBase<Blender>, RibbonPattern>;
 
-// Each blender keeps its own outline rasteriser, built with the first ribbon's renderer.
-template <class Blender>
-agg::rasterizer_outline_aa<RibbonRenderer<Blender>>& RibbonRasterizer(
-    RibbonRenderer<Blender>& renderer) {
-    static std::optional<agg::rasterizer_outline_aa<RibbonRenderer<Blender>>> rasterizer;
+// The ribbon's spans blended through each of several clip boxes in turn. The ribbon's pixels do
+// not depend on its clip, so one pass through boxes that do not overlap blends every pixel as
+// one render per box would.
+template <class Base>
+class ClipBoxesBase {
+public:
+    using color_type = typename Base::color_type;
+    using cover_type = agg::cover_type;
+
+    explicit ClipBoxesBase(std::span<Base> boxes) : m_Boxes(boxes) {}
+
+    void blend_color_hspan(int x, int y, int len, const color_type* colors,
+                           const cover_type* covers, cover_type cover = agg::cover_full) {
+        for (Base& box : m_Boxes)
+            box.blend_color_hspan(x, y, len, colors, covers, cover);
+    }
+    void blend_color_vspan(int x, int y, int len, const color_type* colors,
+                           const cover_type* covers, cover_type cover = agg::cover_full) {
+        for (Base& box : m_Boxes)
+            box.blend_color_vspan(x, y, len, colors, covers, cover);
+    }
+
+private:
+    std::span<Base> m_Boxes;
+};
+
+// Each renderer type keeps its own outline rasteriser, built with the first ribbon's renderer.
+template <class Renderer>
+agg::rasterizer_outline_aa<Renderer>& RibbonRasterizer(Renderer& renderer) {
+    static std::optional<agg::rasterizer_outline_aa<Renderer>> rasterizer;
     if (rasterizer)
         rasterizer->attach(renderer);
     else
         rasterizer.emplace(renderer);
     return *rasterizer;
+}
+
+template <class Base>
+void RasteriseRibbon(Base& base, RibbonPattern& pattern, float lengthScale, float start,
+                     agg::conv_transform<AggPathStorage>& placed) {
+    agg::renderer_outline_image<Base, RibbonPattern> ribbon(base, pattern);
+    ribbon.scale_x(lengthScale);
+    ribbon.start_x(start);
+    auto& rasterizer = RibbonRasterizer(ribbon);
+    rasterizer.line_join(agg::outline_miter_accurate_join);
+    rasterizer.round_cap(false);
+    rasterizer.add_path(placed);
 }
 
 }  // namespace
@@ -340,6 +376,21 @@ float CShape2DTexturedOutlineRenderer::GetRibbonThickness() const {
 }
 
 bool CShape2DTexturedOutlineRenderer::Render(CFrameInterface& frame) {
+    return RenderRibbon(frame, {});
+}
+
+bool CShape2DTexturedOutlineRenderer::RenderInClips(CFrameInterface& frame,
+                                                    std::span<const IRect> clips) {
+    if (clips.empty())
+        return false;
+    m_UseClipRect = 1;
+    m_ClipRect = clips.back();
+    (void)RenderRibbon(frame, clips);
+    return true;
+}
+
+bool CShape2DTexturedOutlineRenderer::RenderRibbon(CFrameInterface& frame,
+                                                   std::span<const IRect> clips) {
     if (!m_Texture || m_ThicknessScale <= 0 || !m_Path || m_Path->GetPointCount() == 0)
         return false;
     const bool sampleable = PrepareTexture(*m_Texture);
@@ -373,15 +424,22 @@ bool CShape2DTexturedOutlineRenderer::Render(CFrameInterface& frame) {
     agg::conv_transform<AggPathStorage> placed(state.storage, transform);
     WithBlender(ChooseBlend(*this), [&]<class Blender>() {
         TintedPixelFormat<Blender> format(destination, ShapePlacement::TintOf(*this));
-        RibbonBase<Blender> base(format);
-        ShapePlacement::SetClipBox(base, *this, frame);
-        RibbonRenderer<Blender> ribbon(base, state.pattern);
-        ribbon.scale_x(m_LengthScale);
-        ribbon.start_x(start);
-        auto& rasterizer = RibbonRasterizer<Blender>(ribbon);
-        rasterizer.line_join(agg::outline_miter_accurate_join);
-        rasterizer.round_cap(false);
-        rasterizer.add_path(placed);
+        if (clips.empty()) {
+            RibbonBase<Blender> base(format);
+            ShapePlacement::SetClipBox(base, *this, frame);
+            RasteriseRibbon(base, state.pattern, m_LengthScale, start, placed);
+            return;
+        }
+        static std::vector<RibbonBase<Blender>> boxes;
+        boxes.assign(clips.size(), RibbonBase<Blender>(format));
+        for (std::size_t i = 0; i < clips.size(); ++i) {
+            const IRect& clip = clips[i];
+            boxes[i].clip_box(clip.left - frame.GetOriginX(), clip.top - frame.GetOriginY(),
+                              clip.right - frame.GetOriginX() - 1,
+                              clip.bottom - frame.GetOriginY() - 1);
+        }
+        ClipBoxesBase<RibbonBase<Blender>> base(boxes);
+        RasteriseRibbon(base, state.pattern, m_LengthScale, start, placed);
     });
     return true;
 }

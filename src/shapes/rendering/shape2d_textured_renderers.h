@@ -42,6 +42,8 @@ class CShape2DTexturedOutlineRenderer : public CRenderableObject {
 public:
     // False without a texture, for a thickness scale of 0 or less, without a path or its points.
     bool Render(CFrameInterface& frame) override;
+    // One pass of the ribbon through all the clips.
+    bool RenderInClips(CFrameInterface& frame, std::span<const IRect> clips) override;
 
     // The ribbon's thickness in pixels: the texture's height at a scale of exactly 1, else half
     // of height x scale.
@@ -52,4 +54,8 @@ public:
     float m_StartOffset = 0;     // pixels along the line where the texture starts
     float m_LengthScale = 1.0f;  // the texture's stretch along the line
     float m_ThicknessScale = 1.0f;
+
+private:
+    // Render, through the clips when there are any, else through the renderable's own clip.
+    bool RenderRibbon(CFrameInterface& frame, std::span<const IRect> clips);
 };

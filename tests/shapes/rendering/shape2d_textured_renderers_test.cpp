@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "frames/dirty/dirty_rect_frame.h"
 #include "pixels/normal_blit_type.h"
 #include "pixels/row_kernels.h"
 #include "shapes/paths/shape2d_path.h"
@@ -231,6 +232,61 @@ TEST_F(TexturedShape, ARibbonStartsAnywhereAlongItsTexture) {
         else
             reference.CopyFrom(frame);
     }
+}
+
+// A dirty-rectangle frame that redraws only what is dirty hands the ribbon all its dirty runs at
+// once, and the ribbon is stroked once through all of them: the bytes must be those of one render
+// clipped to each run in turn, translucent texels blended once, nothing drawn outside the runs.
+TEST_F(TexturedShape, ARibbonThroughDirtyRunsDrawsWhatARenderPerRunDraws) {
+    CFrame texture;
+    texture.Create(16, 12, 32);
+    for (std::int32_t y = 0; y < 12; ++y)
+        for (std::int32_t x = 0; x < 16; ++x) {
+            const Bgra texel{static_cast<std::uint8_t>(x * 15), static_cast<std::uint8_t>(y * 20),
+                             90, static_cast<std::uint8_t>(60 + x * 12)};
+            std::memcpy(texture.PixelAddress(x, y), &texel, 4);
+        }
+    Shape2DPath path;
+    path.MoveTo(6, 100);
+    path.CubicCurveTo({60, -40}, {90, 160}, {150, 30});
+    path.CubicCurveTo({170, 0}, {120, 120}, {40, 70});
+    const IRect marks[] = {{-2, 10, 50, 30},
+                           {40, 38, 150, 60},
+                           {100, 5, 180, 20},
+                           {20, 70, 70, 120},
+                           {130, 90, 200, 130}};
+    auto make = [&](CDirtyRectFrame& frame) {
+        frame.Create(192, 144, 32);
+        frame.SetOrigin(-8, 4);
+        frame.Fill(ColorValue(40, 80, 120, 255));
+        frame.ClearOwnDirty();
+        for (const IRect& mark : marks)
+            frame.MarkDirty(CDirtyRectFrame::kOwnGrid, mark);
+    };
+    CDirtyRectFrame once, perRun, before;
+    make(once);
+    make(perRun);
+    make(before);
+    CShape2DTexturedOutlineRenderer ribbon;
+    ribbon.m_Texture = &texture;
+    ribbon.m_Path = &path;
+    once.SetDrawMode(CDirtyRectFrame::DrawMode::kDirtyOnly);
+    EXPECT_TRUE(once.DrawRenderable(ribbon));
+    RectArray runs;
+    perRun.GetDirtyRects(runs, CDirtyRectFrame::kOwnGrid);
+    ASSERT_GT(runs.GetCount(), 4u);
+    for (std::uint32_t i = 0; i < runs.GetCount(); ++i) {
+        CShape2DTexturedOutlineRenderer alone;
+        alone.m_Texture = &texture;
+        alone.m_Path = &path;
+        alone.m_UseClipRect = 1;
+        alone.m_ClipRect = runs[i];
+        (void)alone.Render(perRun);
+    }
+    EXPECT_EQ(fixtures::CountChangedPixels(once, perRun), 0u);
+    EXPECT_GT(fixtures::CountChangedPixels(once, before), 400u);
+    // The runs leave the ribbon's clip as it was.
+    EXPECT_EQ(ribbon.m_UseClipRect, 0);
 }
 
 TEST_F(TexturedShape, FillsTheSameBytesAtEveryRowLevel) {
