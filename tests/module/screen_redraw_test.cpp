@@ -73,6 +73,59 @@ protected:
         return {shown.begin(), shown.end()};
     }
 
+    // A reveal that marks only what it changes has the screen redraw only that. The laser worm's
+    // every draw changes the picture, a draw without time passing too, so the picture drawn whole
+    // is taken from a second run of the same game that redraws the whole screen every frame: the
+    // two must show the same at every frame.
+    template <class Reveal>
+    void ExpectRevealShownAsDrawnWhole(const char* set, int level) {
+        const auto isTheReveal = [](const CABTransition* reveal) {
+            return dynamic_cast<const Reveal*>(reveal) != nullptr;
+        };
+        // One hash per frame of what is shown, from entering the level until its won screen.
+        auto play = [&](bool whole, std::vector<std::uint64_t>& shown) {
+            GetRandom().Seed(kGameSeed);
+            GetEffectsRandom().Seed(kEffectsSeed);
+            (void)GetPlayerProfileSet().AddPlayer(DString("Tester"));
+            // The pointer, which the game draws, starts where the other run has it.
+            MoveTo({700, 560});
+            ASSERT_NO_FATAL_FAILURE(PlayLevel(set, level));
+            CPropParvelLevelStyleSheet* style = GetCurrentLevelStyleSheet();
+            ASSERT_NE(style, nullptr);
+            CPropParvelGlyphStyleSheet* sheet = style->GetGlyph(0);
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_TRUE(isTheReveal(sheet->GetRevealTransition()));
+            auto frame = [&] {
+                if (whole)
+                    GetPlayfieldDrawFrame().MarkDirty(CDirtyRectFrame::kOwnAndEveryBuffer, nullptr);
+                Frame();
+                std::uint64_t hash = kFnvStart;
+                for (const std::uint32_t pixel : Shown())
+                    hash = (hash ^ (pixel & kColourBits)) * kFnvPrime;
+                shown.push_back(hash);
+            };
+            fixtures::TestPlayer player(*m_Events, frame);
+            ASSERT_TRUE(player.FillLevel(kSecondsForALevel)) << player.Failure();
+            for (int i = 0; i < kSecondsForTheReveal * kFramesPerSecond && TopName() != "LevelWon";
+                 ++i)
+                frame();
+            ASSERT_EQ(TopName(), "LevelWon");
+        };
+        std::vector<std::uint64_t> partly, whole;
+        ASSERT_NO_FATAL_FAILURE(play(false, partly));
+        RestartGame();
+        GetApplication()->SetForeground(true);
+        ASSERT_NO_FATAL_FAILURE(play(true, whole));
+        ASSERT_EQ(partly.size(), whole.size());
+        // The reveal and the words after it take seconds of the frames.
+        EXPECT_GT(partly.size(), std::size_t{5 * kFramesPerSecond});
+        std::size_t differ = 0, first = partly.size();
+        for (std::size_t i = 0; i < partly.size(); ++i)
+            if (partly[i] != whole[i] && differ++ == 0)
+                first = i;
+        EXPECT_EQ(differ, 0u) << "of " << partly.size() << " frames; the first is frame " << first;
+    }
+
     // The picture shown now against the screen's picture of the same state drawn whole; records
     // where they first differ.
     void Check() {
@@ -164,75 +217,17 @@ TEST_F(ScreenRedraw, WhatIsShownInPlayEqualsTheWholePicture) {
     EXPECT_EQ(m_Mismatches, 0) << "of " << m_Checks << " checks; first on " << m_FirstMismatch;
 }
 
-// The laser worm's, the flip's and the waterfall's reveals mark only what they change, and the
-// screen redraws only that. The worm's every draw changes the picture, a draw without time passing
-// too, so the picture drawn whole is taken from a second run of the same game that redraws the
-// whole screen every frame: the two show the same at every frame.
-TEST_F(ScreenRedraw, WhatIsShownWhileARevealMarksWhatItChangesEqualsTheWholePicture) {
-    struct Case {
-        const char* set;
-        int level;
-        bool (*isTheReveal)(const CABTransition*);
-    };
-    const Case cases[] = {
-        // "The Djed Pillar"
-        {"Anubis", 5,
-         [](const CABTransition* reveal) {
-             return dynamic_cast<const CABLaserWormTransition*>(reveal) != nullptr;
-         }},
-        {"Isis", 1,
-         [](const CABTransition* reveal) {
-             return dynamic_cast<const CABFlipTransition*>(reveal) != nullptr;
-         }},
-        {"Isis", 2, [](const CABTransition* reveal) {
-             return dynamic_cast<const CABWaterfallTransition*>(reveal) != nullptr;
-         }}};
-    // One hash per frame of what is shown, from entering the level until its won screen.
-    auto play = [this](const Case& test, bool whole, std::vector<std::uint64_t>& shown) {
-        GetRandom().Seed(kGameSeed);
-        GetEffectsRandom().Seed(kEffectsSeed);
-        (void)GetPlayerProfileSet().AddPlayer(DString("Tester"));
-        // The pointer, which the game draws, starts where the other run has it.
-        MoveTo({700, 560});
-        ASSERT_NO_FATAL_FAILURE(PlayLevel(test.set, test.level));
-        CPropParvelLevelStyleSheet* style = GetCurrentLevelStyleSheet();
-        ASSERT_NE(style, nullptr);
-        CPropParvelGlyphStyleSheet* sheet = style->GetGlyph(0);
-        ASSERT_NE(sheet, nullptr);
-        ASSERT_TRUE(test.isTheReveal(sheet->GetRevealTransition()));
-        auto frame = [&] {
-            if (whole)
-                GetPlayfieldDrawFrame().MarkDirty(CDirtyRectFrame::kOwnAndEveryBuffer, nullptr);
-            Frame();
-            std::uint64_t hash = 14695981039346656037ull;
-            for (const std::uint32_t pixel : Shown())
-                hash = (hash ^ (pixel & kColourBits)) * 1099511628211ull;
-            shown.push_back(hash);
-        };
-        fixtures::TestPlayer player(*m_Events, frame);
-        ASSERT_TRUE(player.FillLevel(kSecondsForALevel)) << player.Failure();
-        for (int i = 0; i < kSecondsForTheReveal * kFramesPerSecond && TopName() != "LevelWon"; ++i)
-            frame();
-        ASSERT_EQ(TopName(), "LevelWon");
-    };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(testing::Message() << test.set << " " << test.level);
-        std::vector<std::uint64_t> partly, whole;
-        ASSERT_NO_FATAL_FAILURE(play(test, false, partly));
-        RestartGame();
-        GetApplication()->SetForeground(true);
-        ASSERT_NO_FATAL_FAILURE(play(test, true, whole));
-        RestartGame();
-        GetApplication()->SetForeground(true);
-        ASSERT_EQ(partly.size(), whole.size());
-        // The reveal and the words after it take seconds of the frames.
-        EXPECT_GT(partly.size(), std::size_t{5 * kFramesPerSecond});
-        std::size_t differ = 0, first = partly.size();
-        for (std::size_t i = 0; i < partly.size(); ++i)
-            if (partly[i] != whole[i] && differ++ == 0)
-                first = i;
-        EXPECT_EQ(differ, 0u) << "of " << partly.size() << " frames; the first is frame " << first;
-    }
+TEST_F(ScreenRedraw, WhatIsShownWhileALaserWormRevealsEqualsTheWholePicture) {
+    // "The Djed Pillar"
+    ExpectRevealShownAsDrawnWhole<CABLaserWormTransition>("Anubis", 5);
+}
+
+TEST_F(ScreenRedraw, WhatIsShownWhileAFlipRevealsEqualsTheWholePicture) {
+    ExpectRevealShownAsDrawnWhole<CABFlipTransition>("Isis", 1);
+}
+
+TEST_F(ScreenRedraw, WhatIsShownWhileAWaterfallRevealsEqualsTheWholePicture) {
+    ExpectRevealShownAsDrawnWhole<CABWaterfallTransition>("Isis", 2);
 }
 
 // The burn's reveal marks only the pixels its fire changed, and the screen redraws only those.
