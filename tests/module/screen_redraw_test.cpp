@@ -21,6 +21,7 @@
 #include "platform/keyboard.h"
 #include "player/player_profile_set.h"
 #include "props/transitions/burn_transition.h"
+#include "props/transitions/glow_transition.h"
 #include "props/transitions/laser_worm_transition.h"
 #include "support/game/test_player.h"
 #include "support/module/shipped_game.h"
@@ -105,6 +106,56 @@ protected:
         return TopName() == layout;
     }
 
+    // One hash per frame of what is shown, from entering the level, whose first glyph is revealed
+    // by a transition that isReveal accepts, until its won screen; with `whole` the screen is
+    // redrawn whole every frame.
+    void PlayRevealedLevel(const char* set, std::int32_t level, bool whole,
+                           bool (*isReveal)(CABTransition*), std::vector<std::uint64_t>& shown) {
+        GetRandom().Seed(kGameSeed);
+        GetEffectsRandom().Seed(kEffectsSeed);
+        (void)GetPlayerProfileSet().AddPlayer(DString("Tester"));
+        // The pointer, which the game draws, starts where the other run has it.
+        MoveTo({700, 560});
+        ASSERT_NO_FATAL_FAILURE(PlayLevel(set, level));
+        CPropParvelLevelStyleSheet* style = GetCurrentLevelStyleSheet();
+        ASSERT_NE(style, nullptr);
+        CPropParvelGlyphStyleSheet* sheet = style->GetGlyph(0);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(isReveal(sheet->GetRevealTransition()));
+        auto frame = [&] {
+            if (whole)
+                GetPlayfieldDrawFrame().MarkDirty(CDirtyRectFrame::kOwnAndEveryBuffer, nullptr);
+            Frame();
+            std::uint64_t hash = 14695981039346656037ull;
+            for (const std::uint32_t pixel : Shown())
+                hash = (hash ^ (pixel & kColourBits)) * 1099511628211ull;
+            shown.push_back(hash);
+        };
+        fixtures::TestPlayer player(*m_Events, frame);
+        ASSERT_TRUE(player.FillLevel(kSecondsForALevel)) << player.Failure();
+        for (int i = 0; i < kSecondsForTheReveal * kFramesPerSecond && TopName() != "LevelWon"; ++i)
+            frame();
+        ASSERT_EQ(TopName(), "LevelWon");
+    }
+
+    // The level played twice, shown through the marks and redrawn whole, shows the same frames.
+    void ExpectRevealShownAsTheWholePicture(const char* set, std::int32_t level,
+                                            bool (*isReveal)(CABTransition*)) {
+        std::vector<std::uint64_t> partly, whole;
+        ASSERT_NO_FATAL_FAILURE(PlayRevealedLevel(set, level, false, isReveal, partly));
+        RestartGame();
+        GetApplication()->SetForeground(true);
+        ASSERT_NO_FATAL_FAILURE(PlayRevealedLevel(set, level, true, isReveal, whole));
+        ASSERT_EQ(partly.size(), whole.size());
+        // The reveal and the words after it take seconds of the frames.
+        EXPECT_GT(partly.size(), std::size_t{5 * kFramesPerSecond});
+        std::size_t differ = 0, first = partly.size();
+        for (std::size_t i = 0; i < partly.size(); ++i)
+            if (partly[i] != whole[i] && differ++ == 0)
+                first = i;
+        EXPECT_EQ(differ, 0u) << "of " << partly.size() << " frames; the first is frame " << first;
+    }
+
     int m_Frames = 0, m_Checks = 0, m_Mismatches = 0;
     std::string m_FirstMismatch;
 };
@@ -158,53 +209,23 @@ TEST_F(ScreenRedraw, WhatIsShownInPlayEqualsTheWholePicture) {
     EXPECT_EQ(m_Mismatches, 0) << "of " << m_Checks << " checks; first on " << m_FirstMismatch;
 }
 
-// The laser worm's reveal marks only what its strokes and trails change, and the screen redraws
-// only that. Its every draw changes the picture, a draw without time passing too, so the picture
-// drawn whole is taken from a second run of the same game that redraws the whole screen every
-// frame: the two show the same at every frame.
+// A reveal that marks only what it changes (the laser worm's strokes and trails; the glow's
+// fades, and nothing while it builds) has the screen redraw only that. The laser worm's every
+// draw changes the picture, a draw without time passing too, so the picture drawn whole is taken
+// from a second run of the same game that redraws the whole screen every frame: the two show the
+// same at every frame.
 TEST_F(ScreenRedraw, WhatIsShownWhileALaserWormRevealsEqualsTheWholePicture) {
-    // One hash per frame of what is shown, from entering "The Djed Pillar", revealed by the laser
-    // worm, until its won screen.
-    auto play = [this](bool whole, std::vector<std::uint64_t>& shown) {
-        GetRandom().Seed(kGameSeed);
-        GetEffectsRandom().Seed(kEffectsSeed);
-        (void)GetPlayerProfileSet().AddPlayer(DString("Tester"));
-        // The pointer, which the game draws, starts where the other run has it.
-        MoveTo({700, 560});
-        ASSERT_NO_FATAL_FAILURE(PlayLevel("Anubis", 5));
-        CPropParvelLevelStyleSheet* style = GetCurrentLevelStyleSheet();
-        ASSERT_NE(style, nullptr);
-        CPropParvelGlyphStyleSheet* sheet = style->GetGlyph(0);
-        ASSERT_NE(sheet, nullptr);
-        ASSERT_NE(dynamic_cast<CABLaserWormTransition*>(sheet->GetRevealTransition()), nullptr);
-        auto frame = [&] {
-            if (whole)
-                GetPlayfieldDrawFrame().MarkDirty(CDirtyRectFrame::kOwnAndEveryBuffer, nullptr);
-            Frame();
-            std::uint64_t hash = 14695981039346656037ull;
-            for (const std::uint32_t pixel : Shown())
-                hash = (hash ^ (pixel & kColourBits)) * 1099511628211ull;
-            shown.push_back(hash);
-        };
-        fixtures::TestPlayer player(*m_Events, frame);
-        ASSERT_TRUE(player.FillLevel(kSecondsForALevel)) << player.Failure();
-        for (int i = 0; i < kSecondsForTheReveal * kFramesPerSecond && TopName() != "LevelWon"; ++i)
-            frame();
-        ASSERT_EQ(TopName(), "LevelWon");
-    };
-    std::vector<std::uint64_t> partly, whole;
-    ASSERT_NO_FATAL_FAILURE(play(false, partly));
-    RestartGame();
-    GetApplication()->SetForeground(true);
-    ASSERT_NO_FATAL_FAILURE(play(true, whole));
-    ASSERT_EQ(partly.size(), whole.size());
-    // The reveal and the words after it take seconds of the frames.
-    EXPECT_GT(partly.size(), std::size_t{5 * kFramesPerSecond});
-    std::size_t differ = 0, first = partly.size();
-    for (std::size_t i = 0; i < partly.size(); ++i)
-        if (partly[i] != whole[i] && differ++ == 0)
-            first = i;
-    EXPECT_EQ(differ, 0u) << "of " << partly.size() << " frames; the first is frame " << first;
+    // "The Djed Pillar", revealed by the laser worm.
+    ExpectRevealShownAsTheWholePicture("Anubis", 5, [](CABTransition* reveal) {
+        return dynamic_cast<CABLaserWormTransition*>(reveal) != nullptr;
+    });
+}
+
+TEST_F(ScreenRedraw, WhatIsShownWhileAGlowRevealsEqualsTheWholePicture) {
+    // "The Was Sceptre", revealed by the glow.
+    ExpectRevealShownAsTheWholePicture("Anubis", 3, [](CABTransition* reveal) {
+        return dynamic_cast<CABGlowTransition*>(reveal) != nullptr;
+    });
 }
 
 // A switch of the display mode starts the screen's picture anew, black. Whatever asks for it

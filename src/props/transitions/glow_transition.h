@@ -124,6 +124,8 @@ public:
     void Draw(CFrameInterface& destination) override;
     void Restart() override;
     void ReleaseWorkingMemory() override;
+    // Draw only blits: nothing while the glow frames are built, whole pictures in the fades.
+    bool MarksWhatItChanges() const override { return true; }
 
     // Null when the library holds no style sheet.
     CABGlowTransitionStyleSheet* GetStyleSheet() const;
