@@ -587,6 +587,15 @@ void BlurAlphaLines(std::uint8_t* first, std::int64_t lineBytes, std::int64_t po
     }
 }
 
+// Copies the pixels of a frame into another of its size.
+void CopyRows(CFrame& to, const CFrame& from) {
+    (void)to.GetPixelsForWrite(to.GetRect());
+    const PixelRows32 target(to), source(from);
+    const CommonArea area(target, source);
+    for (std::int32_t y = 0; y < area.height; ++y)
+        std::memcpy(target.Row(y), source.Row(y), static_cast<std::size_t>(area.width) * 4);
+}
+
 enum class BlurDirection { kAcross, kDown };
 
 void BlurAlpha(CFrame& frame, std::int32_t radius, BlurDirection direction, GlowBand band) {
@@ -747,11 +756,14 @@ void CABGlowTransition::DoBuildingPiece(const CABGlowTransitionStyleSheet& sheet
     const GlowBand rows = share(glow.GetHeight());
     switch (m_State) {
     case State::kPrepare:
-        // A large board is drawn into one glow frame per piece.
+        // A large board is drawn into glow A by one piece and copied into glow B by the next:
+        // the empty board is the same in both.
         if (pieces == 1)
             PrepareGlowFrames();
-        else if (m_Piece < 2)
-            PrepareGlowFrame(m_Piece == 1);
+        else if (m_Piece == 0)
+            PrepareGlowFrame(false);
+        else if (m_Piece == 1)
+            CopyRows(*m_GlowB, *m_GlowA);
         break;
     case State::kMask:
         BuildGlowMask(glow, picture, other, rows);

@@ -222,9 +222,23 @@ TEST_F(GlowTransitionTest, BuildsInNineQuietFramesThenFades) {
 }
 
 // A picture too large to build a step of in one Update builds each one over several, quietly,
-// and ends with the glow frames that whole steps give.
+// and ends with the glow frames that whole steps give, over the level's board.
 TEST_F(GlowTransitionTest, ALargePictureBuildsInPiecesToTheSameGlow) {
     constexpr std::uint32_t kW = 800, kH = 200;  // two pieces' worth
+    class StripedBoard : public BoardBackgroundHooks {
+    public:
+        bool DrawBoardBackground(CFrame& frame) override {
+            for (std::int32_t y = 0; y < static_cast<std::int32_t>(frame.GetHeight()); ++y)
+                for (std::int32_t x = 0; x < static_cast<std::int32_t>(frame.GetWidth()); ++x)
+                    fixtures::SetPixelWord(frame, x, y,
+                                           (x / 7 + y / 5) % 3 == 0 ? 0xFF3060C0 : 0xFF102030);
+            return true;
+        }
+    };
+    (void)SetBoardBackgroundHooks(std::make_unique<StripedBoard>());
+    struct BoardGone {
+        ~BoardGone() { (void)SetBoardBackgroundHooks(nullptr); }
+    } boardGone;
     fixtures::MakeChecksFrame(a, kW, kH);
     fixtures::MakeDiscFrame(b, kW, kH);
     destination.CopyFrom(a);
