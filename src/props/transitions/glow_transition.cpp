@@ -596,6 +596,14 @@ void CopyRows(CFrame& to, const CFrame& from) {
         std::memcpy(target.Row(y), source.Row(y), static_cast<std::size_t>(area.width) * 4);
 }
 
+// The glow frames of the last run that let them go, for the next run of any glow to take: a
+// glyph completes on the frame a reveal starts, which then need not allocate the frames and
+// fault their pages in afresh. One pair for the whole program, kept until it ends.
+std::unique_ptr<CFrame>* SpareGlowFrames() {
+    static auto* spares = new std::unique_ptr<CFrame>[2];
+    return spares;
+}
+
 enum class BlurDirection { kAcross, kDown };
 
 void BlurAlpha(CFrame& frame, std::int32_t radius, BlurDirection direction, GlowBand band) {
@@ -650,16 +658,31 @@ void CABGlowTransition::Restart() {
     m_Time = 0;
     const std::uint32_t width = m_FrameB != nullptr ? m_FrameB->GetWidth() : 0;
     const std::uint32_t height = m_FrameB != nullptr ? m_FrameB->GetHeight() : 0;
-    m_GlowA->Create(width, height, 32);
-    m_GlowB->Create(width, height, 32);
+    for (std::size_t k = 0; k < 2; ++k) {
+        std::unique_ptr<CFrame>& glow = k == 0 ? m_GlowA : m_GlowB;
+        std::unique_ptr<CFrame>& spare = SpareGlowFrames()[k];
+        // A frame without pixels takes the spare of its size, whose pixels the preparation
+        // overwrites as it would a new frame's.
+        if (glow->GetPixels() == nullptr && spare != nullptr && spare->GetWidth() == width &&
+            spare->GetHeight() == height && spare->GetBitsPerPixel() == 32)
+            std::swap(glow, spare);
+        glow->Create(width, height, 32);
+    }
     m_ShowsFrameBAtOnce = GetStyleSheet() == nullptr;
     if (m_ShowsFrameBAtOnce)
         m_State = State::kDone;
 }
 
 void CABGlowTransition::ReleaseWorkingMemory() {
-    m_GlowA->Free();
-    m_GlowB->Free();
+    for (std::size_t k = 0; k < 2; ++k) {
+        std::unique_ptr<CFrame>& glow = k == 0 ? m_GlowA : m_GlowB;
+        std::unique_ptr<CFrame>& spare = SpareGlowFrames()[k];
+        if (spare == nullptr && glow->GetPixels() != nullptr) {
+            spare = std::move(glow);
+            glow = std::make_unique<CFrame>();
+        }
+        glow->Free();
+    }
 }
 
 void CABGlowTransition::PrepareGlowFrames() {

@@ -273,6 +273,41 @@ TEST_F(GlowTransitionTest, ALargePictureBuildsInPiecesToTheSameGlow) {
     }
 }
 
+// A run that lets its glow frames go leaves them for the next run of a glow to take: that run
+// builds the same glow frames as one on new frames, whatever the old frames held.
+TEST_F(GlowTransitionTest, FramesLetGoAreTakenByTheNextRunToTheSameGlow) {
+    constexpr std::uint32_t kW = 48, kH = 30;
+    fixtures::MakeChecksFrame(a, kW, kH);
+    fixtures::MakeDiscFrame(b, kW, kH);
+    auto build = [&](CABGlowTransition& transition, const CFrame& from, const CFrame& to) {
+        transition.Start(&from, &to);
+        for (int frame = 0;
+             frame < 20 && transition.GetState() < CABGlowTransition::State::kFadeToGlowA;
+             ++frame) {
+            transition.Update(1.0f / 60);
+            transition.Draw(destination);
+        }
+    };
+    CABGlowTransition before, reused, fresh;
+    build(before, b, a);
+    before.ReleaseWorkingMemory();
+    EXPECT_EQ(before.GetGlowFrame(false)->GetPixels(), nullptr);
+    EXPECT_EQ(before.GetGlowFrame(true)->GetPixels(), nullptr);
+    destination.CopyFrom(a);
+    build(reused, a, b);
+    destination.CopyFrom(a);
+    build(fresh, a, b);
+    for (bool second : {false, true}) {
+        const CFrame& taken = *reused.GetGlowFrame(second);
+        const CFrame& made = *fresh.GetGlowFrame(second);
+        ASSERT_EQ(taken.GetWidth(), kW);
+        EXPECT_EQ(std::memcmp(taken.GetPixels(), made.GetPixels(), std::size_t{4} * kW * kH), 0)
+            << "glow " << second;
+    }
+    reused.ReleaseWorkingMemory();
+    fresh.ReleaseWorkingMemory();
+}
+
 // With both thresholds off every pixel glows fully, so both glow frames are the inner colour.
 TEST_F(GlowTransitionTest, WithoutThresholdsTheWholePictureGlowsInTheInnerColour) {
     sheet->SetDifferences(0, 0, 48);
