@@ -207,7 +207,17 @@ void BM_GlowBuildingStep(benchmark::State& state) {
     const GlowBand rows{0, static_cast<std::int32_t>((kBoardHeight + pieces - 1) / pieces)};
     const GlowBand columns{0, static_cast<std::int32_t>((kBoardWidth + pieces - 1) / pieces)};
     constexpr std::int32_t kRadius = 16;
+    // The blurs start each time from the mask, as the transition's do: blurred again and again,
+    // the alpha would flatten into stretches the blur passes over.
+    CFrame mask;
+    mask.CopyFrom(frame);
     for (auto _ : state) {
+        if (step == GlowStep::kBlurAcross || step == GlowStep::kBlurDown) {
+            state.PauseTiming();
+            std::memcpy(frame.GetPixels(), mask.GetPixels(),
+                        std::size_t{4} * kBoardWidth * kBoardHeight);
+            state.ResumeTiming();
+        }
         switch (step) {
         case GlowStep::kMask:
             glow.BuildGlowMask(frame, board.a, board.b, rows);

@@ -23,6 +23,7 @@
 #include "player/player_profile_set.h"
 #include "props/transitions/burn_transition.h"
 #include "props/transitions/flip_transition.h"
+#include "props/transitions/glow_transition.h"
 #include "props/transitions/laser_worm_transition.h"
 #include "props/transitions/waterfall_transition.h"
 #include "support/game/test_player.h"
@@ -224,6 +225,12 @@ TEST_F(ScreenRedraw, WhatIsShownWhileALaserWormRevealsEqualsTheWholePicture) {
 
 TEST_F(ScreenRedraw, WhatIsShownWhileAFlipRevealsEqualsTheWholePicture) {
     ExpectRevealShownAsDrawnWhole<CABFlipTransition>("Isis", 1);
+}
+
+// The glow marks only what it changes while it builds: nothing.
+TEST_F(ScreenRedraw, WhatIsShownWhileAGlowRevealsEqualsTheWholePicture) {
+    // "The Was Sceptre"
+    ExpectRevealShownAsDrawnWhole<CABGlowTransition>("Anubis", 3);
 }
 
 TEST_F(ScreenRedraw, WhatIsShownWhileAWaterfallRevealsEqualsTheWholePicture) {

@@ -124,6 +124,10 @@ public:
     void Draw(CFrameInterface& destination) override;
     void Restart() override;
     void ReleaseWorkingMemory() override;
+    // While the glow frames are built Draw changes nothing, so there is nothing to redraw; the
+    // fades repaint the whole picture, which the level's marking of the whole board redraws more
+    // cheaply than the marks of the picture's blits.
+    bool MarksWhatItChanges() const override { return m_State <= State::kColorize; }
 
     // Null when the library holds no style sheet.
     CABGlowTransitionStyleSheet* GetStyleSheet() const;

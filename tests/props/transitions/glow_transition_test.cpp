@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "pixels/row_kernels.h"
 #include "props/transitions/board_background_hooks.h"
 #include "props/transitions/glow_transition.h"
 #include "support/props/transition_fixtures.h"
@@ -48,7 +49,10 @@ protected:
         fixtures::MakeSolidFrame(b, 12, 6, kOpaqueBlue);
         fixtures::MakeSolidFrame(destination, 12, 6, kOpaqueRed);
     }
-    void TearDown() override { sheet->ResetToDefaults(); }
+    void TearDown() override {
+        sheet->ResetToDefaults();
+        SetRowLevel(GetBestRowLevel());
+    }
 
     CABGlowTransitionStyleSheet* sheet = nullptr;
     CFrame a, b, destination;
@@ -92,6 +96,108 @@ TEST_F(GlowTransitionTest, TheBlurIsTheBinomialKernelWithRepeatedEnds) {
     EXPECT_EQ(fixtures::PixelWord(untouched, 2, 2), 0x10203040u);
 }
 
+// Blocks of many lines, at each row level: lines that are flat but for a stretch of changes
+// (near an end, in the middle, or none), several blocks of lines and one left over, each line
+// blurred as the definition says and the colour bytes left alone.
+TEST_F(GlowTransitionTest, TheBlurOfManyLinesWithChangesHereAndThere) {
+    constexpr std::int32_t kLength = 90, kLines = 37;
+    std::mt19937 random(5);
+    CFrame pattern;
+    pattern.Create(kLength, kLines, 32);
+    for (std::int32_t line = 0; line < kLines; ++line) {
+        const auto flat = static_cast<std::uint8_t>(random() % 256);
+        const std::int32_t from = static_cast<std::int32_t>(random() % kLength);
+        const std::int32_t to =
+            line % 5 == 0 ? from
+                          : std::min<std::int32_t>(
+                                kLength, from + 1 + static_cast<std::int32_t>(random() % 12));
+        for (std::int32_t i = 0; i < kLength; ++i) {
+            const auto alpha =
+                i >= from && i < to ? static_cast<std::uint8_t>(random() % 256) : flat;
+            fixtures::SetPixelWord(pattern, i, line,
+                                   (static_cast<std::uint32_t>(random()) & 0x00FFFFFF) |
+                                       static_cast<std::uint32_t>(alpha) << 24);
+        }
+    }
+    CFrame turned;
+    turned.Create(kLines, kLength, 32);
+    for (std::int32_t line = 0; line < kLines; ++line)
+        for (std::int32_t i = 0; i < kLength; ++i)
+            fixtures::SetPixelWord(turned, line, i, fixtures::PixelWord(pattern, i, line));
+    for (RowLevel level : {RowLevel::kScalar, RowLevel::kAvx2}) {
+        SetRowLevel(level);
+        for (int radius : {2, 5, 16}) {
+            CFrame across, down;
+            across.CopyFrom(pattern);
+            down.CopyFrom(turned);
+            BlurAlphaHorizontal(across, radius);
+            BlurAlphaVertical(down, radius);
+            for (std::int32_t line = 0; line < kLines; ++line) {
+                std::vector<std::uint8_t> values(kLength);
+                for (std::int32_t i = 0; i < kLength; ++i)
+                    values[static_cast<std::size_t>(i)] = Alpha(pattern, i, line);
+                const std::vector<std::uint8_t> expected = BlurredLine(values, radius);
+                for (std::int32_t i = 0; i < kLength; ++i) {
+                    const std::uint32_t colour = fixtures::PixelWord(pattern, i, line) & 0x00FFFFFF;
+                    const std::uint32_t want =
+                        colour | static_cast<std::uint32_t>(expected[static_cast<std::size_t>(i)])
+                                     << 24;
+                    ASSERT_EQ(fixtures::PixelWord(across, i, line), want)
+                        << "across r" << radius << " line " << line << " @" << i;
+                    ASSERT_EQ(fixtures::PixelWord(down, line, i), want)
+                        << "down r" << radius << " line " << line << " @" << i;
+                }
+            }
+        }
+    }
+}
+
+// The mask by its rule on random pictures, at each row level, with each factor on, off or at an
+// uneven threshold, on rows that do not fill whole vectors.
+TEST_F(GlowTransitionTest, TheMaskIsTheProductOfBothFactors) {
+    constexpr std::int32_t kW = 21, kH = 5;
+    std::mt19937 random(3);
+    CFrame picture, other, board;
+    for (CFrame* frame : {&picture, &other, &board})
+        frame->Create(kW, kH, 32);
+    for (std::int32_t y = 0; y < kH; ++y)
+        for (std::int32_t x = 0; x < kW; ++x)
+            for (CFrame* frame : {&picture, &other, &board})
+                fixtures::SetPixelWord(*frame, x, y, static_cast<std::uint32_t>(random()));
+    // Some pixels close to the board or to the other picture, for factors between 0 and 1.
+    for (std::int32_t x = 0; x < kW; x += 3) {
+        fixtures::SetPixelWord(board, x, 1, fixtures::PixelWord(picture, x, 1) ^ 0x00030102);
+        fixtures::SetPixelWord(other, x, 2, fixtures::PixelWord(picture, x, 2) ^ 0x00050307);
+    }
+    auto factor = [](const std::uint8_t* p, const std::uint8_t* q, int fullAt) {
+        const int change = std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
+        return fullAt > 0
+                   ? std::clamp(static_cast<float>(change) / static_cast<float>(fullAt), 0.0f, 1.0f)
+                   : 1.0f;
+    };
+    glow.Start(&a, &b);
+    for (RowLevel level : {RowLevel::kScalar, RowLevel::kAvx2}) {
+        SetRowLevel(level);
+        for (auto [fromBoard, fromOther] : {std::pair{24, 48}, {0, 48}, {24, 0}, {7, 13}}) {
+            sheet->SetDifferences(fromBoard, fromOther, 48);
+            CFrame mask;
+            mask.CopyFrom(board);
+            glow.BuildGlowMask(mask, picture, other);
+            for (std::int32_t y = 0; y < kH; ++y) {
+                for (std::int32_t x = 0; x < kW; ++x) {
+                    const std::uint8_t* p = picture.PixelAddress(x, y);
+                    const float strength = factor(p, board.PixelAddress(x, y), fromBoard) *
+                                           factor(p, other.PixelAddress(x, y), fromOther);
+                    const auto alpha = static_cast<std::uint32_t>(strength * 255.0f);
+                    ASSERT_EQ(fixtures::PixelWord(mask, x, y),
+                              (fixtures::PixelWord(board, x, y) & 0x00FFFFFF) | alpha << 24)
+                        << x << "," << y << " " << fromBoard << "/" << fromOther;
+                }
+            }
+        }
+    }
+}
+
 // Building takes nine frames that draw nothing; fades that take no time then finish in a draw
 // each, the last one showing frame B.
 TEST_F(GlowTransitionTest, BuildsInNineQuietFramesThenFades) {
@@ -116,9 +222,23 @@ TEST_F(GlowTransitionTest, BuildsInNineQuietFramesThenFades) {
 }
 
 // A picture too large to build a step of in one Update builds each one over several, quietly,
-// and ends with the glow frames that whole steps give.
+// and ends with the glow frames that whole steps give, over the level's board.
 TEST_F(GlowTransitionTest, ALargePictureBuildsInPiecesToTheSameGlow) {
     constexpr std::uint32_t kW = 800, kH = 200;  // two pieces' worth
+    class StripedBoard : public BoardBackgroundHooks {
+    public:
+        bool DrawBoardBackground(CFrame& frame) override {
+            for (std::int32_t y = 0; y < static_cast<std::int32_t>(frame.GetHeight()); ++y)
+                for (std::int32_t x = 0; x < static_cast<std::int32_t>(frame.GetWidth()); ++x)
+                    fixtures::SetPixelWord(frame, x, y,
+                                           (x / 7 + y / 5) % 3 == 0 ? 0xFF3060C0 : 0xFF102030);
+            return true;
+        }
+    };
+    (void)SetBoardBackgroundHooks(std::make_unique<StripedBoard>());
+    struct BoardGone {
+        ~BoardGone() { (void)SetBoardBackgroundHooks(nullptr); }
+    } boardGone;
     fixtures::MakeChecksFrame(a, kW, kH);
     fixtures::MakeDiscFrame(b, kW, kH);
     destination.CopyFrom(a);
@@ -153,6 +273,41 @@ TEST_F(GlowTransitionTest, ALargePictureBuildsInPiecesToTheSameGlow) {
     }
 }
 
+// A run that lets its glow frames go leaves them for the next run of a glow to take: that run
+// builds the same glow frames as one on new frames, whatever the old frames held.
+TEST_F(GlowTransitionTest, FramesLetGoAreTakenByTheNextRunToTheSameGlow) {
+    constexpr std::uint32_t kW = 48, kH = 30;
+    fixtures::MakeChecksFrame(a, kW, kH);
+    fixtures::MakeDiscFrame(b, kW, kH);
+    auto build = [&](CABGlowTransition& transition, const CFrame& from, const CFrame& to) {
+        transition.Start(&from, &to);
+        for (int frame = 0;
+             frame < 20 && transition.GetState() < CABGlowTransition::State::kFadeToGlowA;
+             ++frame) {
+            transition.Update(1.0f / 60);
+            transition.Draw(destination);
+        }
+    };
+    CABGlowTransition before, reused, fresh;
+    build(before, b, a);
+    before.ReleaseWorkingMemory();
+    EXPECT_EQ(before.GetGlowFrame(false)->GetPixels(), nullptr);
+    EXPECT_EQ(before.GetGlowFrame(true)->GetPixels(), nullptr);
+    destination.CopyFrom(a);
+    build(reused, a, b);
+    destination.CopyFrom(a);
+    build(fresh, a, b);
+    for (bool second : {false, true}) {
+        const CFrame& taken = *reused.GetGlowFrame(second);
+        const CFrame& made = *fresh.GetGlowFrame(second);
+        ASSERT_EQ(taken.GetWidth(), kW);
+        EXPECT_EQ(std::memcmp(taken.GetPixels(), made.GetPixels(), std::size_t{4} * kW * kH), 0)
+            << "glow " << second;
+    }
+    reused.ReleaseWorkingMemory();
+    fresh.ReleaseWorkingMemory();
+}
+
 // With both thresholds off every pixel glows fully, so both glow frames are the inner colour.
 TEST_F(GlowTransitionTest, WithoutThresholdsTheWholePictureGlowsInTheInnerColour) {
     sheet->SetDifferences(0, 0, 48);
@@ -173,16 +328,17 @@ TEST_F(GlowTransitionTest, ColouringLaysTheGlowColourOverTheBaseByTheMask) {
     sheet->SetGlowColors(inner, outer);
     sheet->SetDifferences(24, 48, 48);
     std::mt19937 random(11);
+    constexpr std::int32_t kW = 19;  // two whole vectors and some pixels left over
     CFrame picture, other, glowFrame, expected;
     for (CFrame* frame : {&picture, &other, &glowFrame})
-        frame->Create(16, 4, 32);
+        frame->Create(kW, 4, 32);
     for (std::int32_t y = 0; y < 4; ++y)
-        for (std::int32_t x = 0; x < 16; ++x)
+        for (std::int32_t x = 0; x < kW; ++x)
             for (CFrame* frame : {&picture, &other, &glowFrame})
                 fixtures::SetPixelWord(*frame, x, y, static_cast<std::uint32_t>(random()));
     expected.CopyFrom(glowFrame);
     for (std::int32_t y = 0; y < 4; ++y) {
-        for (std::int32_t x = 0; x < 16; ++x) {
+        for (std::int32_t x = 0; x < kW; ++x) {
             const std::uint8_t* p = picture.PixelAddress(x, y);
             const std::uint8_t* q = other.PixelAddress(x, y);
             std::uint8_t* g = expected.PixelAddress(x, y);
@@ -200,11 +356,17 @@ TEST_F(GlowTransitionTest, ColouringLaysTheGlowColourOverTheBaseByTheMask) {
         }
     }
     glow.Start(&a, &b);
-    glow.ColorizeGlowFrame(glowFrame, picture, other);
-    for (std::int32_t y = 0; y < 4; ++y)
-        for (std::int32_t x = 0; x < 16; ++x)
-            ASSERT_EQ(fixtures::PixelWord(glowFrame, x, y), fixtures::PixelWord(expected, x, y))
-                << x << "," << y;
+    CFrame mask;
+    mask.CopyFrom(glowFrame);
+    for (RowLevel level : {RowLevel::kScalar, RowLevel::kAvx2}) {
+        SetRowLevel(level);
+        glowFrame.CopyFrom(mask);
+        glow.ColorizeGlowFrame(glowFrame, picture, other);
+        for (std::int32_t y = 0; y < 4; ++y)
+            for (std::int32_t x = 0; x < kW; ++x)
+                ASSERT_EQ(fixtures::PixelWord(glowFrame, x, y), fixtures::PixelWord(expected, x, y))
+                    << x << "," << y << " level " << static_cast<int>(level);
+    }
 }
 
 // The empty board comes from the level when there is one, else it is black; the mask is how far
