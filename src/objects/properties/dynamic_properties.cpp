@@ -121,12 +121,23 @@ void DynamicPropertyStore::DestroyAll() {
     for (const Entry& entry : m_Entries)
         DestroyEntry(entry);
     m_Entries.clear();
+    RefreshFront();
+}
+
+void DynamicPropertyStore::RefreshFront() {
+    for (size_t i = 0; i < kFrontEntries; ++i)
+        m_Front[i] = i < m_Entries.size() ? m_Entries[i] : Entry{};
 }
 
 void* DynamicPropertyStore::Find(const Property& descriptor) const {
-    for (const Entry& entry : m_Entries) {
+    // The front's unused entries hold no descriptor, which no search asks for.
+    for (const Entry& entry : m_Front) {
         if (entry.descriptor == &descriptor)
             return entry.value;
+    }
+    for (size_t i = kFrontEntries; i < m_Entries.size(); ++i) {
+        if (m_Entries[i].descriptor == &descriptor)
+            return m_Entries[i].value;
     }
     return nullptr;
 }
@@ -137,6 +148,7 @@ void* DynamicPropertyStore::GetOrCreate(const Property& descriptor) {
     void* value = descriptor.AllocValue();
     descriptor.InitValue(value);
     m_Entries.push_back({&descriptor, value});
+    RefreshFront();
     return value;
 }
 
@@ -163,6 +175,7 @@ bool DynamicPropertyStore::RemoveValue(void* value) {
         return false;
     Entry removed = *found;
     m_Entries.erase(found);
+    RefreshFront();
     DestroyEntry(removed);
     return true;
 }
