@@ -130,12 +130,13 @@ void DynamicPropertyStore::RefreshFront() {
 }
 
 void* DynamicPropertyStore::Find(const Property& descriptor) const {
-    // The front's unused entries hold no descriptor, which no search asks for.
-    for (const Entry& entry : m_Front) {
-        if (entry.descriptor == &descriptor)
-            return entry.value;
+    // The list's length is read from the store itself, as the front is.
+    const size_t count = m_Entries.size();
+    for (size_t i = 0; i < count && i < kFrontEntries; ++i) {
+        if (m_Front[i].descriptor == &descriptor)
+            return m_Front[i].value;
     }
-    for (size_t i = kFrontEntries; i < m_Entries.size(); ++i) {
+    for (size_t i = kFrontEntries; i < count; ++i) {
         if (m_Entries[i].descriptor == &descriptor)
             return m_Entries[i].value;
     }
