@@ -157,11 +157,28 @@ CParvelMetaShapeStyleSheet* CPropParvelMetaShapeDisplay::GetMetaShape() {
     return GetMetaShapeStyleSheetLibrary().GetByIndex(index);
 }
 
+std::vector<CPropParvelMetaShapeDisplay::PlacedPiece> CPropParvelMetaShapeDisplay::PlacedPiecesOf(
+    std::uint32_t glyph) {
+    BoardServices& board = GetBoardServices();
+    std::vector<PlacedPiece> pieces;
+    const std::uint32_t count = board.GetPlacedShapeCount(glyph);
+    pieces.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        CPropParvelShape* shape = board.GetPlacedShape(glyph, i);
+        if (shape == nullptr)
+            continue;
+        PlacedPiece& piece =
+            pieces.emplace_back(PlacedPiece{shape, shape->GetStyleSheetIndex(), {}});
+        shape->GetCurrentPosition(piece.at);
+    }
+    return pieces;
+}
+
 template <typename Found>
 bool CPropParvelMetaShapeDisplay::WalkFigure(const CParvelMetaShapeStyleSheet& figure,
-                                             std::uint32_t glyph, const FloatPoint& origin,
-                                             float angle, Found&& found) const {
-    BoardServices& board = GetBoardServices();
+                                             std::span<const PlacedPiece> pieces,
+                                             const FloatPoint& origin, float angle,
+                                             Found&& found) const {
     for (const auto& element : figure.GetElements()) {
         if (element == nullptr)
             continue;
@@ -169,18 +186,15 @@ bool CPropParvelMetaShapeDisplay::WalkFigure(const CParvelMetaShapeStyleSheet& f
         const FloatPoint target{origin.x + offset.x, origin.y + offset.y};
         const float wanted = angle + element->GetShapeAngle();
         bool any = false;
-        for (std::uint32_t i = 0; i < board.GetPlacedShapeCount(glyph); ++i) {
-            CPropParvelShape* shape = board.GetPlacedShape(glyph, i);
-            if (shape == nullptr || shape->GetStyleSheetIndex() != element->GetShapeType())
+        for (const PlacedPiece& piece : pieces) {
+            if (piece.type != element->GetShapeType())
                 continue;
-            FPoint at;
-            shape->GetCurrentPosition(at);
-            const float dx = at.x - target.x;
-            const float dy = at.y - target.y;
-            if (dx * dx + dy * dy >= kMatchDistanceSquared || !AngleMatches(*shape, wanted))
+            const float dx = piece.at.x - target.x;
+            const float dy = piece.at.y - target.y;
+            if (dx * dx + dy * dy >= kMatchDistanceSquared || !AngleMatches(*piece.shape, wanted))
                 continue;
             any = true;
-            if (!found(*shape))
+            if (!found(*piece.shape))
                 break;
         }
         if (!any)
@@ -190,15 +204,15 @@ bool CPropParvelMetaShapeDisplay::WalkFigure(const CParvelMetaShapeStyleSheet& f
 }
 
 bool CPropParvelMetaShapeDisplay::MatchesAt(const CParvelMetaShapeStyleSheet& figure,
-                                            std::uint32_t glyph, const FloatPoint& origin,
-                                            float angle) const {
-    return WalkFigure(figure, glyph, origin, angle, [](CPropParvelShape&) { return false; });
+                                            std::span<const PlacedPiece> pieces,
+                                            const FloatPoint& origin, float angle) const {
+    return WalkFigure(figure, pieces, origin, angle, [](CPropParvelShape&) { return false; });
 }
 
 void CPropParvelMetaShapeDisplay::FlashMatchedShapes(const CParvelMetaShapeStyleSheet& figure,
                                                      std::uint32_t glyph, const FloatPoint& origin,
                                                      float angle) const {
-    WalkFigure(figure, glyph, origin, angle, [&](CPropParvelShape& shape) {
+    WalkFigure(figure, PlacedPiecesOf(glyph), origin, angle, [&](CPropParvelShape& shape) {
         shape.Flash(m_NumberOfFlashes, m_SecondsPerFlash);
         return true;
     });
@@ -215,19 +229,19 @@ bool CPropParvelMetaShapeDisplay::IsMetaShapeCompleted() {
     for (std::uint32_t glyph = 0; glyph < board.GetGlyphCount(); ++glyph) {
         if (!board.IsGlyphInPlay(glyph))
             continue;
-        for (std::uint32_t i = 0; i < board.GetPlacedShapeCount(glyph); ++i) {
-            const CPropParvelShape* shape = board.GetPlacedShape(glyph, i);
-            if (shape == nullptr || shape->GetStyleSheetIndex() != first->GetShapeType())
+        const std::vector<PlacedPiece> pieces = PlacedPiecesOf(glyph);
+        for (const PlacedPiece& piece : pieces) {
+            if (piece.type != first->GetShapeType())
                 continue;
-            const std::uint32_t order = SymmetryOrderOf(*shape);
+            const CPropParvelShape& shape = *piece.shape;
+            const std::uint32_t order = SymmetryOrderOf(shape);
             const float step = kFullTurn / static_cast<float>(order);
-            float angle = shape->GetAngle() - first->GetShapeAngle();
-            FPoint at;
-            shape->GetCurrentPosition(at);
+            float angle = shape.GetAngle() - first->GetShapeAngle();
+            const FPoint& at = piece.at;
             for (std::uint32_t turn = 0; turn < order; ++turn, angle -= step) {
                 const FloatPoint offset = Turned(first->GetShapeOffset(), angle);
                 const FloatPoint origin{at.x - offset.x, at.y - offset.y};
-                if (MatchesAt(*figure, glyph, origin, angle)) {
+                if (MatchesAt(*figure, pieces, origin, angle)) {
                     m_MatchGlyph = glyph;
                     m_MatchOrigin = origin;
                     m_MatchAngle = angle;

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "foundation/math/points.h"
 #include "objects/libraries/object_library.h"
@@ -115,10 +117,20 @@ public:
     bool IsMetaShapeCompleted();
 
 private:
+    // A piece placed on a glyph as a walk over the figure compares it: what it is and where it
+    // stands, read once for the whole search rather than for every element and turn tried.
+    struct PlacedPiece {
+        CPropParvelShape* shape;
+        ListIndex type;
+        FPoint at;
+    };
+    // The glyph's placed pieces in their order.
+    static std::vector<PlacedPiece> PlacedPiecesOf(std::uint32_t glyph);
+
     template <typename Found>
-    bool WalkFigure(const CParvelMetaShapeStyleSheet& figure, std::uint32_t glyph,
+    bool WalkFigure(const CParvelMetaShapeStyleSheet& figure, std::span<const PlacedPiece> pieces,
                     const FloatPoint& origin, float angle, Found&& found) const;
-    bool MatchesAt(const CParvelMetaShapeStyleSheet& figure, std::uint32_t glyph,
+    bool MatchesAt(const CParvelMetaShapeStyleSheet& figure, std::span<const PlacedPiece> pieces,
                    const FloatPoint& origin, float angle) const;
     // Every piece of the glyph that stands for an element of the figure starts its flash.
     void FlashMatchedShapes(const CParvelMetaShapeStyleSheet& figure, std::uint32_t glyph,

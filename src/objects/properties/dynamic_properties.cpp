@@ -121,12 +121,24 @@ void DynamicPropertyStore::DestroyAll() {
     for (const Entry& entry : m_Entries)
         DestroyEntry(entry);
     m_Entries.clear();
+    RefreshFront();
+}
+
+void DynamicPropertyStore::RefreshFront() {
+    for (size_t i = 0; i < kFrontEntries; ++i)
+        m_Front[i] = i < m_Entries.size() ? m_Entries[i] : Entry{};
 }
 
 void* DynamicPropertyStore::Find(const Property& descriptor) const {
-    for (const Entry& entry : m_Entries) {
-        if (entry.descriptor == &descriptor)
-            return entry.value;
+    // The list's length is read from the store itself, as the front is.
+    const size_t count = m_Entries.size();
+    for (size_t i = 0; i < count && i < kFrontEntries; ++i) {
+        if (m_Front[i].descriptor == &descriptor)
+            return m_Front[i].value;
+    }
+    for (size_t i = kFrontEntries; i < count; ++i) {
+        if (m_Entries[i].descriptor == &descriptor)
+            return m_Entries[i].value;
     }
     return nullptr;
 }
@@ -137,6 +149,7 @@ void* DynamicPropertyStore::GetOrCreate(const Property& descriptor) {
     void* value = descriptor.AllocValue();
     descriptor.InitValue(value);
     m_Entries.push_back({&descriptor, value});
+    RefreshFront();
     return value;
 }
 
@@ -163,6 +176,7 @@ bool DynamicPropertyStore::RemoveValue(void* value) {
         return false;
     Entry removed = *found;
     m_Entries.erase(found);
+    RefreshFront();
     DestroyEntry(removed);
     return true;
 }

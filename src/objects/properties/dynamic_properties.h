@@ -6,6 +6,8 @@
 // hanging off the object, saved, copied and compared through CObject's own descriptor "Dynamic
 // Properties" (DynamicPropertyListProperty).
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -106,12 +108,20 @@ public:
 
 private:
     struct Entry {
-        const Property* descriptor;
-        void* value;
+        const Property* descriptor = nullptr;
+        void* value = nullptr;
     };
+    // Most objects carry a few values, and the props and frames that carry any are asked for
+    // them every frame: the first few entries are kept again inside the store, so that a search
+    // reads the store alone and not the list's memory as well.
+    static constexpr size_t kFrontEntries = 4;
+
     void DestroyAll();
     void DestroyEntry(const Entry& entry);
+    // Copies the first entries of the list to the front, after every change of the list.
+    void RefreshFront();
 
+    std::array<Entry, kFrontEntries> m_Front{};
     std::vector<Entry> m_Entries;
 };
 

@@ -12,7 +12,6 @@
 #include <agg_image_filters.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +64,10 @@ public:
             yh -= kHalfPixel;
             const int left = (xh >> agg::image_subpixel_shift) + m_Start;
             const int top = (yh >> agg::image_subpixel_shift) + m_Start;
+            if (IsClearWindow(left, top)) {
+                Store(span, _mm_setzero_si128());
+                continue;
+            }
             // The table is read from the far end of each phase, as the generic span reads it.
             const __m256i across = PhaseWeights(agg::image_subpixel_mask - (xh & kMask));
             const int down = agg::image_subpixel_mask - (yh & kMask);
@@ -72,6 +75,10 @@ public:
             for (unsigned row = 0; row < kDiameter; ++row) {
                 const int sy = top + static_cast<int>(row);
                 if (sy < 0 || sy >= m_Height)
+                    continue;
+                const __m256i eight = RowPixels(left, sy);
+                // A row of eight zero pixels adds nothing to any sum.
+                if (_mm256_testz_si256(eight, eight))
                     continue;
                 const int rowWeight = m_Weights[down + static_cast<int>(row) * kPhaseStep];
                 // The row's eight weights, (weight_y x weight_x + half) >> shift each.
@@ -85,10 +92,10 @@ public:
                     _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1));
                 const __m256i lastPairs =
                     _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5));
-                const std::uint8_t* pixels = RowPixels(left, sy);
-                sum = _mm256_add_epi32(sum, _mm256_madd_epi16(Paired(pixels), firstPairs));
                 sum = _mm256_add_epi32(
-                    sum, _mm256_madd_epi16(Paired(pixels + 4 * kPixelBytes), lastPairs));
+                    sum, _mm256_madd_epi16(Paired(_mm256_castsi256_si128(eight)), firstPairs));
+                sum = _mm256_add_epi32(
+                    sum, _mm256_madd_epi16(Paired(_mm256_extracti128_si256(eight, 1)), lastPairs));
             }
             Store(span,
                   _mm_add_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)));
@@ -101,41 +108,59 @@ public:
 private:
     static constexpr int kLargestWeight = 23170;  // its square stays below 2^29
     static constexpr int kPixelBytes = 4;
-    static constexpr double kSampleOffset = 0.5;  // sample at pixel centres
+    static constexpr std::uint32_t kAlphaBits = 0xFF000000u;  // a pixel's alpha, in its last byte
+    static constexpr double kSampleOffset = 0.5;              // sample at pixel centres
     static constexpr int kHalfPixel = agg::image_subpixel_scale / 2;
     static constexpr int kMask = agg::image_subpixel_mask;
     static constexpr int kPhaseStep = agg::image_subpixel_scale;
 
 #ifdef PARVEL_VECTOR_ROWS
-    // The eight weights of one phase, a pixel apart.
+    // The eight weights of one phase, a pixel apart, put into their lanes one by one (not
+    // stored and read back as a whole, which would wait for the stores).
     [[gnu::target("avx2")]] __m256i PhaseWeights(int phase) const {
-        alignas(32) std::int32_t weights[kDiameter];
-        for (unsigned i = 0; i < kDiameter; ++i)
-            weights[i] = m_Weights[phase + static_cast<int>(i) * kPhaseStep];
-        return _mm256_load_si256(reinterpret_cast<const __m256i*>(weights));
+        const agg::int16* w = m_Weights + phase;
+        return _mm256_setr_epi32(w[0], w[kPhaseStep], w[2 * kPhaseStep], w[3 * kPhaseStep],
+                                 w[4 * kPhaseStep], w[5 * kPhaseStep], w[6 * kPhaseStep],
+                                 w[7 * kPhaseStep]);
     }
 
-    // The eight source pixels of a row from `left`, read in place when all lie in the picture,
-    // else copied with transparent black for those outside.
-    const std::uint8_t* RowPixels(int left, int y) {
-        const std::uint8_t* row = m_Source.row_ptr(y);
+    // The eight source pixels of a row from `left`, transparent black for those outside the
+    // picture. Those are masked off the load, which reads nothing for them, so that a row at the
+    // picture's edge is read in one go like any other.
+    [[gnu::target("avx2")]] __m256i RowPixels(int left, int y) const {
+        const auto first =
+            reinterpret_cast<std::uintptr_t>(m_Source.row_ptr(y)) +
+            static_cast<std::uintptr_t>(static_cast<std::intptr_t>(left) * kPixelBytes);
+        const auto* pixels = reinterpret_cast<const __m256i*>(first);
         if (left >= 0 && left + static_cast<int>(kDiameter) <= m_Width)
-            return row + left * kPixelBytes;
-        for (unsigned i = 0; i < kDiameter; ++i) {
-            const int x = left + static_cast<int>(i);
-            if (x >= 0 && x < m_Width)
-                std::memcpy(&m_Border[i], row + x * kPixelBytes, kPixelBytes);
-            else
-                m_Border[i] = 0;
-        }
-        return reinterpret_cast<const std::uint8_t*>(m_Border.data());
+            return _mm256_loadu_si256(pixels);
+        const __m256i columns =
+            _mm256_add_epi32(_mm256_set1_epi32(left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256i inside =
+            _mm256_and_si256(_mm256_cmpgt_epi32(columns, _mm256_set1_epi32(-1)),
+                             _mm256_cmpgt_epi32(_mm256_set1_epi32(m_Width), columns));
+        return _mm256_maskload_epi32(reinterpret_cast<const int*>(pixels), inside);
+    }
+
+    // Whether the window from (`left`, `top`) lies wholly in the picture and every alpha in it is
+    // zero. Its sums then have a zero alpha, which clamps every channel to zero: a clear pixel,
+    // whatever colours its clear source pixels hold. A turned piece's box holds many such windows.
+    [[gnu::target("avx2")]] bool IsClearWindow(int left, int top) const {
+        if (left < 0 || left + static_cast<int>(kDiameter) > m_Width || top < 0 ||
+            top + static_cast<int>(kDiameter) > m_Height)
+            return false;
+        __m256i any = _mm256_setzero_si256();
+        for (unsigned row = 0; row < kDiameter; ++row)
+            any = _mm256_or_si256(
+                any, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                         m_Source.row_ptr(top + static_cast<int>(row)) + left * kPixelBytes)));
+        return _mm256_testz_si256(any, _mm256_set1_epi32(static_cast<int>(kAlphaBits)));
     }
 
     // Four pixels as two pairs, each pair's channels side by side (c0 of the first, c0 of the
     // second, c1, c1, ...) in 16 bits: the first pair in the low half, the second in the high.
-    [[gnu::target("avx2")]] static __m256i Paired(const std::uint8_t* pixels) {
+    [[gnu::target("avx2")]] static __m256i Paired(__m128i four) {
         const __m128i pairUp = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
-        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
         return _mm256_cvtepu8_epi16(_mm_shuffle_epi8(four, pairUp));
     }
 
@@ -162,5 +187,4 @@ private:
     int m_Start;
     int m_Width;
     int m_Height;
-    std::array<std::uint32_t, kDiameter> m_Border{};
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "foundation/files/memory_stream.h"
 #include "foundation/files/open_flags.h"
@@ -134,6 +136,41 @@ TEST(DynamicProperties, CopyInTheSourcesOrderAndCompareEntryByEntry) {
 
     EXPECT_NE(level.AddToObjectWithDefault(*bare), nullptr);
     EXPECT_EQ(level.AddToObject(*bare), nullptr);
+}
+
+// More values than a store keeps at its front, removed from the front and the middle: each search
+// still finds the value made for its descriptor, in the order they were added, and nothing else.
+TEST(DynamicProperties, StoresFindEveryValueAsTheyGrowAndShrink) {
+    std::vector<std::unique_ptr<IntProperty>> descriptors;
+    for (const char* name : {"A", "B", "C", "D", "E", "F", "G"})
+        descriptors.push_back(std::make_unique<IntProperty>(
+            name, nullptr, 0, Property::Visibility::kShown, 0, nullptr, 0, 0));
+    DynamicPropertyStore store;
+    std::vector<void*> values;
+    for (const auto& descriptor : descriptors)
+        values.push_back(store.GetOrCreate(*descriptor));
+    auto expectHeld = [&](std::vector<size_t> held) {
+        ASSERT_EQ(store.GetCount(), held.size());
+        for (size_t i = 0; i < held.size(); ++i)
+            EXPECT_EQ(&store.GetProperty(static_cast<uint32_t>(i)), descriptors[held[i]].get());
+        for (size_t d = 0; d < descriptors.size(); ++d) {
+            const bool isHeld = std::find(held.begin(), held.end(), d) != held.end();
+            EXPECT_EQ(store.Find(*descriptors[d]), isHeld ? values[d] : nullptr) << d;
+        }
+    };
+    expectHeld({0, 1, 2, 3, 4, 5, 6});
+    EXPECT_EQ(store.GetOrCreate(*descriptors[5]), values[5]);
+    EXPECT_TRUE(store.Remove(*descriptors[1]));
+    expectHeld({0, 2, 3, 4, 5, 6});
+    EXPECT_TRUE(store.RemoveValue(values[0]));
+    EXPECT_FALSE(store.Remove(*descriptors[0]));
+    expectHeld({2, 3, 4, 5, 6});
+    EXPECT_TRUE(store.Remove(*descriptors[5]));
+    expectHeld({2, 3, 4, 6});
+    values[1] = store.GetOrCreate(*descriptors[1]);
+    expectHeld({2, 3, 4, 6, 1});
+    store.CopyFrom(DynamicPropertyStore{});
+    expectHeld({});
 }
 
 TEST(DynamicProperties, BinaryFormNamesEachValueAndRefusesUnknownNames) {

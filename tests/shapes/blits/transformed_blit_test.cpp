@@ -416,16 +416,22 @@ TEST_F(TransformedBlit, DrawsTheSameBytesAtEveryRowLevel) {
 // The wide filter in vector lanes against the generic one at the scalar level, over a noise
 // picture: hard edges between clear and solid pixels make negative sums, colours above their alpha
 // are clamped, and the sprite is shrunk, turned, enlarged and cut off by the destination's edges.
+// Bands wider than the filter are wholly zero (on the left), clear but coloured (at the bottom)
+// and black but not clear (at the top), so that whole windows of each are drawn, and their edges.
 TEST_F(TransformedBlit, FiltersNoiseToTheSameBytesAtEveryRowLevel) {
+    constexpr std::int32_t kWidth = 49, kHeight = 41, kZeroColumns = 12, kFirstClearRow = 29;
+    constexpr std::int32_t kBlackRows = 10;
     CFrame sprite;
-    MakeFilledFrame(sprite, 37, 29, {}, -18, -14);
+    MakeFilledFrame(sprite, kWidth, kHeight, {}, -24, -20);
     std::uint32_t seed = 7;
-    for (std::int32_t y = 0; y < 29; ++y)
-        for (std::int32_t x = 0; x < 37; ++x)
+    for (std::int32_t y = 0; y < kHeight; ++y)
+        for (std::int32_t x = 0; x < kWidth; ++x)
             for (std::int32_t c = 0; c < 4; ++c) {
                 seed = seed * 1664525u + 1013904223u;
                 const auto value = static_cast<std::uint8_t>(seed >> 24);
-                sprite.PixelAddress(x, y)[c] = c == 3 && value < 96 ? 0 : value;
+                const bool clear = c == 3 && (value < 96 || y >= kFirstClearRow);
+                const bool black = c != 3 && y < kBlackRows;
+                sprite.PixelAddress(x, y)[c] = x < kZeroColumns || clear || black ? 0 : value;
             }
     struct Placement {
         float x, y, angle, scale;
