@@ -119,11 +119,12 @@ TEST_P(EveryTransitionTest, RunsAgainAfterItsWorkingMemoryIsReleased) {
 // A transition that marks what it changes, as a level that copies only that to the screen needs:
 // every pixel that differs from the frame before lies in a box its draw marked, on a destination
 // whose origin is not at its first pixel; and some draws leave most of the picture unmarked.
-TEST_P(EveryTransitionTest, MarksEveryPixelItChangesWhereItSaysItDoes) {
+class MarkingTransitionTest : public EveryTransitionTest {};
+
+TEST_P(MarkingTransitionTest, MarksEveryPixelItChangesWhereItSaysItDoes) {
     const TransitionCase& test = GetParam();
     std::unique_ptr<CABTransition> transition = test.make();
-    if (!transition->MarksWhatItChanges())
-        GTEST_SKIP() << "takes the whole picture as changed";
+    ASSERT_TRUE(transition->MarksWhatItChanges());
     constexpr std::int32_t kLeft = 0, kTop = 0;
     constexpr auto kColumns = static_cast<std::int32_t>(kWidth);
     constexpr auto kRows = static_cast<std::int32_t>(kHeight);
@@ -179,6 +180,16 @@ INSTANTIATE_TEST_SUITE_P(
                     TransitionCase{"glow", Make<CABGlowTransition>, 0, 0},
                     TransitionCase{"laser", Make<CABLaserWormTransition>, 0, kWidth* kHeight / 50},
                     TransitionCase{"scroll", Make<CABScrollTransition>, 120, 0},
+                    TransitionCase{"waterfall", Make<CABWaterfallTransition>, 0, 0}),
+    [](const testing::TestParamInfo<TransitionCase>& info) { return info.param.name; });
+
+// The fade and the scroll take the whole picture as changed.
+INSTANTIATE_TEST_SUITE_P(
+    Transitions, MarkingTransitionTest,
+    testing::Values(TransitionCase{"burn", MakeBurn, 0, 0},
+                    TransitionCase{"flip", Make<CABFlipTransition>, 208, 0},
+                    TransitionCase{"glow", Make<CABGlowTransition>, 0, 0},
+                    TransitionCase{"laser", Make<CABLaserWormTransition>, 0, kWidth* kHeight / 50},
                     TransitionCase{"waterfall", Make<CABWaterfallTransition>, 0, 0}),
     [](const testing::TestParamInfo<TransitionCase>& info) { return info.param.name; });
 
