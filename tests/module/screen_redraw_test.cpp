@@ -293,6 +293,37 @@ TEST_F(ScreenRedraw, WhatIsShownWhileWormsCrawlStaysTheSame) {
     EXPECT_EQ(digest, kDigest);
 }
 
+// "Isis 8" is the level busiest with worms. While they crawl, eat, turn and die over the board and
+// power-ups blink on it, what is shown must equal the whole picture; checked every few frames, and
+// at once whenever a worm has died, so that a dead worm's last picture cannot stay behind.
+TEST_F(ScreenRedraw, WhatIsShownWhileWormsCrawlEqualsTheWholePicture) {
+    constexpr std::size_t kFramesWithWorms = 600;
+    constexpr float kSecondsOfPlay = 300;
+    (void)GetPlayerProfileSet().AddPlayer(DString("Tester"));
+    MoveTo({700, 560});
+    ASSERT_NO_FATAL_FAILURE(PlayLevel("Isis", 8));
+    std::size_t withWorms = 0;
+    int deaths = 0;
+    fixtures::TestPlayer player(*m_Events, [&] {
+        CheckedFrame();
+        const auto& worms = GetLevelInProgress().worms;
+        bool died = false;
+        for (std::uint32_t i = 0; i < worms.Count(); ++i)
+            died |= worms[i]->IsMarkedForDeletion();
+        if (died) {
+            ++deaths;
+            Check();
+        }
+        if (worms.Count() > 0)
+            ++withWorms;
+    });
+    ASSERT_TRUE(player.PlayUntil([&] { return withWorms >= kFramesWithWorms; }, kSecondsOfPlay))
+        << player.Failure();
+    EXPECT_GT(m_Checks, 300);
+    EXPECT_GT(deaths, 0) << "no worm died";
+    EXPECT_EQ(m_Mismatches, 0) << "of " << m_Checks << " checks; first on " << m_FirstMismatch;
+}
+
 // A switch of the display mode starts the screen's picture anew, black. Whatever asks for it
 // (Alt+Enter on any screen, the options' box), the next frame shows the whole picture again, in
 // both directions; and the Enter of Alt+Enter answers no screen, though Enter answers each of

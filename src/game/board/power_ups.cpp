@@ -293,6 +293,9 @@ void CPropParvelPowerupPowerup::UpdateOnBoard(float dt) {
                                          (m_TimeAlive - m_MaxNumberOfSecondsAlive - kBlinkSeconds));
     else
         m_Alpha = std::clamp(m_Alpha + kFadeInRate * dt, 0.0f, 1.0f);
+    // And at the alpha it is drawn with: new on the board or at the bottom of a blink the icon
+    // is wholly clear above, which marks nothing.
+    MarkDrawAreaDirty();
 }
 
 void CPropParvelPowerupPowerup::Collect() {

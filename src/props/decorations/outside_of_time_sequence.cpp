@@ -98,10 +98,13 @@ void CPropOutsideOfTimeFrameSequence::Update(float dt) {
     const float change = std::clamp(m_TargetAlpha - m_CurrentAlpha, -limit, limit);
     const float faded = std::clamp(m_CurrentAlpha + change, 0.0f, 1.0f);
     // The screen keeps what was drawn until the prop's place is marked, so a fade of a still
-    // frame would otherwise never show.
-    if (faded != m_CurrentAlpha)
-        MarkDrawAreaDirty();
+    // frame would otherwise never show. Its place is marked at both levels: wholly clear, the
+    // frame marks nothing, and one fading in from clear would not show.
+    if (faded == m_CurrentAlpha)
+        return;
+    MarkDrawAreaDirty();
     m_CurrentAlpha = faded;
+    MarkDrawAreaDirty();
 }
 
 void CPropOutsideOfTimeFrameSequence::UpdateCachedFrame(float dt) {

@@ -84,7 +84,7 @@ TEST_F(OutsideOfTimeTest, TheFadeStatementActsOnlyOnItsOwnKind) {
 }
 
 // A still frame fading out: the screen must redraw its place at every step of the fade, and not
-// once the fade is done.
+// once the fade is done; and fading in again from wholly clear, at its first step too.
 TEST_F(OutsideOfTimeTest, AFadeMarksItsPlaceToBeDrawnAgain) {
     const char* name = "Outside Of Time Tests/Still";
     if (GetSequenceLibrary().Find(name) < 0) {
@@ -109,6 +109,10 @@ TEST_F(OutsideOfTimeTest, AFadeMarksItsPlaceToBeDrawnAgain) {
     frame.ClearOwnDirty();
     m_Prop.Update(0.25f);
     EXPECT_FALSE(frame.HasDirty(CDirtyRectFrame::kOwnGrid));
+    ASSERT_FLOAT_EQ(m_Prop.GetCurrentAlpha(), 0);
+    m_Prop.SetFade(1, 2.0f);
+    m_Prop.Update(0.25f);
+    EXPECT_TRUE(frame.HasDirty(CDirtyRectFrame::kOwnGrid)) << "fading in from clear";
 }
 
 }  // namespace

@@ -665,6 +665,9 @@ void CParvelWorm::Die() {
         StartParticlesAlongBody(kind->GetDeathParticles());
         PlayWormSound(kind->GetDeathSound());
     }
+    // A worm that dies outside its own update (a stomper, a power-up, a cut) was drawn last frame
+    // and is drawn no more: where it was must be erased.
+    MarkDirty();
     MarkForDeletion();
 }
 
