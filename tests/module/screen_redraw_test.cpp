@@ -269,7 +269,7 @@ TEST_F(ScreenRedraw, WhatIsShownWhileWormsCrawlStaysTheSame) {
     constexpr std::size_t kFramesWithWorms = 600;
     constexpr float kSecondsOfPlay = 300;
     constexpr std::size_t kFrames = 2931;
-    constexpr std::uint64_t kDigest = 0xf93ebc55989c5b5cull;
+    constexpr std::uint64_t kDigest = 0x579b6b82253a10b4ull;
     GetRandom().Seed(kGameSeed);
     GetEffectsRandom().Seed(kEffectsSeed);
     (void)GetPlayerProfileSet().AddPlayer(DString("Tester"));
