@@ -24,6 +24,24 @@ void BlitEachRow(const CFramePixels& source, const IRect& sourceRect, CFramePixe
 #define PARVEL_VECTOR_ROWS 1
 #endif
 
+#ifdef PARVEL_VECTOR_ROWS
+#include <immintrin.h>
+
+#include <cstring>
+
+// Up to eight coverage bytes of a run, each widened into a 32-bit lane; the lanes past count are
+// 0, and their bytes are not read.
+[[gnu::target("avx2")]] inline __m256i CoverLanesAvx2(const uint8_t* covers, unsigned count) {
+    std::uint64_t bytes = 0;
+    if (count >= 8)
+        std::memcpy(&bytes, covers, 8);
+    else
+        for (unsigned k = 0; k < count; ++k)
+            bytes |= std::uint64_t{covers[k]} << (8 * k);
+    return _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(bytes)));
+}
+#endif
+
 struct RowForms {
     // Each draws whole groups from the start of the row and answers how many pixels it drew.
     int (*avx2)(uint8_t* destination, const uint8_t* source, int count) = nullptr;

@@ -94,14 +94,7 @@ inline Bgra8 TintFromAggColor(const agg::rgba& colour) {
         const bool whole = count == kGroup;
         // The lanes of the run's pixels, and their covers (none past the run).
         const __m256i inRun = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(count)), lanes);
-        std::uint64_t coverBytes = 0;
-        if (whole)
-            std::memcpy(&coverBytes, covers + i, kGroup);
-        else
-            for (unsigned k = 0; k < count; ++k)
-                coverBytes |= std::uint64_t{covers[i + k]} << (8 * k);
-        const __m256i cover =
-            _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(coverBytes)));
+        const __m256i cover = CoverLanesAvx2(covers + i, count);
         const auto* texel = reinterpret_cast<const int*>(texels + i * kPixel);
         auto* out = reinterpret_cast<int*>(p + i * kPixel);
         const __m256i c = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texel))

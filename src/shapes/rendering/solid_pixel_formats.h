@@ -187,15 +187,8 @@ private:
         const unsigned count = std::min(kGroup, len - i);
         const bool wholeGroup = count == kGroup;
         // Past the row, no cover: those lanes are left, and neither read nor written.
-        std::uint64_t coverBytes = 0;
-        if (wholeGroup)
-            std::memcpy(&coverBytes, covers + i, kGroup);
-        else
-            for (unsigned k = 0; k < count; ++k)
-                coverBytes |= std::uint64_t{covers[i + k]} << (8 * k);
         const __m256i inRow = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(count)), lanes);
-        const __m256i weight = _mm256_mullo_epi32(
-            alpha, _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(coverBytes))));
+        const __m256i weight = _mm256_mullo_epi32(alpha, CoverLanesAvx2(covers + i, count));
         const __m256i skip = _mm256_cmpgt_epi32(skipBelow, weight);
         if (_mm256_movemask_epi8(skip) == -1)
             continue;
