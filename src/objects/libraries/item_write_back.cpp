@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/files/file_buf.h"
@@ -16,6 +17,8 @@
 #include "objects/reflection/object.h"
 
 namespace {
+
+constexpr std::size_t kTypicalLineBytes = 24;  // for sizing the count of a file's lines
 
 // The lines that carry something, without the white space that indents them, in sorted order;
 // braces and blank lines only shape the file.
@@ -55,18 +58,12 @@ bool HasByteOrderMark(const std::vector<char>& bytes) {
            static_cast<unsigned char>(bytes[1]) == 0xFE;
 }
 
-// ContentLines of a file without a byte order mark, as views of its bytes: a line ends at a
-// carriage return or a line feed, and the empty lines that splitting at each makes are blank.
-std::vector<std::string_view> ContentLineViews(const std::vector<char>& bytes) {
-    std::vector<std::string_view> lines;
-    const auto take = [&lines](std::string_view text) {
-        const std::size_t first = text.find_first_not_of(" \t");
-        if (first == std::string_view::npos)
-            return;
-        text.remove_prefix(first);
-        if (text != "{" && text != "}")
-            lines.push_back(text);
-    };
+// Calls take(line) for each line of a file without a byte order mark that ContentLines would
+// keep, as a view of its bytes, until take answers false; answers whether every line was taken.
+// A line ends at a carriage return or a line feed, and the empty lines that splitting at each
+// makes are blank.
+template <typename Take>
+bool EachContentLine(const std::vector<char>& bytes, Take take) {
     const char* at = bytes.data();
     const char* const end = at + bytes.size();
     while (at < end) {
@@ -76,13 +73,37 @@ std::vector<std::string_view> ContentLineViews(const std::vector<char>& bytes) {
         while (at < lineEnd) {
             const void* cr = std::memchr(at, '\r', static_cast<std::size_t>(lineEnd - at));
             const char* pieceEnd = cr != nullptr ? static_cast<const char*>(cr) : lineEnd;
-            take(std::string_view(at, static_cast<std::size_t>(pieceEnd - at)));
+            std::string_view text(at, static_cast<std::size_t>(pieceEnd - at));
+            const std::size_t first = text.find_first_not_of(" \t");
+            if (first != std::string_view::npos) {
+                text.remove_prefix(first);
+                if (text != "{" && text != "}" && !take(text))
+                    return false;
+            }
             at = pieceEnd + (cr != nullptr ? 1 : 0);
         }
         at = feed != nullptr ? lineEnd + 1 : end;
     }
-    std::sort(lines.begin(), lines.end());
-    return lines;
+    return true;
+}
+
+// Every content line of before is among those of after, as often as before has it. Hand-made
+// files mostly lose a line early on, so the file's lines are checked as they come against the
+// written lines counted once.
+bool HoldsEveryLine(const std::vector<char>& after, const std::vector<char>& before) {
+    std::unordered_map<std::string_view, std::uint32_t> unmatched;
+    unmatched.reserve(after.size() / kTypicalLineBytes);
+    (void)EachContentLine(after, [&unmatched](std::string_view line) {
+        ++unmatched[line];
+        return true;
+    });
+    return EachContentLine(before, [&unmatched](std::string_view line) {
+        const auto found = unmatched.find(line);
+        if (found == unmatched.end() || found->second == 0)
+            return false;
+        --found->second;
+        return true;
+    });
 }
 
 }  // namespace
@@ -119,9 +140,7 @@ bool WriteBackItemFile(const CObject& object, const DString& path, OpenFlags ope
         const std::vector<std::string> after = ContentLines(written);
         losesNothing = std::includes(after.begin(), after.end(), before.begin(), before.end());
     } else {
-        const std::vector<std::string_view> before = ContentLineViews(beforeBytes);
-        const std::vector<std::string_view> after = ContentLineViews(afterBytes);
-        losesNothing = std::includes(after.begin(), after.end(), before.begin(), before.end());
+        losesNothing = HoldsEveryLine(afterBytes, beforeBytes);
     }
     original.Close();
     if (!losesNothing)

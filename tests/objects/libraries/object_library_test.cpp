@@ -184,7 +184,10 @@ TEST(CObjectLibrary, WritesBackOnlyWhatLosesNothing) {
     const std::string looseForm = "CFilePart\n{\nWidth=7\n}\n";
     const std::string unknownLine = "CFilePart\r\n{\r\n\tWidth=7\r\n\tColour=Red\r\n}\r\n";
     const std::string defaultLine = "CFilePart\r\n{\r\n\tWidth=7\r\n\tHeight=2\r\n}\r\n";
+    // The written form holds the line once, the file twice.
+    const std::string repeatedLine = "CFilePart\r\n{\r\n\tWidth=7\r\n\tWidth=7\r\n}\r\n";
     ASSERT_TRUE(fixtures::WriteGameFile("Back/Loose.Part", looseForm));
+    ASSERT_TRUE(fixtures::WriteGameFile("Back/Repeated.Part", repeatedLine));
     ASSERT_TRUE(fixtures::WriteGameFile("Back/Unknown.Part", unknownLine));
     ASSERT_TRUE(fixtures::WriteGameFile("Back/Default.Part", defaultLine));
     ASSERT_TRUE(fixtures::WriteGameFile("Back/Tidy.Part", tidy));
@@ -198,6 +201,7 @@ TEST(CObjectLibrary, WritesBackOnlyWhatLosesNothing) {
     EXPECT_EQ(fixtures::ReadGameFile("Back/Loose.Part"), tidy);
     EXPECT_EQ(fixtures::ReadGameFile("Back/Unknown.Part"), unknownLine);
     EXPECT_EQ(fixtures::ReadGameFile("Back/Default.Part"), defaultLine);
+    EXPECT_EQ(fixtures::ReadGameFile("Back/Repeated.Part"), repeatedLine);
     EXPECT_EQ(std::filesystem::last_write_time(tidyPath), oldTime);
 }
 
