@@ -228,6 +228,12 @@ bool IsWithinSheet(const CFrameInfo& info, const CFrame& sheet) {
            info.m_Top <= info.m_Bottom && info.m_Right <= width && info.m_Bottom <= height;
 }
 
+bool IsWholeSheet(const CFrameInfo& info, const CFrame& sheet) {
+    return info.m_Left == 0 && info.m_Top == 0 &&
+           info.m_Right == static_cast<std::int32_t>(sheet.GetWidth()) &&
+           info.m_Bottom == static_cast<std::int32_t>(sheet.GetHeight());
+}
+
 bool IsInt16(std::int32_t value) {
     return value >= INT16_MIN && value <= INT16_MAX;
 }
@@ -516,7 +522,12 @@ bool CSequence::LoadCache(std::string_view folder, std::string_view name) {
             return false;
         }
         auto frame = std::make_unique<CFrame>();
-        frame->CopyRect(sheet, {info->m_Left, info->m_Top, info->m_Right, info->m_Bottom});
+        // A lone frame that fills its sheet, as a background does, takes the sheet's image
+        // instead of a copy of it.
+        if (count == 1 && IsWholeSheet(*info, sheet))
+            frame->TakeImageFrom(sheet);
+        else
+            frame->CopyRect(sheet, {info->m_Left, info->m_Top, info->m_Right, info->m_Bottom});
         FinishFrameFromCache(-1, *frame, dither, infos.m_WasRLE);
         frame->SetOrigin(info->m_UpperLeftXOffset, info->m_UpperLeftYOffset);
         AppendFrame(std::move(frame));

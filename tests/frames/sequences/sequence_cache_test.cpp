@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -262,6 +263,47 @@ TEST_F(SequenceCacheTest, WideFramesWrapIntoFurtherRowsOfTheSheet) {
         EXPECT_EQ(frame->GetWidth(), kWide);
         EXPECT_EQ(frame->GetPixel(frame->GetOriginX(), frame->GetOriginY()),
                   Shade(static_cast<int>(i) + 1).GetPixel32());
+    }
+}
+
+// A lone frame that fills its sheet comes back as the same frame does beside another one, at
+// the cache's depth and converted to 24 bits.
+TEST_F(SequenceCacheTest, ALoneFrameReadsBackAsItDoesAmongOthers) {
+    CFrame noise;
+    noise.Create(37, 23, 32);
+    std::uint32_t seed = 12345;
+    for (std::uint32_t y = 0; y < noise.GetHeight(); ++y)
+        for (std::uint32_t x = 0; x < noise.GetWidth(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            noise.SetPixel(
+                static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
+                ColorValue(static_cast<int>(seed >> 24), static_cast<int>((seed >> 16) & 0xFF),
+                           static_cast<int>((seed >> 8) & 0xFF)));
+        }
+    ASSERT_TRUE(WriteTGA(noise, "Resources/-Walk/a.TGA", kOpenCreateFolders));
+    ASSERT_TRUE(WriteTGA(noise, "Resources/-Lone/a.TGA", kOpenCreateFolders));
+    ASSERT_TRUE(fixtures::WriteGameFile("Resources/-Lone/Properties.txt", kExactProperties));
+    WriteImage("Resources/-Walk/b.TGA", 3, 4, Shade(2));
+    for (std::uint32_t depth : {32u, 24u}) {
+        SetDefaultBitDepth(depth);
+        CSequence lone;
+        CSequence among;
+        ASSERT_TRUE(lone.Load(kFolder, "Lone", nullptr));
+        ASSERT_TRUE(among.Load(kFolder, "Walk", nullptr));
+        ASSERT_EQ(lone.GetFrameCount(), 1u);
+        const CFrame* alone = lone.GetFrame(0);
+        const CFrame* other = among.GetFrame(0);
+        ASSERT_TRUE(alone != nullptr && other != nullptr) << depth;
+        EXPECT_EQ(alone->GetRect(), other->GetRect()) << depth;
+        EXPECT_EQ(alone->GetFlags(), other->GetFlags()) << depth;
+        ASSERT_EQ(alone->GetBitsPerPixel(), depth) << depth;
+        ASSERT_EQ(alone->GetPitch(), other->GetPitch()) << depth;
+        for (std::uint32_t y = 0; y < alone->GetHeight(); ++y)
+            ASSERT_EQ(std::memcmp(alone->GetPixels() + alone->GetRowTable()[y],
+                                  other->GetPixels() + other->GetRowTable()[y],
+                                  alone->GetWidth() * depth / 8),
+                      0)
+                << depth << " row " << y;
     }
 }
 
