@@ -129,7 +129,7 @@ bool WriteBackItemFile(const CObject& object, const DString& path, OpenFlags ope
     // compared in place, without a string made for each line.
     const std::vector<char> beforeBytes = AllBytes(original);
     const std::vector<char> afterBytes = AllBytes(written);
-    // A file already in today's form, as the shipped ones are, is left as it is at once.
+    // A file already in today's form is left as it is at once.
     if (!afterBytes.empty() && afterBytes == beforeBytes)
         return true;
     bool losesNothing = false;
