@@ -45,11 +45,11 @@ struct ExchangeAlphas {
     return _mm256_and_si256(_mm256_srli_epi32(pixels, 8 * channel), _mm256_set1_epi32(0xFF));
 }
 
-// The quotient of a sum by the total, which is below 256 as the sum is at most 255 x total: the
-// division of single floats is off by at most one, which is put right.
-[[gnu::target("avx2")]] inline __m256i MeanOf8(__m256i sum, __m256i total) {
-    __m256i mean =
-        _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(sum), _mm256_cvtepi32_ps(total)));
+// The quotient of a sum by the total, which is below 256 as the sum is at most 255 x total:
+// the product of the sum by the total's single-float reciprocal is off by at most one, which is
+// put right.
+[[gnu::target("avx2")]] inline __m256i MeanOf8(__m256i sum, __m256i total, __m256 reciprocal) {
+    __m256i mean = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(sum), reciprocal));
     const __m256i over = _mm256_cmpgt_epi32(_mm256_mullo_epi32(mean, total), sum);
     mean = _mm256_add_epi32(mean, over);  // over is -1 where the estimate is one too many
     const __m256i under =
@@ -98,6 +98,7 @@ struct ExchangeAlphas {
         auto* waterAt = reinterpret_cast<__m256i*>(water.At(column, row));
         const __m256i waterPixels = _mm256_loadu_si256(waterAt);
         __m256i before[4];
+#pragma GCC unroll 4
         for (int channel = 0; channel < 4; ++channel)
             before[channel] = Channel8(waterPixels, channel);
         const __m256i waterAlpha = before[kAlphaByte];
@@ -111,6 +112,7 @@ struct ExchangeAlphas {
         const __m256i left = _mm256_min_epi32(_mm256_mullo_epi32(leave, weight), full);
         const __m256i laid = ScaleUp8(_mm256_mullo_epi32(carriedAlpha, left));
         __m256i washedWater = zero;
+#pragma GCC unroll 3
         for (int channel = 0; channel < kColourChannels; ++channel) {
             const __m256i laidChannel = _mm256_add_epi32(
                 before[channel], ScaleUp8(_mm256_mullo_epi32(
@@ -128,11 +130,15 @@ struct ExchangeAlphas {
         washedWater = _mm256_or_si256(
             washedWater, _mm256_slli_epi32(_mm256_and_si256(thinned, _mm256_set1_epi32(0xFF)), 24));
         const __m256i mixing = _mm256_and_si256(exchanging, _mm256_cmpgt_epi32(total, zero));
+        const __m256 reciprocal =
+            _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_cvtepi32_ps(total));
+#pragma GCC unroll 4
         for (int channel = 0; channel < 4; ++channel) {
             const __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(carried[channel], kept),
                                                  _mm256_mullo_epi32(before[channel], taken));
             // Written back as a byte, as the cell keeps it.
-            const __m256i mean = _mm256_and_si256(MeanOf8(sum, total), _mm256_set1_epi32(0xFF));
+            const __m256i mean =
+                _mm256_and_si256(MeanOf8(sum, total, reciprocal), _mm256_set1_epi32(0xFF));
             carried[channel] = _mm256_blendv_epi8(carried[channel], mean, mixing);
         }
         weight = _mm256_blendv_epi8(weight, total, exchanging);
@@ -144,6 +150,7 @@ struct ExchangeAlphas {
         const __m256i target =
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b.At(column, row)));
         __m256i shown = zero;
+#pragma GCC unroll 3
         for (int channel = 0; channel < kColourChannels; ++channel) {
             const __m256i to = Channel8(target, channel);
             const __m256i value = _mm256_add_epi32(
