@@ -58,33 +58,28 @@ struct ExchangeAlphas {
     return _mm256_sub_epi32(mean, under);
 }
 
-[[gnu::target("avx2")]] void SheetOverEightColumns(WaterfallCell* cells,
-                                                   const std::int32_t* firstRows,
-                                                   const std::int32_t* endRows,
-                                                   const PixelRows32& out, const PixelRows32& b,
-                                                   const PixelRows32& water, std::int32_t column,
-                                                   const ExchangeAlphas& alphas) {
+[[gnu::target("avx2")]] void SheetOverEightColumns(
+    std::uint32_t* carriedWords, std::int32_t* weights, const std::int32_t* firstRows,
+    const std::int32_t* endRows, const PixelRows32& out, const PixelRows32& b,
+    const PixelRows32& water, std::int32_t column, const ExchangeAlphas& alphas) {
     constexpr int kLanes = 8;
     std::int32_t rowBegin = std::numeric_limits<std::int32_t>::max(), rowEnd = 0;
-    alignas(32) std::int32_t carriedValues[4][kLanes], weights[kLanes];
     for (int lane = 0; lane < kLanes; ++lane) {
         if (firstRows[lane] < endRows[lane]) {
             rowBegin = std::min(rowBegin, firstRows[lane]);
             rowEnd = std::max(rowEnd, endRows[lane]);
         }
-        for (int channel = 0; channel < 4; ++channel)
-            carriedValues[channel][lane] = cells[lane].carried[channel];
-        weights[lane] = cells[lane].weight;
     }
     if (rowBegin >= rowEnd)
         return;
     const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(firstRows));
     const __m256i end = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(endRows));
+    const __m256i carriedWord = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(carriedWords));
     __m256i carried[4];
+#pragma GCC unroll 4
     for (int channel = 0; channel < 4; ++channel)
-        carried[channel] =
-            _mm256_load_si256(reinterpret_cast<const __m256i*>(carriedValues[channel]));
-    __m256i weight = _mm256_load_si256(reinterpret_cast<const __m256i*>(weights));
+        carried[channel] = Channel8(carriedWord, channel);
+    __m256i weight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights));
     const __m256i take = _mm256_set1_epi32(alphas.take);
     const __m256i decay = _mm256_set1_epi32(alphas.decay);
     const __m256i leave = _mm256_set1_epi32(alphas.leave);
@@ -130,8 +125,7 @@ struct ExchangeAlphas {
         washedWater = _mm256_or_si256(
             washedWater, _mm256_slli_epi32(_mm256_and_si256(thinned, _mm256_set1_epi32(0xFF)), 24));
         const __m256i mixing = _mm256_and_si256(exchanging, _mm256_cmpgt_epi32(total, zero));
-        const __m256 reciprocal =
-            _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_cvtepi32_ps(total));
+        const __m256 reciprocal = _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_cvtepi32_ps(total));
 #pragma GCC unroll 4
         for (int channel = 0; channel < 4; ++channel) {
             const __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(carried[channel], kept),
@@ -163,14 +157,131 @@ struct ExchangeAlphas {
         auto* outAt = reinterpret_cast<__m256i*>(out.At(column, row));
         _mm256_storeu_si256(outAt, _mm256_blendv_epi8(_mm256_loadu_si256(outAt), shown, inRows));
     }
-    for (int channel = 0; channel < 4; ++channel)
-        _mm256_store_si256(reinterpret_cast<__m256i*>(carriedValues[channel]), carried[channel]);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(weights), weight);
-    for (int lane = 0; lane < kLanes; ++lane) {
-        for (int channel = 0; channel < 4; ++channel)
-            cells[lane].carried[channel] = static_cast<std::uint8_t>(carriedValues[channel][lane]);
-        cells[lane].weight = weights[lane];
+    // Each channel is a byte already.
+    const __m256i word = _mm256_or_si256(
+        _mm256_or_si256(carried[0], _mm256_slli_epi32(carried[1], 8)),
+        _mm256_or_si256(_mm256_slli_epi32(carried[2], 16), _mm256_slli_epi32(carried[3], 24)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(carriedWords), word);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(weights), weight);
+}
+
+// Update's acceleration of eight neighbouring cells of a sheet, with the same float sums one
+// by one: a cell inside the water below its first row is slowed by the water's thickness at its
+// row, any other by free drag alone. Answers nothing; the water's rows the cells are in must be
+// worked out already.
+struct Acceleration {
+    float gravityStep, freeFactor, blockedFactor, height;
+};
+
+[[gnu::target("avx2")]] void AccelerateEightCells(const float* heights, float* velocities,
+                                                  const PixelRows32& water, std::int32_t column,
+                                                  const Acceleration& step) {
+    const __m256 y = _mm256_loadu_ps(heights);
+    __m256 velocity = _mm256_add_ps(_mm256_loadu_ps(velocities), _mm256_set1_ps(step.gravityStep));
+    const __m256 inside = _mm256_and_ps(_mm256_cmp_ps(y, _mm256_set1_ps(1), _CMP_GE_OQ),
+                                        _mm256_cmp_ps(y, _mm256_set1_ps(step.height), _CMP_LT_OQ));
+    const __m256 freeFactor = _mm256_set1_ps(step.freeFactor);
+    __m256 factor = freeFactor;
+    if (_mm256_movemask_ps(inside) != 0) {
+        const __m256i rows = _mm256_and_si256(_mm256_cvttps_epi32(y), _mm256_castps_si256(inside));
+        const __m256i lanes = _mm256_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28);
+        const __m256i offsets = _mm256_add_epi32(
+            _mm256_mullo_epi32(rows, _mm256_set1_epi32(static_cast<std::int32_t>(water.stride))),
+            _mm256_add_epi32(_mm256_set1_epi32(column * 4), lanes));
+        // A sheet lies mostly level: eight cells in one row read eight neighbouring pixels.
+        const std::int32_t firstRow = _mm256_cvtsi256_si32(rows);
+        const bool level =
+            _mm256_movemask_ps(inside) == 0xFF &&
+            _mm256_movemask_epi8(_mm256_cmpeq_epi32(rows, _mm256_set1_epi32(firstRow))) == -1;
+        const __m256i pixels =
+            level ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(water.At(column, firstRow)))
+                  : _mm256_mask_i32gather_epi32(_mm256_setzero_si256(),
+                                                reinterpret_cast<const int*>(water.base), offsets,
+                                                _mm256_castps_si256(inside), 1);
+        const __m256 thickness =
+            _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(pixels, 8 * kAlphaByte)),
+                          _mm256_set1_ps(static_cast<float>(kFullAlpha)));
+        const __m256 slowed = _mm256_add_ps(
+            freeFactor, _mm256_mul_ps(thickness, _mm256_sub_ps(_mm256_set1_ps(step.blockedFactor),
+                                                               freeFactor)));
+        factor = _mm256_blendv_ps(freeFactor, slowed, inside);
     }
+    _mm256_storeu_ps(velocities, _mm256_mul_ps(velocity, factor));
+}
+
+// The greatest of the heights below `height`, or 0 when none is above 0.
+[[gnu::target("avx2")]] float DeepestInside(const float* heights, std::size_t count, float height) {
+    const __m256 bottom = _mm256_set1_ps(height);
+    __m256 deepest = _mm256_setzero_ps();
+    std::size_t at = 0;
+    for (; at + 8 <= count; at += 8) {
+        const __m256 y = _mm256_loadu_ps(heights + at);
+        deepest = _mm256_max_ps(deepest, _mm256_and_ps(y, _mm256_cmp_ps(y, bottom, _CMP_LT_OQ)));
+    }
+    alignas(32) float lanes[8];
+    _mm256_store_ps(lanes, deepest);
+    float result = 0;
+    for (const float lane : lanes)
+        result = std::max(result, lane);
+    for (; at < count; ++at)
+        result = std::max(result, heights[at] < height ? heights[at] : 0.0f);
+    return result;
+}
+
+// Draw's fall of eight neighbouring cells of a sheet, as FallCells does it one by one.
+struct Fall {
+    float time, height;
+    std::int32_t drawnColumns, drawnRows;
+};
+
+[[gnu::target("avx2")]] inline __m256i FallEightCells(float* heights, const float* velocities,
+                                                      std::int32_t* firstRows,
+                                                      std::int32_t* endRows, std::int32_t column,
+                                                      const Fall& fall) {
+    const __m256 from = _mm256_loadu_ps(heights);
+    const __m256 to =
+        _mm256_add_ps(from, _mm256_mul_ps(_mm256_loadu_ps(velocities), _mm256_set1_ps(fall.time)));
+    _mm256_storeu_ps(heights, to);
+    const __m256 height = _mm256_set1_ps(fall.height);
+    const __m256i columns =
+        _mm256_add_epi32(_mm256_set1_epi32(column), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i drawn = _mm256_cmpgt_epi32(_mm256_set1_epi32(fall.drawnColumns), columns);
+    const __m256 passing =
+        _mm256_andnot_ps(_mm256_or_ps(_mm256_cmp_ps(to, _mm256_set1_ps(1), _CMP_LT_OQ),
+                                      _mm256_cmp_ps(from, height, _CMP_GE_OQ)),
+                         _mm256_castsi256_ps(drawn));
+    const __m256i first =
+        _mm256_and_si256(_mm256_cvttps_epi32(from),
+                         _mm256_castps_si256(_mm256_cmp_ps(from, _mm256_setzero_ps(), _CMP_GT_OQ)));
+    const __m256 aboveBottom = _mm256_cmp_ps(to, height, _CMP_LT_OQ);
+    const __m256i end = _mm256_castps_si256(
+        _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_set1_epi32(fall.drawnRows)),
+                         _mm256_castsi256_ps(_mm256_cvttps_epi32(to)), aboveBottom));
+    const __m256i passes = _mm256_castps_si256(passing);
+    const __m256i ends = _mm256_and_si256(end, passes);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(firstRows), _mm256_and_si256(first, passes));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(endRows), ends);
+    return ends;
+}
+
+// FallEightCells over the columns from 0 up to `columns`, a multiple of eight; answers the
+// deepest row passed.
+[[gnu::target("avx2")]] std::int32_t FallCellsByEights(float* heights, const float* velocities,
+                                                       std::int32_t* firstRows,
+                                                       std::int32_t* endRows, std::int32_t columns,
+                                                       const Fall& fall) {
+    __m256i deepest = _mm256_setzero_si256();
+    for (std::int32_t column = 0; column < columns; column += 8) {
+        const auto at = static_cast<std::size_t>(column);
+        deepest =
+            _mm256_max_epi32(deepest, FallEightCells(heights + at, velocities + at, firstRows + at,
+                                                     endRows + at, column, fall));
+    }
+    __m128i half =
+        _mm_max_epi32(_mm256_castsi256_si128(deepest), _mm256_extracti128_si256(deepest, 1));
+    half = _mm_max_epi32(half, _mm_shuffle_epi32(half, _MM_SHUFFLE(1, 0, 3, 2)));
+    half = _mm_max_epi32(half, _mm_shuffle_epi32(half, _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm_cvtsi128_si32(half);
 }
 
 // The vector forms follow the level of the row kernels, which tests set to each in turn.
@@ -254,26 +365,49 @@ bool CABWaterfallTransition::CanFall() const {
            m_TerminalVelocityBlocked > 0;
 }
 
+WaterfallCell CABWaterfallTransition::LoadCell(std::size_t index) const {
+    WaterfallCell cell;
+    cell.y = m_Y[index];
+    cell.velocity = m_Velocity[index];
+    std::memcpy(cell.carried, &m_Carried[index], sizeof cell.carried);
+    cell.weight = m_Weight[index];
+    return cell;
+}
+
+void CABWaterfallTransition::StoreCell(std::size_t index, const WaterfallCell& cell) {
+    m_Y[index] = cell.y;
+    m_Velocity[index] = cell.velocity;
+    std::memcpy(&m_Carried[index], cell.carried, sizeof cell.carried);
+    m_Weight[index] = cell.weight;
+}
+
 void CABWaterfallTransition::Restart() {
     m_Time = 0;
     m_Width = m_FrameA != nullptr ? static_cast<std::int32_t>(m_FrameA->GetWidth()) : 0;
     m_Height = m_FrameA != nullptr ? static_cast<std::int32_t>(m_FrameA->GetHeight()) : 0;
     m_ShowsFrameBAtOnce = !CanFall();
     m_Sheets = m_ShowsFrameBAtOnce ? 0 : m_NumSheets;
-    m_Grid.assign(static_cast<std::size_t>(m_Sheets) * static_cast<std::size_t>(m_Width),
-                  WaterfallCell{});
+    const std::size_t cells =
+        static_cast<std::size_t>(m_Sheets) * static_cast<std::size_t>(m_Width);
+    m_Y.assign(cells, 0);
+    m_Velocity.assign(cells, 0);
+    m_Carried.assign(cells, 0);
+    m_Weight.assign(cells, 0);
     m_HasGrid = true;
     m_FreeDragRate = m_ShowsFrameBAtOnce ? 0 : -m_Gravity / m_TerminalVelocityNoObstacle;
     m_BlockedDragRate = m_ShowsFrameBAtOnce ? 0 : -m_Gravity / m_TerminalVelocityBlocked;
     for (std::int32_t sheet = 0; sheet < m_Sheets; ++sheet)
-        for (std::int32_t column = 0; column < m_Width; ++column)
-            Cell(sheet, column).y = -1 - static_cast<float>(sheet) * m_InitialSheetSpacing;
+        std::fill_n(m_Y.begin() + static_cast<std::ptrdiff_t>(CellIndex(sheet, 0)), m_Width,
+                    -1 - static_cast<float>(sheet) * m_InitialSheetSpacing);
     BuildWater();
 }
 
 void CABWaterfallTransition::ReleaseWorkingMemory() {
     m_Water.reset();
-    std::vector<WaterfallCell>().swap(m_Grid);
+    std::vector<float>().swap(m_Y);
+    std::vector<float>().swap(m_Velocity);
+    std::vector<std::uint32_t>().swap(m_Carried);
+    std::vector<std::int32_t>().swap(m_Weight);
     std::vector<std::int32_t>().swap(m_FirstRows);
     std::vector<std::int32_t>().swap(m_EndRows);
     m_HasGrid = false;
@@ -320,25 +454,42 @@ const CFrame* CABWaterfallTransition::GetWater() {
 void CABWaterfallTransition::Update(float dt) {
     const float freeFactor = std::exp(dt * m_FreeDragRate);
     const float blockedFactor = std::exp(dt * m_BlockedDragRate);
-    const float height = static_cast<float>(m_Height);
     const PixelRows32 water = m_Water != nullptr ? PixelRows32(*m_Water) : PixelRows32();
-    for (std::int32_t sheet = 0; sheet < m_Sheets; ++sheet) {
-        for (std::int32_t column = 0; column < m_Width; ++column) {
-            WaterfallCell& cell = Cell(sheet, column);
-            cell.velocity += dt * m_Gravity;
-            // Inside the water below its first row: slowed by the water's thickness there.
-            if (cell.y >= 1 && cell.y < height && !water.IsEmpty()) {
-                const auto row = static_cast<std::int32_t>(cell.y);
-                BuildWaterRows(row + 1);
-                const float thickness =
-                    static_cast<float>(water.At(column, row)[kAlphaByte]) / kFullAlpha;
-                cell.velocity *= freeFactor + thickness * (blockedFactor - freeFactor);
-            } else {
-                cell.velocity *= freeFactor;
-            }
+    for (std::int32_t sheet = 0; sheet < m_Sheets; ++sheet)
+        AccelerateCells(CellIndex(sheet, 0), CellIndex(sheet, m_Width), 0, dt, freeFactor,
+                        blockedFactor, water);
+    m_Time += dt;
+}
+
+void CABWaterfallTransition::AccelerateCells(std::size_t first, std::size_t end,
+                                             std::int32_t column, float dt, float freeFactor,
+                                             float blockedFactor, const PixelRows32& water) {
+    const float height = static_cast<float>(m_Height);
+    std::size_t at = first;
+    if (HasAvx2() && !water.IsEmpty()) {
+        const Acceleration step{dt * m_Gravity, freeFactor, blockedFactor, height};
+        // The water is worked out down to the deepest row of the cells inside it first.
+        const float deepest = DeepestInside(&m_Y[at], end - at, height);
+        if (deepest >= 1)
+            BuildWaterRows(static_cast<std::int32_t>(deepest) + 1);
+        for (; at + 8 <= end; at += 8, column += 8)
+            AccelerateEightCells(&m_Y[at], &m_Velocity[at], water, column, step);
+    }
+    for (; at < end; ++at, ++column) {
+        float& velocity = m_Velocity[at];
+        const float y = m_Y[at];
+        velocity += dt * m_Gravity;
+        // Inside the water below its first row: slowed by the water's thickness there.
+        if (y >= 1 && y < height && !water.IsEmpty()) {
+            const auto row = static_cast<std::int32_t>(y);
+            BuildWaterRows(row + 1);
+            const float thickness =
+                static_cast<float>(water.At(column, row)[kAlphaByte]) / kFullAlpha;
+            velocity *= freeFactor + thickness * (blockedFactor - freeFactor);
+        } else {
+            velocity *= freeFactor;
         }
     }
-    m_Time += dt;
 }
 
 bool CABWaterfallTransition::IsDone() const {
@@ -346,9 +497,36 @@ bool CABWaterfallTransition::IsDone() const {
         return true;
     const float height = static_cast<float>(m_Height);
     for (std::int32_t column = 0; column < m_Width; ++column)
-        if (GetCell(m_Sheets - 1, column).y < height)
+        if (m_Y[CellIndex(m_Sheets - 1, column)] < height)
             return false;
     return true;
+}
+
+std::int32_t CABWaterfallTransition::FallCells(std::int32_t sheet, std::int32_t columns,
+                                               std::int32_t drawnColumns, std::int32_t drawnRows) {
+    const float height = static_cast<float>(drawnRows);
+    std::int32_t deepest = 0;
+    std::int32_t column = 0;
+    const std::size_t base = CellIndex(sheet, 0);
+    if (HasAvx2()) {
+        column = columns / 8 * 8;
+        deepest =
+            FallCellsByEights(&m_Y[base], &m_Velocity[base], m_FirstRows.data(), m_EndRows.data(),
+                              column, Fall{m_Time, height, drawnColumns, drawnRows});
+    }
+    for (; column < columns; ++column) {
+        const auto at = static_cast<std::size_t>(column);
+        const float from = m_Y[base + at];
+        const float to = from + m_Velocity[base + at] * m_Time;
+        m_Y[base + at] = to;
+        m_FirstRows[at] = m_EndRows[at] = 0;
+        if (column >= drawnColumns || to < 1 || from >= height)
+            continue;
+        m_FirstRows[at] = from > 0 ? static_cast<std::int32_t>(from) : 0;
+        m_EndRows[at] = to < height ? static_cast<std::int32_t>(to) : drawnRows;
+        deepest = std::max(deepest, m_EndRows[at]);
+    }
+    return deepest;
 }
 
 void CABWaterfallTransition::Draw(CFrameInterface& destination) {
@@ -362,36 +540,23 @@ void CABWaterfallTransition::Draw(CFrameInterface& destination) {
         return;
     const PixelRows32 out(destination), b(*m_FrameB), water(*m_Water);
     const CommonArea area(out, b, water);
-    const float height = static_cast<float>(area.height);
     m_FirstRows.resize(static_cast<std::size_t>(m_Width));
     m_EndRows.resize(static_cast<std::size_t>(m_Width));
+    const std::int32_t drawnColumns = std::min(m_Width, area.width);
     for (std::int32_t sheet = 0; sheet < m_Sheets; ++sheet) {
         // The rows each column's sheet passed, from the one it was in to the one before where it
         // is now, within the picture.
-        std::int32_t deepest = 0;
-        for (std::int32_t column = 0; column < m_Width; ++column) {
-            WaterfallCell& cell = Cell(sheet, column);
-            const float from = cell.y;
-            const float to = from + cell.velocity * m_Time;
-            cell.y = to;
-            const auto at = static_cast<std::size_t>(column);
-            m_FirstRows[at] = m_EndRows[at] = 0;
-            if (column >= area.width || to < 1 || from >= height)
-                continue;
-            m_FirstRows[at] = from > 0 ? static_cast<std::int32_t>(from) : 0;
-            m_EndRows[at] = to < height ? static_cast<std::int32_t>(to) : area.height;
-            deepest = std::max(deepest, m_EndRows[at]);
-        }
-        MarkSheetRows(destination, std::min(m_Width, area.width));
+        const std::int32_t deepest = FallCells(sheet, m_Width, area.width, area.height);
+        MarkSheetRows(destination, drawnColumns);
         if (sheet == m_Sheets - 1) {
-            for (std::int32_t column = 0; column < std::min(m_Width, area.width); ++column)
+            for (std::int32_t column = 0; column < drawnColumns; ++column)
                 for (std::int32_t row = m_FirstRows[static_cast<std::size_t>(column)];
                      row < m_EndRows[static_cast<std::size_t>(column)]; ++row)
                     std::memcpy(out.At(column, row), b.At(column, row), 4);
             continue;
         }
         BuildWaterRows(deepest);
-        DrawSheetColumns(sheet, 0, std::min(m_Width, area.width), out, b, water);
+        DrawSheetColumns(sheet, 0, drawnColumns, out, b, water);
     }
     m_Time = 0;
 }
@@ -426,15 +591,21 @@ void CABWaterfallTransition::DrawSheetColumns(std::int32_t sheet, std::int32_t f
     if (HasAvx2()) {
         const ExchangeAlphas alphas{m_ExchangeFunc.GetTakeAlpha(), m_ExchangeFunc.GetDecayAlpha(),
                                     m_ExchangeFunc.GetLeaveAlpha(), thinning};
-        for (; column + 8 <= endColumn; column += 8)
+        for (; column + 8 <= endColumn; column += 8) {
+            const std::size_t at = CellIndex(sheet, column);
             SheetOverEightColumns(
-                &Cell(sheet, column), &m_FirstRows[static_cast<std::size_t>(column)],
+                &m_Carried[at], &m_Weight[at], &m_FirstRows[static_cast<std::size_t>(column)],
                 &m_EndRows[static_cast<std::size_t>(column)], out, b, water, column, alphas);
+        }
     }
     for (; column < endColumn; ++column) {
-        WaterfallCell& cell = Cell(sheet, column);
-        for (std::int32_t row = m_FirstRows[static_cast<std::size_t>(column)];
-             row < m_EndRows[static_cast<std::size_t>(column)]; ++row) {
+        const std::int32_t firstRow = m_FirstRows[static_cast<std::size_t>(column)];
+        const std::int32_t endRow = m_EndRows[static_cast<std::size_t>(column)];
+        if (firstRow >= endRow)
+            continue;
+        const std::size_t at = CellIndex(sheet, column);
+        WaterfallCell cell = LoadCell(at);
+        for (std::int32_t row = firstRow; row < endRow; ++row) {
             std::uint8_t* pixel = out.At(column, row);
             const std::uint8_t* target = b.At(column, row);
             std::uint8_t* waterPixel = water.At(column, row);
@@ -445,5 +616,6 @@ void CABWaterfallTransition::DrawSheetColumns(std::int32_t sheet, std::int32_t f
                     target[channel] + ScaleUp((waterPixel[channel] - target[channel]) * thickness));
             pixel[kAlphaByte] = 0;
         }
+        StoreCell(at, cell);
     }
 }
