@@ -50,11 +50,11 @@ struct ExchangeAlphas {
 // put right.
 [[gnu::target("avx2")]] inline __m256i MeanOf8(__m256i sum, __m256i total, __m256 reciprocal) {
     __m256i mean = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(sum), reciprocal));
-    const __m256i over = _mm256_cmpgt_epi32(_mm256_mullo_epi32(mean, total), sum);
-    mean = _mm256_add_epi32(mean, over);  // over is -1 where the estimate is one too many
-    const __m256i under =
-        _mm256_cmpgt_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(1)),
-                           _mm256_mullo_epi32(_mm256_add_epi32(mean, _mm256_set1_epi32(1)), total));
+    // What is left over shows which way the estimate is off: below 0 where it is one too many,
+    // the total or more where it is one too few.
+    const __m256i left = _mm256_sub_epi32(sum, _mm256_mullo_epi32(mean, total));
+    mean = _mm256_add_epi32(mean, _mm256_cmpgt_epi32(_mm256_setzero_si256(), left));
+    const __m256i under = _mm256_cmpgt_epi32(_mm256_add_epi32(left, _mm256_set1_epi32(1)), total);
     return _mm256_sub_epi32(mean, under);
 }
 
@@ -155,7 +155,12 @@ struct ExchangeAlphas {
                 _mm256_slli_epi32(_mm256_and_si256(value, _mm256_set1_epi32(0xFF)), 8 * channel));
         }
         auto* outAt = reinterpret_cast<__m256i*>(out.At(column, row));
-        _mm256_storeu_si256(outAt, _mm256_blendv_epi8(_mm256_loadu_si256(outAt), shown, inRows));
+        // Mostly the eight columns all have the row: the pixels shown are stored whole.
+        if (_mm256_movemask_epi8(inRows) == -1)
+            _mm256_storeu_si256(outAt, shown);
+        else
+            _mm256_storeu_si256(outAt,
+                                _mm256_blendv_epi8(_mm256_loadu_si256(outAt), shown, inRows));
     }
     // Each channel is a byte already.
     const __m256i word = _mm256_or_si256(
@@ -207,6 +212,32 @@ struct Acceleration {
         factor = _mm256_blendv_ps(freeFactor, slowed, inside);
     }
     _mm256_storeu_ps(velocities, _mm256_mul_ps(velocity, factor));
+}
+
+// The first and the end row that the columns of `eights` groups of eight columns pass between
+// them, where any passes a row: a column that passes none has 0 for both.
+[[gnu::target("avx2")]] void RowsPassedInEights(const std::int32_t* firstRows,
+                                                const std::int32_t* endRows, std::int32_t eights,
+                                                std::int32_t& top, std::int32_t& bottom) {
+    const __m256i none = _mm256_set1_epi32(std::numeric_limits<std::int32_t>::max());
+    __m256i tops = none, bottoms = _mm256_setzero_si256();
+    for (std::int32_t eight = 0; eight < eights; ++eight) {
+        const __m256i first =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(firstRows) + eight);
+        const __m256i end = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(endRows) + eight);
+        tops =
+            _mm256_min_epi32(tops, _mm256_blendv_epi8(none, first, _mm256_cmpgt_epi32(end, first)));
+        bottoms = _mm256_max_epi32(bottoms, end);
+    }
+    __m128i low = _mm_min_epi32(_mm256_castsi256_si128(tops), _mm256_extracti128_si256(tops, 1));
+    low = _mm_min_epi32(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(1, 0, 3, 2)));
+    low = _mm_min_epi32(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(2, 3, 0, 1)));
+    __m128i high =
+        _mm_max_epi32(_mm256_castsi256_si128(bottoms), _mm256_extracti128_si256(bottoms, 1));
+    high = _mm_max_epi32(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(1, 0, 3, 2)));
+    high = _mm_max_epi32(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(2, 3, 0, 1)));
+    top = std::min(top, _mm_cvtsi128_si32(low));
+    bottom = std::max(bottom, _mm_cvtsi128_si32(high));
 }
 
 // The greatest of the heights below `height`, or 0 when none is above 0.
@@ -566,11 +597,19 @@ void CABWaterfallTransition::MarkSheetRows(CFrameInterface& destination,
     // As wide as a tile of a dirty grid, whose tiles keep one box each anyway.
     constexpr std::int32_t kColumnsAMark = 1 << CDirtyTileGrid::kDefaultShift;
     const std::int32_t originX = destination.GetOriginX(), originY = destination.GetOriginY();
+    const bool vectors = HasAvx2();
     for (std::int32_t column = 0; column < endColumn; column += kColumnsAMark) {
         const std::int32_t end = std::min(column + kColumnsAMark, endColumn);
         std::int32_t top = std::numeric_limits<std::int32_t>::max(), bottom = 0;
+        std::int32_t x = column;
+        if (vectors && end - column == kColumnsAMark) {
+            RowsPassedInEights(&m_FirstRows[static_cast<std::size_t>(column)],
+                               &m_EndRows[static_cast<std::size_t>(column)], kColumnsAMark / 8, top,
+                               bottom);
+            x = end;
+        }
         // Without branches, so that the compiler can take several columns at a time.
-        for (std::int32_t x = column; x < end; ++x) {
+        for (; x < end; ++x) {
             const auto at = static_cast<std::size_t>(x);
             const bool passes = m_FirstRows[at] < m_EndRows[at];
             top =
