@@ -58,18 +58,47 @@ struct ExchangeAlphas {
     return _mm256_sub_epi32(mean, under);
 }
 
+// The first and the end row that the columns of `eights` groups of eight columns pass between
+// them, where any passes a row: a column that passes none has 0 for both.
+[[gnu::target("avx2")]] inline void RowsPassedInEights(const std::int32_t* firstRows,
+                                                       const std::int32_t* endRows,
+                                                       std::int32_t eights, std::int32_t& top,
+                                                       std::int32_t& bottom) {
+    const __m256i none = _mm256_set1_epi32(std::numeric_limits<std::int32_t>::max());
+    __m256i tops = none, bottoms = _mm256_setzero_si256();
+    for (std::int32_t eight = 0; eight < eights; ++eight) {
+        const __m256i first =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(firstRows) + eight);
+        const __m256i end = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(endRows) + eight);
+        tops =
+            _mm256_min_epi32(tops, _mm256_blendv_epi8(none, first, _mm256_cmpgt_epi32(end, first)));
+        bottoms = _mm256_max_epi32(bottoms, end);
+    }
+    __m128i low = _mm_min_epi32(_mm256_castsi256_si128(tops), _mm256_extracti128_si256(tops, 1));
+    low = _mm_min_epi32(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(1, 0, 3, 2)));
+    low = _mm_min_epi32(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(2, 3, 0, 1)));
+    __m128i high =
+        _mm_max_epi32(_mm256_castsi256_si128(bottoms), _mm256_extracti128_si256(bottoms, 1));
+    high = _mm_max_epi32(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(1, 0, 3, 2)));
+    high = _mm_max_epi32(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(2, 3, 0, 1)));
+    top = std::min(top, _mm_cvtsi128_si32(low));
+    bottom = std::max(bottom, _mm_cvtsi128_si32(high));
+}
+
+// Mostly the eight columns all have the row: the pixels shown are stored whole.
+[[gnu::target("avx2")]] inline void StoreShown(__m256i* out, __m256i shown, __m256i inRows) {
+    if (_mm256_movemask_epi8(inRows) == -1)
+        _mm256_storeu_si256(out, shown);
+    else
+        _mm256_storeu_si256(out, _mm256_blendv_epi8(_mm256_loadu_si256(out), shown, inRows));
+}
+
 [[gnu::target("avx2")]] void SheetOverEightColumns(
     std::uint32_t* carriedWords, std::int32_t* weights, const std::int32_t* firstRows,
     const std::int32_t* endRows, const PixelRows32& out, const PixelRows32& b,
     const PixelRows32& water, std::int32_t column, const ExchangeAlphas& alphas) {
-    constexpr int kLanes = 8;
     std::int32_t rowBegin = std::numeric_limits<std::int32_t>::max(), rowEnd = 0;
-    for (int lane = 0; lane < kLanes; ++lane) {
-        if (firstRows[lane] < endRows[lane]) {
-            rowBegin = std::min(rowBegin, firstRows[lane]);
-            rowEnd = std::max(rowEnd, endRows[lane]);
-        }
-    }
+    RowsPassedInEights(firstRows, endRows, 1, rowBegin, rowEnd);
     if (rowBegin >= rowEnd)
         return;
     const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(firstRows));
@@ -86,12 +115,23 @@ struct ExchangeAlphas {
     const __m256i thinning = _mm256_set1_epi32(alphas.thinning);
     const __m256i full = _mm256_set1_epi32(kFullAlpha);
     const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaBytes = _mm256_set1_epi32(static_cast<std::int32_t>(0xFF000000u));
     for (std::int32_t row = rowBegin; row < rowEnd; ++row) {
         const __m256i at = _mm256_set1_epi32(row);
         const __m256i inRows =
             _mm256_andnot_si256(_mm256_cmpgt_epi32(first, at), _mm256_cmpgt_epi32(end, at));
         auto* waterAt = reinterpret_cast<__m256i*>(water.At(column, row));
         const __m256i waterPixels = _mm256_loadu_si256(waterAt);
+        auto* outAt = reinterpret_cast<__m256i*>(out.At(column, row));
+        // Clear water that sheets carrying nothing pass stays as it is, and shows frame B.
+        if (_mm256_testz_si256(carried[kAlphaByte], carried[kAlphaByte]) != 0 &&
+            _mm256_testz_si256(waterPixels, alphaBytes) != 0) {
+            const __m256i shown = _mm256_andnot_si256(
+                alphaBytes,
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b.At(column, row))));
+            StoreShown(outAt, shown, inRows);
+            continue;
+        }
         __m256i before[4];
 #pragma GCC unroll 4
         for (int channel = 0; channel < 4; ++channel)
@@ -154,13 +194,7 @@ struct ExchangeAlphas {
                 shown,
                 _mm256_slli_epi32(_mm256_and_si256(value, _mm256_set1_epi32(0xFF)), 8 * channel));
         }
-        auto* outAt = reinterpret_cast<__m256i*>(out.At(column, row));
-        // Mostly the eight columns all have the row: the pixels shown are stored whole.
-        if (_mm256_movemask_epi8(inRows) == -1)
-            _mm256_storeu_si256(outAt, shown);
-        else
-            _mm256_storeu_si256(outAt,
-                                _mm256_blendv_epi8(_mm256_loadu_si256(outAt), shown, inRows));
+        StoreShown(outAt, shown, inRows);
     }
     // Each channel is a byte already.
     const __m256i word = _mm256_or_si256(
@@ -212,32 +246,6 @@ struct Acceleration {
         factor = _mm256_blendv_ps(freeFactor, slowed, inside);
     }
     _mm256_storeu_ps(velocities, _mm256_mul_ps(velocity, factor));
-}
-
-// The first and the end row that the columns of `eights` groups of eight columns pass between
-// them, where any passes a row: a column that passes none has 0 for both.
-[[gnu::target("avx2")]] void RowsPassedInEights(const std::int32_t* firstRows,
-                                                const std::int32_t* endRows, std::int32_t eights,
-                                                std::int32_t& top, std::int32_t& bottom) {
-    const __m256i none = _mm256_set1_epi32(std::numeric_limits<std::int32_t>::max());
-    __m256i tops = none, bottoms = _mm256_setzero_si256();
-    for (std::int32_t eight = 0; eight < eights; ++eight) {
-        const __m256i first =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(firstRows) + eight);
-        const __m256i end = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(endRows) + eight);
-        tops =
-            _mm256_min_epi32(tops, _mm256_blendv_epi8(none, first, _mm256_cmpgt_epi32(end, first)));
-        bottoms = _mm256_max_epi32(bottoms, end);
-    }
-    __m128i low = _mm_min_epi32(_mm256_castsi256_si128(tops), _mm256_extracti128_si256(tops, 1));
-    low = _mm_min_epi32(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(1, 0, 3, 2)));
-    low = _mm_min_epi32(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(2, 3, 0, 1)));
-    __m128i high =
-        _mm_max_epi32(_mm256_castsi256_si128(bottoms), _mm256_extracti128_si256(bottoms, 1));
-    high = _mm_max_epi32(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(1, 0, 3, 2)));
-    high = _mm_max_epi32(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(2, 3, 0, 1)));
-    top = std::min(top, _mm_cvtsi128_si32(low));
-    bottom = std::max(bottom, _mm_cvtsi128_si32(high));
 }
 
 // The greatest of the heights below `height`, or 0 when none is above 0.
