@@ -29,7 +29,9 @@ constexpr std::int32_t ScaleUp(std::int32_t value) {
 // the drawn pixel of CWaterfallFunc::Exchange and Draw, with the same integer sums. Columns are
 // independent of one another, and each still takes its rows from the top down. A lane whose
 // column has no row at a row, or whose water and sheet are both clear, leaves its water and cell
-// alone; the first draws nothing there.
+// alone; the first draws nothing there. The exchange's alphas are bytes (ExchangeInBytes), so
+// that no product is below 0 that is not a difference, and every colour and alpha worked out
+// lies between two bytes.
 struct ExchangeAlphas {
     std::int32_t take, decay, leave, thinning;
 };
@@ -41,8 +43,25 @@ struct ExchangeAlphas {
     return _mm256_srai_epi32(_mm256_add_epi32(shifted, towardZero), 8);
 }
 
+// The same for a value that is never below 0.
+[[gnu::target("avx2")]] inline __m256i ScaleUpFromZero8(__m256i value) {
+    return _mm256_srli_epi32(_mm256_add_epi32(value, _mm256_set1_epi32(255)), 8);
+}
+
+// A byte of each pixel, in the lowest byte of its lane.
 [[gnu::target("avx2")]] inline __m256i Channel8(__m256i pixels, int channel) {
-    return _mm256_and_si256(_mm256_srli_epi32(pixels, 8 * channel), _mm256_set1_epi32(0xFF));
+    if (channel == 0)
+        return _mm256_and_si256(pixels, _mm256_set1_epi32(0xFF));
+    if (channel == 3)
+        return _mm256_srli_epi32(pixels, 24);
+    // Each pixel's byte is picked by its place in the lane's sixteen bytes.
+    const auto at = [channel](int pixel) { return static_cast<char>(4 * pixel + channel); };
+    constexpr char kNone = static_cast<char>(0x80);
+    return _mm256_shuffle_epi8(
+        pixels, _mm256_setr_epi8(at(0), kNone, kNone, kNone, at(1), kNone, kNone, kNone, at(2),
+                                 kNone, kNone, kNone, at(3), kNone, kNone, kNone, at(0), kNone,
+                                 kNone, kNone, at(1), kNone, kNone, kNone, at(2), kNone, kNone,
+                                 kNone, at(3), kNone, kNone, kNone));
 }
 
 // The quotient of a sum by the total, which is below 256 as the sum is at most 255 x total:
@@ -56,6 +75,15 @@ struct ExchangeAlphas {
     mean = _mm256_add_epi32(mean, _mm256_cmpgt_epi32(_mm256_setzero_si256(), left));
     const __m256i under = _mm256_cmpgt_epi32(_mm256_add_epi32(left, _mm256_set1_epi32(1)), total);
     return _mm256_sub_epi32(mean, under);
+}
+
+// Totals below this give the quotient at once from the product, nudged up by a little more
+// than it can be off by and less than the least fraction of a total.
+constexpr std::int32_t kTotalsMeanAtOnce = 8192;
+
+[[gnu::target("avx2")]] inline __m256i MeanOfSmallTotal8(__m256i sum, __m256 reciprocal) {
+    return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(sum), reciprocal),
+                                             _mm256_set1_ps(1.0f / 16384)));
 }
 
 // The first and the end row that the columns of `eights` groups of eight columns pass between
@@ -83,6 +111,13 @@ struct ExchangeAlphas {
     high = _mm_max_epi32(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(2, 3, 0, 1)));
     top = std::min(top, _mm_cvtsi128_si32(low));
     bottom = std::max(bottom, _mm_cvtsi128_si32(high));
+}
+
+bool ExchangeInBytes(const ExchangeAlphas& alphas) {
+    for (const std::int32_t alpha : {alphas.take, alphas.decay, alphas.leave, alphas.thinning})
+        if (alpha < 0 || alpha > kFullAlpha)
+            return false;
+    return true;
 }
 
 // Mostly the eight columns all have the row: the pixels shown are stored whole.
@@ -141,38 +176,37 @@ struct ExchangeAlphas {
         const __m256i clear = _mm256_cmpeq_epi32(_mm256_or_si256(waterAlpha, carriedAlpha), zero);
         const __m256i exchanging = _mm256_andnot_si256(clear, inRows);
 
-        const __m256i taken = ScaleUp8(_mm256_mullo_epi32(take, waterAlpha));
-        const __m256i kept = _mm256_sub_epi32(weight, ScaleUp8(_mm256_mullo_epi32(decay, weight)));
+        const __m256i taken = ScaleUpFromZero8(_mm256_mullo_epi32(take, waterAlpha));
+        const __m256i kept =
+            _mm256_sub_epi32(weight, ScaleUpFromZero8(_mm256_mullo_epi32(decay, weight)));
         const __m256i total = _mm256_add_epi32(taken, kept);
         const __m256i left = _mm256_min_epi32(_mm256_mullo_epi32(leave, weight), full);
-        const __m256i laid = ScaleUp8(_mm256_mullo_epi32(carriedAlpha, left));
+        const __m256i laid = ScaleUpFromZero8(_mm256_mullo_epi32(carriedAlpha, left));
         __m256i washedWater = zero;
 #pragma GCC unroll 3
         for (int channel = 0; channel < kColourChannels; ++channel) {
             const __m256i laidChannel = _mm256_add_epi32(
                 before[channel], ScaleUp8(_mm256_mullo_epi32(
                                      _mm256_sub_epi32(carried[channel], before[channel]), laid)));
-            washedWater = _mm256_or_si256(
-                washedWater,
-                _mm256_slli_epi32(_mm256_and_si256(laidChannel, _mm256_set1_epi32(0xFF)),
-                                  8 * channel));
+            washedWater = _mm256_or_si256(washedWater, _mm256_slli_epi32(laidChannel, 8 * channel));
         }
         const __m256i washed = _mm256_add_epi32(
             waterAlpha,
             ScaleUp8(_mm256_mullo_epi32(_mm256_sub_epi32(carriedAlpha, waterAlpha), left)));
         const __m256i thinned = _mm256_max_epi32(
-            _mm256_sub_epi32(washed, ScaleUp8(_mm256_mullo_epi32(washed, thinning))), zero);
-        washedWater = _mm256_or_si256(
-            washedWater, _mm256_slli_epi32(_mm256_and_si256(thinned, _mm256_set1_epi32(0xFF)), 24));
+            _mm256_sub_epi32(washed, ScaleUpFromZero8(_mm256_mullo_epi32(washed, thinning))), zero);
+        washedWater = _mm256_or_si256(washedWater, _mm256_slli_epi32(thinned, 24));
         const __m256i mixing = _mm256_and_si256(exchanging, _mm256_cmpgt_epi32(total, zero));
         const __m256 reciprocal = _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_cvtepi32_ps(total));
+        const bool smallTotals =
+            _mm256_testz_si256(
+                mixing, _mm256_cmpgt_epi32(total, _mm256_set1_epi32(kTotalsMeanAtOnce - 1))) != 0;
 #pragma GCC unroll 4
         for (int channel = 0; channel < 4; ++channel) {
             const __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(carried[channel], kept),
                                                  _mm256_mullo_epi32(before[channel], taken));
-            // Written back as a byte, as the cell keeps it.
             const __m256i mean =
-                _mm256_and_si256(MeanOf8(sum, total, reciprocal), _mm256_set1_epi32(0xFF));
+                smallTotals ? MeanOfSmallTotal8(sum, reciprocal) : MeanOf8(sum, total, reciprocal);
             carried[channel] = _mm256_blendv_epi8(carried[channel], mean, mixing);
         }
         weight = _mm256_blendv_epi8(weight, total, exchanging);
@@ -190,9 +224,7 @@ struct ExchangeAlphas {
             const __m256i value = _mm256_add_epi32(
                 to, ScaleUp8(_mm256_mullo_epi32(_mm256_sub_epi32(Channel8(newWater, channel), to),
                                                 thickness)));
-            shown = _mm256_or_si256(
-                shown,
-                _mm256_slli_epi32(_mm256_and_si256(value, _mm256_set1_epi32(0xFF)), 8 * channel));
+            shown = _mm256_or_si256(shown, _mm256_slli_epi32(value, 8 * channel));
         }
         StoreShown(outAt, shown, inRows);
     }
@@ -635,14 +667,28 @@ void CABWaterfallTransition::DrawSheetColumns(std::int32_t sheet, std::int32_t f
                                               const PixelRows32& b, const PixelRows32& water) {
     const std::int32_t thinning = kFullAlpha / (m_Sheets - sheet);
     std::int32_t column = firstColumn;
-    if (HasAvx2()) {
-        const ExchangeAlphas alphas{m_ExchangeFunc.GetTakeAlpha(), m_ExchangeFunc.GetDecayAlpha(),
-                                    m_ExchangeFunc.GetLeaveAlpha(), thinning};
+    const ExchangeAlphas alphas{m_ExchangeFunc.GetTakeAlpha(), m_ExchangeFunc.GetDecayAlpha(),
+                                m_ExchangeFunc.GetLeaveAlpha(), thinning};
+    if (HasAvx2() && ExchangeInBytes(alphas) && endColumn - firstColumn >= 8) {
         for (; column + 8 <= endColumn; column += 8) {
             const std::size_t at = CellIndex(sheet, column);
             SheetOverEightColumns(
                 &m_Carried[at], &m_Weight[at], &m_FirstRows[static_cast<std::size_t>(column)],
                 &m_EndRows[static_cast<std::size_t>(column)], out, b, water, column, alphas);
+        }
+        // The last columns as the end of the eight before the end, the others' lanes passing no
+        // row, which leaves them as they are.
+        if (column < endColumn) {
+            const std::int32_t from = endColumn - 8;
+            alignas(32) std::int32_t firstRows[8] = {}, endRows[8] = {};
+            for (std::int32_t lane = column - from; lane < 8; ++lane) {
+                firstRows[lane] = m_FirstRows[static_cast<std::size_t>(from + lane)];
+                endRows[lane] = m_EndRows[static_cast<std::size_t>(from + lane)];
+            }
+            const std::size_t at = CellIndex(sheet, from);
+            SheetOverEightColumns(&m_Carried[at], &m_Weight[at], firstRows, endRows, out, b, water,
+                                  from, alphas);
+            column = endColumn;
         }
     }
     for (; column < endColumn; ++column) {
