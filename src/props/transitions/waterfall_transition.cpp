@@ -151,7 +151,19 @@ bool ExchangeInBytes(const ExchangeAlphas& alphas) {
     const __m256i full = _mm256_set1_epi32(kFullAlpha);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaBytes = _mm256_set1_epi32(static_cast<std::int32_t>(0xFF000000u));
+    // A sheet walks its rows down a few columns at a time, in pictures too large to stay in the
+    // cache: the pixels of the columns it takes after the next are asked for ahead.
+    constexpr std::int32_t kColumnsAhead = 32;
+    const bool ahead = column + kColumnsAhead + 8 <= std::min({out.width, b.width, water.width});
     for (std::int32_t row = rowBegin; row < rowEnd; ++row) {
+        if (ahead) {
+            _mm_prefetch(reinterpret_cast<const char*>(water.At(column + kColumnsAhead, row)),
+                         _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(b.At(column + kColumnsAhead, row)),
+                         _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(out.At(column + kColumnsAhead, row)),
+                         _MM_HINT_T0);
+        }
         const __m256i at = _mm256_set1_epi32(row);
         const __m256i inRows =
             _mm256_andnot_si256(_mm256_cmpgt_epi32(first, at), _mm256_cmpgt_epi32(end, at));
