@@ -538,7 +538,9 @@ void CABWaterfallTransition::Update(float dt) {
     const float freeFactor = std::exp(dt * m_FreeDragRate);
     const float blockedFactor = std::exp(dt * m_BlockedDragRate);
     const PixelRows32 water = m_Water != nullptr ? PixelRows32(*m_Water) : PixelRows32();
-    for (std::int32_t sheet = 0; sheet < m_Sheets; ++sheet)
+    // Once its working memory is released, a transition has no sheets to move.
+    const std::int32_t sheets = m_HasGrid ? m_Sheets : 0;
+    for (std::int32_t sheet = 0; sheet < sheets; ++sheet)
         AccelerateCells(CellIndex(sheet, 0), CellIndex(sheet, m_Width), 0, dt, freeFactor,
                         blockedFactor, water);
     m_Time += dt;

@@ -66,6 +66,17 @@ TEST_F(WaterfallTransitionTest, ASheetFallingIntoThePicturePaintsFromTheTopRow) 
     EXPECT_FALSE(waterfall.IsDone());
 }
 
+// A level may still tick a finished reveal whose working memory it has freed.
+TEST_F(WaterfallTransitionTest, AReleasedWaterfallMovesNoSheets) {
+    waterfall.Start(&a, &b);
+    waterfall.Update(0.5f);
+    waterfall.Draw(destination);
+    waterfall.ReleaseWorkingMemory();
+    waterfall.Update(1.0f / 60);
+    waterfall.Draw(destination);
+    EXPECT_TRUE(waterfall.IsDone());
+}
+
 TEST_F(WaterfallTransitionTest, EqualFramesMakeTheThinnestWaterEverywhere) {
     waterfall.SetWaterBlend(0, 9);
     waterfall.Start(&a, &a);
