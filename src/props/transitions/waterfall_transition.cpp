@@ -128,6 +128,13 @@ bool ExchangeInBytes(const ExchangeAlphas& alphas) {
         _mm256_storeu_si256(out, _mm256_blendv_epi8(_mm256_loadu_si256(out), shown, inRows));
 }
 
+// Whether every lane's sheet carries nothing or has no weight.
+[[gnu::target("avx2")]] inline bool Idle(__m256i carriedAlpha, __m256i weight) {
+    const __m256i zero = _mm256_setzero_si256();
+    return _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi32(carriedAlpha, zero),
+                                                _mm256_cmpeq_epi32(weight, zero))) == -1;
+}
+
 [[gnu::target("avx2")]] void SheetOverEightColumns(
     std::uint32_t* carriedWords, std::int32_t* weights, const std::int32_t* firstRows,
     const std::int32_t* endRows, const PixelRows32& out, const PixelRows32& b,
@@ -155,6 +162,7 @@ bool ExchangeInBytes(const ExchangeAlphas& alphas) {
     // cache: the pixels of the columns it takes after the next are asked for ahead.
     constexpr std::int32_t kColumnsAhead = 32;
     const bool ahead = column + kColumnsAhead + 8 <= std::min({out.width, b.width, water.width});
+    bool idle = Idle(carried[kAlphaByte], weight);
     for (std::int32_t row = rowBegin; row < rowEnd; ++row) {
         if (ahead) {
             _mm_prefetch(reinterpret_cast<const char*>(water.At(column + kColumnsAhead, row)),
@@ -170,9 +178,9 @@ bool ExchangeInBytes(const ExchangeAlphas& alphas) {
         auto* waterAt = reinterpret_cast<__m256i*>(water.At(column, row));
         const __m256i waterPixels = _mm256_loadu_si256(waterAt);
         auto* outAt = reinterpret_cast<__m256i*>(out.At(column, row));
-        // Clear water that sheets carrying nothing pass stays as it is, and shows frame B.
-        if (_mm256_testz_si256(carried[kAlphaByte], carried[kAlphaByte]) != 0 &&
-            _mm256_testz_si256(waterPixels, alphaBytes) != 0) {
+        // Clear water stays as it is, and shows frame B, under sheets that carry nothing or
+        // whose weight has gone: they take nothing from it and leave nothing in it.
+        if (idle && _mm256_testz_si256(waterPixels, alphaBytes) != 0) {
             const __m256i shown = _mm256_andnot_si256(
                 alphaBytes,
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b.At(column, row))));
@@ -222,6 +230,7 @@ bool ExchangeInBytes(const ExchangeAlphas& alphas) {
             carried[channel] = _mm256_blendv_epi8(carried[channel], mean, mixing);
         }
         weight = _mm256_blendv_epi8(weight, total, exchanging);
+        idle = Idle(carried[kAlphaByte], weight);
         const __m256i newWater = _mm256_blendv_epi8(waterPixels, washedWater, exchanging);
         _mm256_storeu_si256(waterAt, newWater);
 
