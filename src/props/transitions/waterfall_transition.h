@@ -77,9 +77,8 @@ public:
     }
     CWaterfallFunc& GetExchangeFunc() { return m_ExchangeFunc; }
 
-    const WaterfallCell& GetCell(std::int32_t sheet, std::int32_t column) const {
-        return m_Grid[static_cast<std::size_t>(sheet) * static_cast<std::size_t>(m_Width) +
-                      static_cast<std::size_t>(column)];
+    WaterfallCell GetCell(std::int32_t sheet, std::int32_t column) const {
+        return LoadCell(CellIndex(sheet, column));
     }
     // The water: frame A's colours, its thickness in the alpha byte; null before a restart. Its
     // rows are worked out as the sheets come to them; this works out the rest first.
@@ -88,10 +87,19 @@ public:
 private:
     // Without sheets, gravity or a speed limit the water could never reach the bottom.
     bool CanFall() const;
-    WaterfallCell& Cell(std::int32_t sheet, std::int32_t column) {
-        return m_Grid[static_cast<std::size_t>(sheet) * static_cast<std::size_t>(m_Width) +
-                      static_cast<std::size_t>(column)];
+    std::size_t CellIndex(std::int32_t sheet, std::int32_t column) const {
+        return static_cast<std::size_t>(sheet) * static_cast<std::size_t>(m_Width) +
+               static_cast<std::size_t>(column);
     }
+    WaterfallCell LoadCell(std::size_t index) const;
+    void StoreCell(std::size_t index, const WaterfallCell& cell);
+    // A sheet's cells from firstColumn up to endColumn: Update's acceleration, and Draw's fall,
+    // which leaves the rows each cell passed in m_FirstRows and m_EndRows and answers the
+    // deepest of them.
+    void AccelerateCells(std::size_t first, std::size_t end, std::int32_t column, float dt,
+                         float freeFactor, float blockedFactor, const PixelRows32& water);
+    std::int32_t FallCells(std::int32_t sheet, std::int32_t columns, std::int32_t drawnColumns,
+                           std::int32_t drawnRows);
     void BuildWater();
     // Works out the water's rows up to the one before `end`, where not done yet.
     void BuildWaterRows(std::int32_t end);
@@ -103,7 +111,13 @@ private:
                           const PixelRows32& out, const PixelRows32& b, const PixelRows32& water);
 
     float m_Time = 0;
-    std::vector<WaterfallCell> m_Grid;
+    // The grid of cells, sheet by sheet and a column to an element, a field to an array, so
+    // that eight neighbouring columns' values of a field are one load: the cells' heights,
+    // speeds, carried colours (B, G, R, A from the lowest byte up) and weights.
+    std::vector<float> m_Y;
+    std::vector<float> m_Velocity;
+    std::vector<std::uint32_t> m_Carried;
+    std::vector<std::int32_t> m_Weight;
     bool m_HasGrid = false;
     // Set by a restart that cannot fall: the transition shows frame B at once.
     bool m_ShowsFrameBAtOnce = false;

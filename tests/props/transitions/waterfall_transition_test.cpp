@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "pixels/row_kernels.h"
 #include "props/transitions/waterfall_transition.h"
 #include "support/props/transition_fixtures.h"
 
@@ -64,6 +65,17 @@ TEST_F(WaterfallTransitionTest, ASheetFallingIntoThePicturePaintsFromTheTopRow) 
     EXPECT_EQ(Colour(reached - 1), kOpaqueBlue);
     EXPECT_EQ(Colour(reached + 1), kOpaqueRed);
     EXPECT_FALSE(waterfall.IsDone());
+}
+
+// A level may still tick a finished reveal whose working memory it has freed.
+TEST_F(WaterfallTransitionTest, AReleasedWaterfallMovesNoSheets) {
+    waterfall.Start(&a, &b);
+    waterfall.Update(0.5f);
+    waterfall.Draw(destination);
+    waterfall.ReleaseWorkingMemory();
+    waterfall.Update(1.0f / 60);
+    waterfall.Draw(destination);
+    EXPECT_TRUE(waterfall.IsDone());
 }
 
 TEST_F(WaterfallTransitionTest, EqualFramesMakeTheThinnestWaterEverywhere) {
@@ -135,6 +147,46 @@ TEST_F(WaterfallTransitionTest, WaterWorkedOutAsTheSheetsComeShowsTheSameFrames)
     const std::vector<std::uint32_t> whole = run(true);
     EXPECT_GT(whole.size(), std::size_t{48 * 60 * 30});
     EXPECT_EQ(run(false), whole);
+}
+
+}  // namespace
+
+namespace {
+
+// Sheets that picked up thick water at the top and then lose their weight in clear water below
+// leave that water as it is and show frame B, at every level of the row kernels alike: every
+// frame of the run is the one the plain per-pixel exchange draws.
+TEST_F(WaterfallTransitionTest, SheetsWithoutWeightInClearWaterDrawAsThePlainExchangeDoes) {
+    constexpr std::uint32_t kWide = 45, kTall = 160;
+    CFrame checks, topChanged;
+    fixtures::MakeChecksFrame(checks, kWide, kTall);
+    topChanged.CopyFrom(checks);
+    for (std::int32_t y = 0; y < 12; ++y)
+        for (std::int32_t x = 0; x < static_cast<std::int32_t>(kWide); ++x)
+            fixtures::SetPixelWord(topChanged, x, y,
+                                   0xFF000000u | static_cast<std::uint32_t>(x * 5));
+    auto run = [&](RowLevel level) {
+        SetRowLevel(level);
+        CABWaterfallTransition transition;
+        transition.ResetToDefaults();
+        transition.SetWaterBlend(0, 0);  // clear water wherever the two frames agree
+        CFrame shown;
+        shown.CopyFrom(checks);
+        transition.Start(&checks, &topChanged);
+        std::vector<std::uint32_t> frames;
+        for (int frame = 0; frame < 1000 && !transition.IsDone(); ++frame) {
+            transition.Update(1.0f / 60);
+            transition.Draw(shown);
+            for (std::int32_t y = 0; y < static_cast<std::int32_t>(kTall); ++y)
+                for (std::int32_t x = 0; x < static_cast<std::int32_t>(kWide); ++x)
+                    frames.push_back(fixtures::PixelWord(shown, x, y));
+        }
+        SetRowLevel(GetBestRowLevel());
+        return frames;
+    };
+    const std::vector<std::uint32_t> plain = run(RowLevel::kScalar);
+    EXPECT_GT(plain.size(), std::size_t{kWide * kTall * 20});
+    EXPECT_EQ(run(GetBestRowLevel()), plain);
 }
 
 }  // namespace
