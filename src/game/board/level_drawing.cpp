@@ -191,17 +191,18 @@ bool AllGlyphsInPlayOrDone() {
 
 // The cached board holds the glyph in play and the one below it, which only the scroll after a
 // completed glyph brings into the board's window. The dirty rows below the window's bottom edge
-// (shown), but for one band, move from now to later: they are drawn a band a pass after the rows
-// the player sees, so that entering a level draws little more than its first glyph, and a
-// completed glyph redraws whatever still waits before its picture is taken. False when none wait.
-bool PutOffHiddenRows(std::int32_t shown, RectArray& now, RectArray& later) {
+// (shown), but for the first band of them (bandRows, none in the pass that enters the level),
+// move from now to later: they are drawn a band a pass after the rows the player sees, so that
+// entering a level draws only what shows of its first glyph, and a completed glyph redraws
+// whatever still waits before its picture is taken. False when none wait.
+bool PutOffHiddenRows(std::int32_t shown, std::int32_t bandRows, RectArray& now, RectArray& later) {
     std::int32_t hiddenTop = std::numeric_limits<std::int32_t>::max();
     for (std::uint32_t i = 0; i < now.GetCount(); ++i)
         if (now[i].bottom > shown)
             hiddenTop = std::min(hiddenTop, std::max(now[i].top, shown));
     if (hiddenTop == std::numeric_limits<std::int32_t>::max())
         return false;
-    const std::int32_t limit = hiddenTop + kHiddenRowsPerPass;
+    const std::int32_t limit = hiddenTop + bandRows;
     RectArray drawn;
     for (std::uint32_t i = 0; i < now.GetCount(); ++i) {
         IRect above = now[i], below = now[i];
@@ -295,6 +296,7 @@ CDirtyRectFrame* CPropParvelLevel::GetCachedBoardFrame() {
     if (m_CachedFrame == nullptr) {
         m_CachedFrame = std::make_unique<CDirtyRectFrame>();
         m_CachedFrame->Create(static_cast<std::uint32_t>(GetBoardSize().x), kCachedFrameHeight, 32);
+        m_CachedFrameUndrawn = true;
         m_CachedFrame->Fill(kUnpaintedBoard);
         m_CachedFrame->MarkDirty(kOwnAndEveryBuffer, nullptr);
         m_CachedFrame->SetOrigin(GetPositionInt()->x, GetPositionInt()->y + m_CachedFrameOffset);
@@ -374,6 +376,7 @@ void CPropParvelLevel::RedrawCachedFrameRows(std::int32_t dirtyTop, std::int32_t
     if (GetCurrentLevelStyleSheet() == nullptr)
         return;
     CDirtyRectFrame& cached = *GetCachedBoardFrame();
+    m_CachedFrameUndrawn = false;
     DrawingInto into(cached, DrawMode::kDirtyOnly, kNoTargets);
     const std::int32_t frameTop = cached.GetOriginY();
     const std::uint32_t glyphs = GetLevelInProgressGlyphCount();
@@ -491,7 +494,12 @@ void CPropParvelLevel::UpdateCachedFrame(float /*dt*/) {
     dirty.Clear();
     later.Clear();
     m_CachedFrame->GetDirtyRects(dirty, CDirtyRectFrame::kOwnGrid);
-    if (AllGlyphsInPlayOrDone() && PutOffHiddenRows(GetBoardRect().bottom, dirty, later)) {
+    // The pass that makes the frame draws the level's first screen whole beside it, so it leaves
+    // every hidden row to the passes after it.
+    const std::int32_t bandRows = m_CachedFrameUndrawn ? 0 : kHiddenRowsPerPass;
+    m_CachedFrameUndrawn = false;
+    if (AllGlyphsInPlayOrDone() &&
+        PutOffHiddenRows(GetBoardRect().bottom, bandRows, dirty, later)) {
         m_CachedFrame->ClearOwnDirty();
         for (std::uint32_t i = 0; i < dirty.GetCount(); ++i)
             m_CachedFrame->MarkDirty(CDirtyRectFrame::kOwnGrid, dirty[i]);

@@ -271,6 +271,8 @@ private:
     std::unique_ptr<CFrame> m_SnapshotFrame;
     std::unique_ptr<CDirtyRectFrame> m_CachedFrame;
     std::int32_t m_CachedFrameOffset = 0;
+    // The cached board was made and has not been drawn into yet.
+    bool m_CachedFrameUndrawn = false;
     std::unique_ptr<CDirtyRectFrame> m_SecondFrame;
     bool m_PreviewRunning = false;
     bool m_PreviewIsNextGlyph = false;
