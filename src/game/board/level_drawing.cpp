@@ -146,6 +146,29 @@ const CBlitType* NormalBlit() {
     return normal;
 }
 
+// The cached board that a level let go of last, kept for the next one. Entering a level makes
+// its cached board in its first pass; into a new frame, that first faults in and zeroes a picture
+// of the board's width and two glyphs' height. The frame is kept for the whole program and never
+// destroyed, as the screens are not.
+std::unique_ptr<CDirtyRectFrame>& SpareBoardFrame() {
+    static auto* spare = new std::unique_ptr<CDirtyRectFrame>();
+    return *spare;
+}
+
+// A frame for a cached board of the width: the spare one, made as a new one would be, when it
+// has the size; its pixels are undefined until filled.
+std::unique_ptr<CDirtyRectFrame> TakeBoardFrame(std::uint32_t width, std::uint32_t height) {
+    std::unique_ptr<CDirtyRectFrame> frame = std::move(SpareBoardFrame());
+    if (frame == nullptr || frame->GetWidth() != width || frame->GetHeight() != height ||
+        frame->GetBitsPerPixel() != 32 || frame->GetPalette() != nullptr)
+        frame = std::make_unique<CDirtyRectFrame>();
+    frame->SetBufferCount(CDirtyRectFrame::kDefaultBufferCount);
+    frame->SetDrawMode(DrawMode::kDrawAndMark);
+    (void)frame->SetDirtyTargets(CDirtyRectFrame::kOwnAndCurrent);
+    frame->Create(width, height, 32);
+    return frame;
+}
+
 CSequence* BoardSequence(ListIndex index) {
     CSequenceLibrary& library = GetSequenceLibrary();
     return index != 0 && index < library.GetCount() ? library.GetByIndex(index) : nullptr;
@@ -294,14 +317,19 @@ void CPropParvelLevel::DrawGlyphBackground(std::uint32_t glyph) {
 
 CDirtyRectFrame* CPropParvelLevel::GetCachedBoardFrame() {
     if (m_CachedFrame == nullptr) {
-        m_CachedFrame = std::make_unique<CDirtyRectFrame>();
-        m_CachedFrame->Create(static_cast<std::uint32_t>(GetBoardSize().x), kCachedFrameHeight, 32);
+        m_CachedFrame = TakeBoardFrame(static_cast<std::uint32_t>(GetBoardSize().x),
+                                       static_cast<std::uint32_t>(kCachedFrameHeight));
         m_CachedFrameUndrawn = true;
         m_CachedFrame->Fill(kUnpaintedBoard);
         m_CachedFrame->MarkDirty(kOwnAndEveryBuffer, nullptr);
         m_CachedFrame->SetOrigin(GetPositionInt()->x, GetPositionInt()->y + m_CachedFrameOffset);
     }
     return m_CachedFrame.get();
+}
+
+void CPropParvelLevel::LetGoOfCachedFrame() {
+    if (m_CachedFrame != nullptr)
+        SpareBoardFrame() = std::move(m_CachedFrame);
 }
 
 CDirtyRectFrame* CPropParvelLevel::GetSecondBoardFrame() {

@@ -212,6 +212,8 @@ private:
     void RunStatement(CStatement* statement);
     void DeletePlacedShapes(std::uint32_t glyph);
     void DeleteBoardFrames();
+    // The cached board goes to the next one made, by this level or another, as its memory.
+    void LetGoOfCachedFrame();
     bool IsLayoutOnTop() const;
 
     // The fit tests' search: the open primitive of a glyph in play matching a landed primitive.
