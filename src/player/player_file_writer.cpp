@@ -6,6 +6,7 @@
 
 #include "foundation/files/zlib_codec.h"
 #include "platform/atomic_file_writer.h"
+#include "platform/thread_priority.h"
 
 namespace {
 
@@ -74,6 +75,9 @@ bool PlayerFileWriter::TakeFailure() {
 }
 
 void PlayerFileWriter::Run() {
+    // A save made in a frame is written while the frames go on; on a processor they share, the
+    // frames come first. Whoever must see the file waits for the write and so lets it run.
+    (void)platform::LowerCurrentThreadPriority();
     std::unique_lock lock(m_Mutex);
     for (;;) {
         m_Changed.wait(lock, [this] { return m_Waiting || m_Stopping; });

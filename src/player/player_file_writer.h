@@ -2,8 +2,9 @@
 // PlayerFileWriter: writes the player file on a thread of its own, so that a save made during a
 // frame costs that frame only the snapshot of the file's text. Each write packs the text and
 // replaces the file whole, as a save on the frame would; one write runs at a time, in the order
-// the saves were made, and a newer snapshot replaces an older one that has not begun. The profile
-// set owns it and waits for it before it reads the file, writes the file itself or ends.
+// the saves were made, and a newer snapshot replaces an older one that has not begun. The thread
+// runs at the lowest priority, so that on a busy processor the frames go first. The profile set
+// owns it and waits for it before it reads the file, writes the file itself or ends.
 
 #include <condition_variable>
 #include <cstdint>

@@ -146,6 +146,29 @@ const CBlitType* NormalBlit() {
     return normal;
 }
 
+// The cached board that a level let go of last, kept for the next one. Entering a level makes
+// its cached board in its first pass; into a new frame, that first faults in and zeroes a picture
+// of the board's width and two glyphs' height. The frame is kept for the whole program and never
+// destroyed, as the screens are not.
+std::unique_ptr<CDirtyRectFrame>& SpareBoardFrame() {
+    static auto* spare = new std::unique_ptr<CDirtyRectFrame>();
+    return *spare;
+}
+
+// A frame for a cached board of the width: the spare one, made as a new one would be, when it
+// has the size; its pixels are undefined until filled.
+std::unique_ptr<CDirtyRectFrame> TakeBoardFrame(std::uint32_t width, std::uint32_t height) {
+    std::unique_ptr<CDirtyRectFrame> frame = std::move(SpareBoardFrame());
+    if (frame == nullptr || frame->GetWidth() != width || frame->GetHeight() != height ||
+        frame->GetBitsPerPixel() != 32 || frame->GetPalette() != nullptr)
+        frame = std::make_unique<CDirtyRectFrame>();
+    frame->SetBufferCount(CDirtyRectFrame::kDefaultBufferCount);
+    frame->SetDrawMode(DrawMode::kDrawAndMark);
+    (void)frame->SetDirtyTargets(CDirtyRectFrame::kOwnAndCurrent);
+    frame->Create(width, height, 32);
+    return frame;
+}
+
 CSequence* BoardSequence(ListIndex index) {
     CSequenceLibrary& library = GetSequenceLibrary();
     return index != 0 && index < library.GetCount() ? library.GetByIndex(index) : nullptr;
@@ -191,17 +214,18 @@ bool AllGlyphsInPlayOrDone() {
 
 // The cached board holds the glyph in play and the one below it, which only the scroll after a
 // completed glyph brings into the board's window. The dirty rows below the window's bottom edge
-// (shown), but for one band, move from now to later: they are drawn a band a pass after the rows
-// the player sees, so that entering a level draws little more than its first glyph, and a
-// completed glyph redraws whatever still waits before its picture is taken. False when none wait.
-bool PutOffHiddenRows(std::int32_t shown, RectArray& now, RectArray& later) {
+// (shown), but for the first band of them (bandRows, none in the pass that enters the level),
+// move from now to later: they are drawn a band a pass after the rows the player sees, so that
+// entering a level draws only what shows of its first glyph, and a completed glyph redraws
+// whatever still waits before its picture is taken. False when none wait.
+bool PutOffHiddenRows(std::int32_t shown, std::int32_t bandRows, RectArray& now, RectArray& later) {
     std::int32_t hiddenTop = std::numeric_limits<std::int32_t>::max();
     for (std::uint32_t i = 0; i < now.GetCount(); ++i)
         if (now[i].bottom > shown)
             hiddenTop = std::min(hiddenTop, std::max(now[i].top, shown));
     if (hiddenTop == std::numeric_limits<std::int32_t>::max())
         return false;
-    const std::int32_t limit = hiddenTop + kHiddenRowsPerPass;
+    const std::int32_t limit = hiddenTop + bandRows;
     RectArray drawn;
     for (std::uint32_t i = 0; i < now.GetCount(); ++i) {
         IRect above = now[i], below = now[i];
@@ -293,13 +317,19 @@ void CPropParvelLevel::DrawGlyphBackground(std::uint32_t glyph) {
 
 CDirtyRectFrame* CPropParvelLevel::GetCachedBoardFrame() {
     if (m_CachedFrame == nullptr) {
-        m_CachedFrame = std::make_unique<CDirtyRectFrame>();
-        m_CachedFrame->Create(static_cast<std::uint32_t>(GetBoardSize().x), kCachedFrameHeight, 32);
+        m_CachedFrame = TakeBoardFrame(static_cast<std::uint32_t>(GetBoardSize().x),
+                                       static_cast<std::uint32_t>(kCachedFrameHeight));
+        m_CachedFrameUndrawn = true;
         m_CachedFrame->Fill(kUnpaintedBoard);
         m_CachedFrame->MarkDirty(kOwnAndEveryBuffer, nullptr);
         m_CachedFrame->SetOrigin(GetPositionInt()->x, GetPositionInt()->y + m_CachedFrameOffset);
     }
     return m_CachedFrame.get();
+}
+
+void CPropParvelLevel::LetGoOfCachedFrame() {
+    if (m_CachedFrame != nullptr)
+        SpareBoardFrame() = std::move(m_CachedFrame);
 }
 
 CDirtyRectFrame* CPropParvelLevel::GetSecondBoardFrame() {
@@ -374,6 +404,7 @@ void CPropParvelLevel::RedrawCachedFrameRows(std::int32_t dirtyTop, std::int32_t
     if (GetCurrentLevelStyleSheet() == nullptr)
         return;
     CDirtyRectFrame& cached = *GetCachedBoardFrame();
+    m_CachedFrameUndrawn = false;
     DrawingInto into(cached, DrawMode::kDirtyOnly, kNoTargets);
     const std::int32_t frameTop = cached.GetOriginY();
     const std::uint32_t glyphs = GetLevelInProgressGlyphCount();
@@ -491,7 +522,12 @@ void CPropParvelLevel::UpdateCachedFrame(float /*dt*/) {
     dirty.Clear();
     later.Clear();
     m_CachedFrame->GetDirtyRects(dirty, CDirtyRectFrame::kOwnGrid);
-    if (AllGlyphsInPlayOrDone() && PutOffHiddenRows(GetBoardRect().bottom, dirty, later)) {
+    // The pass that makes the frame draws the level's first screen whole beside it, so it leaves
+    // every hidden row to the passes after it.
+    const std::int32_t bandRows = m_CachedFrameUndrawn ? 0 : kHiddenRowsPerPass;
+    m_CachedFrameUndrawn = false;
+    if (AllGlyphsInPlayOrDone() &&
+        PutOffHiddenRows(GetBoardRect().bottom, bandRows, dirty, later)) {
         m_CachedFrame->ClearOwnDirty();
         for (std::uint32_t i = 0; i < dirty.GetCount(); ++i)
             m_CachedFrame->MarkDirty(CDirtyRectFrame::kOwnGrid, dirty[i]);

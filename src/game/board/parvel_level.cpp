@@ -112,7 +112,9 @@ void UpdateParticleMarkers(CPropParvelGlyphStyleSheet& sheet, FPoint offset, flo
 }  // namespace
 
 CPropParvelLevel::CPropParvelLevel() = default;
-CPropParvelLevel::~CPropParvelLevel() = default;
+CPropParvelLevel::~CPropParvelLevel() {
+    LetGoOfCachedFrame();
+}
 
 void CPropParvelLevel::PlayAudio(ListIndex audio) const {
     if (audio != 0)
@@ -219,7 +221,7 @@ void CPropParvelLevel::ResetFirstGlyphInPlay() {
 }
 
 void CPropParvelLevel::DeleteBoardFrames() {
-    m_CachedFrame.reset();
+    LetGoOfCachedFrame();
     m_SecondFrame.reset();
     m_CachedFrameOffset = 0;
 }

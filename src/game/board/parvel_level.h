@@ -212,6 +212,8 @@ private:
     void RunStatement(CStatement* statement);
     void DeletePlacedShapes(std::uint32_t glyph);
     void DeleteBoardFrames();
+    // The cached board goes to the next one made, by this level or another, as its memory.
+    void LetGoOfCachedFrame();
     bool IsLayoutOnTop() const;
 
     // The fit tests' search: the open primitive of a glyph in play matching a landed primitive.
@@ -271,6 +273,8 @@ private:
     std::unique_ptr<CFrame> m_SnapshotFrame;
     std::unique_ptr<CDirtyRectFrame> m_CachedFrame;
     std::int32_t m_CachedFrameOffset = 0;
+    // The cached board was made and has not been drawn into yet.
+    bool m_CachedFrameUndrawn = false;
     std::unique_ptr<CDirtyRectFrame> m_SecondFrame;
     bool m_PreviewRunning = false;
     bool m_PreviewIsNextGlyph = false;
