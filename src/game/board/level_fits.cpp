@@ -50,10 +50,13 @@ float RemainderOfTurn(float a) {
     return std::fmod(a, kFullTurn);
 }
 
-// Whether the board primitive's angle matches the landed angle modulo its symmetry.
-bool AngleMatchesBySymmetry(const CParvelPrimitive& board, float landedAngle) {
-    const CPropParvelShapePrimitiveStyleSheet* sheet = board.GetStyleSheet();
-    const std::uint32_t order = sheet != nullptr ? sheet->GetRotationalSymmetryOrder() : 0;
+std::uint32_t SymmetryOrderOfSheet(const CParvelPrimitive& primitive) {
+    const CPropParvelShapePrimitiveStyleSheet* sheet = primitive.GetStyleSheet();
+    return sheet != nullptr ? sheet->GetRotationalSymmetryOrder() : 0;
+}
+
+// Whether the board primitive's angle matches the landed angle modulo its symmetry order.
+bool AngleMatchesBySymmetry(const CParvelPrimitive& board, std::uint32_t order, float landedAngle) {
     if (order == 0)
         return false;
     const float step = kFullTurn / static_cast<float>(order);
@@ -98,6 +101,8 @@ const BoardPositionIndex& CPropParvelLevel::GetOpenIndex(std::uint32_t glyph) {
         m_OpenCells.resize(glyph + 1);
         m_OpenMap.resize(glyph + 1);
         m_OpenMapShape.resize(glyph + 1, {0, 0, 0});
+        m_OpenNeighbours.resize(glyph + 1);
+        m_OpenNeighboursGrid.resize(glyph + 1, nullptr);
     }
     BoardPositionIndex& index = m_OpenIndex[glyph];
     const CGameBoardOpenPrimitives* open = GetOpenRecord(glyph);
@@ -143,8 +148,107 @@ std::span<const std::uint8_t> CPropParvelLevel::GetOpenMap(std::uint32_t glyph,
                 map[static_cast<std::size_t>(entry)] = 1;
         }
         m_OpenMapShape[glyph] = shape;
+        m_OpenNeighboursGrid[glyph] = nullptr;
     }
     return map;
+}
+
+std::uint32_t CPropParvelLevel::CountOpenNeighboursOfGlyph(std::uint32_t glyph,
+                                                           const PrimitiveGrid& grid,
+                                                           std::uint32_t u, std::uint32_t v,
+                                                           std::uint32_t w) {
+    // Within a search the glyph's open cells, and so its map, stay as they were first checked.
+    LandingGlyph* landing = nullptr;
+    for (LandingGlyph& candidate : m_LandingGlyphs)
+        if (candidate.glyph == glyph)
+            landing = &candidate;
+    if (landing == nullptr || !landing->neighboursChecked || m_FitSearch.depth == 0) {
+        (void)GetOpenMap(glyph, grid);
+        std::vector<std::uint8_t>& known = m_OpenNeighbours[glyph];
+        // The map stands for the grid's counts, the neighbours for the grid itself.
+        if (m_OpenNeighboursGrid[glyph] != &grid || known.size() != grid.GetEntryCount()) {
+            known.assign(grid.GetEntryCount(), kNeighboursUnknown);
+            m_OpenNeighboursGrid[glyph] = &grid;
+        }
+        if (landing != nullptr)
+            landing->neighboursChecked = true;
+    }
+    std::vector<std::uint8_t>& known = m_OpenNeighbours[glyph];
+    const std::int32_t entry = grid.GetEntryIndex(
+        static_cast<std::int32_t>(u), static_cast<std::int32_t>(v), static_cast<std::int32_t>(w));
+    if (entry >= 0 && known[static_cast<std::size_t>(entry)] != kNeighboursUnknown)
+        return known[static_cast<std::size_t>(entry)];
+    const std::uint32_t count =
+        CountOpenNeighboursOn(&grid, m_OpenCells[glyph], m_OpenMap[glyph], u, v, w);
+    if (entry >= 0 && count < kNeighboursUnknown)
+        known[static_cast<std::size_t>(entry)] = static_cast<std::uint8_t>(count);
+    return count;
+}
+
+// --- Searches of many fits -----------------------------------------------------------------------
+
+void CPropParvelLevel::BeginFitSearch() {
+    ++m_FitSearch.depth;
+}
+
+std::uint32_t CPropParvelLevel::SearchGlyphCount() {
+    if (!m_FitSearch.glyphCountReady) {
+        m_FitSearch.glyphCount = GetCurrentLevelGlyphCount();
+        m_FitSearch.glyphCountReady = m_FitSearch.depth > 0;
+    }
+    return m_FitSearch.glyphCount;
+}
+
+void CPropParvelLevel::EndFitSearch() {
+    if (m_FitSearch.depth == 0 || --m_FitSearch.depth > 0)
+        return;
+    m_FitSearch.glyphCountReady = false;
+    m_FitSearch.landingsReady = false;
+    m_FitSearch.gridReady = false;
+    m_FitSearch.symmetryOrders.clear();
+}
+
+void CPropParvelLevel::GatherLandingGlyphs() {
+    if (m_FitSearch.landingsReady)
+        return;
+    m_LandingGlyphs.clear();
+    const std::uint32_t glyphs = SearchGlyphCount();
+    const std::uint32_t statuses = GetLevelInProgress().glyphStatus.Count();
+    for (std::uint32_t g = 0; g < glyphs && g < statuses; ++g)
+        if (IsGlyphInPlay(g))
+            m_LandingGlyphs.push_back({g, GetOpenRecord(g), nullptr, false});
+    // The last glyph's index first, so that the indexes no longer move while they are taken.
+    if (!m_LandingGlyphs.empty())
+        (void)GetOpenIndex(m_LandingGlyphs.back().glyph);
+    for (LandingGlyph& landing : m_LandingGlyphs)
+        landing.index = &GetOpenIndex(landing.glyph);
+    m_FitSearch.landingsReady = m_FitSearch.depth > 0;
+}
+
+std::uint32_t CPropParvelLevel::SymmetryOrderOf(const CParvelPrimitive& primitive) {
+    // Kinds are few; an index past these is looked up every time.
+    constexpr ListIndex kKindsRemembered = 256;
+    const ListIndex kind = primitive.GetStyleSheetIndex();
+    if (m_FitSearch.depth == 0 || kind >= kKindsRemembered)
+        return SymmetryOrderOfSheet(primitive);
+    std::vector<std::uint32_t>& orders = m_FitSearch.symmetryOrders;
+    if (orders.size() <= kind)
+        orders.resize(kind + 1, 0);
+    if (orders[kind] == 0)
+        orders[kind] = SymmetryOrderOfSheet(primitive);
+    return orders[kind];
+}
+
+const PrimitiveGrid* CPropParvelLevel::SearchGrid(std::int32_t& gridType) {
+    if (!m_FitSearch.gridReady) {
+        m_FitSearch.gridType = CParvelGameManager::Get().GetCurrentGridType();
+        m_FitSearch.grid = m_FitSearch.gridType >= 0
+                               ? GetPrimitiveGrid(static_cast<std::uint32_t>(m_FitSearch.gridType))
+                               : nullptr;
+        m_FitSearch.gridReady = m_FitSearch.depth > 0;
+    }
+    gridType = m_FitSearch.gridType;
+    return m_FitSearch.grid;
 }
 
 // --- The fit tests -------------------------------------------------------------------------------
@@ -158,9 +262,10 @@ CParvelPrimitive* CPropParvelLevel::FindLandingMatch(const CParvelPrimitive& pie
         const auto& primitives = landing.open->Primitives();
         for (const std::uint32_t i : landing.index->CandidatesAt(target)) {
             CParvelPrimitive* board = primitives[i].get();
+            // The board primitive is of the piece primitive's kind, so has its symmetry.
             if (!IsWithinSnap(*board, target) ||
                 board->GetStyleSheetIndex() != piecePrimitive.GetStyleSheetIndex() ||
-                !AngleMatchesBySymmetry(*board, targetAngle))
+                !AngleMatchesBySymmetry(*board, SymmetryOrderOf(*board), targetAngle))
                 continue;
             // A piece may not bridge layers: the first match fixes the depth for the rest.
             if (requiredDepth == kDepthUnset)
@@ -175,7 +280,8 @@ CParvelPrimitive* CPropParvelLevel::FindLandingMatch(const CParvelPrimitive& pie
 }
 
 // Lands each primitive of the piece, dropped at the point and turned by the angle, and finds its
-// match; stops at the first that finds none. onMatch(board primitive, glyph) sees each match.
+// match among the glyphs gathered; stops at the first that finds none, or when onMatch answers
+// false.
 template <typename OnMatch>
 bool CPropParvelLevel::MatchLandings(const CPropParvelShape& shape, const FloatPoint& dropPoint,
                                      float angle, OnMatch&& onMatch) {
@@ -185,18 +291,6 @@ bool CPropParvelLevel::MatchLandings(const CPropParvelShape& shape, const FloatP
     FPoint centre;
     shape.GetCurrentPosition(centre);
     std::int32_t requiredDepth = kDepthUnset;
-    // The glyphs a primitive may land on, the same for every primitive of the piece.
-    m_LandingGlyphs.clear();
-    const std::uint32_t glyphs = GetCurrentLevelGlyphCount();
-    const std::uint32_t statuses = GetLevelInProgress().glyphStatus.Count();
-    for (std::uint32_t g = 0; g < glyphs && g < statuses; ++g)
-        if (IsGlyphInPlay(g))
-            m_LandingGlyphs.push_back({g, GetOpenRecord(g), nullptr});
-    // The last glyph's index first, so that the indexes no longer move while they are taken.
-    if (!m_LandingGlyphs.empty())
-        (void)GetOpenIndex(m_LandingGlyphs.back().glyph);
-    for (LandingGlyph& landing : m_LandingGlyphs)
-        landing.index = &GetOpenIndex(landing.glyph);
     for (std::uint32_t i = 0; i < shape.GetPrimitiveCount(); ++i) {
         const CParvelPrimitive* piecePrimitive = shape.GetPrimitive(i);
         if (piecePrimitive == nullptr)
@@ -209,9 +303,8 @@ bool CPropParvelLevel::MatchLandings(const CPropParvelShape& shape, const FloatP
         std::uint32_t glyph = 0;
         CParvelPrimitive* board = FindLandingMatch(
             *piecePrimitive, target, piecePrimitive->GetAngle() + angle, requiredDepth, glyph);
-        if (board == nullptr)
+        if (board == nullptr || !onMatch(*board, glyph))
             return false;
-        onMatch(*board, glyph);
     }
     return true;
 }
@@ -219,38 +312,57 @@ bool CPropParvelLevel::MatchLandings(const CPropParvelShape& shape, const FloatP
 bool CPropParvelLevel::SimpleTestShape(const CPropParvelShape& shape, const FloatPoint& dropPoint,
                                        float angle) {
     ProfileZoneScope zone(s_SimpleTestShapeZone);
-    if (GetCurrentLevelGlyphCount() == 0)
+    if (SearchGlyphCount() == 0)
         return false;
-    return MatchLandings(shape, dropPoint, angle, [](CParvelPrimitive&, std::uint32_t) {});
+    GatherLandingGlyphs();
+    return MatchLandings(shape, dropPoint, angle,
+                         [](CParvelPrimitive&, std::uint32_t) { return true; });
 }
 
 std::uint32_t CPropParvelLevel::TestForTighterFit(const CPropParvelShape& shape,
                                                   const FloatPoint& dropPoint, float angle,
                                                   std::uint32_t bound) {
     ProfileZoneScope zone(s_TighterFitZone);
-    if (GetCurrentLevelGlyphCount() == 0)
+    if (SearchGlyphCount() == 0)
         return 0;
     m_Matched.clear();
+    GatherLandingGlyphs();
+    // The open neighbours are counted on the glyph of the last match. With one glyph in play
+    // that is known from the first, and they are counted as the matches come: once past the
+    // bound the piece cannot score, whether or not the rest of it lands. The grid is looked up
+    // at the first match.
+    std::int32_t gridType = -1;
+    const PrimitiveGrid* grid = nullptr;
+    bool gridKnown = false;
+    bool countAsMatched = false;
     std::uint32_t lastGlyph = 0;
+    std::uint32_t sum = 0;
     const bool fits =
         MatchLandings(shape, dropPoint, angle, [&](CParvelPrimitive& board, std::uint32_t glyph) {
-            m_Matched.push_back(&board);
+            if (!gridKnown) {
+                grid = SearchGrid(gridType);
+                countAsMatched = m_LandingGlyphs.size() == 1 && grid != nullptr;
+                gridKnown = true;
+            }
             lastGlyph = glyph;
+            if (!countAsMatched) {
+                m_Matched.push_back(&board);
+                return true;
+            }
+            sum +=
+                CountOpenNeighboursOfGlyph(glyph, *grid, board.GetU(), board.GetV(), board.GetW());
+            return sum <= bound;
         });
     if (!fits)
         return kNoFit;
-    // The level's grid is looked up once for all the matched primitives.
-    const std::int32_t gridType = CParvelGameManager::Get().GetCurrentGridType();
-    const PrimitiveGrid* grid =
-        gridType >= 0 ? GetPrimitiveGrid(static_cast<std::uint32_t>(gridType)) : nullptr;
-    const std::span<const GridCell> openCells = GetOpenCells(lastGlyph);
-    const std::span<const std::uint8_t> openMap =
-        grid != nullptr ? GetOpenMap(lastGlyph, *grid) : std::span<const std::uint8_t>();
-    std::uint32_t sum = 0;
+    if (countAsMatched)
+        return sum;
     for (const CParvelPrimitive* board : m_Matched) {
         const std::uint32_t u = board->GetU(), v = board->GetV(), w = board->GetW();
-        sum += gridType >= 0 ? CountOpenNeighboursOn(grid, openCells, openMap, u, v, w)
-                             : CountOpenNeighbours(lastGlyph, u, v, w);
+        if (gridType < 0)
+            sum += CountOpenNeighbours(lastGlyph, u, v, w);
+        else if (grid != nullptr)
+            sum += CountOpenNeighboursOfGlyph(lastGlyph, *grid, u, v, w);
         if (sum > bound)
             return kNoFit;
     }
