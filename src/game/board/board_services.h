@@ -228,9 +228,9 @@ public:
                                             std::uint32_t /*bound*/) {
         return kNoTighterFit;
     }
-    // Bracket a search of many click-area and fit tests over a board that does not change until
-    // it ends: meanwhile the level may keep what it looks up for every test. Searches may nest;
-    // FitSearchScope below pairs the two.
+    // Bracket a search of many click-area and fit tests over a board and pieces that do not
+    // change until it ends: meanwhile the level may keep what it looks up for every test.
+    // Searches may nest; FitSearchScope below pairs the two.
     virtual void BeginFitSearch() {}
     virtual void EndFitSearch() {}
 

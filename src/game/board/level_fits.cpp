@@ -37,6 +37,9 @@ constexpr float kAngleTolerance = 1.0f;  // degrees
 constexpr std::int32_t kPointsPerScoreUnit = 100;
 // A strike scores the square of the cells it filled plus the length of its route, times this.
 constexpr std::int32_t kLightningPointsPerUnit = 97;
+// The open lists' buckets: about the size of a primitive's snap area, so that a landing weighs few
+// candidates.
+constexpr std::int32_t kOpenIndexBucketSize = 16;  // pixels
 // No match has fixed the depth yet.
 constexpr std::int32_t kDepthUnset = INT32_MIN;
 
@@ -69,8 +72,7 @@ bool AngleMatchesBySymmetry(const CParvelPrimitive& board, std::uint32_t order, 
     return false;
 }
 
-bool IsWithinSnap(const CParvelPrimitive& board, const FloatPoint& target) {
-    const FPoint& at = *board.GetPosition();
+bool IsWithinSnap(const FloatPoint& at, const FloatPoint& target) {
     const float dx = at.x - target.x;
     const float dy = at.y - target.y;
     return dx * dx + dy * dy < CPropParvelLevel::kSnapDistance * CPropParvelLevel::kSnapDistance;
@@ -96,7 +98,7 @@ void CPropParvelLevel::MarkOpenIndexStale() {
 
 const BoardPositionIndex& CPropParvelLevel::GetOpenIndex(std::uint32_t glyph) {
     if (m_OpenIndex.size() <= glyph) {
-        m_OpenIndex.resize(glyph + 1);
+        m_OpenIndex.resize(glyph + 1, BoardPositionIndex(kOpenIndexBucketSize));
         m_OpenIndexRevision.resize(glyph + 1, 0);
         m_OpenCells.resize(glyph + 1);
         m_OpenMap.resize(glyph + 1);
@@ -115,7 +117,7 @@ const BoardPositionIndex& CPropParvelLevel::GetOpenIndex(std::uint32_t glyph) {
             const auto& primitives = open->Primitives();
             for (std::uint32_t i = 0; i < primitives.Count(); ++i)
                 if (const CParvelPrimitive* primitive = primitives[i].get()) {
-                    index.Add(i, SnapBounds(*primitive));
+                    index.Add(i, SnapBounds(*primitive), *primitive->GetPosition());
                     cells.push_back({primitive->GetU(), primitive->GetV(), primitive->GetW()});
                 }
         }
@@ -203,6 +205,7 @@ void CPropParvelLevel::EndFitSearch() {
     if (m_FitSearch.depth == 0 || --m_FitSearch.depth > 0)
         return;
     m_FitSearch.glyphCountReady = false;
+    m_FitSearch.piece = nullptr;
     m_FitSearch.landingsReady = false;
     m_FitSearch.gridReady = false;
     m_FitSearch.symmetryOrders.clear();
@@ -260,11 +263,15 @@ CParvelPrimitive* CPropParvelLevel::FindLandingMatch(const CParvelPrimitive& pie
     for (const LandingGlyph& landing : m_LandingGlyphs) {
         const std::uint32_t g = landing.glyph;
         const auto& primitives = landing.open->Primitives();
-        for (const std::uint32_t i : landing.index->CandidatesAt(target)) {
-            CParvelPrimitive* board = primitives[i].get();
+        const std::span<const std::uint32_t> candidates = landing.index->CandidatesAt(target);
+        // Where each candidate lies, as it was indexed: the index is rebuilt when primitives move.
+        const std::span<const FloatPoint> points = landing.index->PointsOf(candidates);
+        for (std::size_t k = 0; k < candidates.size(); ++k) {
+            if (!IsWithinSnap(points[k], target))
+                continue;
+            CParvelPrimitive* board = primitives[candidates[k]].get();
             // The board primitive is of the piece primitive's kind, so has its symmetry.
-            if (!IsWithinSnap(*board, target) ||
-                board->GetStyleSheetIndex() != piecePrimitive.GetStyleSheetIndex() ||
+            if (board->GetStyleSheetIndex() != piecePrimitive.GetStyleSheetIndex() ||
                 !AngleMatchesBySymmetry(*board, SymmetryOrderOf(*board), targetAngle))
                 continue;
             // A piece may not bridge layers: the first match fixes the depth for the rest.
@@ -288,25 +295,34 @@ bool CPropParvelLevel::MatchLandings(const CPropParvelShape& shape, const FloatP
     float sine = 0;
     float cosine = 1;
     FastSinCos(-(angle * kRadiansPerDegree), &sine, &cosine);
-    FPoint centre;
-    shape.GetCurrentPosition(centre);
+    GatherPiecePrimitives(shape);
     std::int32_t requiredDepth = kDepthUnset;
-    for (std::uint32_t i = 0; i < shape.GetPrimitiveCount(); ++i) {
-        const CParvelPrimitive* piecePrimitive = shape.GetPrimitive(i);
-        if (piecePrimitive == nullptr)
-            continue;
-        const FPoint& at = *piecePrimitive->GetPosition();
-        const float rx = at.x - centre.x;
-        const float ry = at.y - centre.y;
+    for (const PiecePrimitive& piece : m_PiecePrimitives) {
+        const float rx = piece.offset.x;
+        const float ry = piece.offset.y;
         const FloatPoint target{cosine * rx + sine * ry + dropPoint.x,
                                 cosine * ry - sine * rx + dropPoint.y};
         std::uint32_t glyph = 0;
         CParvelPrimitive* board = FindLandingMatch(
-            *piecePrimitive, target, piecePrimitive->GetAngle() + angle, requiredDepth, glyph);
+            *piece.primitive, target, piece.primitive->GetAngle() + angle, requiredDepth, glyph);
         if (board == nullptr || !onMatch(*board, glyph))
             return false;
     }
     return true;
+}
+
+void CPropParvelLevel::GatherPiecePrimitives(const CPropParvelShape& shape) {
+    if (m_FitSearch.piece == &shape)
+        return;
+    m_PiecePrimitives.clear();
+    FPoint centre;
+    shape.GetCurrentPosition(centre);
+    for (std::uint32_t i = 0; i < shape.GetPrimitiveCount(); ++i)
+        if (const CParvelPrimitive* primitive = shape.GetPrimitive(i)) {
+            const FPoint& at = *primitive->GetPosition();
+            m_PiecePrimitives.push_back({primitive, {at.x - centre.x, at.y - centre.y}});
+        }
+    m_FitSearch.piece = m_FitSearch.depth > 0 ? &shape : nullptr;
 }
 
 bool CPropParvelLevel::SimpleTestShape(const CPropParvelShape& shape, const FloatPoint& dropPoint,

@@ -96,9 +96,10 @@ public:
     // count passes the bound; 0 without a level.
     std::uint32_t TestForTighterFit(const CPropParvelShape& shape, const FloatPoint& dropPoint,
                                     float angle, std::uint32_t bound);
-    // Brackets a search of many fit tests over a board that does not change until it ends (the
-    // supply analysis and the obelisk run such searches): meanwhile the tests keep what they look
-    // up of the level, its glyphs in play, its grid and the primitives' kinds. Searches may nest.
+    // Brackets a search of many fit tests over a board and pieces that do not change until it
+    // ends (the supply analysis and the obelisk run such searches): meanwhile the tests keep what
+    // they look up of the level, its glyphs in play, its grid, the primitives' kinds and the
+    // piece. Searches may nest.
     void BeginFitSearch();
     void EndFitSearch();
     // Places the piece on the glyph in play that holds all of it; the level owns it then. Answers
@@ -228,6 +229,9 @@ private:
     template <typename OnMatch>
     bool MatchLandings(const CPropParvelShape& shape, const FloatPoint& dropPoint, float angle,
                        OnMatch&& onMatch);
+    // The piece's primitives with their offsets from its position, in m_PiecePrimitives; within
+    // a search, once for each piece in turn.
+    void GatherPiecePrimitives(const CPropParvelShape& shape);
     // The current level's glyph count; within a search, looked up once.
     std::uint32_t SearchGlyphCount();
     // The glyphs in play with their indexes, in m_LandingGlyphs; within a search, once.
@@ -341,12 +345,19 @@ private:
         bool neighboursChecked;
     };
     std::vector<LandingGlyph> m_LandingGlyphs;
+    struct PiecePrimitive {
+        const CParvelPrimitive* primitive;
+        FloatPoint offset;
+    };
+    std::vector<PiecePrimitive> m_PiecePrimitives;
     // What a fit search has looked up so far; all of it is forgotten when the outermost search
     // ends.
     struct FitSearch {
         std::uint32_t depth = 0;
         bool glyphCountReady = false;
         std::uint32_t glyphCount = 0;
+        // The piece whose primitives m_PiecePrimitives hold.
+        const CPropParvelShape* piece = nullptr;
         bool landingsReady = false;
         bool gridReady = false;
         std::int32_t gridType = -1;
