@@ -587,8 +587,10 @@ protected:
         return grids;
     }
 
-    // A glyph of a random part of the grid's cells near its origin, one or two layers deep.
-    static std::unique_ptr<CPropParvelGlyphStyleSheet> RandomGlyph(G grid, std::mt19937& random) {
+    // A glyph of a random part of the grid's cells near its origin, one or two layers deep, with
+    // some primitives moved onto others of their kind.
+    static std::unique_ptr<CPropParvelGlyphStyleSheet> RandomGlyph(G grid, std::mt19937& random,
+                                                                   std::uint32_t overlaps) {
         const auto type = static_cast<std::uint32_t>(grid);
         const GridDimensions& size = *GetGridDimensions(type);
         std::vector<GridPosition> cells;
@@ -606,6 +608,21 @@ protected:
         auto glyph = fixtures::MakeGlyph(cells);
         for (std::uint32_t i = 0; i < glyph->GetPrimitiveCount(); ++i)
             glyph->GetPrimitive(i)->SetPlayableDepth(depths[i]);
+        // Some primitives lie a pixel off another of their kind, as a level edited by hand may
+        // have them, so that a landing there may match either.
+        for (std::uint32_t moved = 0; moved < overlaps; ++moved) {
+            CParvelPrimitive& primitive =
+                *glyph->GetPrimitive(static_cast<std::uint32_t>(random() % cells.size()));
+            for (std::uint32_t i = 0; i < glyph->GetPrimitiveCount(); ++i) {
+                const CParvelPrimitive& other = *glyph->GetPrimitive(i);
+                if (&other != &primitive &&
+                    other.GetStyleSheetIndex() == primitive.GetStyleSheetIndex() &&
+                    other.GetAngle() == primitive.GetAngle()) {
+                    primitive.SetPosition(other.GetPosition()->x + 1, other.GetPosition()->y);
+                    break;
+                }
+            }
+        }
         return glyph;
     }
 };
@@ -620,8 +637,8 @@ TEST_F(FitSearchTest, TheTightestPlaceIsThatOfThePlainSearchWhileTheBoardFills) 
             m_Level.ResetToDefaults();
             m_Level.SetShapeSetToPlay(static_cast<std::int32_t>(fixtures::AddPlaySet(
                 "Searched", static_cast<std::uint32_t>(searched.grid), {searched.kinds})));
-            m_Level.AddGlyph(RandomGlyph(searched.grid, random));
-            m_Level.AddGlyph(RandomGlyph(searched.grid, random));
+            m_Level.AddGlyph(RandomGlyph(searched.grid, random, seed > 2 ? 40 : 0));
+            m_Level.AddGlyph(RandomGlyph(searched.grid, random, 0));
             m_Board.ResetForNewAttempt();
             // On even seeds the second glyph is in play too.
             if (seed % 2 == 0)
