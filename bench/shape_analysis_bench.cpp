@@ -273,4 +273,25 @@ void BM_AnalysisOfAFullBoardPlayedByTheLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_AnalysisOfAFullBoardPlayedByTheLevel)->Unit(benchmark::kMillisecond);
 
+// The obelisk's search for the tightest place of a piece of four over the same board, played by
+// the level: every open primitive, primitive of the piece and turn is one tighter-fit test.
+void BM_TightestPlacementPlayedByTheLevel(benchmark::State& state) {
+    PlayedBoard played;
+    LargestPossibleShapeMagic analysis;
+    CPropParvelShape held;
+    held.ResetToDefaults();
+    held.SetStyleSheetIndex(static_cast<ListIndex>(GetShapeStyleSheetLibrary().Find("Bench Four")));
+    held.SetAngleAndPosition(0, {300, 250});
+    bool found = false;
+    for (auto _ : state) {
+        FloatPoint position;
+        float angle = 0;
+        found = analysis.FindTightest(held, position, angle);
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = found ? 1 : 0;
+    state.SetItemsProcessed(state.iterations() * GetOpenPrimitiveCount(0));
+}
+BENCHMARK(BM_TightestPlacementPlayedByTheLevel)->Unit(benchmark::kMillisecond);
+
 }  // namespace

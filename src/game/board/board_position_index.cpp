@@ -11,26 +11,18 @@ void BoardPositionIndex::Clear() {
     m_Added.clear();
     m_BucketStart.clear();
     m_Entries.clear();
+    m_Points.clear();
     m_Columns = m_Rows = 0;
 }
 
-void BoardPositionIndex::Add(std::uint32_t entry, const IRect& bounds) {
-    m_Added.push_back({entry, bounds});
-}
-
-std::int32_t BoardPositionIndex::BucketColumn(float x) const {
-    return static_cast<std::int32_t>(
-        std::floor((x - static_cast<float>(m_Left)) / static_cast<float>(m_BucketSize)));
-}
-
-std::int32_t BoardPositionIndex::BucketRow(float y) const {
-    return static_cast<std::int32_t>(
-        std::floor((y - static_cast<float>(m_Top)) / static_cast<float>(m_BucketSize)));
+void BoardPositionIndex::Add(std::uint32_t entry, const IRect& bounds, const FloatPoint& point) {
+    m_Added.push_back({entry, bounds, point});
 }
 
 void BoardPositionIndex::Build() {
     m_BucketStart.clear();
     m_Entries.clear();
+    m_Points.clear();
     m_Columns = m_Rows = 0;
     if (m_Added.empty())
         return;
@@ -66,20 +58,10 @@ void BoardPositionIndex::Build() {
         counts[b] += counts[b - 1];
     m_BucketStart = counts;
     m_Entries.resize(counts[buckets]);
+    m_Points.resize(counts[buckets]);
     for (const Added& added : m_Added)
-        forEachBucket(added.bounds,
-                      [&](std::size_t bucket) { m_Entries[counts[bucket]++] = added.entry; });
-}
-
-std::span<const std::uint32_t> BoardPositionIndex::CandidatesAt(const FloatPoint& point) const {
-    if (m_Columns == 0 || !std::isfinite(point.x) || !std::isfinite(point.y))
-        return {};
-    const std::int32_t column = BucketColumn(point.x);
-    const std::int32_t row = BucketRow(point.y);
-    if (column < 0 || row < 0 || column >= m_Columns || row >= m_Rows)
-        return {};
-    const auto bucket = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_Columns) +
-                        static_cast<std::size_t>(column);
-    return std::span<const std::uint32_t>(m_Entries.data() + m_BucketStart[bucket],
-                                          m_BucketStart[bucket + 1] - m_BucketStart[bucket]);
+        forEachBucket(added.bounds, [&](std::size_t bucket) {
+            m_Points[counts[bucket]] = added.point;
+            m_Entries[counts[bucket]++] = added.entry;
+        });
 }

@@ -228,6 +228,11 @@ public:
                                             std::uint32_t /*bound*/) {
         return kNoTighterFit;
     }
+    // Bracket a search of many click-area and fit tests over a board and pieces that do not
+    // change until it ends: meanwhile the level may keep what it looks up for every test.
+    // Searches may nest; FitSearchScope below pairs the two.
+    virtual void BeginFitSearch() {}
+    virtual void EndFitSearch() {}
 
     // --- The game around the board --------------------------------------------------------------
     virtual void AddObeliskSuccess(float /*amount*/) {}
@@ -250,3 +255,15 @@ private:
 // Answers the previous services; null restores the defaults.
 std::unique_ptr<BoardServices> SetBoardServices(std::unique_ptr<BoardServices> services);
 BoardServices& GetBoardServices();
+
+// A fit search of the board services for the length of a scope.
+class FitSearchScope {
+public:
+    explicit FitSearchScope(BoardServices& board) : m_Board(board) { m_Board.BeginFitSearch(); }
+    ~FitSearchScope() { m_Board.EndFitSearch(); }
+    FitSearchScope(const FitSearchScope&) = delete;
+    FitSearchScope& operator=(const FitSearchScope&) = delete;
+
+private:
+    BoardServices& m_Board;
+};

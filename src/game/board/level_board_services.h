@@ -7,6 +7,10 @@
 #include <memory>
 
 #include "game/board/board_services.h"
+#include "pixels/frame_pixels.h"
+
+class CPropParvelClickOnGlyphArea;
+class CPropParvelLevel;
 
 // What the console's debug commands switch, all off at start; process-wide.
 struct BoardDebugToggles {
@@ -103,10 +107,23 @@ public:
                          float angle) override;
     std::uint32_t TestForTighterFit(const CPropParvelShape& shape, const FloatPoint& drop,
                                     float angle, std::uint32_t bound) override;
+    // The level's fit search; the click area is looked up once for it.
+    void BeginFitSearch() override;
+    void EndFitSearch() override;
 
 private:
+    CPropParvelClickOnGlyphArea* FindClickArea();
+
     BoardTuning m_Tuning;
     bool m_TuningRead = false;
+    // While a fit search runs: how deep, the level it began on, the click area once found and,
+    // without one, the level's board rectangle that stands for it.
+    std::uint32_t m_FitSearchDepth = 0;
+    CPropParvelLevel* m_SearchLevel = nullptr;
+    bool m_SearchClickAreaKnown = false;
+    CPropParvelClickOnGlyphArea* m_SearchClickArea = nullptr;
+    bool m_SearchBoardRectKnown = false;
+    IRect m_SearchBoardRect;
 };
 
 // Installs the services; answers the previous ones.

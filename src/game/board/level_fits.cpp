@@ -37,6 +37,9 @@ constexpr float kAngleTolerance = 1.0f;  // degrees
 constexpr std::int32_t kPointsPerScoreUnit = 100;
 // A strike scores the square of the cells it filled plus the length of its route, times this.
 constexpr std::int32_t kLightningPointsPerUnit = 97;
+// The open lists' buckets: about the size of a primitive's snap area, so that a landing weighs few
+// candidates.
+constexpr std::int32_t kOpenIndexBucketSize = 16;  // pixels
 // No match has fixed the depth yet.
 constexpr std::int32_t kDepthUnset = INT32_MIN;
 
@@ -50,10 +53,13 @@ float RemainderOfTurn(float a) {
     return std::fmod(a, kFullTurn);
 }
 
-// Whether the board primitive's angle matches the landed angle modulo its symmetry.
-bool AngleMatchesBySymmetry(const CParvelPrimitive& board, float landedAngle) {
-    const CPropParvelShapePrimitiveStyleSheet* sheet = board.GetStyleSheet();
-    const std::uint32_t order = sheet != nullptr ? sheet->GetRotationalSymmetryOrder() : 0;
+std::uint32_t SymmetryOrderOfSheet(const CParvelPrimitive& primitive) {
+    const CPropParvelShapePrimitiveStyleSheet* sheet = primitive.GetStyleSheet();
+    return sheet != nullptr ? sheet->GetRotationalSymmetryOrder() : 0;
+}
+
+// Whether the board primitive's angle matches the landed angle modulo its symmetry order.
+bool AngleMatchesBySymmetry(const CParvelPrimitive& board, std::uint32_t order, float landedAngle) {
     if (order == 0)
         return false;
     const float step = kFullTurn / static_cast<float>(order);
@@ -66,8 +72,7 @@ bool AngleMatchesBySymmetry(const CParvelPrimitive& board, float landedAngle) {
     return false;
 }
 
-bool IsWithinSnap(const CParvelPrimitive& board, const FloatPoint& target) {
-    const FPoint& at = *board.GetPosition();
+bool IsWithinSnap(const FloatPoint& at, const FloatPoint& target) {
     const float dx = at.x - target.x;
     const float dy = at.y - target.y;
     return dx * dx + dy * dy < CPropParvelLevel::kSnapDistance * CPropParvelLevel::kSnapDistance;
@@ -93,11 +98,13 @@ void CPropParvelLevel::MarkOpenIndexStale() {
 
 const BoardPositionIndex& CPropParvelLevel::GetOpenIndex(std::uint32_t glyph) {
     if (m_OpenIndex.size() <= glyph) {
-        m_OpenIndex.resize(glyph + 1);
+        m_OpenIndex.resize(glyph + 1, BoardPositionIndex(kOpenIndexBucketSize));
         m_OpenIndexRevision.resize(glyph + 1, 0);
         m_OpenCells.resize(glyph + 1);
         m_OpenMap.resize(glyph + 1);
         m_OpenMapShape.resize(glyph + 1, {0, 0, 0});
+        m_OpenNeighbours.resize(glyph + 1);
+        m_OpenNeighboursGrid.resize(glyph + 1, nullptr);
     }
     BoardPositionIndex& index = m_OpenIndex[glyph];
     const CGameBoardOpenPrimitives* open = GetOpenRecord(glyph);
@@ -110,7 +117,7 @@ const BoardPositionIndex& CPropParvelLevel::GetOpenIndex(std::uint32_t glyph) {
             const auto& primitives = open->Primitives();
             for (std::uint32_t i = 0; i < primitives.Count(); ++i)
                 if (const CParvelPrimitive* primitive = primitives[i].get()) {
-                    index.Add(i, SnapBounds(*primitive));
+                    index.Add(i, SnapBounds(*primitive), *primitive->GetPosition());
                     cells.push_back({primitive->GetU(), primitive->GetV(), primitive->GetW()});
                 }
         }
@@ -143,8 +150,108 @@ std::span<const std::uint8_t> CPropParvelLevel::GetOpenMap(std::uint32_t glyph,
                 map[static_cast<std::size_t>(entry)] = 1;
         }
         m_OpenMapShape[glyph] = shape;
+        m_OpenNeighboursGrid[glyph] = nullptr;
     }
     return map;
+}
+
+std::uint32_t CPropParvelLevel::CountOpenNeighboursOfGlyph(std::uint32_t glyph,
+                                                           const PrimitiveGrid& grid,
+                                                           std::uint32_t u, std::uint32_t v,
+                                                           std::uint32_t w) {
+    // Within a search the glyph's open cells, and so its map, stay as they were first checked.
+    LandingGlyph* landing = nullptr;
+    for (LandingGlyph& candidate : m_LandingGlyphs)
+        if (candidate.glyph == glyph)
+            landing = &candidate;
+    if (landing == nullptr || !landing->neighboursChecked || m_FitSearch.depth == 0) {
+        (void)GetOpenMap(glyph, grid);
+        std::vector<std::uint8_t>& known = m_OpenNeighbours[glyph];
+        // The map stands for the grid's counts, the neighbours for the grid itself.
+        if (m_OpenNeighboursGrid[glyph] != &grid || known.size() != grid.GetEntryCount()) {
+            known.assign(grid.GetEntryCount(), kNeighboursUnknown);
+            m_OpenNeighboursGrid[glyph] = &grid;
+        }
+        if (landing != nullptr)
+            landing->neighboursChecked = true;
+    }
+    std::vector<std::uint8_t>& known = m_OpenNeighbours[glyph];
+    const std::int32_t entry = grid.GetEntryIndex(
+        static_cast<std::int32_t>(u), static_cast<std::int32_t>(v), static_cast<std::int32_t>(w));
+    if (entry >= 0 && known[static_cast<std::size_t>(entry)] != kNeighboursUnknown)
+        return known[static_cast<std::size_t>(entry)];
+    const std::uint32_t count =
+        CountOpenNeighboursOn(&grid, m_OpenCells[glyph], m_OpenMap[glyph], u, v, w);
+    if (entry >= 0 && count < kNeighboursUnknown)
+        known[static_cast<std::size_t>(entry)] = static_cast<std::uint8_t>(count);
+    return count;
+}
+
+// --- Searches of many fits -----------------------------------------------------------------------
+
+void CPropParvelLevel::BeginFitSearch() {
+    ++m_FitSearch.depth;
+}
+
+std::uint32_t CPropParvelLevel::SearchGlyphCount() {
+    if (!m_FitSearch.glyphCountReady) {
+        m_FitSearch.glyphCount = GetCurrentLevelGlyphCount();
+        m_FitSearch.glyphCountReady = m_FitSearch.depth > 0;
+    }
+    return m_FitSearch.glyphCount;
+}
+
+void CPropParvelLevel::EndFitSearch() {
+    if (m_FitSearch.depth == 0 || --m_FitSearch.depth > 0)
+        return;
+    m_FitSearch.glyphCountReady = false;
+    m_FitSearch.piece = nullptr;
+    m_FitSearch.landingsReady = false;
+    m_FitSearch.gridReady = false;
+    m_FitSearch.symmetryOrders.clear();
+}
+
+void CPropParvelLevel::GatherLandingGlyphs() {
+    if (m_FitSearch.landingsReady)
+        return;
+    m_LandingGlyphs.clear();
+    const std::uint32_t glyphs = SearchGlyphCount();
+    const std::uint32_t statuses = GetLevelInProgress().glyphStatus.Count();
+    for (std::uint32_t g = 0; g < glyphs && g < statuses; ++g)
+        if (IsGlyphInPlay(g))
+            m_LandingGlyphs.push_back({g, GetOpenRecord(g), nullptr, false});
+    // The last glyph's index first, so that the indexes no longer move while they are taken.
+    if (!m_LandingGlyphs.empty())
+        (void)GetOpenIndex(m_LandingGlyphs.back().glyph);
+    for (LandingGlyph& landing : m_LandingGlyphs)
+        landing.index = &GetOpenIndex(landing.glyph);
+    m_FitSearch.landingsReady = m_FitSearch.depth > 0;
+}
+
+std::uint32_t CPropParvelLevel::SymmetryOrderOf(const CParvelPrimitive& primitive) {
+    // Kinds are few; an index past these is looked up every time.
+    constexpr ListIndex kKindsRemembered = 256;
+    const ListIndex kind = primitive.GetStyleSheetIndex();
+    if (m_FitSearch.depth == 0 || kind >= kKindsRemembered)
+        return SymmetryOrderOfSheet(primitive);
+    std::vector<std::uint32_t>& orders = m_FitSearch.symmetryOrders;
+    if (orders.size() <= kind)
+        orders.resize(kind + 1, 0);
+    if (orders[kind] == 0)
+        orders[kind] = SymmetryOrderOfSheet(primitive);
+    return orders[kind];
+}
+
+const PrimitiveGrid* CPropParvelLevel::SearchGrid(std::int32_t& gridType) {
+    if (!m_FitSearch.gridReady) {
+        m_FitSearch.gridType = CParvelGameManager::Get().GetCurrentGridType();
+        m_FitSearch.grid = m_FitSearch.gridType >= 0
+                               ? GetPrimitiveGrid(static_cast<std::uint32_t>(m_FitSearch.gridType))
+                               : nullptr;
+        m_FitSearch.gridReady = m_FitSearch.depth > 0;
+    }
+    gridType = m_FitSearch.gridType;
+    return m_FitSearch.grid;
 }
 
 // --- The fit tests -------------------------------------------------------------------------------
@@ -156,11 +263,16 @@ CParvelPrimitive* CPropParvelLevel::FindLandingMatch(const CParvelPrimitive& pie
     for (const LandingGlyph& landing : m_LandingGlyphs) {
         const std::uint32_t g = landing.glyph;
         const auto& primitives = landing.open->Primitives();
-        for (const std::uint32_t i : landing.index->CandidatesAt(target)) {
-            CParvelPrimitive* board = primitives[i].get();
-            if (!IsWithinSnap(*board, target) ||
-                board->GetStyleSheetIndex() != piecePrimitive.GetStyleSheetIndex() ||
-                !AngleMatchesBySymmetry(*board, targetAngle))
+        const std::span<const std::uint32_t> candidates = landing.index->CandidatesAt(target);
+        // Where each candidate lies, as it was indexed: the index is rebuilt when primitives move.
+        const std::span<const FloatPoint> points = landing.index->PointsOf(candidates);
+        for (std::size_t k = 0; k < candidates.size(); ++k) {
+            if (!IsWithinSnap(points[k], target))
+                continue;
+            CParvelPrimitive* board = primitives[candidates[k]].get();
+            // The board primitive is of the piece primitive's kind, so has its symmetry.
+            if (board->GetStyleSheetIndex() != piecePrimitive.GetStyleSheetIndex() ||
+                !AngleMatchesBySymmetry(*board, SymmetryOrderOf(*board), targetAngle))
                 continue;
             // A piece may not bridge layers: the first match fixes the depth for the rest.
             if (requiredDepth == kDepthUnset)
@@ -175,82 +287,98 @@ CParvelPrimitive* CPropParvelLevel::FindLandingMatch(const CParvelPrimitive& pie
 }
 
 // Lands each primitive of the piece, dropped at the point and turned by the angle, and finds its
-// match; stops at the first that finds none. onMatch(board primitive, glyph) sees each match.
+// match among the glyphs gathered; stops at the first that finds none, or when onMatch answers
+// false.
 template <typename OnMatch>
 bool CPropParvelLevel::MatchLandings(const CPropParvelShape& shape, const FloatPoint& dropPoint,
                                      float angle, OnMatch&& onMatch) {
     float sine = 0;
     float cosine = 1;
     FastSinCos(-(angle * kRadiansPerDegree), &sine, &cosine);
-    FPoint centre;
-    shape.GetCurrentPosition(centre);
+    GatherPiecePrimitives(shape);
     std::int32_t requiredDepth = kDepthUnset;
-    // The glyphs a primitive may land on, the same for every primitive of the piece.
-    m_LandingGlyphs.clear();
-    const std::uint32_t glyphs = GetCurrentLevelGlyphCount();
-    const std::uint32_t statuses = GetLevelInProgress().glyphStatus.Count();
-    for (std::uint32_t g = 0; g < glyphs && g < statuses; ++g)
-        if (IsGlyphInPlay(g))
-            m_LandingGlyphs.push_back({g, GetOpenRecord(g), nullptr});
-    // The last glyph's index first, so that the indexes no longer move while they are taken.
-    if (!m_LandingGlyphs.empty())
-        (void)GetOpenIndex(m_LandingGlyphs.back().glyph);
-    for (LandingGlyph& landing : m_LandingGlyphs)
-        landing.index = &GetOpenIndex(landing.glyph);
-    for (std::uint32_t i = 0; i < shape.GetPrimitiveCount(); ++i) {
-        const CParvelPrimitive* piecePrimitive = shape.GetPrimitive(i);
-        if (piecePrimitive == nullptr)
-            continue;
-        const FPoint& at = *piecePrimitive->GetPosition();
-        const float rx = at.x - centre.x;
-        const float ry = at.y - centre.y;
+    for (const PiecePrimitive& piece : m_PiecePrimitives) {
+        const float rx = piece.offset.x;
+        const float ry = piece.offset.y;
         const FloatPoint target{cosine * rx + sine * ry + dropPoint.x,
                                 cosine * ry - sine * rx + dropPoint.y};
         std::uint32_t glyph = 0;
         CParvelPrimitive* board = FindLandingMatch(
-            *piecePrimitive, target, piecePrimitive->GetAngle() + angle, requiredDepth, glyph);
-        if (board == nullptr)
+            *piece.primitive, target, piece.primitive->GetAngle() + angle, requiredDepth, glyph);
+        if (board == nullptr || !onMatch(*board, glyph))
             return false;
-        onMatch(*board, glyph);
     }
     return true;
+}
+
+void CPropParvelLevel::GatherPiecePrimitives(const CPropParvelShape& shape) {
+    if (m_FitSearch.piece == &shape)
+        return;
+    m_PiecePrimitives.clear();
+    FPoint centre;
+    shape.GetCurrentPosition(centre);
+    for (std::uint32_t i = 0; i < shape.GetPrimitiveCount(); ++i)
+        if (const CParvelPrimitive* primitive = shape.GetPrimitive(i)) {
+            const FPoint& at = *primitive->GetPosition();
+            m_PiecePrimitives.push_back({primitive, {at.x - centre.x, at.y - centre.y}});
+        }
+    m_FitSearch.piece = m_FitSearch.depth > 0 ? &shape : nullptr;
 }
 
 bool CPropParvelLevel::SimpleTestShape(const CPropParvelShape& shape, const FloatPoint& dropPoint,
                                        float angle) {
     ProfileZoneScope zone(s_SimpleTestShapeZone);
-    if (GetCurrentLevelGlyphCount() == 0)
+    if (SearchGlyphCount() == 0)
         return false;
-    return MatchLandings(shape, dropPoint, angle, [](CParvelPrimitive&, std::uint32_t) {});
+    GatherLandingGlyphs();
+    return MatchLandings(shape, dropPoint, angle,
+                         [](CParvelPrimitive&, std::uint32_t) { return true; });
 }
 
 std::uint32_t CPropParvelLevel::TestForTighterFit(const CPropParvelShape& shape,
                                                   const FloatPoint& dropPoint, float angle,
                                                   std::uint32_t bound) {
     ProfileZoneScope zone(s_TighterFitZone);
-    if (GetCurrentLevelGlyphCount() == 0)
+    if (SearchGlyphCount() == 0)
         return 0;
     m_Matched.clear();
+    GatherLandingGlyphs();
+    // The open neighbours are counted on the glyph of the last match. With one glyph in play
+    // that is known from the first, and they are counted as the matches come: once past the
+    // bound the piece cannot score, whether or not the rest of it lands. The grid is looked up
+    // at the first match.
+    std::int32_t gridType = -1;
+    const PrimitiveGrid* grid = nullptr;
+    bool gridKnown = false;
+    bool countAsMatched = false;
     std::uint32_t lastGlyph = 0;
+    std::uint32_t sum = 0;
     const bool fits =
         MatchLandings(shape, dropPoint, angle, [&](CParvelPrimitive& board, std::uint32_t glyph) {
-            m_Matched.push_back(&board);
+            if (!gridKnown) {
+                grid = SearchGrid(gridType);
+                countAsMatched = m_LandingGlyphs.size() == 1 && grid != nullptr;
+                gridKnown = true;
+            }
             lastGlyph = glyph;
+            if (!countAsMatched) {
+                m_Matched.push_back(&board);
+                return true;
+            }
+            sum +=
+                CountOpenNeighboursOfGlyph(glyph, *grid, board.GetU(), board.GetV(), board.GetW());
+            return sum <= bound;
         });
     if (!fits)
         return kNoFit;
-    // The level's grid is looked up once for all the matched primitives.
-    const std::int32_t gridType = CParvelGameManager::Get().GetCurrentGridType();
-    const PrimitiveGrid* grid =
-        gridType >= 0 ? GetPrimitiveGrid(static_cast<std::uint32_t>(gridType)) : nullptr;
-    const std::span<const GridCell> openCells = GetOpenCells(lastGlyph);
-    const std::span<const std::uint8_t> openMap =
-        grid != nullptr ? GetOpenMap(lastGlyph, *grid) : std::span<const std::uint8_t>();
-    std::uint32_t sum = 0;
+    if (countAsMatched)
+        return sum;
     for (const CParvelPrimitive* board : m_Matched) {
         const std::uint32_t u = board->GetU(), v = board->GetV(), w = board->GetW();
-        sum += gridType >= 0 ? CountOpenNeighboursOn(grid, openCells, openMap, u, v, w)
-                             : CountOpenNeighbours(lastGlyph, u, v, w);
+        if (gridType < 0)
+            sum += CountOpenNeighbours(lastGlyph, u, v, w);
+        else if (grid != nullptr)
+            sum += CountOpenNeighboursOfGlyph(lastGlyph, *grid, u, v, w);
         if (sum > bound)
             return kNoFit;
     }

@@ -46,15 +46,35 @@ CParvelPrimitive* LevelBoardServices::GetOpenPrimitive(std::uint32_t glyph, std:
     return ::GetOpenPrimitive(glyph, index);
 }
 
+CPropParvelClickOnGlyphArea* LevelBoardServices::FindClickArea() {
+    if (m_SearchClickAreaKnown)
+        return m_SearchClickArea;
+    CPropParvelClickOnGlyphArea* area = AsClickOnGlyphArea(
+        GetPlayfieldStack().FindPropByClass(CPropParvelClickOnGlyphArea::SGetClassInfo()));
+    if (m_FitSearchDepth > 0) {
+        m_SearchClickArea = area;
+        m_SearchClickAreaKnown = true;
+    }
+    return area;
+}
+
 bool LevelBoardServices::IsInGlyphClickArea(const FloatPoint& point) {
-    if (CPropParvelClickOnGlyphArea* area = AsClickOnGlyphArea(
-            GetPlayfieldStack().FindPropByClass(CPropParvelClickOnGlyphArea::SGetClassInfo())))
+    if (CPropParvelClickOnGlyphArea* area = FindClickArea())
         return area->ContainsPoint(point);
     // A screen without a click area lets the board's rectangle stand for it.
+    const IntPoint at{static_cast<std::int32_t>(point.x), static_cast<std::int32_t>(point.y)};
+    if (m_FitSearchDepth > 0) {
+        if (m_SearchLevel == nullptr)
+            return false;
+        if (!m_SearchBoardRectKnown) {
+            m_SearchBoardRect = m_SearchLevel->GetBoardRect();
+            m_SearchBoardRectKnown = true;
+        }
+        const IRect& rect = m_SearchBoardRect;
+        return rect.left <= at.x && at.x < rect.right && rect.top <= at.y && at.y < rect.bottom;
+    }
     const CPropParvelLevel* level = PlayedLevel();
-    return level != nullptr &&
-           level->IsPointInBoardRect(
-               IntPoint{static_cast<std::int32_t>(point.x), static_cast<std::int32_t>(point.y)});
+    return level != nullptr && level->IsPointInBoardRect(at);
 }
 
 std::uint32_t LevelBoardServices::GetBoardChangeCounter() {
@@ -77,4 +97,23 @@ std::uint32_t LevelBoardServices::TestForTighterFit(const CPropParvelShape& shap
                                                     std::uint32_t bound) {
     CPropParvelLevel* level = PlayedLevel();
     return level != nullptr ? level->TestForTighterFit(shape, drop, angle, bound) : kNoTighterFit;
+}
+
+void LevelBoardServices::BeginFitSearch() {
+    if (m_FitSearchDepth++ > 0)
+        return;
+    m_SearchLevel = PlayedLevel();
+    if (m_SearchLevel != nullptr)
+        m_SearchLevel->BeginFitSearch();
+}
+
+void LevelBoardServices::EndFitSearch() {
+    if (m_FitSearchDepth == 0 || --m_FitSearchDepth > 0)
+        return;
+    if (m_SearchLevel != nullptr)
+        m_SearchLevel->EndFitSearch();
+    m_SearchLevel = nullptr;
+    m_SearchClickAreaKnown = false;
+    m_SearchClickArea = nullptr;
+    m_SearchBoardRectKnown = false;
 }

@@ -96,6 +96,12 @@ public:
     // count passes the bound; 0 without a level.
     std::uint32_t TestForTighterFit(const CPropParvelShape& shape, const FloatPoint& dropPoint,
                                     float angle, std::uint32_t bound);
+    // Brackets a search of many fit tests over a board and pieces that do not change until it
+    // ends (the supply analysis and the obelisk run such searches): meanwhile the tests keep what
+    // they look up of the level, its glyphs in play, its grid, the primitives' kinds and the
+    // piece. Searches may nest.
+    void BeginFitSearch();
+    void EndFitSearch();
     // Places the piece on the glyph in play that holds all of it; the level owns it then. Answers
     // false, and hands the piece back, when it does not fit.
     [[nodiscard]] bool PlaceShape(std::unique_ptr<CPropParvelShape>& shape, bool powerBuild);
@@ -220,9 +226,28 @@ private:
     CParvelPrimitive* FindLandingMatch(const CParvelPrimitive& piecePrimitive,
                                        const FloatPoint& target, float targetAngle,
                                        std::int32_t& requiredDepth, std::uint32_t& glyph);
+    // Over the glyphs gathered (GatherLandingGlyphs), the same for every primitive of the piece;
+    // onMatch(board primitive, glyph) sees each match and answers whether to go on.
     template <typename OnMatch>
     bool MatchLandings(const CPropParvelShape& shape, const FloatPoint& dropPoint, float angle,
                        OnMatch&& onMatch);
+    // The piece's primitives with their offsets from its position, in m_PiecePrimitives; within
+    // a search, once for each piece in turn.
+    void GatherPiecePrimitives(const CPropParvelShape& shape);
+    // The current level's glyph count; within a search, looked up once.
+    std::uint32_t SearchGlyphCount();
+    // The glyphs in play with their indexes, in m_LandingGlyphs; within a search, once.
+    void GatherLandingGlyphs();
+    // The rotational symmetry order of the primitive's kind; within a search, looked up once a
+    // kind.
+    std::uint32_t SymmetryOrderOf(const CParvelPrimitive& primitive);
+    // The grid of the level's play set (null for none), and its type (-1 for none); within a
+    // search, looked up once.
+    const PrimitiveGrid* SearchGrid(std::int32_t& gridType);
+    // CountOpenNeighboursOn for the glyph on the grid, remembered per grid entry until the
+    // glyph's open cells change.
+    std::uint32_t CountOpenNeighboursOfGlyph(std::uint32_t glyph, const PrimitiveGrid& grid,
+                                             std::uint32_t u, std::uint32_t v, std::uint32_t w);
     // The open lists indexed by position, rebuilt when a list or its primitives changed.
     const BoardPositionIndex& GetOpenIndex(std::uint32_t glyph);
     // The grid positions (u, v, w) of the glyph's open list, sorted, kept beside its position
@@ -309,14 +334,43 @@ private:
     // grid they were mapped on (all zero when the open cells changed since).
     std::vector<std::vector<std::uint8_t>> m_OpenMap;
     std::vector<std::array<std::uint32_t, 3>> m_OpenMapShape;
+    // Per glyph: the open neighbours of each entry of the grid named beside them, or
+    // kNeighboursUnknown; forgotten with the map.
+    static constexpr std::uint8_t kNeighboursUnknown = 0xFF;
+    std::vector<std::vector<std::uint8_t>> m_OpenNeighbours;
+    std::vector<const PrimitiveGrid*> m_OpenNeighboursGrid;
     std::vector<CParvelPrimitive*> m_Matched;
     // The glyphs in play with their open lists and indexes, for one fit test.
     struct LandingGlyph {
         std::uint32_t glyph;
         const CGameBoardOpenPrimitives* open;
         const BoardPositionIndex* index;
+        // The glyph's map of open cells and its neighbour counts were brought up to date.
+        bool neighboursChecked;
     };
     std::vector<LandingGlyph> m_LandingGlyphs;
+    struct PiecePrimitive {
+        const CParvelPrimitive* primitive;
+        FloatPoint offset;
+    };
+    std::vector<PiecePrimitive> m_PiecePrimitives;
+    // What a fit search has looked up so far; all of it is forgotten when the outermost search
+    // ends.
+    struct FitSearch {
+        std::uint32_t depth = 0;
+        bool glyphCountReady = false;
+        std::uint32_t glyphCount = 0;
+        // The piece whose primitives m_PiecePrimitives hold.
+        const CPropParvelShape* piece = nullptr;
+        bool landingsReady = false;
+        bool gridReady = false;
+        std::int32_t gridType = -1;
+        const PrimitiveGrid* grid = nullptr;
+        // By primitive kind (style index); 0 where not looked up yet, as no kind that matches
+        // anything has symmetry order 0.
+        std::vector<std::uint32_t> symmetryOrders;
+    };
+    FitSearch m_FitSearch;
     std::vector<CParvelPrimitive*> m_Candidates;
 };
 

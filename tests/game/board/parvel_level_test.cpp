@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "foundation/math/fast_trig.h"
 #include "frames/frame.h"
 #include "frames/images/tga_file_io.h"
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
 #include "game/board/board_records.h"
 #include "game/board/chain_lightning.h"
+#include "game/board/conveyor/largest_possible_shape_magic.h"
 #include "game/board/floating_score.h"
 #include "game/board/glyph_style_sheet.h"
 #include "game/board/level_board_services.h"
@@ -21,6 +26,7 @@
 #include "game/board/parvel_shape.h"
 #include "game/board/power_ups.h"
 #include "game/board/primitive_grid.h"
+#include "game/board/primitive_style_sheet.h"
 #include "game/board/shape_style_sheet.h"
 #include "game/rules/game_manager.h"
 #include "player/level_in_progress.h"
@@ -33,6 +39,7 @@
 #include "props/playfield_layout.h"
 #include "props/playfield_stack.h"
 #include "script/script_context.h"
+#include "support/game/analysis_board.h"
 #include "support/game/board_content.h"
 #include "support/props/particle_fixtures.h"
 #include "support/props/prop_fixtures.h"
@@ -407,6 +414,278 @@ TEST_F(LevelTest, OnAFullBoardEveryCellIsFoundByItsPosition) {
         }
         EXPECT_EQ(missed, 0u) << "grid " << type;
     }
+}
+
+// --- The search for the tightest place ----------------------------------------------------------
+
+// The tighter-fit test and the search for the tightest place of a piece as the rules put them,
+// every open primitive scanned in order and every neighbour asked of the board records, for the
+// level's own tests in and out of a search to be held to.
+class PlainFitSearch {
+public:
+    static constexpr std::uint32_t kNoFit = CPropParvelLevel::kNoFit;
+
+    static std::uint32_t TighterFit(const CPropParvelShape& shape, FloatPoint drop, float angle,
+                                    std::uint32_t bound) {
+        if (GetCurrentLevelGlyphCount() == 0)
+            return 0;
+        float sine = 0;
+        float cosine = 1;
+        FastSinCos(-(angle * kRadiansPerDegree), &sine, &cosine);
+        FPoint centre;
+        shape.GetCurrentPosition(centre);
+        std::vector<const CParvelPrimitive*> matched;
+        std::uint32_t lastGlyph = 0;
+        bool depthFixed = false;
+        std::int32_t depth = 0;
+        const std::uint32_t glyphs =
+            std::min(GetCurrentLevelGlyphCount(), GetLevelInProgress().glyphStatus.Count());
+        for (std::uint32_t i = 0; i < shape.GetPrimitiveCount(); ++i) {
+            const CParvelPrimitive& p = *shape.GetPrimitive(i);
+            const float rx = p.GetPosition()->x - centre.x;
+            const float ry = p.GetPosition()->y - centre.y;
+            const FloatPoint target{cosine * rx + sine * ry + drop.x,
+                                    cosine * ry - sine * rx + drop.y};
+            const CParvelPrimitive* found = nullptr;
+            for (std::uint32_t g = 0; g < glyphs && found == nullptr; ++g) {
+                if (!IsGlyphInPlay(g))
+                    continue;
+                for (std::uint32_t j = 0; j < GetOpenPrimitiveCount(g); ++j) {
+                    const CParvelPrimitive& board = *GetOpenPrimitive(g, j);
+                    const float dx = board.GetPosition()->x - target.x;
+                    const float dy = board.GetPosition()->y - target.y;
+                    if (dx * dx + dy * dy >= 9.0f ||
+                        board.GetStyleSheetIndex() != p.GetStyleSheetIndex() ||
+                        !AnglesMatch(board, p.GetAngle() + angle) ||
+                        (depthFixed && board.GetPlayableDepth() != depth))
+                        continue;
+                    depth = board.GetPlayableDepth();
+                    depthFixed = true;
+                    found = &board;
+                    lastGlyph = g;
+                    break;
+                }
+            }
+            if (found == nullptr)
+                return kNoFit;
+            matched.push_back(found);
+        }
+        const std::int32_t gridType = CParvelGameManager::Get().GetCurrentGridType();
+        const PrimitiveGrid* grid =
+            gridType >= 0 ? GetPrimitiveGrid(static_cast<std::uint32_t>(gridType)) : nullptr;
+        std::uint32_t sum = 0;
+        for (const CParvelPrimitive* board : matched) {
+            const CParvelPrimitive* cell =
+                grid != nullptr ? grid->GetPrimitive(static_cast<std::int32_t>(board->GetU()),
+                                                     static_cast<std::int32_t>(board->GetV()),
+                                                     static_cast<std::int32_t>(board->GetW()))
+                                : nullptr;
+            for (std::uint32_t n = 0; cell != nullptr && n < cell->GetNeighbourCount(); ++n)
+                if (const CParvelPrimitive* next = cell->GetNeighbour(n);
+                    next != nullptr &&
+                    FindOpenBoardPrimitive(lastGlyph, next->GetU(), next->GetV(), next->GetW()))
+                    ++sum;
+            if (sum > bound)
+                return kNoFit;
+        }
+        return sum;
+    }
+
+    // The fewest open neighbours over every open primitive, primitive of the piece on it and
+    // turn; a later candidate wins a tie.
+    static bool Tightest(const CPropParvelShape& shape, FloatPoint& position, float& angle) {
+        BoardServices& board = GetBoardServices();
+        FPoint held;
+        shape.GetCurrentPosition(held);
+        std::uint32_t best = kNoFit;
+        bool found = false;
+        for (std::uint32_t g = 0; g < GetCurrentLevelGlyphCount(); ++g) {
+            if (!IsGlyphInPlay(g))
+                continue;
+            for (std::uint32_t i = 0; i < GetOpenPrimitiveCount(g); ++i) {
+                const CParvelPrimitive& open = *GetOpenPrimitive(g, i);
+                const std::uint32_t order = open.GetStyleSheet()->GetRotationalSymmetryOrder();
+                for (std::uint32_t q = 0; q < shape.GetPrimitiveCount(); ++q) {
+                    const CParvelPrimitive& own = *shape.GetPrimitive(q);
+                    if (own.GetStyleSheetIndex() != open.GetStyleSheetIndex())
+                        continue;
+                    const FloatPoint offset{own.GetPosition()->x - held.x,
+                                            own.GetPosition()->y - held.y};
+                    float turn = open.GetAngle() - own.GetAngle();
+                    for (std::uint32_t k = 0; k < order;
+                         ++k, turn -= 360.0f / static_cast<float>(order)) {
+                        float sine = 0;
+                        float cosine = 0;
+                        FastSinCos(-turn * kRadiansPerDegree, &sine, &cosine);
+                        const FloatPoint drop{
+                            open.GetPosition()->x - (offset.x * cosine + offset.y * sine),
+                            open.GetPosition()->y - (offset.y * cosine - offset.x * sine)};
+                        float delta = std::fmod(turn + 180.0f, 360.0f) - 180.0f;
+                        if (delta < -180.0f)
+                            delta += 360.0f;
+                        if (!board.IsInGlyphClickArea(drop))
+                            continue;
+                        const std::uint32_t sum = TighterFit(shape, drop, delta, best);
+                        if (sum != kNoFit && sum <= best) {
+                            best = sum;
+                            angle = shape.GetAngle() - delta;
+                            position = drop;
+                            found = true;
+                        }
+                    }
+                }
+            }
+        }
+        return found;
+    }
+
+private:
+    static constexpr float kRadiansPerDegree = 0.017453292f;
+
+    static bool AnglesMatch(const CParvelPrimitive& board, float angle) {
+        const std::uint32_t order = board.GetStyleSheet()->GetRotationalSymmetryOrder();
+        float d = board.GetAngle() - angle;
+        for (std::uint32_t k = 0; k < order; ++k, d += 360.0f / static_cast<float>(order))
+            if (std::fabs(std::fmod(std::fabs(d) + 180.0f, 360.0f) - 180.0f) < 1.0f)
+                return true;
+        return false;
+    }
+};
+
+// Pieces of a whole grid cell and of two of its primitives, on four grids of one, two and three
+// kinds of primitive.
+struct SearchedGrid {
+    G grid;
+    float turnStep;
+    std::vector<std::string> kinds;
+};
+
+class FitSearchTest : public LevelTest {
+protected:
+    static constexpr std::uint32_t kCellU = 3;
+    static constexpr std::uint32_t kCellV = 3;
+
+    void SetUp() override {
+        for (const SearchedGrid& searched : Grids()) {
+            const auto type = static_cast<std::uint32_t>(searched.grid);
+            std::vector<GridPosition> cell;
+            for (std::uint32_t w = 0; w < GetGridDimensions(type)->wCount; ++w)
+                cell.push_back({type, kCellU, kCellV, w});
+            fixtures::AddPieceKind(searched.kinds[0], cell, searched.turnStep);
+            fixtures::AddPieceKind(searched.kinds[1], {cell[0], cell[1]}, searched.turnStep);
+        }
+        LevelTest::SetUp();
+    }
+
+    static const std::vector<SearchedGrid>& Grids() {
+        static const std::vector<SearchedGrid> grids = {
+            {G::kMiniamonds, 30, {"Miniamond Cell", "Miniamond Pair", "Single Square"}},
+            {G::kDiponominoes, 90, {"Diponomino Cell", "Diponomino Pair", "Single Rhombus B"}},
+            {G::kEquillaterals, 60, {"Equilateral Cell", "Equilateral Pair"}},
+            {G::kRhombuses, 60, {"Rhombus Cell", "Rhombus Pair", "Single Rhombus"}},
+        };
+        return grids;
+    }
+
+    // A glyph of a random part of the grid's cells near its origin, one or two layers deep, with
+    // some primitives moved onto others of their kind.
+    static std::unique_ptr<CPropParvelGlyphStyleSheet> RandomGlyph(G grid, std::mt19937& random,
+                                                                   std::uint32_t overlaps) {
+        const auto type = static_cast<std::uint32_t>(grid);
+        const GridDimensions& size = *GetGridDimensions(type);
+        std::vector<GridPosition> cells;
+        std::vector<std::int32_t> depths;
+        for (std::uint32_t u = 0; u < std::min(size.uCount, 9u); ++u)
+            for (std::uint32_t v = 0; v < std::min(size.vCount, 9u); ++v)
+                for (std::uint32_t w = 0; w < size.wCount; ++w)
+                    if (GetPrimitiveGrid(type)->GetPrimitive(static_cast<std::int32_t>(u),
+                                                             static_cast<std::int32_t>(v),
+                                                             static_cast<std::int32_t>(w)) &&
+                        random() % 10 < 7) {
+                        cells.push_back({type, u, v, w});
+                        depths.push_back(random() % 4 == 0 ? 2 : 1);
+                    }
+        auto glyph = fixtures::MakeGlyph(cells);
+        for (std::uint32_t i = 0; i < glyph->GetPrimitiveCount(); ++i)
+            glyph->GetPrimitive(i)->SetPlayableDepth(depths[i]);
+        // Some primitives lie a pixel off another of their kind, as a level edited by hand may
+        // have them, so that a landing there may match either.
+        for (std::uint32_t moved = 0; moved < overlaps; ++moved) {
+            CParvelPrimitive& primitive =
+                *glyph->GetPrimitive(static_cast<std::uint32_t>(random() % cells.size()));
+            for (std::uint32_t i = 0; i < glyph->GetPrimitiveCount(); ++i) {
+                const CParvelPrimitive& other = *glyph->GetPrimitive(i);
+                if (&other != &primitive &&
+                    other.GetStyleSheetIndex() == primitive.GetStyleSheetIndex() &&
+                    other.GetAngle() == primitive.GetAngle()) {
+                    primitive.SetPosition(other.GetPosition()->x + 1, other.GetPosition()->y);
+                    break;
+                }
+            }
+        }
+        return glyph;
+    }
+};
+
+TEST_F(FitSearchTest, TheTightestPlaceIsThatOfThePlainSearchWhileTheBoardFills) {
+    const std::uint32_t bounds[] = {0, 1, 3, PlainFitSearch::kNoFit};
+    std::uint32_t searches = 0;
+    std::uint32_t placeable = 0;
+    for (const SearchedGrid& searched : Grids()) {
+        for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+            std::mt19937 random(seed);
+            m_Level.ResetToDefaults();
+            m_Level.SetShapeSetToPlay(static_cast<std::int32_t>(fixtures::AddPlaySet(
+                "Searched", static_cast<std::uint32_t>(searched.grid), {searched.kinds})));
+            m_Level.AddGlyph(RandomGlyph(searched.grid, random, seed > 2 ? 40 : 0));
+            m_Level.AddGlyph(RandomGlyph(searched.grid, random, 0));
+            m_Board.ResetForNewAttempt();
+            // On even seeds the second glyph is in play too.
+            if (seed % 2 == 0)
+                GetLevelInProgress().verticalScroll =
+                    kGlyphInPlayLimit - 1 - GetGlyphStatus(1)->GetPosition().y;
+            ASSERT_EQ(IsGlyphInPlay(1), seed % 2 == 0);
+            LargestPossibleShapeMagic analysis;
+            for (std::uint32_t round = 0; round < 5 && GetOpenPrimitiveCount(0) > 0; ++round) {
+                for (const std::string& kind : searched.kinds) {
+                    const FPoint at =
+                        *GetOpenPrimitive(0, random() % GetOpenPrimitiveCount(0))->GetPosition();
+                    auto piece = fixtures::MakePiece(kind.c_str(), {at.x + 7, at.y - 5});
+                    FloatPoint ours{-1, -1};
+                    FloatPoint plain{-1, -1};
+                    float ourAngle = -1;
+                    float plainAngle = -1;
+                    const bool found = analysis.FindTightest(*piece, ours, ourAngle);
+                    ASSERT_EQ(found, PlainFitSearch::Tightest(*piece, plain, plainAngle))
+                        << kind << " seed " << seed << " round " << round;
+                    ++searches;
+                    placeable += found ? 1 : 0;
+                    // To the bit: the same candidate won.
+                    EXPECT_EQ(ours, plain) << kind << " seed " << seed << " round " << round;
+                    EXPECT_EQ(ourAngle, plainAngle) << kind << " seed " << seed;
+                    // The test alone, outside a search, at the winning place and beside it.
+                    const FloatPoint drops[] = {plain, {plain.x + 2, plain.y}, {at.x, at.y}};
+                    for (const FloatPoint& drop : drops)
+                        for (std::uint32_t bound : bounds)
+                            EXPECT_EQ(m_Board.TestForTighterFit(
+                                          *piece, drop, piece->GetAngle() - plainAngle, bound),
+                                      PlainFitSearch::TighterFit(
+                                          *piece, drop, piece->GetAngle() - plainAngle, bound))
+                                << kind << " seed " << seed << " bound " << bound;
+                    if (found) {
+                        piece->SetAngleAndPosition(ourAngle, ours);
+                        (void)m_Board.PlaceShape(piece, true);
+                    }
+                }
+                // A cell filled as well, so that the board changes every round.
+                auto single = PieceOn(*GetOpenPrimitive(0, random() % GetOpenPrimitiveCount(0)));
+                (void)m_Board.PlaceShape(single, true);
+            }
+        }
+    }
+    // Most searches find a place, and some do not.
+    EXPECT_GT(placeable, searches / 2);
+    EXPECT_LT(placeable, searches);
 }
 
 // --- Drawing -------------------------------------------------------------------------------------

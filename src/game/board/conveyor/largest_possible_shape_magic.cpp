@@ -141,6 +141,7 @@ void LargestPossibleShapeMagic::DetermineWeights() {
     m_LargestTally.clear();
     m_PlayableTally.clear();
     BoardServices& board = GetBoardServices();
+    const FitSearchScope search(board);
     const auto groups = static_cast<std::uint32_t>(m_Probes.size());
     for (std::uint32_t glyph = 0; glyph < board.GetGlyphCount(); ++glyph) {
         if (!board.IsGlyphInPlay(glyph))
@@ -257,8 +258,10 @@ bool LargestPossibleShapeMagic::ForEachCandidate(const CPropParvelShape& shape, 
                     Candidate candidate;
                     candidate.drop = {open->GetPosition()->x - turned.x,
                                       open->GetPosition()->y - turned.y};
-                    candidate.distance =
-                        std::hypot(candidate.drop.x - held.x, candidate.drop.y - held.y);
+                    // Only a search with a reach weighs the distance.
+                    if (reach != nullptr)
+                        candidate.distance =
+                            std::hypot(candidate.drop.x - held.x, candidate.drop.y - held.y);
                     candidate.delta = SignedTurn(angle);
                     visit(candidate);
                 }
@@ -273,6 +276,7 @@ bool LargestPossibleShapeMagic::FindClosest(const CPropParvelShape& shape, Float
                                             float& cost) {
     ProfileZoneScope zone(s_FindClosestZone);
     BoardServices& board = GetBoardServices();
+    const FitSearchScope search(board);
     float best = maxDistance;
     bool found = false;
     const float currentAngle = shape.GetAngle();
@@ -295,6 +299,7 @@ bool LargestPossibleShapeMagic::FindTightest(const CPropParvelShape& shape, Floa
                                              float& angle) {
     ProfileZoneScope zone(s_FindTightestZone);
     BoardServices& board = GetBoardServices();
+    const FitSearchScope search(board);
     std::uint32_t best = BoardServices::kNoTighterFit;
     bool found = false;
     const float currentAngle = shape.GetAngle();

@@ -79,7 +79,8 @@ private:
         float delta = 0;  // the turn from the piece's angle, in (-180, 180]
         float distance = 0;
     };
-    // Every candidate, in order; with a reach, those that cannot land within it are left out.
+    // Every candidate, in order; with a reach, those that cannot land within it are left out,
+    // and only then is the distance of a candidate measured.
     template <typename Visit>
     bool ForEachCandidate(const CPropParvelShape& shape, const float* reach, Visit&& visit);
 
