@@ -382,21 +382,6 @@ bool HasWideBurn() {
 
 constexpr std::int32_t kWideGroup = 32;
 
-// The set bit of `mask` that has `n` set bits below it, alone; `n` is below the mask's count.
-[[gnu::target("avx2,popcnt")]] std::uint32_t NthBit(std::uint32_t mask, std::uint32_t n) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        std::uint32_t bits = (mask >> shift) & 0xFFu;
-        const auto count = static_cast<std::uint32_t>(__builtin_popcount(bits));
-        if (n < count) {
-            for (; n > 0; --n)
-                bits &= bits - 1;
-            return (bits & (0u - bits)) << shift;
-        }
-        n -= count;
-    }
-    return 0;
-}
-
 // All ones in the bytes of the bits of `mask` that are set.
 [[gnu::target("avx2")]] __m256i BytesOfBits(std::uint32_t mask) {
     const __m256i copies =
@@ -414,17 +399,55 @@ constexpr std::int32_t kWideGroup = 32;
     return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(unburnt, burntOut)));
 }
 
+// The lanes of the 32 pixels of row y from column x whose 5 x 5 square may hold an unburnt pixel
+// of the map: the spread of any other lane sets nothing alight, and changes nothing. Pixels only
+// ever leave the unburnt, so what holds when a group is begun holds through its burning. The
+// squares' columns past either end of a row are read from the rows beside it, which can only add
+// lanes; so are all lanes where the reads would leave the map.
+[[gnu::target("avx2"), gnu::always_inline]] inline std::uint32_t LanesNearUnburnt(
+    const std::uint8_t* map, std::size_t cells, std::int32_t width, std::int32_t height,
+    std::int32_t x, std::int32_t y) {
+    constexpr std::int32_t kReach = kSpreadRadius;
+    const std::int32_t top = std::max(0, y - kReach);
+    const std::int32_t bottom = std::min(height - 1, y + kReach);
+    const std::int64_t firstCell = static_cast<std::int64_t>(top) * width + x;
+    const std::int64_t lastCell = static_cast<std::int64_t>(bottom) * width + x;
+    if (firstCell < kReach || static_cast<std::size_t>(lastCell + kWideGroup + kReach) > cells)
+        return ~0u;
+    // Unburnt is the highest heat: a column holds one where the rows' highest is unburnt.
+    const std::uint8_t* at = map + firstCell;
+    __m256i fromLeft = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - kReach));
+    __m256i fromRight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + kReach));
+    for (std::int32_t row = top + 1; row <= bottom; ++row) {
+        at += width;
+        fromLeft = _mm256_max_epu8(
+            fromLeft, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - kReach)));
+        fromRight = _mm256_max_epu8(
+            fromRight, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + kReach)));
+    }
+    const __m256i unburnt = _mm256_set1_epi8(-1);
+    // Bit j: column x - 2 + j holds an unburnt pixel in one of the square's rows (fromLeft
+    // gives columns x - 2 to x + 29, fromRight x + 2 to x + 33).
+    const std::uint64_t columns =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(fromLeft, unburnt))) |
+        std::uint64_t{
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(fromRight, unburnt)))}
+            << (2 * kReach);
+    const std::uint64_t pairs = columns | columns >> 1;
+    return static_cast<std::uint32_t>(pairs | pairs >> 2 | columns >> 4);
+}
+
 // Burns 32 pixels side by side, from one spreading pixel to the next at once: until a pixel
 // spreads none catches fire, so the burning ones take the next grit values in turn, and the
-// first to spread is the first that cools out or the first whose grit draw spreads. `spread`
-// spreads the fire of a lane to other rows, sets pixels of the row beside these 32 alight, and
-// answers the heat of one of these that catches. Answers the lanes still burning; `burned` is
-// set when any pixel burned.
+// first to spread is the first that cools out or the first whose grit draw spreads. A spread with
+// no unburnt pixel in its square sets nothing alight, so only the lanes near one are looked at.
+// `spread` spreads the fire of a lane to other rows, sets pixels of the row beside these 32
+// alight, and answers the heat of one of these that catches. Answers the lanes still burning;
+// `burned` is set when any pixel burned.
 template <typename Spread>
-[[gnu::target("avx2,popcnt")]] std::uint32_t BurnWideGroupAvx2(std::uint8_t* heats,
-                                                               std::uint8_t* drawValues,
-                                                               std::uint8_t speed, bool& burned,
-                                                               Spread&& spread) {
+[[gnu::target("avx2,popcnt"), gnu::always_inline]] inline std::uint32_t BurnWideGroupAvx2(
+    std::uint8_t* heats, std::uint8_t* drawValues, std::uint8_t speed, bool& burned,
+    Spread& spread) {
     __m256i heat = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(heats));
     std::uint32_t burning = BurningLanes(heat);
     if (burning == 0)
@@ -432,15 +455,37 @@ template <typename Spread>
     burned = true;
     const __m256i speeds = _mm256_set1_epi8(static_cast<char>(speed));
     __m256i draw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(drawValues));
+    const std::uint32_t near = LanesNearUnburnt(spread.map, spread.cells, spread.width,
+                                                spread.height, spread.from, spread.y);
     for (;;) {
-        const __m256i atMostSpeed = _mm256_cmpeq_epi8(_mm256_min_epu8(heat, speeds), heat);
-        std::uint32_t spreading =
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(atMostSpeed)) & burning;
-        const std::uint32_t drawsBefore =
-            g_DrawsBeforeSpreadingGrit[g_GritCursor & (CABBurnTransition::kGritTableSize - 1)];
-        if (drawsBefore < static_cast<std::uint32_t>(__builtin_popcount(burning)))
-            spreading |= NthBit(burning, drawsBefore);
-        const std::uint32_t first = spreading & (0u - spreading);
+        std::uint32_t first = 0;
+        if (const std::uint32_t candidates = burning & near; candidates != 0) {
+            const __m256i atMostSpeed = _mm256_cmpeq_epi8(_mm256_min_epu8(heat, speeds), heat);
+            const std::uint32_t coolsOut =
+                static_cast<std::uint32_t>(_mm256_movemask_epi8(atMostSpeed)) & candidates;
+            const std::uint32_t firstOut = coolsOut & (0u - coolsOut);
+            // Before the first that cools out, the first whose grit draw spreads, when one of
+            // the draws does: each burning lane takes the next in turn.
+            const std::uint32_t cursor = g_GritCursor;
+            const auto count = static_cast<std::uint32_t>(__builtin_popcount(burning));
+            if (g_DrawsBeforeSpreadingGrit[cursor & (CABBurnTransition::kGritTableSize - 1)] <
+                count) {
+                for (std::uint32_t before = firstOut != 0 ? candidates & (firstOut - 1)
+                                                          : candidates;
+                     before != 0; before &= before - 1) {
+                    const std::uint32_t lane = before & (0u - before);
+                    const auto draw =
+                        static_cast<std::uint32_t>(__builtin_popcount(burning & (lane - 1)));
+                    if (g_GritTable[(cursor + draw) & (CABBurnTransition::kGritTableSize - 1)] <
+                        kSpreadBelowGrit) {
+                        first = lane;
+                        break;
+                    }
+                }
+            }
+            if (first == 0)
+                first = firstOut;
+        }
         // The burning lanes up to the spreading one, or all of them.
         const std::uint32_t cooling = first == 0 ? burning : burning & (first + (first - 1));
         g_GritCursor += static_cast<std::uint32_t>(__builtin_popcount(cooling));
@@ -480,6 +525,29 @@ template <typename Spread>
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(heats), heat);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(drawValues), draw);
     return BurningLanes(heat);
+}
+
+// Burns the groups of 32 of a row from column x while they lie within the grouped width and
+// before the end of what is walked, which pixels catching fire to the right move on (`live`).
+// Groups with nothing burning are passed over at once. Widens `burning` by the groups of eight
+// that still burn; answers the column it stopped at.
+template <typename Spread>
+[[gnu::target("avx2,popcnt")]] std::int32_t BurnWideRowAvx2(
+    std::uint8_t* heats, std::uint8_t* drawValues, std::int32_t x, std::int32_t walkedEnd,
+    const BurnRowSpan& live, std::int32_t groupedWidth, std::uint8_t speed, bool& burned,
+    BurnRowSpan& burning, Spread& spread) {
+    for (; x + kWideGroup <= groupedWidth && x < std::max(walkedEnd, live.end); x += kWideGroup) {
+        if (BurningLanes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(heats + x))) == 0)
+            continue;
+        spread.from = x;
+        const std::uint32_t left =
+            BurnWideGroupAvx2(heats + x, drawValues + x, speed, burned, spread);
+        // The groups of eight that still burn.
+        if (left != 0)
+            burning.Widen(x + __builtin_ctz(left) / kGroup * kGroup,
+                          x + (31 - __builtin_clz(left)) / kGroup * kGroup + kGroup);
+    }
+    return x;
 }
 
 template <bool kIntense>
@@ -785,10 +853,13 @@ void CABBurnTransition::BurnStep() {
         std::int32_t x = walked.begin / kGroup * kGroup;
         std::uint8_t* const heats = &m_BurnMap[Cell(0, y)];
         std::uint8_t* const drawValues = &m_DrawMap[Cell(0, y)];
-        while (wide && x + kWideGroup <= groupedWidth && x < std::max(walked.end, live.end)) {
+        if (wide) {
             struct Spread {
                 CABBurnTransition* burn;
                 std::int32_t from, y;
+                const std::uint8_t* map;
+                std::size_t cells;
+                std::int32_t width, height;
                 void Rows(int lane, int fromRow, int toRow) {
                     burn->SpreadToRows(from + lane, y, y + fromRow, y + toRow);
                 }
@@ -797,17 +868,12 @@ void CABBurnTransition::BurnStep() {
                         (void)burn->Ignite(from + column, y);
                 }
                 std::uint8_t Held(int column) { return burn->IgniteHeld(from + column, y); }
-            };
+            } spread{this, x, y, m_BurnMap.data(), m_BurnMap.size(), m_Width, m_Height};
             bool burned = false;
-            const std::uint32_t left =
-                BurnWideGroupAvx2(heats + x, drawValues + x, speed, burned, Spread{this, x, y});
+            x = BurnWideRowAvx2(heats, drawValues, x, walked.end, live, groupedWidth, speed, burned,
+                                burning, spread);
             if (burned)
                 m_Done = false;
-            // The groups of eight that still burn.
-            if (left != 0)
-                burning.Widen(x + __builtin_ctz(left) / kGroup * kGroup,
-                              x + (31 - __builtin_clz(left)) / kGroup * kGroup + kGroup);
-            x += kWideGroup;
         }
         for (; x < groupedWidth && x < std::max(walked.end, live.end); x += kGroup) {
             // Unburnt and burnt-out pixels have nothing to burn, and burning none changes none.
