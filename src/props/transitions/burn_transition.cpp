@@ -279,53 +279,69 @@ template <bool kIntense>
     }
 }
 
+// ((a - b) v + flame alpha + 255) / 256, truncated toward zero, for the channels of two pixels:
+// the differences and flames side by side in 16-bit lanes, each pixel's v and alpha likewise.
+// The quotients lie within -255 to 510, and the blends of them with b within 0 to 765, so the
+// 16-bit packs after them saturate nothing and the last pack holds the blends to 0 to 255.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i FireQuotients(
+    __m256i differencesAndFlames, __m256i factors) {
+    const __m256i full = _mm256_set1_epi32(255);
+    const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(differencesAndFlames, factors), full);
+    return _mm256_srai_epi32(
+        _mm256_add_epi32(sum, _mm256_and_si256(_mm256_srai_epi32(sum, 31), full)), 8);
+}
+
 // Eight pixels of the intense blend at once, those with nothing to draw left as they are: the
-// same sums as DrawIntensePixel in 32-bit lanes, two pixels to a vector. Answers whether it drew.
-[[gnu::target("avx2")]] bool DrawIntenseGroupAvx2(std::uint8_t* drawValues, std::uint8_t* out,
-                                                  const std::uint8_t* a, const std::uint8_t* b,
-                                                  const FireAddends& addends) {
+// same sums as DrawIntensePixel in 32-bit lanes, one multiply-add giving (a - b) v + flame
+// alpha for each channel. Answers whether it drew.
+[[gnu::target("avx2"), gnu::always_inline]] inline bool DrawIntenseGroupAvx2(
+    std::uint8_t* drawValues, std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b) {
     const __m128i values = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(drawValues));
     const __m128i nothing = _mm_cmpeq_epi8(values, _mm_set1_epi8(-1));
     const int skipped = _mm_movemask_epi8(nothing) & 0xFF;
     if (skipped == 0xFF)
         return false;
+    const __m256i zero = _mm256_setzero_si256();
     const __m256i aBytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
     const __m256i bBytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
-    // Each pixel's draw value in its four lanes.
-    const __m128i spreadLow = _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
-    const __m128i spreadHigh = _mm_setr_epi8(4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
-    const __m128i valuesLow = _mm_shuffle_epi8(values, spreadLow);
-    const __m128i valuesHigh = _mm_shuffle_epi8(values, spreadHigh);
-    const __m256i full = _mm256_set1_epi32(255);
-    __m256i pairs[4];
-    for (int pair = 0; pair < 4; ++pair) {
-        const __m128i pairValues = pair < 2
-                                       ? (pair == 0 ? valuesLow : _mm_srli_si128(valuesLow, 8))
-                                       : (pair == 2 ? valuesHigh : _mm_srli_si128(valuesHigh, 8));
-        const __m256i v = _mm256_cvtepu8_epi32(pairValues);
-        const __m128i aPair =
-            pair < 2 ? _mm256_castsi256_si128(aBytes) : _mm256_extracti128_si256(aBytes, 1);
-        const __m128i bPair =
-            pair < 2 ? _mm256_castsi256_si128(bBytes) : _mm256_extracti128_si256(bBytes, 1);
-        const int shift = (pair & 1) * 8;
-        const __m256i from = _mm256_cvtepu8_epi32(shift != 0 ? _mm_srli_si128(bPair, 8) : bPair);
-        const __m256i to = _mm256_cvtepu8_epi32(shift != 0 ? _mm_srli_si128(aPair, 8) : aPair);
-        const __m256i addend = _mm256_setr_m128i(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(&addends[drawValues[2 * pair]])),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(&addends[drawValues[2 * pair + 1]])));
-        const __m256i sum =
-            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(to, from), v), addend);
-        const __m256i truncated = _mm256_srai_epi32(
-            _mm256_add_epi32(sum, _mm256_and_si256(_mm256_srai_epi32(sum, 31), full)), 8);
-        pairs[pair] = _mm256_min_epi32(_mm256_add_epi32(truncated, from), full);
-    }
-    // The values are 0 to 255, so packing them saturates nothing; the packs interleave the
-    // vectors' halves, which the permutation puts back in order.
-    const __m256i packed = _mm256_packus_epi16(_mm256_packus_epi32(pairs[0], pairs[1]),
-                                               _mm256_packus_epi32(pairs[2], pairs[3]));
-    const __m256i ordered =
-        _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-    const __m256i colours = _mm256_and_si256(ordered, _mm256_set1_epi32(0x00FFFFFF));
+    const __m256i v = _mm256_cvtepu8_epi32(values);
+    const std::uint32_t* ramp = g_FireRamp.data();
+    const __m128i fireLow = _mm_insert_epi32(
+        _mm_insert_epi32(_mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(ramp[drawValues[0]])),
+                                          static_cast<int>(ramp[drawValues[1]]), 1),
+                         static_cast<int>(ramp[drawValues[2]]), 2),
+        static_cast<int>(ramp[drawValues[3]]), 3);
+    const __m128i fireHigh = _mm_insert_epi32(
+        _mm_insert_epi32(_mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(ramp[drawValues[4]])),
+                                          static_cast<int>(ramp[drawValues[5]]), 1),
+                         static_cast<int>(ramp[drawValues[6]]), 2),
+        static_cast<int>(ramp[drawValues[7]]), 3);
+    const __m256i fire = _mm256_setr_m128i(fireLow, fireHigh);
+    // The unpacks take pixels 0, 1 and 4, 5 (low) and 2, 3 and 6, 7 (high) in 16-bit lanes; the
+    // packs at the end put them back.
+    const __m256i bLow = _mm256_unpacklo_epi8(bBytes, zero);
+    const __m256i bHigh = _mm256_unpackhi_epi8(bBytes, zero);
+    const __m256i differenceLow = _mm256_sub_epi16(_mm256_unpacklo_epi8(aBytes, zero), bLow);
+    const __m256i differenceHigh = _mm256_sub_epi16(_mm256_unpackhi_epi8(aBytes, zero), bHigh);
+    const __m256i flameLow = _mm256_unpacklo_epi8(fire, zero);
+    const __m256i flameHigh = _mm256_unpackhi_epi8(fire, zero);
+    // Each pixel's multipliers, v and the flame's alpha, beside each other in one 32-bit lane.
+    const __m256i factors = _mm256_or_si256(
+        v, _mm256_and_si256(_mm256_srli_epi32(fire, 8), _mm256_set1_epi32(0x00FF0000)));
+    const __m256i low = _mm256_add_epi16(
+        _mm256_packs_epi32(FireQuotients(_mm256_unpacklo_epi16(differenceLow, flameLow),
+                                         _mm256_shuffle_epi32(factors, 0x00)),
+                           FireQuotients(_mm256_unpackhi_epi16(differenceLow, flameLow),
+                                         _mm256_shuffle_epi32(factors, 0x55))),
+        bLow);
+    const __m256i high = _mm256_add_epi16(
+        _mm256_packs_epi32(FireQuotients(_mm256_unpacklo_epi16(differenceHigh, flameHigh),
+                                         _mm256_shuffle_epi32(factors, 0xAA)),
+                           FireQuotients(_mm256_unpackhi_epi16(differenceHigh, flameHigh),
+                                         _mm256_shuffle_epi32(factors, 0xFF))),
+        bHigh);
+    const __m256i colours =
+        _mm256_and_si256(_mm256_packus_epi16(low, high), _mm256_set1_epi32(0x00FFFFFF));
     __m256i* destination = reinterpret_cast<__m256i*>(out);
     if (skipped == 0) {
         _mm256_storeu_si256(destination, colours);
@@ -352,17 +368,20 @@ template <bool kIntense>
         area.StartRow(y);
         std::uint8_t* row =
             drawMap + static_cast<std::size_t>(y) * static_cast<std::size_t>(mapWidth);
+        std::uint8_t* const outRow = out.Row(y);
+        const std::uint8_t* const aRow = a.Row(y);
+        const std::uint8_t* const bRow = b.Row(y);
         for (std::int32_t x = columns.groupsBegin; x < columns.groupsEnd; x += kGroup) {
             if (LoadGroup(row + x) == kGroupAllUnburnt)
                 continue;
-            if (DrawIntenseGroupAvx2(row + x, out.At(x, y), a.At(x, y), b.At(x, y), addends))
+            if (DrawIntenseGroupAvx2(row + x, outRow + 4 * x, aRow + 4 * x, bRow + 4 * x))
                 area.AddGroup(x);
         }
         for (std::int32_t x = columns.restBegin; x < columns.restEnd; ++x) {
             const std::uint8_t v = row[x];
             if (v == CABBurnTransition::kNothingToDraw)
                 continue;
-            DrawIntensePixel(out.At(x, y), a.At(x, y), b.At(x, y), v, addends[v]);
+            DrawIntensePixel(outRow + 4 * x, aRow + 4 * x, bRow + 4 * x, v, addends[v]);
             row[x] = v == CABBurnTransition::kBurntOut ? CABBurnTransition::kNothingToDraw : v;
             area.AddGroup(x);
         }
