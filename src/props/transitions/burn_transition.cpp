@@ -402,7 +402,7 @@ bool HasWideBurn() {
 constexpr std::int32_t kWideGroup = 32;
 
 // All ones in the bytes of the bits of `mask` that are set.
-[[gnu::target("avx2")]] __m256i BytesOfBits(std::uint32_t mask) {
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i BytesOfBits(std::uint32_t mask) {
     const __m256i copies =
         _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<std::int32_t>(mask)),
                             _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2,
@@ -412,7 +412,7 @@ constexpr std::int32_t kWideGroup = 32;
 }
 
 // The lanes of 32 heats that are neither unburnt nor burnt out.
-[[gnu::target("avx2")]] std::uint32_t BurningLanes(__m256i heat) {
+[[gnu::target("avx2"), gnu::always_inline]] inline std::uint32_t BurningLanes(__m256i heat) {
     const __m256i unburnt = _mm256_cmpeq_epi8(heat, _mm256_set1_epi8(-1));
     const __m256i burntOut = _mm256_cmpeq_epi8(heat, _mm256_setzero_si256());
     return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(unburnt, burntOut)));
@@ -474,8 +474,24 @@ template <typename Spread>
     burned = true;
     const __m256i speeds = _mm256_set1_epi8(static_cast<char>(speed));
     __m256i draw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(drawValues));
-    const std::uint32_t near = LanesNearUnburnt(spread.map, spread.cells, spread.width,
-                                                spread.height, spread.from, spread.y);
+    // Most burning pixels lie deep inside the fire, and once a group has none near an unburnt
+    // pixel it never has again.
+    std::uint32_t& knownNear = spread.near[spread.from / kWideGroup];
+    if ((knownNear & burning) != 0)
+        knownNear = LanesNearUnburnt(spread.map, spread.cells, spread.width, spread.height,
+                                     spread.from, spread.y);
+    const std::uint32_t near = knownNear;
+    if ((near & burning) == 0) [[likely]] {
+        // None spreads to any effect: every burning pixel cools at once.
+        const __m256i burningBytes = BytesOfBits(burning);
+        const __m256i cooled = _mm256_subs_epu8(heat, speeds);
+        heat = _mm256_blendv_epi8(heat, cooled, burningBytes);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(heats), heat);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(drawValues),
+                            _mm256_blendv_epi8(draw, cooled, burningBytes));
+        g_GritCursor += static_cast<std::uint32_t>(__builtin_popcount(burning));
+        return BurningLanes(heat);
+    }
     for (;;) {
         std::uint32_t first = 0;
         if (const std::uint32_t candidates = burning & near; candidates != 0) {
@@ -715,6 +731,9 @@ void CABBurnTransition::Restart() {
     m_DrawMap.assign(cells, kNothingToDraw);
     m_BurningSpans.assign(static_cast<std::size_t>(m_Height), BurnRowSpan{});
     m_DrawSpans.assign(static_cast<std::size_t>(m_Height), BurnRowSpan{});
+    m_WideGroupsPerRow = m_Width / kWideGroup;
+    m_NearUnburnt.assign(
+        static_cast<std::size_t>(m_Height) * static_cast<std::size_t>(m_WideGroupsPerRow), ~0u);
     if (m_WithoutStyleSheet) {
         m_Done = true;
         return;
@@ -738,6 +757,7 @@ void CABBurnTransition::ReleaseWorkingMemory() {
     std::vector<std::uint8_t>().swap(m_DrawMap);
     std::vector<BurnRowSpan>().swap(m_BurningSpans);
     std::vector<BurnRowSpan>().swap(m_DrawSpans);
+    std::vector<std::uint32_t>().swap(m_NearUnburnt);
 }
 
 bool CABBurnTransition::Ignite(std::int32_t x, std::int32_t y) {
@@ -879,6 +899,7 @@ void CABBurnTransition::BurnStep() {
                 const std::uint8_t* map;
                 std::size_t cells;
                 std::int32_t width, height;
+                std::uint32_t* near;
                 void Rows(int lane, int fromRow, int toRow) {
                     burn->SpreadToRows(from + lane, y, y + fromRow, y + toRow);
                 }
@@ -887,7 +908,17 @@ void CABBurnTransition::BurnStep() {
                         (void)burn->Ignite(from + column, y);
                 }
                 std::uint8_t Held(int column) { return burn->IgniteHeld(from + column, y); }
-            } spread{this, x, y, m_BurnMap.data(), m_BurnMap.size(), m_Width, m_Height};
+            } spread{this,
+                     x,
+                     y,
+                     m_BurnMap.data(),
+                     m_BurnMap.size(),
+                     m_Width,
+                     m_Height,
+                     &m_NearUnburnt[static_cast<std::size_t>(y) *
+                                    static_cast<std::size_t>(m_WideGroupsPerRow)]};
+            // The groups of 32 keep their columns from step to step.
+            x = walked.begin / kWideGroup * kWideGroup;
             bool burned = false;
             x = BurnWideRowAvx2(heats, drawValues, x, walked.end, live, groupedWidth, speed, burned,
                                 burning, spread);
