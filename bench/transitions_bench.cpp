@@ -30,10 +30,13 @@ constexpr float kFrameTime = 1.0f / 60;
 void StartDrawing() {
     static const bool started = [] {
         StartDrawingOnce();
+        // The shipped fire's colours and grain.
         auto sheet = std::make_unique<CABBurnTransitionStyleSheet>();
-        const ColorValue fire[] = {ColorValue(255, 255, 200), ColorValue(255, 160, 0),
-                                   ColorValue(120, 0, 0)};
+        const ColorValue fire[] = {ColorValue(255, 250, 210), ColorValue(255, 215, 90),
+                                   ColorValue(250, 150, 35),  ColorValue(215, 85, 15),
+                                   ColorValue(90, 28, 4),     ColorValue(0, 0, 0)};
         sheet->SetColors(fire);
+        sheet->SetFireGrittiness(32);
         (void)GetBurnTransitionStyleSheetLibrary().AddLoadedItem(std::move(sheet), "Bench Burn");
         (void)GetGlowTransitionStyleSheetLibrary().AddLoadedItem(
             std::make_unique<CABGlowTransitionStyleSheet>(), "Bench Glow");

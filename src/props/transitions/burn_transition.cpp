@@ -279,53 +279,69 @@ template <bool kIntense>
     }
 }
 
+// ((a - b) v + flame alpha + 255) / 256, truncated toward zero, for the channels of two pixels:
+// the differences and flames side by side in 16-bit lanes, each pixel's v and alpha likewise.
+// The quotients lie within -255 to 510, and the blends of them with b within 0 to 765, so the
+// 16-bit packs after them saturate nothing and the last pack holds the blends to 0 to 255.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i FireQuotients(
+    __m256i differencesAndFlames, __m256i factors) {
+    const __m256i full = _mm256_set1_epi32(255);
+    const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(differencesAndFlames, factors), full);
+    return _mm256_srai_epi32(
+        _mm256_add_epi32(sum, _mm256_and_si256(_mm256_srai_epi32(sum, 31), full)), 8);
+}
+
 // Eight pixels of the intense blend at once, those with nothing to draw left as they are: the
-// same sums as DrawIntensePixel in 32-bit lanes, two pixels to a vector. Answers whether it drew.
-[[gnu::target("avx2")]] bool DrawIntenseGroupAvx2(std::uint8_t* drawValues, std::uint8_t* out,
-                                                  const std::uint8_t* a, const std::uint8_t* b,
-                                                  const FireAddends& addends) {
+// same sums as DrawIntensePixel in 32-bit lanes, one multiply-add giving (a - b) v + flame
+// alpha for each channel. Answers whether it drew.
+[[gnu::target("avx2"), gnu::always_inline]] inline bool DrawIntenseGroupAvx2(
+    std::uint8_t* drawValues, std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b) {
     const __m128i values = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(drawValues));
     const __m128i nothing = _mm_cmpeq_epi8(values, _mm_set1_epi8(-1));
     const int skipped = _mm_movemask_epi8(nothing) & 0xFF;
     if (skipped == 0xFF)
         return false;
+    const __m256i zero = _mm256_setzero_si256();
     const __m256i aBytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
     const __m256i bBytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
-    // Each pixel's draw value in its four lanes.
-    const __m128i spreadLow = _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
-    const __m128i spreadHigh = _mm_setr_epi8(4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
-    const __m128i valuesLow = _mm_shuffle_epi8(values, spreadLow);
-    const __m128i valuesHigh = _mm_shuffle_epi8(values, spreadHigh);
-    const __m256i full = _mm256_set1_epi32(255);
-    __m256i pairs[4];
-    for (int pair = 0; pair < 4; ++pair) {
-        const __m128i pairValues = pair < 2
-                                       ? (pair == 0 ? valuesLow : _mm_srli_si128(valuesLow, 8))
-                                       : (pair == 2 ? valuesHigh : _mm_srli_si128(valuesHigh, 8));
-        const __m256i v = _mm256_cvtepu8_epi32(pairValues);
-        const __m128i aPair =
-            pair < 2 ? _mm256_castsi256_si128(aBytes) : _mm256_extracti128_si256(aBytes, 1);
-        const __m128i bPair =
-            pair < 2 ? _mm256_castsi256_si128(bBytes) : _mm256_extracti128_si256(bBytes, 1);
-        const int shift = (pair & 1) * 8;
-        const __m256i from = _mm256_cvtepu8_epi32(shift != 0 ? _mm_srli_si128(bPair, 8) : bPair);
-        const __m256i to = _mm256_cvtepu8_epi32(shift != 0 ? _mm_srli_si128(aPair, 8) : aPair);
-        const __m256i addend = _mm256_setr_m128i(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(&addends[drawValues[2 * pair]])),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(&addends[drawValues[2 * pair + 1]])));
-        const __m256i sum =
-            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(to, from), v), addend);
-        const __m256i truncated = _mm256_srai_epi32(
-            _mm256_add_epi32(sum, _mm256_and_si256(_mm256_srai_epi32(sum, 31), full)), 8);
-        pairs[pair] = _mm256_min_epi32(_mm256_add_epi32(truncated, from), full);
-    }
-    // The values are 0 to 255, so packing them saturates nothing; the packs interleave the
-    // vectors' halves, which the permutation puts back in order.
-    const __m256i packed = _mm256_packus_epi16(_mm256_packus_epi32(pairs[0], pairs[1]),
-                                               _mm256_packus_epi32(pairs[2], pairs[3]));
-    const __m256i ordered =
-        _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-    const __m256i colours = _mm256_and_si256(ordered, _mm256_set1_epi32(0x00FFFFFF));
+    const __m256i v = _mm256_cvtepu8_epi32(values);
+    const std::uint32_t* ramp = g_FireRamp.data();
+    const __m128i fireLow = _mm_insert_epi32(
+        _mm_insert_epi32(_mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(ramp[drawValues[0]])),
+                                          static_cast<int>(ramp[drawValues[1]]), 1),
+                         static_cast<int>(ramp[drawValues[2]]), 2),
+        static_cast<int>(ramp[drawValues[3]]), 3);
+    const __m128i fireHigh = _mm_insert_epi32(
+        _mm_insert_epi32(_mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(ramp[drawValues[4]])),
+                                          static_cast<int>(ramp[drawValues[5]]), 1),
+                         static_cast<int>(ramp[drawValues[6]]), 2),
+        static_cast<int>(ramp[drawValues[7]]), 3);
+    const __m256i fire = _mm256_setr_m128i(fireLow, fireHigh);
+    // The unpacks take pixels 0, 1 and 4, 5 (low) and 2, 3 and 6, 7 (high) in 16-bit lanes; the
+    // packs at the end put them back.
+    const __m256i bLow = _mm256_unpacklo_epi8(bBytes, zero);
+    const __m256i bHigh = _mm256_unpackhi_epi8(bBytes, zero);
+    const __m256i differenceLow = _mm256_sub_epi16(_mm256_unpacklo_epi8(aBytes, zero), bLow);
+    const __m256i differenceHigh = _mm256_sub_epi16(_mm256_unpackhi_epi8(aBytes, zero), bHigh);
+    const __m256i flameLow = _mm256_unpacklo_epi8(fire, zero);
+    const __m256i flameHigh = _mm256_unpackhi_epi8(fire, zero);
+    // Each pixel's multipliers, v and the flame's alpha, beside each other in one 32-bit lane.
+    const __m256i factors = _mm256_or_si256(
+        v, _mm256_and_si256(_mm256_srli_epi32(fire, 8), _mm256_set1_epi32(0x00FF0000)));
+    const __m256i low = _mm256_add_epi16(
+        _mm256_packs_epi32(FireQuotients(_mm256_unpacklo_epi16(differenceLow, flameLow),
+                                         _mm256_shuffle_epi32(factors, 0x00)),
+                           FireQuotients(_mm256_unpackhi_epi16(differenceLow, flameLow),
+                                         _mm256_shuffle_epi32(factors, 0x55))),
+        bLow);
+    const __m256i high = _mm256_add_epi16(
+        _mm256_packs_epi32(FireQuotients(_mm256_unpacklo_epi16(differenceHigh, flameHigh),
+                                         _mm256_shuffle_epi32(factors, 0xAA)),
+                           FireQuotients(_mm256_unpackhi_epi16(differenceHigh, flameHigh),
+                                         _mm256_shuffle_epi32(factors, 0xFF))),
+        bHigh);
+    const __m256i colours =
+        _mm256_and_si256(_mm256_packus_epi16(low, high), _mm256_set1_epi32(0x00FFFFFF));
     __m256i* destination = reinterpret_cast<__m256i*>(out);
     if (skipped == 0) {
         _mm256_storeu_si256(destination, colours);
@@ -352,17 +368,20 @@ template <bool kIntense>
         area.StartRow(y);
         std::uint8_t* row =
             drawMap + static_cast<std::size_t>(y) * static_cast<std::size_t>(mapWidth);
+        std::uint8_t* const outRow = out.Row(y);
+        const std::uint8_t* const aRow = a.Row(y);
+        const std::uint8_t* const bRow = b.Row(y);
         for (std::int32_t x = columns.groupsBegin; x < columns.groupsEnd; x += kGroup) {
             if (LoadGroup(row + x) == kGroupAllUnburnt)
                 continue;
-            if (DrawIntenseGroupAvx2(row + x, out.At(x, y), a.At(x, y), b.At(x, y), addends))
+            if (DrawIntenseGroupAvx2(row + x, outRow + 4 * x, aRow + 4 * x, bRow + 4 * x))
                 area.AddGroup(x);
         }
         for (std::int32_t x = columns.restBegin; x < columns.restEnd; ++x) {
             const std::uint8_t v = row[x];
             if (v == CABBurnTransition::kNothingToDraw)
                 continue;
-            DrawIntensePixel(out.At(x, y), a.At(x, y), b.At(x, y), v, addends[v]);
+            DrawIntensePixel(outRow + 4 * x, aRow + 4 * x, bRow + 4 * x, v, addends[v]);
             row[x] = v == CABBurnTransition::kBurntOut ? CABBurnTransition::kNothingToDraw : v;
             area.AddGroup(x);
         }
@@ -382,23 +401,8 @@ bool HasWideBurn() {
 
 constexpr std::int32_t kWideGroup = 32;
 
-// The set bit of `mask` that has `n` set bits below it, alone; `n` is below the mask's count.
-[[gnu::target("avx2,popcnt")]] std::uint32_t NthBit(std::uint32_t mask, std::uint32_t n) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        std::uint32_t bits = (mask >> shift) & 0xFFu;
-        const auto count = static_cast<std::uint32_t>(__builtin_popcount(bits));
-        if (n < count) {
-            for (; n > 0; --n)
-                bits &= bits - 1;
-            return (bits & (0u - bits)) << shift;
-        }
-        n -= count;
-    }
-    return 0;
-}
-
 // All ones in the bytes of the bits of `mask` that are set.
-[[gnu::target("avx2")]] __m256i BytesOfBits(std::uint32_t mask) {
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i BytesOfBits(std::uint32_t mask) {
     const __m256i copies =
         _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<std::int32_t>(mask)),
                             _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2,
@@ -408,23 +412,61 @@ constexpr std::int32_t kWideGroup = 32;
 }
 
 // The lanes of 32 heats that are neither unburnt nor burnt out.
-[[gnu::target("avx2")]] std::uint32_t BurningLanes(__m256i heat) {
+[[gnu::target("avx2"), gnu::always_inline]] inline std::uint32_t BurningLanes(__m256i heat) {
     const __m256i unburnt = _mm256_cmpeq_epi8(heat, _mm256_set1_epi8(-1));
     const __m256i burntOut = _mm256_cmpeq_epi8(heat, _mm256_setzero_si256());
     return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(unburnt, burntOut)));
 }
 
+// The lanes of the 32 pixels of row y from column x whose 5 x 5 square may hold an unburnt pixel
+// of the map: the spread of any other lane sets nothing alight, and changes nothing. Pixels only
+// ever leave the unburnt, so what holds when a group is begun holds through its burning. The
+// squares' columns past either end of a row are read from the rows beside it, which can only add
+// lanes; so are all lanes where the reads would leave the map.
+[[gnu::target("avx2"), gnu::always_inline]] inline std::uint32_t LanesNearUnburnt(
+    const std::uint8_t* map, std::size_t cells, std::int32_t width, std::int32_t height,
+    std::int32_t x, std::int32_t y) {
+    constexpr std::int32_t kReach = kSpreadRadius;
+    const std::int32_t top = std::max(0, y - kReach);
+    const std::int32_t bottom = std::min(height - 1, y + kReach);
+    const std::int64_t firstCell = static_cast<std::int64_t>(top) * width + x;
+    const std::int64_t lastCell = static_cast<std::int64_t>(bottom) * width + x;
+    if (firstCell < kReach || static_cast<std::size_t>(lastCell + kWideGroup + kReach) > cells)
+        return ~0u;
+    // Unburnt is the highest heat: a column holds one where the rows' highest is unburnt.
+    const std::uint8_t* at = map + firstCell;
+    __m256i fromLeft = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - kReach));
+    __m256i fromRight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + kReach));
+    for (std::int32_t row = top + 1; row <= bottom; ++row) {
+        at += width;
+        fromLeft = _mm256_max_epu8(
+            fromLeft, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - kReach)));
+        fromRight = _mm256_max_epu8(
+            fromRight, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + kReach)));
+    }
+    const __m256i unburnt = _mm256_set1_epi8(-1);
+    // Bit j: column x - 2 + j holds an unburnt pixel in one of the square's rows (fromLeft
+    // gives columns x - 2 to x + 29, fromRight x + 2 to x + 33).
+    const std::uint64_t columns =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(fromLeft, unburnt))) |
+        std::uint64_t{
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(fromRight, unburnt)))}
+            << (2 * kReach);
+    const std::uint64_t pairs = columns | columns >> 1;
+    return static_cast<std::uint32_t>(pairs | pairs >> 2 | columns >> 4);
+}
+
 // Burns 32 pixels side by side, from one spreading pixel to the next at once: until a pixel
 // spreads none catches fire, so the burning ones take the next grit values in turn, and the
-// first to spread is the first that cools out or the first whose grit draw spreads. `spread`
-// spreads the fire of a lane to other rows, sets pixels of the row beside these 32 alight, and
-// answers the heat of one of these that catches. Answers the lanes still burning; `burned` is
-// set when any pixel burned.
+// first to spread is the first that cools out or the first whose grit draw spreads. A spread with
+// no unburnt pixel in its square sets nothing alight, so only the lanes near one are looked at.
+// `spread` spreads the fire of a lane to other rows, sets pixels of the row beside these 32
+// alight, and answers the heat of one of these that catches. Answers the lanes still burning;
+// `burned` is set when any pixel burned.
 template <typename Spread>
-[[gnu::target("avx2,popcnt")]] std::uint32_t BurnWideGroupAvx2(std::uint8_t* heats,
-                                                               std::uint8_t* drawValues,
-                                                               std::uint8_t speed, bool& burned,
-                                                               Spread&& spread) {
+[[gnu::target("avx2,popcnt"), gnu::always_inline]] inline std::uint32_t BurnWideGroupAvx2(
+    std::uint8_t* heats, std::uint8_t* drawValues, std::uint8_t speed, bool& burned,
+    Spread& spread) {
     __m256i heat = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(heats));
     std::uint32_t burning = BurningLanes(heat);
     if (burning == 0)
@@ -432,15 +474,53 @@ template <typename Spread>
     burned = true;
     const __m256i speeds = _mm256_set1_epi8(static_cast<char>(speed));
     __m256i draw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(drawValues));
+    // Most burning pixels lie deep inside the fire, and once a group has none near an unburnt
+    // pixel it never has again.
+    std::uint32_t& knownNear = spread.near[spread.from / kWideGroup];
+    if ((knownNear & burning) != 0)
+        knownNear = LanesNearUnburnt(spread.map, spread.cells, spread.width, spread.height,
+                                     spread.from, spread.y);
+    const std::uint32_t near = knownNear;
+    if ((near & burning) == 0) [[likely]] {
+        // None spreads to any effect: every burning pixel cools at once.
+        const __m256i burningBytes = BytesOfBits(burning);
+        const __m256i cooled = _mm256_subs_epu8(heat, speeds);
+        heat = _mm256_blendv_epi8(heat, cooled, burningBytes);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(heats), heat);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(drawValues),
+                            _mm256_blendv_epi8(draw, cooled, burningBytes));
+        g_GritCursor += static_cast<std::uint32_t>(__builtin_popcount(burning));
+        return BurningLanes(heat);
+    }
     for (;;) {
-        const __m256i atMostSpeed = _mm256_cmpeq_epi8(_mm256_min_epu8(heat, speeds), heat);
-        std::uint32_t spreading =
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(atMostSpeed)) & burning;
-        const std::uint32_t drawsBefore =
-            g_DrawsBeforeSpreadingGrit[g_GritCursor & (CABBurnTransition::kGritTableSize - 1)];
-        if (drawsBefore < static_cast<std::uint32_t>(__builtin_popcount(burning)))
-            spreading |= NthBit(burning, drawsBefore);
-        const std::uint32_t first = spreading & (0u - spreading);
+        std::uint32_t first = 0;
+        if (const std::uint32_t candidates = burning & near; candidates != 0) {
+            const __m256i atMostSpeed = _mm256_cmpeq_epi8(_mm256_min_epu8(heat, speeds), heat);
+            const std::uint32_t coolsOut =
+                static_cast<std::uint32_t>(_mm256_movemask_epi8(atMostSpeed)) & candidates;
+            const std::uint32_t firstOut = coolsOut & (0u - coolsOut);
+            // Before the first that cools out, the first whose grit draw spreads, when one of
+            // the draws does: each burning lane takes the next in turn.
+            const std::uint32_t cursor = g_GritCursor;
+            const auto count = static_cast<std::uint32_t>(__builtin_popcount(burning));
+            if (g_DrawsBeforeSpreadingGrit[cursor & (CABBurnTransition::kGritTableSize - 1)] <
+                count) {
+                for (std::uint32_t before = firstOut != 0 ? candidates & (firstOut - 1)
+                                                          : candidates;
+                     before != 0; before &= before - 1) {
+                    const std::uint32_t lane = before & (0u - before);
+                    const auto draw =
+                        static_cast<std::uint32_t>(__builtin_popcount(burning & (lane - 1)));
+                    if (g_GritTable[(cursor + draw) & (CABBurnTransition::kGritTableSize - 1)] <
+                        kSpreadBelowGrit) {
+                        first = lane;
+                        break;
+                    }
+                }
+            }
+            if (first == 0)
+                first = firstOut;
+        }
         // The burning lanes up to the spreading one, or all of them.
         const std::uint32_t cooling = first == 0 ? burning : burning & (first + (first - 1));
         g_GritCursor += static_cast<std::uint32_t>(__builtin_popcount(cooling));
@@ -480,6 +560,29 @@ template <typename Spread>
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(heats), heat);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(drawValues), draw);
     return BurningLanes(heat);
+}
+
+// Burns the groups of 32 of a row from column x while they lie within the grouped width and
+// before the end of what is walked, which pixels catching fire to the right move on (`live`).
+// Groups with nothing burning are passed over at once. Widens `burning` by the groups of eight
+// that still burn; answers the column it stopped at.
+template <typename Spread>
+[[gnu::target("avx2,popcnt")]] std::int32_t BurnWideRowAvx2(
+    std::uint8_t* heats, std::uint8_t* drawValues, std::int32_t x, std::int32_t walkedEnd,
+    const BurnRowSpan& live, std::int32_t groupedWidth, std::uint8_t speed, bool& burned,
+    BurnRowSpan& burning, Spread& spread) {
+    for (; x + kWideGroup <= groupedWidth && x < std::max(walkedEnd, live.end); x += kWideGroup) {
+        if (BurningLanes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(heats + x))) == 0)
+            continue;
+        spread.from = x;
+        const std::uint32_t left =
+            BurnWideGroupAvx2(heats + x, drawValues + x, speed, burned, spread);
+        // The groups of eight that still burn.
+        if (left != 0)
+            burning.Widen(x + __builtin_ctz(left) / kGroup * kGroup,
+                          x + (31 - __builtin_clz(left)) / kGroup * kGroup + kGroup);
+    }
+    return x;
 }
 
 template <bool kIntense>
@@ -628,6 +731,9 @@ void CABBurnTransition::Restart() {
     m_DrawMap.assign(cells, kNothingToDraw);
     m_BurningSpans.assign(static_cast<std::size_t>(m_Height), BurnRowSpan{});
     m_DrawSpans.assign(static_cast<std::size_t>(m_Height), BurnRowSpan{});
+    m_WideGroupsPerRow = m_Width / kWideGroup;
+    m_NearUnburnt.assign(
+        static_cast<std::size_t>(m_Height) * static_cast<std::size_t>(m_WideGroupsPerRow), ~0u);
     if (m_WithoutStyleSheet) {
         m_Done = true;
         return;
@@ -651,6 +757,7 @@ void CABBurnTransition::ReleaseWorkingMemory() {
     std::vector<std::uint8_t>().swap(m_DrawMap);
     std::vector<BurnRowSpan>().swap(m_BurningSpans);
     std::vector<BurnRowSpan>().swap(m_DrawSpans);
+    std::vector<std::uint32_t>().swap(m_NearUnburnt);
 }
 
 bool CABBurnTransition::Ignite(std::int32_t x, std::int32_t y) {
@@ -785,10 +892,14 @@ void CABBurnTransition::BurnStep() {
         std::int32_t x = walked.begin / kGroup * kGroup;
         std::uint8_t* const heats = &m_BurnMap[Cell(0, y)];
         std::uint8_t* const drawValues = &m_DrawMap[Cell(0, y)];
-        while (wide && x + kWideGroup <= groupedWidth && x < std::max(walked.end, live.end)) {
+        if (wide) {
             struct Spread {
                 CABBurnTransition* burn;
                 std::int32_t from, y;
+                const std::uint8_t* map;
+                std::size_t cells;
+                std::int32_t width, height;
+                std::uint32_t* near;
                 void Rows(int lane, int fromRow, int toRow) {
                     burn->SpreadToRows(from + lane, y, y + fromRow, y + toRow);
                 }
@@ -797,17 +908,22 @@ void CABBurnTransition::BurnStep() {
                         (void)burn->Ignite(from + column, y);
                 }
                 std::uint8_t Held(int column) { return burn->IgniteHeld(from + column, y); }
-            };
+            } spread{this,
+                     x,
+                     y,
+                     m_BurnMap.data(),
+                     m_BurnMap.size(),
+                     m_Width,
+                     m_Height,
+                     &m_NearUnburnt[static_cast<std::size_t>(y) *
+                                    static_cast<std::size_t>(m_WideGroupsPerRow)]};
+            // The groups of 32 keep their columns from step to step.
+            x = walked.begin / kWideGroup * kWideGroup;
             bool burned = false;
-            const std::uint32_t left =
-                BurnWideGroupAvx2(heats + x, drawValues + x, speed, burned, Spread{this, x, y});
+            x = BurnWideRowAvx2(heats, drawValues, x, walked.end, live, groupedWidth, speed, burned,
+                                burning, spread);
             if (burned)
                 m_Done = false;
-            // The groups of eight that still burn.
-            if (left != 0)
-                burning.Widen(x + __builtin_ctz(left) / kGroup * kGroup,
-                              x + (31 - __builtin_clz(left)) / kGroup * kGroup + kGroup);
-            x += kWideGroup;
         }
         for (; x < groupedWidth && x < std::max(walked.end, live.end); x += kGroup) {
             // Unburnt and burnt-out pixels have nothing to burn, and burning none changes none.

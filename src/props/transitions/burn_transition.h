@@ -137,6 +137,11 @@ private:
     // look at those columns alone.
     std::vector<BurnRowSpan> m_BurningSpans;
     std::vector<BurnRowSpan> m_DrawSpans;
+    // For each group of 32 columns of each row that the burn takes at once, a bit for each of its
+    // pixels that may lie within the reach of a spread from an unburnt one. Pixels only ever leave
+    // the unburnt, so a bit once found clear stays clear.
+    std::vector<std::uint32_t> m_NearUnburnt;
+    std::int32_t m_WideGroupsPerRow = 0;
     std::int32_t m_Width = 0;
     std::int32_t m_Height = 0;
     std::int32_t m_BurnSpeed = 3;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/math/random.h"
+#include "pixels/row_kernels.h"
 #include "props/transitions/burn_transition.h"
 #include "support/props/transition_fixtures.h"
 
@@ -113,6 +114,55 @@ TEST_F(BurnTransitionTest, EveryStepBurnsAsThePixelByPixelRuleSays) {
         EXPECT_TRUE(burn.IsDone());
         EXPECT_TRUE(fixtures::ShowsColour(destination, kOpaqueBlue));
     }
+}
+
+// The vector blend of the fire draws what the plain one does for every pair of channel values of
+// frames A and B, under the brightest flames the ramp gives: each frame of a seeded run is
+// compared with the frame of the same run drawn pixel by pixel.
+TEST_F(BurnTransitionTest, TheVectorFireDrawsWhatThePlainOneDoesForEveryPairOfChannels) {
+    constexpr std::int32_t kSide = 256;
+    a.Create(kSide, kSide, 32);
+    b.Create(kSide, kSide, 32);
+    for (std::int32_t y = 0; y < kSide; ++y)
+        for (std::int32_t x = 0; x < kSide; ++x) {
+            const auto u = static_cast<std::uint32_t>(x), w = static_cast<std::uint32_t>(y);
+            fixtures::SetPixelWord(a, x, y, (u ^ w) << 24 | (255 - u) << 16 | w << 8 | u);
+            fixtures::SetPixelWord(b, x, y, (u + w) << 24 | u << 16 | u << 8 | w);
+        }
+    const ColorValue fire[] = {ColorValue(255, 255, 255), ColorValue(255, 200, 0),
+                               ColorValue(255, 0, 0), ColorValue(0, 0, 0)};
+    sheet->SetColors(fire);
+    sheet->SetFireGrittiness(32);
+    auto run = [&](RowLevel level) {
+        SetRowLevel(level);
+        GetEffectsRandom().Seed(99);
+        CABBurnTransition seeded;  // fills the grit table from the seeded generator
+        CABBurnTransition::SetGritCursor(0);
+        destination.CopyFrom(a);
+        seeded.Start(&a, &b);
+        // Each frame's pixels, hashed (64-bit FNV-1a).
+        std::vector<std::uint64_t> frames;
+        for (int frame = 0; frame < 5000 && !seeded.IsDone(); ++frame) {
+            seeded.Update(1.0f / 60);
+            seeded.Draw(destination);
+            std::uint64_t hash = 0xCBF29CE484222325ULL;
+            for (std::int32_t y = 0; y < kSide; ++y) {
+                const std::uint8_t* row = destination.PixelAddress(0, y);
+                for (std::int32_t k = 0; k < 4 * kSide; ++k)
+                    hash = (hash ^ row[k]) * 0x100000001B3ULL;
+            }
+            frames.push_back(hash);
+        }
+        return frames;
+    };
+    const std::vector<std::uint64_t> plain = run(RowLevel::kScalar);
+    const std::vector<std::uint64_t> vector = run(GetBestRowLevel());
+    SetRowLevel(GetBestRowLevel());
+    sheet->ResetToDefaults();
+    EXPECT_GT(plain.size(), 50u);
+    ASSERT_EQ(plain.size(), vector.size());
+    for (std::size_t frame = 0; frame < plain.size(); ++frame)
+        ASSERT_EQ(plain[frame], vector[frame]) << "frame " << frame;
 }
 
 TEST_F(BurnTransitionTest, IsBurningRightAfterRestartWithOnePixelAlight) {
