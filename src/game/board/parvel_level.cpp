@@ -559,8 +559,8 @@ void CPropParvelLevel::ReadRevealedSequencesAhead(std::uint32_t glyph) {
         const CProp* prop = sheet->GetProp(kRevealed, m_ReadAheadProps);
         if (prop == nullptr || !prop->IsKindOf(CPropFrameSequence::SGetClassInfo()))
             continue;
-        static_cast<const CPropFrameSequence*>(prop)->ReadFrameSequence();
-        ++m_ReadAheadProps;
+        if (static_cast<const CPropFrameSequence*>(prop)->ReadFrameSequenceInPieces())
+            ++m_ReadAheadProps;
         return;
     }
     // On the last glyph, the ending that winning the level brings up is read next.
