@@ -234,6 +234,7 @@ void CPropParvelLevel::ResetForNewAttempt() {
     m_BoardChangeCounter = 0;
     m_LevelWonRecorded = false;
     m_ReadAheadGlyph = kNoReadAheadGlyph;
+    m_WonScreenReadAhead = 0;
     m_CelebrationReadAhead = 0;
     BuildBoardState();
     DeleteBoardFrames();
@@ -249,6 +250,7 @@ void CPropParvelLevel::Resume() {
     m_BoardChangeCounter = 0;
     m_LevelWonRecorded = false;
     m_ReadAheadGlyph = kNoReadAheadGlyph;
+    m_WonScreenReadAhead = 0;
     m_CelebrationReadAhead = 0;
     DeleteBoardFrames();
     ReleaseRevealedSequencesOfLastLevel();
@@ -563,8 +565,18 @@ void CPropParvelLevel::ReadRevealedSequencesAhead(std::uint32_t glyph) {
             ++m_ReadAheadProps;
         return;
     }
-    // On the last glyph, the ending that winning the level brings up is read next.
-    if (glyph + 1 != GetLevelInProgressGlyphCount() || m_CelebrationReadAhead == kCelebrationRead)
+    // On the last glyph, the screen that winning the level pushes is read next, then the ending
+    // that winning the set brings up.
+    if (glyph + 1 != GetLevelInProgressGlyphCount())
+        return;
+    if (m_WonScreenReadAhead != kCelebrationRead) {
+        const auto* won =
+            dynamic_cast<const CStatementPushPlayfieldLayout*>(m_WhenLevelCompleted.get());
+        if (won != nullptr && won->ReadPicturesAhead(m_WonScreenReadAhead))
+            return;
+        m_WonScreenReadAhead = kCelebrationRead;
+    }
+    if (m_CelebrationReadAhead == kCelebrationRead)
         return;
     const auto* push =
         dynamic_cast<const CStatementPushPlayfieldLayout*>(CelebrationOfWinningTheLevel());
