@@ -169,6 +169,11 @@ bool CSequenceLibrary::IsReadWhole(std::uint32_t index) const {
            !static_cast<const CSequence&>(*entry->object).HasReleasedFrames();
 }
 
+void CSequenceLibrary::ClearEntries() {
+    m_Reading.reset();
+    ObjectLibraryOf<CSequence>::ClearEntries();
+}
+
 bool CSequenceLibrary::ReadWholeInPieces(std::uint32_t index) {
     RunPendingEnumeration();
     const Entry* entry = GetEntry(index);

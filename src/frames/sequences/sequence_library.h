@@ -50,6 +50,8 @@ public:
     // its items through this factory.
     static std::unique_ptr<ItemView> CreateBrowsableImage(FolderTree* tree, std::uint32_t index);
 
+    // Lets go of a reading in pieces under way as well: the indices are about to mean others.
+    void ClearEntries() override;
     void GetItemFilePath(std::uint32_t index, DString& out) override;
     ItemViewFactory GetItemViewFactory() const override;
     // Sequences are folders, not files of a type: the editor asks for new ones through AddNew.
