@@ -232,7 +232,8 @@ void CFrame::CompactBlocks() {
         exact = std::min(exact, block.size);
         if (exact == block.size)
             continue;
-        auto trimmed = std::make_unique<std::uint8_t[]>(exact);
+        // The copy writes every byte, so the new block is not cleared first.
+        auto trimmed = std::make_unique_for_overwrite<std::uint8_t[]>(exact);
         std::memcpy(trimmed.get(), block.data.get(), exact);
         block.data = std::move(trimmed);
         block.size = exact;

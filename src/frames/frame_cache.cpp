@@ -180,6 +180,11 @@ std::uint8_t LastByte(__m128i v) {
 }  // namespace
 
 void InterleaveDeltaPlanes(const std::uint8_t* planes, std::uint32_t n, std::uint8_t* pixels) {
+    InterleaveDeltaPlanes(planes, n, pixels, 0, n);
+}
+
+void InterleaveDeltaPlanes(const std::uint8_t* planes, std::uint32_t n, std::uint8_t* pixels,
+                           std::uint32_t from, std::uint32_t to) {
     static_assert(
         kPlaneByte[0] == 2 && kPlaneByte[1] == 1 && kPlaneByte[2] == 0 && kPlaneByte[3] == 3,
         "the pixel's bytes are blue, green, red, alpha");
@@ -187,10 +192,18 @@ void InterleaveDeltaPlanes(const std::uint8_t* planes, std::uint32_t n, std::uin
     const std::uint8_t* green = planes + n;
     const std::uint8_t* blue = planes + 2 * std::size_t{n};
     const std::uint8_t* alpha = planes + 3 * std::size_t{n};
-    // The value before the first pixel is 0, so its delta is its value.
+    // The value before the first pixel is 0, so its delta is its value; a later slice goes on
+    // from the pixel before it.
     std::uint8_t r = 0, g = 0, b = 0, a = 0;
-    std::uint32_t i = 0;
-    for (; i + 16 <= n; i += 16) {
+    if (from > 0) {
+        const std::uint8_t* before = pixels + 4 * (std::size_t{from} - 1);
+        r = before[kRedByte];
+        g = before[kGreenByte];
+        b = before[kBlueByte];
+        a = before[kAlphaByte];
+    }
+    std::uint32_t i = from;
+    for (; i + 16 <= to; i += 16) {
         const __m128i rv =
             _mm_add_epi8(PrefixSumBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(red + i))),
                          _mm_set1_epi8(static_cast<char>(r)));
@@ -217,7 +230,7 @@ void InterleaveDeltaPlanes(const std::uint8_t* planes, std::uint32_t n, std::uin
         _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(bgHigh, raHigh));
         _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(bgHigh, raHigh));
     }
-    for (; i < n; ++i) {
+    for (; i < to; ++i) {
         r = static_cast<std::uint8_t>(r + red[i]);
         g = static_cast<std::uint8_t>(g + green[i]);
         b = static_cast<std::uint8_t>(b + blue[i]);
@@ -228,6 +241,78 @@ void InterleaveDeltaPlanes(const std::uint8_t* planes, std::uint32_t n, std::uin
         pixel[kRedByte] = r;
         pixel[kAlphaByte] = a;
     }
+}
+
+namespace {
+
+// The shares of a body read in pieces: about a third of a millisecond each for a whole screen.
+constexpr std::uint32_t kExpandShareBytes = 256 * 1024;
+constexpr std::uint32_t kInterleaveSharePixels = 128 * 1024;
+
+}  // namespace
+
+FrameCacheBodyReading::FrameCacheBodyReading() = default;
+FrameCacheBodyReading::~FrameCacheBodyReading() = default;
+
+bool FrameCacheBodyReading::Begin(CFileBuf& file) {
+    m_Stage = Stage::kFailed;
+    std::uint8_t form = 0;
+    if (file.Read(&form, 1) != 1 || form == static_cast<std::uint8_t>(FrameCacheForm::kJpeg))
+        return false;
+    m_Expansion = std::make_unique<ZlibBlockExpansion>();
+    if (m_Expansion->Begin(file) != CompressedBlockResult::kBlock || !ReadWord(file, m_Width) ||
+        !ReadWord(file, m_Height))
+        return false;
+    // The planes must describe exactly width x height pixels.
+    if (m_Width > kMaxSide || m_Height > kMaxSide ||
+        std::uint64_t{m_Expansion->GetUnpackedSize()} !=
+            std::uint64_t{kPlaneCount} * m_Width * m_Height)
+        return false;
+    m_Stage = Stage::kExpand;
+    return true;
+}
+
+bool FrameCacheBodyReading::Step() {
+    switch (m_Stage) {
+    case Stage::kExpand:
+        if (!m_Expansion->Expand(kExpandShareBytes)) {
+            m_Stage = Stage::kFailed;
+        } else if (m_Expansion->IsDone()) {
+            m_Planes = m_Expansion->TakeBytes();
+            m_Expansion.reset();
+            m_Stage = Stage::kCreate;
+        }
+        break;
+    case Stage::kCreate:
+        m_Frame = std::make_unique<CFrame>();
+        m_Frame->Create(m_Width, m_Height, kCacheBits);
+        if (m_Width * m_Height == 0)
+            m_Stage = Stage::kDone;
+        else
+            m_Stage = m_Frame->GetPixels() ? Stage::kInterleave : Stage::kFailed;
+        break;
+    case Stage::kInterleave: {
+        const std::uint32_t n = m_Width * m_Height;
+        const std::uint32_t to =
+            n - m_NextPixel > kInterleaveSharePixels ? m_NextPixel + kInterleaveSharePixels : n;
+        InterleaveDeltaPlanes(m_Planes.get(), n, m_Frame->GetPixels(), m_NextPixel, to);
+        m_NextPixel = to;
+        if (m_NextPixel == n) {
+            m_Planes.reset();
+            m_Stage = Stage::kDone;
+        }
+        break;
+    }
+    case Stage::kDone:
+        break;
+    case Stage::kFailed:
+        return false;
+    }
+    return m_Stage != Stage::kFailed;
+}
+
+std::unique_ptr<CFrame> FrameCacheBodyReading::TakeFrame() {
+    return IsDone() ? std::move(m_Frame) : nullptr;
 }
 
 bool EncodeFramePlanes(const CFrame& frame, CFileBuf& file) {

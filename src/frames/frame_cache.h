@@ -17,6 +17,7 @@ class CFileBuf;
 class CFrame;
 class CFrameFilter;
 class ClassInfo;
+class ZlibBlockExpansion;
 
 // Version byte of the raw frame record.
 inline constexpr std::uint8_t kRawFrameVersion = 53;
@@ -55,6 +56,41 @@ void UndoByteDeltas(std::span<std::uint8_t> plane);
 // of n pixels one after the other; each is undone and its bytes go to their place in the n
 // 32-bit pixels, in one pass over the planes.
 void InterleaveDeltaPlanes(const std::uint8_t* planes, std::uint32_t n, std::uint8_t* pixels);
+// The same for the pixels from..to alone, once those before from are laid.
+void InterleaveDeltaPlanes(const std::uint8_t* planes, std::uint32_t n, std::uint8_t* pixels,
+                           std::uint32_t from, std::uint32_t to);
+
+// A lossless image body read in pieces, for a reader that spreads a large picture over several
+// calls: the frame that CFrame::ReadFrameCacheBody gives, from the same file. Begin reads as far
+// as the body's block and its size (the file must stay open until the reading is done); each Step
+// then expands the block, makes the frame or lays a slice of its pixels.
+class FrameCacheBodyReading {
+public:
+    FrameCacheBodyReading();
+    ~FrameCacheBodyReading();
+    FrameCacheBodyReading(const FrameCacheBodyReading&) = delete;
+    FrameCacheBodyReading& operator=(const FrameCacheBodyReading&) = delete;
+
+    // At the body's form byte. False for a JPEG body, or one whose block or size does not hold
+    // together: a caller then reads the body whole, which answers for it.
+    [[nodiscard]] bool Begin(CFileBuf& file);
+    // One share of the work; false once the body proves damaged.
+    [[nodiscard]] bool Step();
+    [[nodiscard]] bool IsDone() const { return m_Stage == Stage::kDone; }
+    // The frame once done (plain 32-bit), to take.
+    [[nodiscard]] std::unique_ptr<CFrame> TakeFrame();
+
+private:
+    enum class Stage { kExpand, kCreate, kInterleave, kDone, kFailed };
+
+    std::unique_ptr<ZlibBlockExpansion> m_Expansion;
+    std::unique_ptr<std::uint8_t[]> m_Planes;
+    std::unique_ptr<CFrame> m_Frame;
+    Stage m_Stage = Stage::kFailed;
+    std::uint32_t m_Width = 0;
+    std::uint32_t m_Height = 0;
+    std::uint32_t m_NextPixel = 0;
+};
 
 // The lossless body after its form byte: the four planes (red, green, blue, alpha) quantised and
 // delta-coded in one compressed block, then width and height. The frame is plain 32-bit.

@@ -42,12 +42,14 @@ bool CStatementPushPlayfieldLayout::ReadPicturesAhead(std::uint32_t& next) const
         for (std::uint32_t i = 0; i < count; ++i, ++prop) {
             if (prop < next)
                 continue;
-            ++next;
             const CProp* each = layer->GetProp(i);
             if (each != nullptr && each->IsKindOf(CPropFrameSequence::SGetClassInfo())) {
-                static_cast<const CPropFrameSequence*>(each)->ReadFrameSequence();
+                // A large picture takes several calls; the next prop waits for it.
+                if (static_cast<const CPropFrameSequence*>(each)->ReadFrameSequenceInPieces())
+                    ++next;
                 return true;
             }
+            ++next;
         }
     }
     return false;

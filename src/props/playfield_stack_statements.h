@@ -13,9 +13,9 @@ class CStatementPushPlayfieldLayout : public CStatement {
 public:
     void Execute(ScriptContext& context) override;
     void SetPlayfield(ListIndex index) { m_PlayfieldToPush = index; }
-    // Reads ahead the pushed screen, then what its sequence props draw, a picture a call, so that
-    // the pass that pushes it does not read them all at once. `next` counts the props passed
-    // over (0 to begin); answers false once everything is read.
+    // Reads ahead the pushed screen, then what its sequence props draw, a share of a picture a
+    // call, so that the pass that pushes it does not read them all at once. `next` counts the props
+    // passed over (0 to begin); answers false once everything is read.
     bool ReadPicturesAhead(std::uint32_t& next) const;
 
 private:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -58,6 +59,14 @@ TEST(FrameCacheCoding, PlanesAreUndoneAndInterleavedAsEachPlaneUndoneAlone) {
         std::vector<std::uint8_t> pixels(4 * std::size_t{n}, 0xAB);
         InterleaveDeltaPlanes(planes.data(), n, pixels.data());
         EXPECT_EQ(pixels, expected) << n;
+        // Laid a slice at a time, each going on from the pixel before it.
+        for (const std::uint32_t slice : {7u, 37u}) {
+            std::vector<std::uint8_t> sliced(4 * std::size_t{n}, 0xCD);
+            for (std::uint32_t from = 0; from < n; from += slice)
+                InterleaveDeltaPlanes(planes.data(), n, sliced.data(), from,
+                                      std::min(n, from + slice));
+            EXPECT_EQ(sliced, expected) << n << " in slices of " << slice;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <new>
 
 #include "foundation/files/file_buf.h"
@@ -90,4 +91,98 @@ CompressedBlockResult ZlibCodec::ReadCompressed(CFileBuf& file,
     unpackedSize = stated;
     out = std::move(expanded);
     return CompressedBlockResult::kBlock;
+}
+
+struct ZlibBlockExpansion::Stream {
+    z_stream z{};
+    bool open = false;
+    ~Stream() {
+        if (open)
+            inflateEnd(&z);
+    }
+};
+
+ZlibBlockExpansion::ZlibBlockExpansion() = default;
+ZlibBlockExpansion::~ZlibBlockExpansion() = default;
+
+CompressedBlockResult ZlibBlockExpansion::Begin(CFileBuf& file) {
+    m_Stream.reset();
+    m_Packed.reset();
+    m_Expanded.reset();
+    m_Stated = m_Produced = 0;
+    m_Ended = false;
+    m_Failed = true;
+    std::uint8_t marker = 0;
+    if (file.Read(&marker, 1) != 1 || marker != kCompressedBlockMarker)
+        return CompressedBlockResult::kNotBlock;
+    std::uint8_t header[8];
+    if (file.Read(header, sizeof header) != sizeof header)
+        return CompressedBlockResult::kDamaged;
+    const std::uint32_t packedSize =
+        header[0] | header[1] << 8 | header[2] << 16 | static_cast<std::uint32_t>(header[3]) << 24;
+    const std::uint32_t stated =
+        header[4] | header[5] << 8 | header[6] << 16 | static_cast<std::uint32_t>(header[7]) << 24;
+    const std::uint32_t position = file.Tell();
+    const std::uint32_t size = file.GetSize();
+    if (position > size || packedSize > size - position ||
+        stated > packedSize * kMaxExpansionRatio + kMaxExpansionSlack)
+        return CompressedBlockResult::kDamaged;
+    const std::uint8_t* packed = file.HasMemoryImage() ? file.MapBytes(packedSize) : nullptr;
+    if (packed == nullptr) {
+        m_Packed = Allocate(packedSize);
+        if (!m_Packed || file.Read(m_Packed.get(), packedSize) != packedSize)
+            return CompressedBlockResult::kDamaged;
+        packed = m_Packed.get();
+    }
+    m_Expanded = Allocate(stated);
+    m_Stream = std::make_unique<Stream>();
+    if (!m_Expanded || inflateInit(&m_Stream->z) != Z_OK)
+        return CompressedBlockResult::kDamaged;
+    m_Stream->open = true;
+    m_Stream->z.next_in = const_cast<Bytef*>(packed);
+    m_Stream->z.avail_in = packedSize;
+    m_Stated = stated;
+    m_Failed = false;
+    return CompressedBlockResult::kBlock;
+}
+
+bool ZlibBlockExpansion::Expand(std::uint32_t bytes) {
+    if (m_Ended || m_Failed)
+        return !m_Failed;
+    if (!m_Stream)
+        return false;
+    if (bytes == 0)
+        return true;
+    z_stream& z = m_Stream->z;
+    // Once the stated size is out, one spare byte tells a stream that ends there from one that
+    // runs past it.
+    std::uint8_t spare = 0;
+    const std::uint32_t share = std::min(bytes, m_Stated - m_Produced);
+    const std::uint32_t room = share != 0 ? share : 1;
+    z.next_out = share != 0 ? m_Expanded.get() + m_Produced : &spare;
+    z.avail_out = room;
+    const int code = inflate(&z, Z_NO_FLUSH);
+    const std::uint32_t produced = room - z.avail_out;
+    if (share == 0 && produced != 0) {
+        m_Failed = true;
+    } else {
+        m_Produced += produced;
+        if (code == Z_STREAM_END) {
+            m_Ended = true;
+            m_Failed = m_Produced != m_Stated;
+        } else if (code != Z_OK) {
+            m_Failed = true;
+        }
+    }
+    if (m_Ended || m_Failed)
+        m_Stream.reset();
+    return !m_Failed;
+}
+
+bool ZlibBlockExpansion::IsDone() const {
+    return m_Ended && !m_Failed;
+}
+
+std::unique_ptr<std::uint8_t[]> ZlibBlockExpansion::TakeBytes() {
+    return IsDone() ? std::move(m_Expanded) : nullptr;
 }

@@ -43,5 +43,37 @@ public:
                                                        std::uint32_t& unpackedSize);
 };
 
+// One block expanded a share at a time, so that a reader can spread a large block over several
+// calls. The block's packed bytes are read from the file's memory image where it has one (the
+// file must then stay open until the expansion is over), else copied. The bytes are those that
+// ReadCompressed gives.
+class ZlibBlockExpansion {
+public:
+    ZlibBlockExpansion();
+    ~ZlibBlockExpansion();
+    ZlibBlockExpansion(const ZlibBlockExpansion&) = delete;
+    ZlibBlockExpansion& operator=(const ZlibBlockExpansion&) = delete;
+
+    // Reads the block's header at the file's position and leaves the file after the block. The
+    // same checks as ReadCompressed: kNotBlock leaves the file one byte further.
+    [[nodiscard]] CompressedBlockResult Begin(CFileBuf& file);
+    // Expands up to that many more bytes; false once the block proves damaged.
+    [[nodiscard]] bool Expand(std::uint32_t bytes);
+    [[nodiscard]] bool IsDone() const;
+    [[nodiscard]] std::uint32_t GetUnpackedSize() const { return m_Stated; }
+    // The expanded bytes once IsDone.
+    [[nodiscard]] std::unique_ptr<std::uint8_t[]> TakeBytes();
+
+private:
+    struct Stream;
+    std::unique_ptr<Stream> m_Stream;
+    std::unique_ptr<std::uint8_t[]> m_Packed;
+    std::unique_ptr<std::uint8_t[]> m_Expanded;
+    std::uint32_t m_Stated = 0;
+    std::uint32_t m_Produced = 0;
+    bool m_Ended = false;
+    bool m_Failed = false;
+};
+
 // zlib's codes 0, 1 and 2 (OK, end of stream, need a dictionary) count as success.
 [[nodiscard]] bool IsZlibFailure(int code);

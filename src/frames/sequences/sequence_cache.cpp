@@ -26,6 +26,7 @@
 #include "frames/frame_cache.h"
 #include "frames/images/frame_image_io.h"
 #include "frames/sequences/sequence.h"
+#include "frames/sequences/sequence_cache_reading.h"
 #include "frames/sequences/sequence_frame_info.h"
 #include "objects/files/object_file_access.h"
 #include "objects/files/object_file_buf.h"
@@ -238,6 +239,47 @@ bool IsInt16(std::int32_t value) {
     return value >= INT16_MIN && value <= INT16_MAX;
 }
 
+bool IsFrameOfSheet(const CFrameInfo& info, const CFrame& sheet) {
+    return IsWithinSheet(info, sheet) && IsInt16(info.m_UpperLeftXOffset) &&
+           IsInt16(info.m_UpperLeftYOffset);
+}
+
+std::unique_ptr<CFrame> CutFrame(const CFrameInfo& info, CFrame& sheet, bool alone) {
+    auto frame = std::make_unique<CFrame>();
+    // A lone frame that fills its sheet, as a background does, takes the sheet's image instead
+    // of a copy of it.
+    if (alone && IsWholeSheet(info, sheet))
+        frame->TakeImageFrom(sheet);
+    else
+        frame->CopyRect(sheet, {info.m_Left, info.m_Top, info.m_Right, info.m_Bottom});
+    return frame;
+}
+
+// The steps every load runs on a frame cut from the cached 32-bit sheet.
+void FinishCutFrame(const CFrameInfo& info, CFrame& frame, bool dither, bool runLength) {
+    FinishFrameFromCache(-1, frame, dither, runLength);
+    frame.SetOrigin(info.m_UpperLeftXOffset, info.m_UpperLeftYOffset);
+}
+
+// Reads a cache's text, the sequence and then its frame list, and takes the build record.
+bool ReadCacheText(CSequence& sequence, std::unique_ptr<std::uint8_t[]> bytes, std::uint32_t size,
+                   CSequenceFrameInfoList& infos) {
+    CObjectFileBuf text(false);
+    if (!text.OpenMemory(std::make_unique<MemoryStream>(std::move(bytes), size), kOpenRead,
+                         ObjectIdMode::kNoIds))
+        return false;
+    {
+        // A damaged cache is rebuilt, so its text fails the read instead of ending the program.
+        ReadPolicy policy(ReadPolicy::OnFault::kFailRead);
+        ReadPolicyScope scope(policy);
+        if (!ReadAscii(sequence, text) || !ReadAscii(infos, text) || policy.HasFailed())
+            return false;
+    }
+    sequence.SetBuildRecord(static_cast<std::uint32_t>(infos.m_Flags),
+                            static_cast<ListIndex>(infos.m_BlitType), infos.m_FPS);
+    return true;
+}
+
 }  // namespace
 
 DString GetSequenceCachePath(std::string_view folder, std::string_view name) {
@@ -434,6 +476,9 @@ bool CSequence::BuildFromSource(std::string_view folder, std::string_view name,
 
 bool CSequence::WriteCache(std::string_view folder, std::string_view name,
                            std::uint32_t jpegQuality, bool lossless, bool runLength) const {
+    // What was read ahead from the file this replaces would give the frames of before.
+    DropPreparedSequenceCache();
+    ++SequenceCacheWrites();
     SheetLayout layout;
     layout.infos.m_WasRLE = runLength;
     layout.infos.m_Flags = static_cast<std::int32_t>(m_Flags);
@@ -471,34 +516,36 @@ bool CSequence::WriteCache(std::string_view folder, std::string_view name,
 
 bool CSequence::LoadCache(std::string_view folder, std::string_view name) {
     const DString path = GetSequenceCachePath(folder, name);
+    // A cache read ahead in pieces gives its text and finished frames in place of the file's.
+    std::unique_ptr<PreparedSequenceCache> prepared = TakePreparedSequenceCache(path);
     CFileBuf file;
-    if (!CFile_Open(file, path.View(), kOpenRead | kOpenIntoMemory))
+    if (!prepared && !CFile_Open(file, path.View(), kOpenRead | kOpenIntoMemory))
         return false;
     ReferrerNameScope referrer(path);
     SequenceLoadingScope loading;
     Clear();
 
-    ZlibCodec codec;
     std::unique_ptr<std::uint8_t[]> textBytes;
     std::uint32_t textSize = 0;
-    if (codec.ReadCompressed(file, textBytes, textSize) != CompressedBlockResult::kBlock)
+    if (prepared) {
+        textBytes = std::move(prepared->text);
+        textSize = prepared->textSize;
+    } else if (ZlibCodec codec;
+               codec.ReadCompressed(file, textBytes, textSize) != CompressedBlockResult::kBlock) {
         return false;
-    CObjectFileBuf text(false);
-    if (!text.OpenMemory(std::make_unique<MemoryStream>(std::move(textBytes), textSize), kOpenRead,
-                         ObjectIdMode::kNoIds))
-        return false;
-    CSequenceFrameInfoList infos;
-    {
-        // A damaged cache is rebuilt, so its text fails the read instead of ending the program.
-        ReadPolicy policy(ReadPolicy::OnFault::kFailRead);
-        ReadPolicyScope scope(policy);
-        if (!ReadAscii(*this, text) || !ReadAscii(infos, text) || policy.HasFailed())
-            return false;
     }
-    SetBuildRecord(static_cast<std::uint32_t>(infos.m_Flags),
-                   static_cast<ListIndex>(infos.m_BlitType), infos.m_FPS);
+    CSequenceFrameInfoList infos;
+    if (!ReadCacheText(*this, std::move(textBytes), textSize, infos))
+        return false;
 
     const std::uint32_t count = infos.GetCount();
+    if (prepared) {
+        if (prepared->frames.size() != count)
+            return false;
+        for (std::unique_ptr<CFrame>& frame : prepared->frames)
+            AppendFrame(std::move(frame));
+        return true;
+    }
     if (count == 0)
         return true;
     CFrame sheet;
@@ -516,20 +563,12 @@ bool CSequence::LoadCache(std::string_view folder, std::string_view name) {
             AppendFrame(nullptr);
             continue;
         }
-        if (!IsWithinSheet(*info, sheet) || !IsInt16(info->m_UpperLeftXOffset) ||
-            !IsInt16(info->m_UpperLeftYOffset)) {
+        if (!IsFrameOfSheet(*info, sheet)) {
             Clear();
             return false;
         }
-        auto frame = std::make_unique<CFrame>();
-        // A lone frame that fills its sheet, as a background does, takes the sheet's image
-        // instead of a copy of it.
-        if (count == 1 && IsWholeSheet(*info, sheet))
-            frame->TakeImageFrom(sheet);
-        else
-            frame->CopyRect(sheet, {info->m_Left, info->m_Top, info->m_Right, info->m_Bottom});
-        FinishFrameFromCache(-1, *frame, dither, infos.m_WasRLE);
-        frame->SetOrigin(info->m_UpperLeftXOffset, info->m_UpperLeftYOffset);
+        std::unique_ptr<CFrame> frame = CutFrame(*info, sheet, count == 1);
+        FinishCutFrame(*info, *frame, dither, infos.m_WasRLE);
         AppendFrame(std::move(frame));
     }
     return true;
@@ -551,4 +590,146 @@ void CSequence::OnPropertyChanged(CSequence& sequence) {
         (void)sequence.Load(parent.View(), name.View(), nullptr);
     }
     s_PropertyChangeBusy = false;
+}
+
+// --- Reading ahead in pieces ---------------------------------------------------------------------
+
+std::uint32_t& SequenceCacheWrites() {
+    static std::uint32_t writes = 0;
+    return writes;
+}
+
+namespace {
+
+// About a third of a millisecond of cutting or finishing frames a step.
+constexpr std::uint64_t kFramePixelsPerStep = 256 * 1024;
+
+std::unique_ptr<PreparedSequenceCache>& OfferedCache() {
+    static std::unique_ptr<PreparedSequenceCache> offered;
+    return offered;
+}
+
+}  // namespace
+
+void OfferPreparedSequenceCache(std::unique_ptr<PreparedSequenceCache> prepared) {
+    OfferedCache() = std::move(prepared);
+}
+
+std::unique_ptr<PreparedSequenceCache> TakePreparedSequenceCache(const DString& path) {
+    std::unique_ptr<PreparedSequenceCache>& offered = OfferedCache();
+    if (!offered || offered->path != path)
+        return nullptr;
+    return std::move(offered);
+}
+
+void DropPreparedSequenceCache() {
+    OfferedCache().reset();
+}
+
+SequenceCacheReading::SequenceCacheReading(std::string_view folder, std::string_view name)
+    : m_Folder(folder), m_Name(name) {}
+
+SequenceCacheReading::~SequenceCacheReading() = default;
+
+bool SequenceCacheReading::Start() {
+    m_WritesAtStart = SequenceCacheWrites();
+    const DString path = GetSequenceCachePath(m_Folder.View(), m_Name.View());
+    m_Properties = std::make_unique<CSequence>();
+    // The load reads a stale cache's sources instead.
+    if (!FileExistsInArchives(path.View(), 0) &&
+        m_Properties->IsCacheStale(m_Folder.View(), m_Name.View()))
+        return false;
+    m_File = std::make_unique<CFileBuf>();
+    if (!CFile_Open(*m_File, path.View(), kOpenRead | kOpenIntoMemory))
+        return false;
+    ReferrerNameScope referrer(path);
+    SequenceLoadingScope loading;
+    ZlibCodec codec;
+    std::unique_ptr<std::uint8_t[]> textBytes;
+    std::uint32_t textSize = 0;
+    if (codec.ReadCompressed(*m_File, textBytes, textSize) != CompressedBlockResult::kBlock)
+        return false;
+    m_Prepared = std::make_unique<PreparedSequenceCache>();
+    m_Prepared->path = path;
+    m_Prepared->textSize = textSize;
+    m_Prepared->text = std::make_unique<std::uint8_t[]>(std::size_t{textSize} + 1);
+    std::copy_n(textBytes.get(), textSize, m_Prepared->text.get());
+    m_Infos = std::make_unique<CSequenceFrameInfoList>();
+    if (!ReadCacheText(*m_Properties, std::move(textBytes), textSize, *m_Infos))
+        return false;
+    // A cache without pixels reads at once.
+    if (m_Infos->GetCount() == 0 || m_Infos->AllEmpty())
+        return false;
+    m_Body = std::make_unique<FrameCacheBodyReading>();
+    return m_Body->Begin(*m_File);
+}
+
+bool SequenceCacheReading::CutNextFrames() {
+    const bool dither = m_Properties->HasFlag(kSequenceDoDither);
+    std::vector<std::unique_ptr<CFrame>>& frames = m_Prepared->frames;
+    std::uint64_t pixels = 0;
+    while (m_NextFrame < m_Infos->GetCount() && pixels < kFramePixelsPerStep) {
+        const CFrameInfo* info = m_Infos->GetInfo(m_NextFrame);
+        if (info == nullptr) {
+            frames.push_back(nullptr);
+            ++m_NextFrame;
+            continue;
+        }
+        // Cutting a frame and finishing it are a share each.
+        if (!m_FrameCut) {
+            if (!IsFrameOfSheet(*info, *m_Sheet))
+                return false;
+            frames.push_back(CutFrame(*info, *m_Sheet, m_Infos->GetCount() == 1));
+            m_FrameCut = true;
+        } else {
+            FinishCutFrame(*info, *frames.back(), dither, m_Infos->m_WasRLE);
+            m_FrameCut = false;
+            ++m_NextFrame;
+        }
+        pixels += std::uint64_t{frames.back()->GetWidth()} * frames.back()->GetHeight();
+    }
+    return true;
+}
+
+bool SequenceCacheReading::Step() {
+    bool goesOn = true;
+    switch (m_Stage) {
+    case Stage::kStart:
+        goesOn = Start();
+        m_Stage = Stage::kSheet;
+        break;
+    case Stage::kSheet:
+        goesOn = m_Body->Step();
+        if (goesOn && m_Body->IsDone()) {
+            m_Sheet = m_Body->TakeFrame();
+            m_Body.reset();
+            m_File.reset();
+            m_Stage = Stage::kFrames;
+        }
+        break;
+    case Stage::kFrames:
+        goesOn = CutNextFrames();
+        if (goesOn && m_NextFrame == m_Infos->GetCount()) {
+            m_Sheet.reset();
+            m_Stage = Stage::kDone;
+        }
+        break;
+    case Stage::kDone:
+        break;
+    }
+    if (!goesOn) {
+        m_Prepared.reset();
+        m_Body.reset();
+        m_File.reset();
+        m_Sheet.reset();
+        m_Stage = Stage::kDone;
+    }
+    return m_Stage == Stage::kDone;
+}
+
+std::unique_ptr<PreparedSequenceCache> SequenceCacheReading::TakePrepared() {
+    // A cache written since the reading began may no longer be the file it read.
+    if (m_Stage != Stage::kDone || SequenceCacheWrites() != m_WritesAtStart)
+        return nullptr;
+    return std::move(m_Prepared);
 }

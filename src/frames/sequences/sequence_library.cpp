@@ -3,6 +3,7 @@
 #include "foundation/files/file_open.h"
 #include "foundation/files/file_search.h"
 #include "frames/sequences/sequence_browsable_image.h"
+#include "frames/sequences/sequence_cache_reading.h"
 #include "objects/files/object_file_access.h"
 
 namespace {
@@ -31,6 +32,8 @@ private:
 }  // namespace
 
 CSequenceLibrary::CSequenceLibrary() : ObjectLibraryOf<CSequence>("") {}
+
+CSequenceLibrary::~CSequenceLibrary() = default;
 
 void CSequenceLibrary::ListSources(const char* searchFolder, const std::vector<DString>&,
                                    std::uint32_t flags) {
@@ -164,6 +167,38 @@ bool CSequenceLibrary::IsReadWhole(std::uint32_t index) const {
     const Entry* entry = GetEntry(index);
     return entry != nullptr && entry->object &&
            !static_cast<const CSequence&>(*entry->object).HasReleasedFrames();
+}
+
+void CSequenceLibrary::ClearEntries() {
+    m_Reading.reset();
+    ObjectLibraryOf<CSequence>::ClearEntries();
+}
+
+bool CSequenceLibrary::ReadWholeInPieces(std::uint32_t index) {
+    RunPendingEnumeration();
+    const Entry* entry = GetEntry(index);
+    if (entry == nullptr || entry->loading || IsReadWhole(index)) {
+        m_Reading.reset();
+        if (entry == nullptr || entry->loading)
+            (void)ReadWhole(index);
+        return true;
+    }
+    if (!m_Reading || m_ReadingIndex != index) {
+        DString folder;
+        DString fileName;
+        GetEntryFileParts(*entry, folder, fileName);
+        m_Reading = std::make_unique<SequenceCacheReading>(folder.View(), fileName.View());
+        m_ReadingIndex = index;
+    }
+    if (!m_Reading->IsDone()) {
+        (void)m_Reading->Step();
+        return false;
+    }
+    OfferPreparedSequenceCache(m_Reading->TakePrepared());
+    m_Reading.reset();
+    (void)ReadWhole(index);
+    DropPreparedSequenceCache();
+    return true;
 }
 
 CSequenceLibrary& GetSequenceLibrary() {

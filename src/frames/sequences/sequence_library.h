@@ -7,10 +7,13 @@
 // folder. One library for the process, registered by the game's start-up.
 
 #include <cstdint>
+#include <memory>
 
 #include "frames/filters/frame_filter.h"
 #include "frames/sequences/sequence.h"
 #include "objects/libraries/object_library.h"
+
+class SequenceCacheReading;
 
 class CSequenceLibrary : public ObjectLibraryOf<CSequence> {
 public:
@@ -19,6 +22,7 @@ public:
     static constexpr const char* kFolder = "Resources";
 
     CSequenceLibrary();
+    ~CSequenceLibrary() override;
 
     // "<folder>/<entry folder>/-<entry name>/Properties.txt".
     void GetSourceFileName(DString& out, std::uint32_t index);
@@ -36,11 +40,18 @@ public:
     CSequence* ReadWhole(std::uint32_t index);
     // Whether the entry is loaded with its frames in memory.
     bool IsReadWhole(std::uint32_t index) const;
+    // ReadWhole spread over calls, for reading ahead: each call reads a bounded share of the
+    // entry's cache (SequenceCacheReading), and the call after the last share reads the entry
+    // whole with it. Answers true once the entry is read whole (at once when it already is). A
+    // call for another entry lets go of the reading of the last one.
+    bool ReadWholeInPieces(std::uint32_t index);
 
     // The browser item of an entry of the process's library: the editor's asset browser makes
     // its items through this factory.
     static std::unique_ptr<ItemView> CreateBrowsableImage(FolderTree* tree, std::uint32_t index);
 
+    // Lets go of a reading in pieces under way as well: the indices are about to mean others.
+    void ClearEntries() override;
     void GetItemFilePath(std::uint32_t index, DString& out) override;
     ItemViewFactory GetItemViewFactory() const override;
     // Sequences are folders, not files of a type: the editor asks for new ones through AddNew.
@@ -61,6 +72,8 @@ private:
 
     CFrameFilter m_Chain;
     bool m_ChainSet = false;
+    std::unique_ptr<SequenceCacheReading> m_Reading;
+    std::uint32_t m_ReadingIndex = 0;
 };
 
 CSequenceLibrary& GetSequenceLibrary();

@@ -236,6 +236,7 @@ void CPropParvelLevel::ResetForNewAttempt() {
     m_BoardChangeCounter = 0;
     m_LevelWonRecorded = false;
     m_ReadAheadGlyph = kNoReadAheadGlyph;
+    m_WonScreenReadAhead = 0;
     m_CelebrationReadAhead = 0;
     BuildBoardState();
     DeleteBoardFrames();
@@ -251,6 +252,7 @@ void CPropParvelLevel::Resume() {
     m_BoardChangeCounter = 0;
     m_LevelWonRecorded = false;
     m_ReadAheadGlyph = kNoReadAheadGlyph;
+    m_WonScreenReadAhead = 0;
     m_CelebrationReadAhead = 0;
     DeleteBoardFrames();
     ReleaseRevealedSequencesOfLastLevel();
@@ -561,12 +563,22 @@ void CPropParvelLevel::ReadRevealedSequencesAhead(std::uint32_t glyph) {
         const CProp* prop = sheet->GetProp(kRevealed, m_ReadAheadProps);
         if (prop == nullptr || !prop->IsKindOf(CPropFrameSequence::SGetClassInfo()))
             continue;
-        static_cast<const CPropFrameSequence*>(prop)->ReadFrameSequence();
-        ++m_ReadAheadProps;
+        if (static_cast<const CPropFrameSequence*>(prop)->ReadFrameSequenceInPieces())
+            ++m_ReadAheadProps;
         return;
     }
-    // On the last glyph, the ending that winning the level brings up is read next.
-    if (glyph + 1 != GetLevelInProgressGlyphCount() || m_CelebrationReadAhead == kCelebrationRead)
+    // On the last glyph, the screen that winning the level pushes is read next, then the ending
+    // that winning the set brings up.
+    if (glyph + 1 != GetLevelInProgressGlyphCount())
+        return;
+    if (m_WonScreenReadAhead != kCelebrationRead) {
+        const auto* won =
+            dynamic_cast<const CStatementPushPlayfieldLayout*>(m_WhenLevelCompleted.get());
+        if (won != nullptr && won->ReadPicturesAhead(m_WonScreenReadAhead))
+            return;
+        m_WonScreenReadAhead = kCelebrationRead;
+    }
+    if (m_CelebrationReadAhead == kCelebrationRead)
         return;
     const auto* push =
         dynamic_cast<const CStatementPushPlayfieldLayout*>(CelebrationOfWinningTheLevel());

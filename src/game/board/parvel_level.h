@@ -319,8 +319,10 @@ private:
     // read what it starts with, so its preparing waits this many passes.
     static constexpr std::uint32_t kPassesBeforeReadingAhead = 30;
     std::uint32_t m_ReadAheadWait = 0;
-    // The props of the winning ending passed over in reading ahead, or kCelebrationRead.
+    // The props of the won screen and of the winning ending passed over in reading ahead, or
+    // kCelebrationRead once all are read.
     static constexpr std::uint32_t kCelebrationRead = 0xFFFFFFFF;
+    std::uint32_t m_WonScreenReadAhead = 0;
     std::uint32_t m_CelebrationReadAhead = 0;
     // The win is booked once per attempt.
     bool m_LevelWonRecorded = false;

@@ -478,16 +478,21 @@ void CObjectLibrary::LoadAllItems() {
         GetByIndex(i);
 }
 
-std::unique_ptr<CObject> CObjectLibrary::ReadEntryFile(Entry& entry) {
-    entry.loading = true;
+void CObjectLibrary::GetEntryFileParts(const Entry& entry, DString& folder,
+                                       DString& fileName) const {
     DString path;
     if (IsPathAsGiven(entry.name))
         path = entry.name;
     else
         path.SetPath(m_Folder.CStr(), entry.name.CStr());
+    path.SplitPath(&folder, &fileName);
+}
+
+std::unique_ptr<CObject> CObjectLibrary::ReadEntryFile(Entry& entry) {
+    entry.loading = true;
     DString folder;
     DString fileName;
-    path.SplitPath(&folder, &fileName);
+    GetEntryFileParts(entry, folder, fileName);
     std::unique_ptr<CObject> object =
         CreateItemObject(folder.CStr(), fileName.CStr(), &entry.readingObject);
     entry.loading = false;

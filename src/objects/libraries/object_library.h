@@ -192,6 +192,8 @@ protected:
     void LoadItemObject(uint32_t index);
     // Reads the entry's file, with the entry marked as loading meanwhile.
     std::unique_ptr<CObject> ReadEntryFile(Entry& entry);
+    // The folder and file name that reading the entry gives CreateItemObject.
+    void GetEntryFileParts(const Entry& entry, DString& folder, DString& fileName) const;
     int AppendEntry(const DString& name);
     Entry* GetEntry(uint32_t index) const;
     void RunPendingEnumeration() const;

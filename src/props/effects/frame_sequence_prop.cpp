@@ -105,6 +105,10 @@ void CPropFrameSequence::ReadFrameSequence() const {
         (void)GetSequenceLibrary().ReadWhole(m_FrameSequence);
 }
 
+bool CPropFrameSequence::ReadFrameSequenceInPieces() const {
+    return m_FrameSequence == 0 || GetSequenceLibrary().ReadWholeInPieces(m_FrameSequence);
+}
+
 void CPropFrameSequence::Draw() {
     if (IsMarkedForDeletion())
         return;

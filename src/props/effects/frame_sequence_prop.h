@@ -39,6 +39,8 @@ public:
     // Reads "Frame Sequence" from its library now if it is not read yet, so that the prop's
     // first draw finds it there.
     void ReadFrameSequence() const;
+    // The same a share per call, for reading ahead; true once it is read.
+    bool ReadFrameSequenceInPieces() const;
     void SetAnimated(bool animate, bool deleteWhenDone);
     // The tint and opacity the frames are drawn with.
     const ColorValue& GetColor() const { return m_Color; }

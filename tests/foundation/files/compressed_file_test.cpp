@@ -2,7 +2,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/files/file_buf.h"
 #include "foundation/files/file_open.h"
@@ -30,7 +33,98 @@ bool SaveCompressed(const std::string& path, std::string_view content) {
     return file.Close();
 }
 
+// The bytes of one block of the data, as the codec writes it.
+std::vector<std::uint8_t> BlockOf(const std::vector<std::uint8_t>& data) {
+    CFileBuf file;
+    auto owned = std::make_unique<MemoryStream>();
+    MemoryStream* stream = owned.get();
+    EXPECT_TRUE(file.AttachStream(std::move(owned), kOpenCreateWrite));
+    ZlibCodec codec;
+    EXPECT_TRUE(codec.WriteCompressed(file, data.data(), static_cast<std::uint32_t>(data.size()),
+                                      kCacheCompressionLevel));
+    return {stream->GetData(), stream->GetData() + stream->GetSize()};
+}
+
+void OpenBytes(CFileBuf& file, const std::vector<std::uint8_t>& bytes) {
+    auto copy = std::make_unique<std::uint8_t[]>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), copy.get());
+    ASSERT_TRUE(file.AttachStream(
+        std::make_unique<MemoryStream>(std::move(copy), static_cast<std::uint32_t>(bytes.size())),
+        kOpenRead));
+}
+
+// Runs of bytes from a seeded generator: it packs, but not to nothing.
+std::vector<std::uint8_t> SomeData(std::size_t size) {
+    std::vector<std::uint8_t> data(size);
+    std::uint32_t seed = 12345;
+    for (std::size_t i = 0; i < size; i += 16) {
+        seed = seed * 1664525u + 1013904223u;
+        std::fill_n(data.begin() + static_cast<std::ptrdiff_t>(i),
+                    std::min<std::size_t>(16, size - i), static_cast<std::uint8_t>(seed >> 28));
+    }
+    return data;
+}
+
+// Expands the block at the file's start in shares of that size; empty when it fails.
+std::optional<std::vector<std::uint8_t>> ExpandInShares(const std::vector<std::uint8_t>& bytes,
+                                                        std::uint32_t share) {
+    CFileBuf file;
+    OpenBytes(file, bytes);
+    ZlibBlockExpansion expansion;
+    if (expansion.Begin(file) != CompressedBlockResult::kBlock)
+        return std::nullopt;
+    while (!expansion.IsDone())
+        if (!expansion.Expand(share))
+            return std::nullopt;
+    EXPECT_EQ(file.Tell(), bytes.size());
+    const std::unique_ptr<std::uint8_t[]> expanded = expansion.TakeBytes();
+    return std::vector<std::uint8_t>(expanded.get(), expanded.get() + expansion.GetUnpackedSize());
+}
+
 }  // namespace
+
+TEST(ZlibBlockExpansion, GivesInAnySharesWhatAWholeReadGives) {
+    const std::vector<std::uint8_t> data = SomeData(300'000);
+    const std::vector<std::uint8_t> block = BlockOf(data);
+    for (const std::uint32_t share : {1u, 4093u, 65536u, 1u << 24}) {
+        const auto expanded = ExpandInShares(block, share);
+        ASSERT_TRUE(expanded.has_value()) << share;
+        EXPECT_EQ(*expanded, data) << share;
+    }
+    EXPECT_EQ(ExpandInShares(BlockOf({}), 4096), std::vector<std::uint8_t>{});
+}
+
+TEST(ZlibBlockExpansion, RefusesWhatAWholeReadRefuses) {
+    const std::vector<std::uint8_t> block = BlockOf(SomeData(100'000));
+    const auto withWord = [&](std::size_t at, std::int32_t change) {
+        std::vector<std::uint8_t> bytes = block;
+        const std::uint32_t value = U32At(std::string(bytes.begin(), bytes.end()), at) + change;
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+        return bytes;
+    };
+    std::vector<std::uint8_t> changedByte = block;
+    changedByte[block.size() / 2] ^= 0x5A;
+    std::vector<std::uint8_t> notBlock = block;
+    notBlock[0] = 2;
+    const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
+        {"stated one byte longer", withWord(5, 1)},
+        {"stated one byte shorter", withWord(5, -1)},
+        {"packed size past the end", withWord(1, 1)},
+        {"a packed byte changed", changedByte},
+        {"not a block", notBlock},
+        {"cut short", std::vector<std::uint8_t>(block.begin(), block.end() - 10)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        CFileBuf file;
+        OpenBytes(file, bytes);
+        std::unique_ptr<std::uint8_t[]> whole;
+        std::uint32_t size = 0;
+        ZlibCodec codec;
+        EXPECT_NE(codec.ReadCompressed(file, whole, size), CompressedBlockResult::kBlock) << what;
+        EXPECT_FALSE(ExpandInShares(bytes, 4096).has_value()) << what;
+    }
+}
 
 TEST(ZlibCodec, WritesAHeaderThenOneZlibStream) {
     CFileBuf file;

@@ -284,6 +284,71 @@ TEST_F(SequenceLibraryTest, ReleasedFramesAreReadBackWholeIntoTheSameFrames) {
     }
 }
 
+// Reads the entry in pieces and answers how many calls came before the last one.
+std::uint32_t ReadInPieces(CSequenceLibrary& library, std::uint32_t index) {
+    constexpr std::uint32_t kMostCalls = 1000;
+    std::uint32_t calls = 0;
+    while (!library.ReadWholeInPieces(index) && calls < kMostCalls)
+        ++calls;
+    EXPECT_LT(calls, kMostCalls);
+    return calls;
+}
+
+std::vector<std::vector<std::uint8_t>> ImagesOf(const CSequence& sequence) {
+    std::vector<std::vector<std::uint8_t>> images;
+    for (std::uint32_t i = 0; i < sequence.GetFrameCount(); ++i)
+        images.push_back(ImageOf(*sequence.GetFrame(i)));
+    return images;
+}
+
+TEST_F(SequenceLibraryTest, ReadingInPiecesGivesWhatAWholeReadGives) {
+    // A picture large enough for several shares, beside a small one.
+    WritePicture("Resources/-Ending/a.TGA", 500, 300);
+    WritePicture("Resources/-Ending/b.TGA", 12, 5);
+    std::vector<std::vector<std::uint8_t>> images;
+    {
+        CSequenceLibrary library;
+        library.SetPendingFolder(nullptr, "Resources", 0);
+        ASSERT_NE(library.GetByIndex(0), nullptr);
+        images = ImagesOf(*library.GetByIndex(0));
+        ASSERT_EQ(images.size(), 2u);
+    }
+    // An entry not loaded yet stays so until the last call, which loads it.
+    CSequenceLibrary library;
+    library.SetPendingFolder(nullptr, "Resources", 0);
+    EXPECT_FALSE(library.ReadWholeInPieces(0));
+    EXPECT_FALSE(library.IsItemLoaded(0));
+    EXPECT_GT(ReadInPieces(library, 0), 4u);
+    ASSERT_TRUE(library.IsReadWhole(0));
+    CSequence* sequence = library.GetByIndex(0);
+    EXPECT_EQ(ImagesOf(*sequence), images);
+
+    // Released frames come back into the same frames, and a read whole at once needs no call.
+    const CFrame* first = sequence->GetFrame(0);
+    ASSERT_TRUE(library.ReleaseFrames(0));
+    EXPECT_GT(ReadInPieces(library, 0), 4u);
+    EXPECT_EQ(sequence->GetFrame(0), first);
+    EXPECT_EQ(ImagesOf(*sequence), images);
+    EXPECT_TRUE(library.ReadWholeInPieces(0));
+}
+
+TEST_F(SequenceLibraryTest, ACacheWrittenWhileReadingInPiecesIsReadAsWritten) {
+    WritePicture("Resources/-Ending/a.TGA", 500, 300);
+    CSequenceLibrary library;
+    library.SetPendingFolder(nullptr, "Resources", 0);
+    CSequence* sequence = library.GetByIndex(0);
+    ASSERT_NE(sequence, nullptr);
+    ASSERT_TRUE(library.ReleaseFrames(0));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_FALSE(library.ReadWholeInPieces(0));
+    // Meanwhile the sequence is built again from another picture.
+    WritePicture("Resources/-Ending/a.TGA", 300, 200);
+    CSequence rebuilt;
+    ASSERT_TRUE(rebuilt.BuildFromSource("Resources", "Ending", nullptr));
+    (void)ReadInPieces(library, 0);
+    EXPECT_EQ(ImagesOf(*sequence), ImagesOf(rebuilt));
+}
+
 TEST_F(SequenceLibraryTest, OnlyWhatTheCacheCanGiveBackIsReleased) {
     WriteImage("Resources/-Glyph/a.TGA", 6, 6);
     WriteImage("Resources/-Other/a.TGA", 4, 4);
