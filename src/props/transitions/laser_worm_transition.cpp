@@ -579,7 +579,9 @@ void CABLaserWormTransition::PaintShape(const Shape2DPath& path, CFrameInterface
         paint.m_Coverage = coverage;
         (void)destination.DrawRenderable(paint);
     }
-    if (m_SearchedDestination == &destination)
+    // Frame B blended over a pixel leaves every channel between what it was and frame B's, so
+    // a row with no different pixel keeps none: only a colour can unsettle rows.
+    if (colour != nullptr && m_SearchedDestination == &destination)
         ForgetSettledRows(path);
 }
 
