@@ -266,6 +266,8 @@ void CABLaserWormTransition::ReleaseWorkingMemory() {
         std::vector<LaserTrailPiece>().swap(laser.pieces);
     std::vector<std::uint8_t>().swap(m_SettledRows);
     m_SearchedDestination = nullptr;
+    m_StrokePath = Shape2DPath();
+    m_StrokeCoverage = Shape2DCoverage();
 }
 
 bool CABLaserWormTransition::IsDone() const {
@@ -422,8 +424,11 @@ void CABLaserWormTransition::SettleNothing(const CFrameInterface& destination) {
     m_SettledRows.assign(destination.GetHeight(), 0);
 }
 
-void CABLaserWormTransition::ForgetSettledRows(const Shape2DPath& path) {
-    if (m_SettledRows.empty() || path.GetPointCount() == 0)
+void CABLaserWormTransition::RowsReachedBy(const Shape2DPath& path, std::int32_t& first,
+                                           std::int32_t& last) {
+    first = 0;
+    last = -1;
+    if (path.GetPointCount() == 0)
         return;
     float top = std::numeric_limits<float>::max();
     float bottom = std::numeric_limits<float>::lowest();
@@ -432,9 +437,14 @@ void CABLaserWormTransition::ForgetSettledRows(const Shape2DPath& path) {
         bottom = std::max(bottom, point.y);
     }
     // Anti-aliasing reaches a pixel beyond the outline.
+    first = TruncateToInt(std::floor(top)) - 1;
+    last = TruncateToInt(std::ceil(bottom)) + 1;
+}
+
+void CABLaserWormTransition::ForgetSettledRows(std::int32_t first, std::int32_t last) {
     const auto rows = static_cast<std::int32_t>(m_SettledRows.size());
-    const std::int32_t first = std::max(TruncateToInt(std::floor(top)) - 1, 0);
-    const std::int32_t last = std::min(TruncateToInt(std::ceil(bottom)) + 1, rows - 1);
+    first = std::max(first, 0);
+    last = std::min(last, rows - 1);
     for (std::int32_t row = first; row <= last; ++row)
         m_SettledRows[static_cast<std::size_t>(row)] = 0;
 }
@@ -564,23 +574,26 @@ bool CABLaserWormTransition::PixelMatches(FloatPoint point,
     return !PixelsDiffer(out.At(column, row), b.At(column, row));
 }
 
-void CABLaserWormTransition::PaintShape(const Shape2DPath& path, CFrameInterface& destination,
-                                        const ColorValue* colour, Shape2DCoverage* coverage) {
-    if (colour != nullptr) {
-        CShape2DFillRenderer fill;
-        fill.m_Path = &path;
-        fill.m_Color = *colour;
-        fill.m_Coverage = coverage;
-        (void)destination.DrawRenderable(fill);
-    } else {
-        CShape2DTexturedShapeRenderer paint;
-        paint.m_Path = &path;
-        paint.m_Texture = const_cast<CFrame*>(m_FrameB);
-        paint.m_Coverage = coverage;
-        (void)destination.DrawRenderable(paint);
-    }
+void CABLaserWormTransition::PaintFrameB(const Shape2DPath& path, CFrameInterface& destination,
+                                         Shape2DCoverage& coverage) {
+    CShape2DTexturedShapeRenderer paint;
+    paint.m_Path = &path;
+    paint.m_Texture = const_cast<CFrame*>(m_FrameB);
+    paint.m_Coverage = &coverage;
+    (void)destination.DrawRenderable(paint);
+    // Frame B blended over a pixel leaves every channel between what it was and frame B's, so
+    // a row with no different pixel keeps none: the rows found settled stay so.
+}
+
+void CABLaserWormTransition::PaintColour(const Shape2DPath& path, CFrameInterface& destination,
+                                         const ColorValue& colour, LaserTrailPiece& piece) {
+    CShape2DFillRenderer fill;
+    fill.m_Path = &path;
+    fill.m_Color = colour;
+    fill.m_Coverage = &piece.drawn;
+    (void)destination.DrawRenderable(fill);
     if (m_SearchedDestination == &destination)
-        ForgetSettledRows(path);
+        ForgetSettledRows(piece.drawnFirstRow, piece.drawnLastRow);
 }
 
 void CABLaserWormTransition::BurnToTarget(LaserWormLaser& laser, CFrameInterface& destination) {
@@ -588,7 +601,8 @@ void CABLaserWormTransition::BurnToTarget(LaserWormLaser& laser, CFrameInterface
     const FloatPoint from = laser.position;
     const FloatPoint to = laser.target;
     const FloatPoint along = Normalized(vec2::Sub(to, from));
-    Shape2DPath path;
+    Shape2DPath& path = m_StrokePath;
+    path.Clear();
     if (Length(vec2::Sub(to, from)) > 0) {
         // Square at the laser, round at the target.
         const FloatPoint side = SideOf(along);
@@ -602,7 +616,9 @@ void CABLaserWormTransition::BurnToTarget(LaserWormLaser& laser, CFrameInterface
     } else {
         Circle(path, to, radius);
     }
-    PaintShape(path, destination, nullptr);
+    // Painted through a coverage of its own, so that frame B is read straight from its rows.
+    m_StrokeCoverage.Clear();
+    PaintFrameB(path, destination, m_StrokeCoverage);
     laser.trail.push_back({to.x, to.y, 0});
 }
 
@@ -726,15 +742,16 @@ void CABLaserWormTransition::PaintTrail(LaserWormLaser& laser, CFrameInterface& 
             if (outline == nullptr)
                 outline = std::make_unique<Shape2DPath>();
             BuildTrailPiece(*outline, end, start, previous, point, next, halfWidth, extension);
+            if (!erase)
+                RowsReachedBy(*outline, piece.drawnFirstRow, piece.drawnLastRow);
             built = true;
         }
         const Shape2DPath& path = *outline;
         if (erase) {
-            PaintShape(path, destination, nullptr, &piece.erased);
+            PaintFrameB(path, destination, piece.erased);
         } else {
             const float ratio = m_TrailDuration > 0 ? trail[i].age / m_TrailDuration : 0;
-            const ColorValue colour = GetTrailColor(ratio);
-            PaintShape(path, destination, &colour, &piece.drawn);
+            PaintColour(path, destination, GetTrailColor(ratio), piece);
         }
         previousWasEnd = end;
     }

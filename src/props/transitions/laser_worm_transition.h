@@ -71,6 +71,9 @@ struct LaserTrailPiece {
     std::unique_ptr<Shape2DPath> erasedOutline;
     bool drawnOutlineBuilt = false;
     bool erasedOutlineBuilt = false;
+    // The rows of the frame that the drawn outline can reach, its anti-aliasing included.
+    std::int32_t drawnFirstRow = 0;
+    std::int32_t drawnLastRow = -1;
 };
 
 struct LaserWormLaser {
@@ -157,13 +160,17 @@ private:
     // Paints every piece of the trail, with its colour or with frame B, from the coverage kept
     // for the piece while it keeps its shape.
     void PaintTrail(LaserWormLaser& laser, CFrameInterface& destination, Paint paint);
-    // With a colour a solid fill, without one frame B; the coverage, when given, is kept for the
-    // next painting of the same path.
-    void PaintShape(const Shape2DPath& path, CFrameInterface& destination, const ColorValue* colour,
-                    Shape2DCoverage* coverage = nullptr);
+    // Frame B through the shape; the coverage is kept for the next painting of the same path.
+    void PaintFrameB(const Shape2DPath& path, CFrameInterface& destination,
+                     Shape2DCoverage& coverage);
+    // The piece's drawn outline filled with the colour, through the piece's drawn coverage.
+    void PaintColour(const Shape2DPath& path, CFrameInterface& destination,
+                     const ColorValue& colour, LaserTrailPiece& piece);
+    // The rows that a fill of the path can reach (none when last < first).
+    static void RowsReachedBy(const Shape2DPath& path, std::int32_t& first, std::int32_t& last);
     // Rows of the destination that have no different pixel left, as found by the searches
-    // since anything last painted over them.
-    void ForgetSettledRows(const Shape2DPath& path);
+    // since a colour was last painted over them.
+    void ForgetSettledRows(std::int32_t first, std::int32_t last);
     void SettleNothing(const CFrameInterface& destination);
 
     float m_FrameTime = 0;
@@ -183,4 +190,7 @@ private:
 
     std::vector<std::uint8_t> m_SettledRows;
     const CFrameInterface* m_SearchedDestination = nullptr;
+    // The outline and coverage of the latest burn stroke, kept for their storage.
+    Shape2DPath m_StrokePath;
+    Shape2DCoverage m_StrokeCoverage;
 };
