@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "foundation/math/rounding.h"
 #include "frames/rect_clipping.h"
@@ -61,6 +62,7 @@ CDirtyRectFrame::~CDirtyRectFrame() = default;
 
 void CDirtyRectFrame::Create(std::uint32_t width, std::uint32_t height,
                              std::uint32_t bitsPerPixel) {
+    m_WaitingErase = IRect{};
     CFrame::Create(width, height, bitsPerPixel);
     ResizeGrids();
     MarkWhole(kOwnAndCurrent);
@@ -74,6 +76,7 @@ void CDirtyRectFrame::ResizeGrids() {
     for (CDirtyTileGrid& grid : m_CopiedGrids)
         grid.SetSize(width, height);
     m_ScratchGrid.SetSize(width, height);
+    m_WaitingGrid.SetSize(width, height);
     m_OwnGrid.SetSize(width, height);
 }
 
@@ -168,6 +171,7 @@ void CDirtyRectFrame::GetDirtyRects(RectArray& out, std::uint32_t mask) const {
 }
 
 void CDirtyRectFrame::SetBackgroundFrame(const CFrameInterface* frame) {
+    FinishErase();
     m_BackgroundFrame = frame;
     MarkWhole(kOwnAndCurrent);
 }
@@ -204,6 +208,7 @@ void CDirtyRectFrame::EraseRun(const IRect& run, const IRect& drawable,
 }
 
 void CDirtyRectFrame::EraseWith(const CFrameInterface* background) {
+    FinishErase();
     if (!GetPixels())
         return;
     const IRect drawable = DrawablePixels();
@@ -212,6 +217,67 @@ void CDirtyRectFrame::EraseWith(const CFrameInterface* background) {
 
 void CDirtyRectFrame::EraseDirty() {
     EraseWith(m_BackgroundFrame);
+}
+
+void CDirtyRectFrame::EraseOutside(const IRect& drawable, const IRect& leftOut,
+                                   const CFrameInterface* background) {
+    m_OwnGrid.ForEachRun([&](const IRect& run) {
+        IRect inside;
+        if (!IntersectRects(inside, run, leftOut)) {
+            EraseRun(run, drawable, background);
+            return;
+        }
+        // What lies above, below, left and right of the left-out part.
+        EraseRun({run.left, run.top, run.right, inside.top}, drawable, background);
+        EraseRun({run.left, inside.bottom, run.right, run.bottom}, drawable, background);
+        EraseRun({run.left, inside.top, inside.left, inside.bottom}, drawable, background);
+        EraseRun({inside.right, inside.top, run.right, inside.bottom}, drawable, background);
+    });
+}
+
+void CDirtyRectFrame::EraseDirtyUnder(const IRect& area) {
+    FinishErase();
+    if (!GetPixels())
+        return;
+    const IRect drawable = DrawablePixels();
+    IRect waiting = ToPixels(area);
+    if (!IntersectRects(waiting, waiting, drawable)) {
+        EraseWith(m_BackgroundFrame);
+        return;
+    }
+    EraseOutside(drawable, waiting, m_BackgroundFrame);
+    m_WaitingGrid.CopyFrom(m_OwnGrid);
+    m_WaitingErase = waiting;
+    m_WaitingBackground = m_BackgroundFrame;
+}
+
+void CDirtyRectFrame::FinishErase() {
+    if (m_WaitingErase.IsEmpty())
+        return;
+    const IRect waiting = std::exchange(m_WaitingErase, IRect{});
+    if (!GetPixels())
+        return;
+    m_WaitingGrid.ForEachRun(
+        [&](const IRect& run) { EraseRun(run, waiting, m_WaitingBackground); });
+}
+
+bool CDirtyRectFrame::TouchesWaitingErase(const IRect& pixels) const {
+    IRect common;
+    return !m_WaitingErase.IsEmpty() && IntersectRects(common, pixels, m_WaitingErase);
+}
+
+void CDirtyRectFrame::FinishEraseIfTouched(const IRect& pixels) {
+    if (TouchesWaitingErase(pixels))
+        FinishErase();
+}
+
+bool CDirtyRectFrame::CoversWaitingErase(const CFrameInterface& source, const IRect& drawn,
+                                         const CBlitType& blitType) const {
+    if (m_DrawMode == DrawMode::kMarkOnly || source.IsCompressed() ||
+        blitType.GetFunction(source, *this) != &NormalBlit32To32)
+        return false;
+    return drawn.left <= m_WaitingErase.left && drawn.top <= m_WaitingErase.top &&
+           m_WaitingErase.right <= drawn.right && m_WaitingErase.bottom <= drawn.bottom;
 }
 
 void CDirtyRectFrame::EraseDirtyAndClear() {
@@ -237,6 +303,7 @@ void CDirtyRectFrame::ResetModesAndErase() {
 }
 
 void CDirtyRectFrame::CopyDirtyToFrame(CFrameInterface& destination, const CBlitType& blitType) {
+    FinishErase();
     const ScreenBrightnessHooks& hooks = GetScreenBrightnessHooks();
     if (hooks.IsScreen(destination)) {
         const float brightness = hooks.GetEffectiveBrightness();
@@ -261,6 +328,7 @@ void CDirtyRectFrame::CopyDirtyToFrame(CFrameInterface& destination, const CBlit
 }
 
 void CDirtyRectFrame::ClearRectDirty(const IRect& rect) {
+    FinishErase();
     MarkPixels(kOwnAndCurrent, ToPixels(rect));
     CFrame::ClearRect(rect);
 }
@@ -288,6 +356,13 @@ void CDirtyRectFrame::BlitUnclipped(const CFrameInterface& source, const IRect& 
     IRect drawn = destinationRect;
     if (!ClipBlitRects(PixelArea(*this), drawnSource, drawn))
         return;
+    if (TouchesWaitingErase(drawn)) {
+        // In both drawing modes the copy replaces every pixel of the waiting area that is dirty.
+        if (CoversWaitingErase(source, drawn, blitType))
+            m_WaitingErase = IRect{};
+        else if (m_DrawMode != DrawMode::kMarkOnly)
+            FinishErase();
+    }
     if (m_DrawMode == DrawMode::kDrawAndMark) {
         CFrame::BlitUnclipped(source, drawnSource, drawn, blitType);
     } else if (m_DrawMode == DrawMode::kDirtyOnly) {
@@ -303,6 +378,8 @@ void CDirtyRectFrame::BlitUnclipped(const CFrameInterface& source, const IRect& 
 
 void CDirtyRectFrame::FillRect(const IRect& rect, ColorValue colour) {
     const IRect normalized = NormalizedRect(rect);
+    if (m_DrawMode != DrawMode::kMarkOnly)
+        FinishEraseIfTouched(ToPixels(normalized));
     if (m_DrawMode == DrawMode::kDrawAndMark) {
         CFrame::FillRect(normalized, colour);
     } else if (m_DrawMode == DrawMode::kDirtyOnly) {
@@ -346,6 +423,7 @@ bool CDirtyRectFrame::DrawRenderableInDirtyRuns(CRenderableObject& renderable) {
         });
     };
     eachClip([&](const IRect& clip) {
+        FinishEraseIfTouched(ToPixels(clip));
         if (count < clips.size())
             clips[count++] = clip;
         else
@@ -372,6 +450,7 @@ bool CDirtyRectFrame::DrawRenderable(CRenderableObject& renderable) {
         break;
     }
     case DrawMode::kDrawAndMark:
+        FinishErase();
         CFrame::DrawRenderable(renderable);
         break;
     case DrawMode::kDirtyOnly:
@@ -390,17 +469,30 @@ bool CDirtyRectFrame::MarkAffectedArea(const IRect& affected) {
 }
 
 void CDirtyRectFrame::Fill(ColorValue colour) {
+    FinishErase();
     CFrame::Fill(colour);
     MarkWhole(kOwnAndCurrent);
 }
 
+void CDirtyRectFrame::FillBytes(std::uint8_t value) {
+    FinishErase();
+    CFrame::FillBytes(value);
+}
+
+void CDirtyRectFrame::ClearRect(const IRect& rect) {
+    FinishErase();
+    CFrame::ClearRect(rect);
+}
+
 std::uint8_t* CDirtyRectFrame::GetPixelsForWrite(const IRect& rect) {
+    FinishErase();
     MarkPixels(m_DirtyTargets, ToPixels(rect));
     return GetPixels();
 }
 
 void CDirtyRectFrame::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                                ColorValue colour) {
+    FinishErase();
     CFrame::DrawLine(x1, y1, x2, y2, colour);
     const IRect box{std::min(x1, x2), std::min(y1, y2),
                     Saturate(static_cast<std::int64_t>(std::max(x1, x2)) + 1),
@@ -410,8 +502,10 @@ void CDirtyRectFrame::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2
 
 void CDirtyRectFrame::DrawSmoothLine(float x1, float y1, float x2, float y2, ColorValue colour,
                                      float width) {
-    if (m_DrawMode != DrawMode::kMarkOnly)
+    if (m_DrawMode != DrawMode::kMarkOnly) {
+        FinishErase();
         CFrame::DrawSmoothLine(x1, y1, x2, y2, colour, width);
+    }
     // A pixel of margin on every side holds the anti-aliased fringe; the width does not widen it.
     const IRect box{FloorToInt(std::min(x1, x2)) - 1, FloorToInt(std::min(y1, y2)) - 1,
                     CeilToInt(std::max(x1, x2) + 1) + 1, CeilToInt(std::max(y1, y2) + 1) + 1};
@@ -419,6 +513,7 @@ void CDirtyRectFrame::DrawSmoothLine(float x1, float y1, float x2, float y2, Col
 }
 
 void CDirtyRectFrame::SetPixel(std::int32_t x, std::int32_t y, ColorValue colour) {
+    FinishErase();
     CFrame::SetPixel(x, y, colour);
     const IRect pixel{x, y, Saturate(static_cast<std::int64_t>(x) + 1),
                       Saturate(static_cast<std::int64_t>(y) + 1)};
@@ -426,6 +521,7 @@ void CDirtyRectFrame::SetPixel(std::int32_t x, std::int32_t y, ColorValue colour
 }
 
 void CDirtyRectFrame::ApplyRemapTable(const IRect& rect, const Palette& table) {
+    FinishErase();
     CFrame::ApplyRemapTable(rect, table);
     MarkPixels(kOwnAndCurrent, ToPixels(rect));
 }

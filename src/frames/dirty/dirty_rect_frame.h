@@ -90,7 +90,10 @@ public:
     // Appends the dirty runs of the selected grids in frame coordinates, once per grid, in the
     // order own grid, current buffer grid, every buffer grid. The array is not emptied first.
     void GetDirtyRects(RectArray& out, std::uint32_t mask) const;
-    void ClearOwnDirty() { m_OwnGrid.ClearAll(); }
+    void ClearOwnDirty() {
+        FinishErase();
+        m_OwnGrid.ClearAll();
+    }
 
     // --- Erasing ----------------------------------------------------------------------------
     // The frame erasing restores from (not owned; null erases to the background colour). Setting
@@ -114,6 +117,13 @@ public:
     void EraseFrom(const CFrameInterface& frame);
     // Draw mode 1, dirty targets own grid and current buffer, then EraseDirty.
     void ResetModesAndErase();
+    // EraseDirty, but inside the area (frame coordinates) the dirty runs are left as they are
+    // until something draws over them: a plain 32-bit copy that replaces every pixel of the
+    // whole area (a cached picture drawn over it) makes their erasing needless; any other drawing
+    // that may touch them, and FinishErase, erases them first. The picture is the same either way.
+    void EraseDirtyUnder(const IRect& area);
+    // Erases what EraseDirtyUnder left waiting, if anything.
+    void FinishErase();
 
     // Copies to the destination what the current display buffer still lacks (its buffer grid
     // together with what it received at its last copy), then records that as copied and cleans
@@ -134,6 +144,8 @@ public:
     // EraseDirtyAndClear: the frame's picture goes back to its background.
     void Clear() override;
     void Fill(ColorValue colour) override;
+    void FillBytes(std::uint8_t value) override;
+    void ClearRect(const IRect& rect) override;
     void FillRect(const IRect& rect, ColorValue colour) override;
     std::uint8_t* GetPixelsForWrite(const IRect& rect) override;
     IRect GetRect() const override;
@@ -173,6 +185,16 @@ private:
     void ForEachDirtyRunOver(const IRect& pixels, Draw&& draw) const;
     void EraseRun(const IRect& run, const IRect& drawable, const CFrameInterface* background);
     void EraseWith(const CFrameInterface* background);
+    // The runs of the own grid inside the drawable pixels, those inside the left-out rectangle
+    // (pixels) cut away.
+    void EraseOutside(const IRect& drawable, const IRect& leftOut,
+                      const CFrameInterface* background);
+    // Whether drawing over the pixel rectangle must erase the waiting area first.
+    bool TouchesWaitingErase(const IRect& pixels) const;
+    void FinishEraseIfTouched(const IRect& pixels);
+    // Whether the blit replaces every pixel of the waiting area, reading none of them.
+    bool CoversWaitingErase(const CFrameInterface& source, const IRect& drawn,
+                            const CBlitType& blitType) const;
     bool DrawRenderableInDirtyRuns(CRenderableObject& renderable);
     void ResizeGrids();
 
@@ -186,6 +208,11 @@ private:
     CDirtyTileGrid m_OwnGrid;
     CDirtyTileGrid m_ScratchGrid;
     const IRect* m_BoundsOverride = nullptr;
+    // The area (pixels) whose erasing waits, empty when none does, and what it erases from.
+    IRect m_WaitingErase{};
+    // The own grid as it was when the erase was put off: later marks were not there to erase.
+    CDirtyTileGrid m_WaitingGrid;
+    const CFrameInterface* m_WaitingBackground = nullptr;
     DrawMode m_DrawMode = DrawMode::kDrawAndMark;
     std::uint32_t m_DirtyTargets = kOwnAndCurrent;
 };

@@ -315,6 +315,14 @@ void CPropParvelLevel::DrawGlyphBackground(std::uint32_t glyph) {
     DrawBoardSequence(proxy);
 }
 
+IRect CPropParvelLevel::GetCachedBoardArea() const {
+    IRect area;
+    if (!m_IsPlayMode || m_CachedFrame == nullptr ||
+        !IntersectRects(area, GetBoardRect(), m_CachedFrame->GetRect()))
+        return {};
+    return area;
+}
+
 CDirtyRectFrame* CPropParvelLevel::GetCachedBoardFrame() {
     if (m_CachedFrame == nullptr) {
         m_CachedFrame = TakeBoardFrame(static_cast<std::uint32_t>(GetBoardSize().x),

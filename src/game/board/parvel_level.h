@@ -144,6 +144,9 @@ public:
     // that the screen redraws only that. The level's draw then shows the board without drawing
     // them again.
     void DrawTransitionsBeforeScreen();
+    // Where the level's draw copies its cached board onto the screen (frame coordinates): the
+    // board rectangle within the cached frame; empty outside play or before the frame exists.
+    IRect GetCachedBoardArea() const;
     void ResetCachedFrame();
     void CopySecondFrameIntoCachedFrame();
     void PrepareNextGlyphFrame();

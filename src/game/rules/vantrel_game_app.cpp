@@ -326,20 +326,27 @@ void CVantrelGameApp::DrawFrame(CDirtyRectFrame& frame) {
     // In play, props mark what they change themselves, and only dirty cells are drawn.
     const bool playDrawing = CParvelGameManager::Get().IsGlobalPlayFlagOn();
     // The board's transitions mark what they change as they draw, so they draw before the erase.
-    if (CPropParvelLevel* level = CParvelGameManager::Get().GetLevel())
+    CPropParvelLevel* level = CParvelGameManager::Get().GetLevel();
+    if (level != nullptr)
         level->DrawTransitionsBeforeScreen();
+    const bool editorOpen = GetPlayfieldHooks().IsLevelEditorOpen();
     {
         ProfileZoneScope zone(EraseDirtyRectsZone());
-        frame.EraseDirty();
+        // In play the cached board is copied over its area; erasing there waits to see whether
+        // it is, and is left out when it is.
+        if (playDrawing && !editorOpen && level != nullptr)
+            frame.EraseDirtyUnder(level->GetCachedBoardArea());
+        else
+            frame.EraseDirty();
         if (!playDrawing)
             frame.ClearOwnDirty();
     }
-    const bool editorOpen = GetPlayfieldHooks().IsLevelEditorOpen();
     if (playDrawing && !editorOpen) {
         frame.SetDrawMode(CDirtyRectFrame::DrawMode::kDirtyOnly);
         (void)frame.SetDirtyTargets(0);
     }
     GetPlayfieldStack().Draw();
+    frame.FinishErase();
     frame.SetDrawMode(CDirtyRectFrame::DrawMode::kDrawAndMark);
     (void)frame.SetDirtyTargets(CDirtyRectFrame::kOwnAndCurrent);
     if (playDrawing)

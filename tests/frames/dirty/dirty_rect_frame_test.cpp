@@ -301,3 +301,96 @@ TEST_F(DirtyRectFrame, ABrightnessChangeSendsEachBufferTheWholePictureOnce) {
     frame.CopyDirtyToFrame(screen, NormalBlitType);
     EXPECT_TRUE(screen.copies.empty());
 }
+
+// An erase put off under an area gives the picture of the erase done at once, whatever is drawn
+// next: the put-off part may be left out only under a plain copy over the whole of it.
+TEST_F(DirtyRectFrame, AnEraseLeftForACopyOverItShowsWhatTheWholeEraseShows) {
+    CFrame background;
+    background.Create(128, 96, 32);
+    for (std::int32_t y = 0; y < 96; ++y)
+        for (std::int32_t x = 0; x < 128; ++x)
+            background.SetPixel(x, y, ColorValue(x * 2, y * 2, 40));
+    CFrame board;  // the size of the area
+    board.Create(60, 40, 32);
+    board.Fill(ColorValue(0, 180, 0, 255));
+    CFrame board24;
+    board24.Create(60, 40, 24);
+    board24.Fill(ColorValue(0, 0, 180));
+    const IRect area{23, 23, 83, 63};  // frame coordinates, origin (3, 3)
+    // Drawn as a sprite, the board's clear middle leaves what lies under it.
+    const CBlitType& blend = *FindBlitType("Transparent Mask");
+    for (std::uint32_t y = 10; y < 30; ++y)
+        std::memset(board.GetPixels() + (y * board.GetPitch() + 20) * 4, 0, 20 * 4);
+
+    struct Case {
+        const char* name;
+        void (*draw)(CDirtyRectFrame&, const CFrame&, const CFrame&, const CBlitType&);
+    };
+    const Case cases[] = {
+        {"nothing drawn", [](CDirtyRectFrame&, const CFrame&, const CFrame&, const CBlitType&) {}},
+        {"the copy over all of it", [](CDirtyRectFrame& f, const CFrame& b, const CFrame&,
+                                       const CBlitType&) { f.BlitAt(b, 23, 23, NormalBlitType); }},
+        {"the copy moved", [](CDirtyRectFrame& f, const CFrame& b, const CFrame&,
+                              const CBlitType&) { f.BlitAt(b, 25, 21, NormalBlitType); }},
+        {"the copy cut",
+         [](CDirtyRectFrame& f, const CFrame& b, const CFrame&, const CBlitType&) {
+             f.BlitAtClipped(b, 23, 23, IRect{23, 23, 82, 63}, NormalBlitType);
+         }},
+        {"a sprite over all of it", [](CDirtyRectFrame& f, const CFrame& b, const CFrame&,
+                                       const CBlitType& blend) { f.BlitAt(b, 23, 23, blend); }},
+        {"a copy that converts", [](CDirtyRectFrame& f, const CFrame&, const CFrame& b24,
+                                    const CBlitType&) { f.BlitAt(b24, 23, 23, NormalBlitType); }},
+        {"the copy only marked",
+         [](CDirtyRectFrame& f, const CFrame& b, const CFrame&, const CBlitType&) {
+             f.SetDrawMode(Mode::kMarkOnly);
+             f.BlitAt(b, 23, 23, NormalBlitType);
+             f.SetDrawMode(Mode::kDirtyOnly);
+         }},
+        {"a fill into it",
+         [](CDirtyRectFrame& f, const CFrame&, const CFrame&, const CBlitType&) {
+             f.FillRect({10, 30, 40, 34}, kRed);
+         }},
+        {"a renderable into it",
+         [](CDirtyRectFrame& f, const CFrame&, const CFrame&, const CBlitType&) {
+             RectRenderable box(70, 50, 30, 30, kRed);
+             f.DrawRenderable(box);
+         }},
+        {"the copy, then a sprite over it",
+         [](CDirtyRectFrame& f, const CFrame& b, const CFrame&, const CBlitType& blend) {
+             f.BlitAt(b, 23, 23, NormalBlitType);
+             f.BlitAt(b, 30, 30, blend);
+         }},
+        {"marks after the erase, then nothing",
+         [](CDirtyRectFrame& f, const CFrame&, const CFrame&, const CBlitType&) {
+             f.MarkDirty(CDirtyRectFrame::kOwnGrid, IRect{40, 50, 60, 60});
+         }},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> pictures[2];
+        for (int putOff = 0; putOff < 2; ++putOff) {
+            CDirtyRectFrame frame;
+            MakeClean(frame, 3, 3);
+            frame.Fill(ColorValue(9, 9, 9));
+            frame.SetBackgroundFrame(&background);
+            frame.ClearOwnDirty();
+            // Dirty over the area's upper half.
+            frame.MarkDirty(CDirtyRectFrame::kOwnGrid, IRect{3, 13, 131, 43});
+            frame.SetDrawMode(Mode::kDirtyOnly);
+            frame.SetDirtyTargets(0);
+            if (putOff)
+                frame.EraseDirtyUnder(area);
+            else
+                frame.EraseDirty();
+            // Outside the area the erase is done at once; inside it waits.
+            EXPECT_EQ(frame.GetPixel(10, 20), background.GetPixel(7, 17)) << c.name;
+            EXPECT_EQ(frame.GetPixel(30, 30),
+                      putOff ? ColorValue(9, 9, 9).GetPixel32() : background.GetPixel(27, 27))
+                << c.name;
+            c.draw(frame, board, board24, blend);
+            frame.FinishErase();
+            const std::uint8_t* pixels = frame.GetPixels();
+            pictures[putOff].assign(pixels, pixels + frame.GetPitch() * frame.GetHeight() * 4);
+        }
+        EXPECT_EQ(pictures[0], pictures[1]) << c.name;
+    }
+}
