@@ -128,9 +128,9 @@ void MakeOpaque(CFrame& frame) {
     if (pixels == nullptr || frame.GetBitsPerPixel() != 32)
         return;
     constexpr std::uint32_t kOpaque = 0xFF000000;
-    const std::uint32_t pitch = frame.GetPitch();
+    const auto rowBytes = static_cast<std::size_t>(frame.RowBytes());
     for (std::uint32_t y = 0; y < frame.GetHeight(); ++y) {
-        std::uint8_t* row = pixels + static_cast<std::size_t>(y) * pitch;
+        std::uint8_t* row = pixels + static_cast<std::size_t>(y) * rowBytes;
         // A word at a time: the alpha is the pixel word's top byte.
         for (std::uint32_t x = 0; x < frame.GetWidth(); ++x) {
             std::uint32_t pixel;

@@ -717,6 +717,32 @@ TEST_F(LevelTest, DrawsTheBoardWithPlacedPiecesFromItsCachedFrame) {
     EXPECT_FALSE(fixtures::WritePicture(screen.Screen(), "level_with_pieces").empty());
 }
 
+// The snapshot a completion starts its reveal from is opaque in every row, whatever the cached
+// board's alpha bytes; the scroll's snapshot keeps them.
+TEST_F(LevelTest, AnOpaqueSnapshotHasEveryAlphaByteSetAndAPlainOneKeepsThem) {
+    AddGlyph({kSquares[0], kSquares[1], kSquares[2]});
+    m_Board.ResetForNewAttempt();
+    m_Board.UpdateCachedFrame(kStep);
+    CDirtyRectFrame& cached = *m_Board.GetCachedBoardFrame();
+    for (std::uint32_t y = 0; y < cached.GetHeight(); ++y)
+        for (std::uint32_t x = 0; x < cached.GetWidth(); ++x)
+            cached.PixelAddress(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y))[3] =
+                0x40;
+    const auto alphasAre = [](const CFrame& frame, std::uint8_t alpha) {
+        for (std::uint32_t y = 0; y < frame.GetHeight(); ++y)
+            for (std::uint32_t x = 0; x < frame.GetWidth(); ++x)
+                if (frame.PixelAddress(static_cast<std::int32_t>(x),
+                                       static_cast<std::int32_t>(y))[3] != alpha)
+                    return false;
+        return true;
+    };
+    const CFrame* opaque = m_Board.MakeSnapshot(true);
+    ASSERT_NE(opaque, nullptr);
+    EXPECT_EQ(opaque->GetHeight(), 477u);
+    EXPECT_TRUE(alphasAre(*opaque, 0xFF));
+    EXPECT_TRUE(alphasAre(*m_Board.MakeSnapshot(false), 0x40));
+}
+
 // A glyph's board props stand where they stand in the glyph editor and in its revealed picture:
 // relative to the board's top left corner, wherever the level prop lies.
 TEST_F(LevelTest, AGlyphsBoardPropsStandRelativeToTheBoard) {
