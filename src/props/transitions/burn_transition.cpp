@@ -915,8 +915,8 @@ void CABBurnTransition::BurnStep() {
                      m_BurnMap.size(),
                      m_Width,
                      m_Height,
-                     &m_NearUnburnt[static_cast<std::size_t>(y) *
-                                    static_cast<std::size_t>(m_WideGroupsPerRow)]};
+                     m_NearUnburnt.data() + static_cast<std::size_t>(y) *
+                                                static_cast<std::size_t>(m_WideGroupsPerRow)};
             // The groups of 32 keep their columns from step to step.
             x = walked.begin / kWideGroup * kWideGroup;
             bool burned = false;
