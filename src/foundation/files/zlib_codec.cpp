@@ -19,6 +19,29 @@ std::unique_ptr<std::uint8_t[]> Allocate(std::uint32_t size) {
     return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[size + 1u]);
 }
 
+// Reads a compressed block's marker and sizes and checks them against the file: the packed
+// bytes must lie within it and the stated size within what they can expand to. The file is left
+// at the packed bytes.
+CompressedBlockResult ReadBlockHeader(CFileBuf& file, std::uint32_t& packedSize,
+                                      std::uint32_t& stated) {
+    std::uint8_t marker = 0;
+    if (file.Read(&marker, 1) != 1 || marker != kCompressedBlockMarker)
+        return CompressedBlockResult::kNotBlock;
+    std::uint8_t header[8];
+    if (file.Read(header, sizeof header) != sizeof header)
+        return CompressedBlockResult::kDamaged;
+    packedSize =
+        header[0] | header[1] << 8 | header[2] << 16 | static_cast<std::uint32_t>(header[3]) << 24;
+    stated =
+        header[4] | header[5] << 8 | header[6] << 16 | static_cast<std::uint32_t>(header[7]) << 24;
+    const std::uint32_t position = file.Tell();
+    const std::uint32_t size = file.GetSize();
+    if (position > size || packedSize > size - position ||
+        stated > packedSize * kMaxExpansionRatio + kMaxExpansionSlack)
+        return CompressedBlockResult::kDamaged;
+    return CompressedBlockResult::kBlock;
+}
+
 }  // namespace
 
 bool IsZlibFailure(int code) {
@@ -64,23 +87,11 @@ CompressedBlockResult ZlibCodec::ReadCompressed(CFileBuf& file,
                                                 std::unique_ptr<std::uint8_t[]>& out,
                                                 std::uint32_t& unpackedSize) {
     out.reset();
-    std::uint8_t marker = 0;
-    if (file.Read(&marker, 1) != 1 || marker != kCompressedBlockMarker)
-        return CompressedBlockResult::kNotBlock;
-
-    std::uint8_t header[8];
-    if (file.Read(header, sizeof header) != sizeof header)
-        return CompressedBlockResult::kDamaged;
-    const std::uint32_t packedSize =
-        header[0] | header[1] << 8 | header[2] << 16 | static_cast<std::uint32_t>(header[3]) << 24;
-    const std::uint32_t stated =
-        header[4] | header[5] << 8 | header[6] << 16 | static_cast<std::uint32_t>(header[7]) << 24;
-    const std::uint32_t position = file.Tell();
-    const std::uint32_t size = file.GetSize();
-    if (position > size || packedSize > size - position)
-        return CompressedBlockResult::kDamaged;
-    if (stated > packedSize * kMaxExpansionRatio + kMaxExpansionSlack)
-        return CompressedBlockResult::kDamaged;
+    std::uint32_t packedSize = 0;
+    std::uint32_t stated = 0;
+    if (const CompressedBlockResult header = ReadBlockHeader(file, packedSize, stated);
+        header != CompressedBlockResult::kBlock)
+        return header;
 
     std::unique_ptr<std::uint8_t[]> packed = Allocate(packedSize);
     if (!packed || file.Read(packed.get(), packedSize) != packedSize)
@@ -112,21 +123,11 @@ CompressedBlockResult ZlibBlockExpansion::Begin(CFileBuf& file) {
     m_Stated = m_Produced = 0;
     m_Ended = false;
     m_Failed = true;
-    std::uint8_t marker = 0;
-    if (file.Read(&marker, 1) != 1 || marker != kCompressedBlockMarker)
-        return CompressedBlockResult::kNotBlock;
-    std::uint8_t header[8];
-    if (file.Read(header, sizeof header) != sizeof header)
-        return CompressedBlockResult::kDamaged;
-    const std::uint32_t packedSize =
-        header[0] | header[1] << 8 | header[2] << 16 | static_cast<std::uint32_t>(header[3]) << 24;
-    const std::uint32_t stated =
-        header[4] | header[5] << 8 | header[6] << 16 | static_cast<std::uint32_t>(header[7]) << 24;
-    const std::uint32_t position = file.Tell();
-    const std::uint32_t size = file.GetSize();
-    if (position > size || packedSize > size - position ||
-        stated > packedSize * kMaxExpansionRatio + kMaxExpansionSlack)
-        return CompressedBlockResult::kDamaged;
+    std::uint32_t packedSize = 0;
+    std::uint32_t stated = 0;
+    if (const CompressedBlockResult header = ReadBlockHeader(file, packedSize, stated);
+        header != CompressedBlockResult::kBlock)
+        return header;
     const std::uint8_t* packed = file.HasMemoryImage() ? file.MapBytes(packedSize) : nullptr;
     if (packed == nullptr) {
         m_Packed = Allocate(packedSize);
