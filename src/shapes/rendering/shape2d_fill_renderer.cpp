@@ -5,11 +5,14 @@
 #include <agg_renderer_scanline.h>
 #include <agg_scanline_u.h>
 
+#include <span>
 #include <type_traits>
+#include <vector>
 
 #include "foundation/profiling/profile_zone.h"
 #include "objects/reflection/class_registration.h"
 #include "shapes/paths/shape2d_path.h"
+#include "shapes/rendering/clip_boxes_base.h"
 #include "shapes/rendering/coverage_scanlines.h"
 #include "shapes/rendering/rendering_buffer_property.h"
 #include "shapes/rendering/shape_placement.h"
@@ -34,49 +37,80 @@ FillState& GetFillState() {
 
 template <class Mode, class Scanlines>
 void FillWith(Scanlines& scanlines, agg::scanline_u8& scanline, AggRenderingBuffer& buffer,
-              const CRenderableObject& renderable, const CFrameInterface& frame) {
+              const CRenderableObject& renderable, const CFrameInterface& frame,
+              std::span<const IRect> clips) {
+    using Base = agg::renderer_base<SolidPixelFormat<Mode>>;
     SolidPixelFormat<Mode> format(buffer);
-    agg::renderer_base<SolidPixelFormat<Mode>> base(format);
-    ShapePlacement::SetClipBox(base, renderable, frame);
+    const agg::rgba8 colour = ShapePlacement::SolidColour(renderable);
+    static std::vector<Base> boxes;
+    if (clips.empty()) {
+        boxes.assign(1, Base(format));
+        ShapePlacement::SetClipBox(boxes[0], renderable, frame);
+    } else {
+        MakeClipBoxes(boxes, format, clips, frame);
+    }
     if constexpr (std::is_same_v<Scanlines, CoverageScanlines>) {
-        // A kept coverage's spans go to the pixels as they are, cut to the clip box.
-        const agg::rgba8 colour = ShapePlacement::SolidColour(renderable);
-        ForEachClippedSpan(
-            scanlines.GetCoverage(), base,
-            [&](std::int32_t x, std::int32_t y, unsigned len, const agg::int8u* covers) {
-                format.blend_solid_hspan(x, y, len, colour, covers);
-            });
+        // A kept coverage's spans go to the pixels as they are, cut to each clip box.
+        for (const Base& base : boxes)
+            ForEachClippedSpan(
+                scanlines.GetCoverage(), base,
+                [&](std::int32_t x, std::int32_t y, unsigned len, const agg::int8u* covers) {
+                    format.blend_solid_hspan(x, y, len, colour, covers);
+                });
         return;
     }
-    agg::renderer_scanline_aa_solid<agg::renderer_base<SolidPixelFormat<Mode>>> solid(base);
-    solid.color(ShapePlacement::SolidColour(renderable));
+    if (boxes.size() == 1) {
+        agg::renderer_scanline_aa_solid<Base> solid(boxes[0]);
+        solid.color(colour);
+        agg::render_scanlines(scanlines, scanline, solid);
+        return;
+    }
+    ClipBoxesBase<Base> base(boxes);
+    agg::renderer_scanline_aa_solid<ClipBoxesBase<Base>> solid(base);
+    solid.color(colour);
     agg::render_scanlines(scanlines, scanline, solid);
 }
 
-// Fills from the scanlines (the rasteriser, or a kept coverage) in the mode the flags choose.
+// Fills from the scanlines (the rasteriser, or a kept coverage) in the mode the flags choose,
+// through the renderable's own clip, or through each of the clips given.
 template <class Scanlines>
 void FillInMode(Scanlines& scanlines, agg::scanline_u8& scanline,
-                const CRenderableObject& renderable, CFrameInterface& frame) {
+                const CRenderableObject& renderable, CFrameInterface& frame,
+                std::span<const IRect> clips) {
     AggRenderingBuffer& buffer = GetAggRenderingBuffer(frame).GetBuffer();
     constexpr std::uint32_t kAdditive = CRenderableObject::kAdditive;
     constexpr std::uint32_t kKeepDestinationAlpha = CRenderableObject::kKeepDestinationAlpha;
     switch (renderable.m_Flags & (kAdditive | kKeepDestinationAlpha)) {
     case kAdditive | kKeepDestinationAlpha:
-        return FillWith<SolidBlending::AddKeepAlpha>(scanlines, scanline, buffer, renderable,
-                                                     frame);
+        return FillWith<SolidBlending::AddKeepAlpha>(scanlines, scanline, buffer, renderable, frame,
+                                                     clips);
     case kKeepDestinationAlpha:
         return FillWith<SolidBlending::BlendKeepAlpha>(scanlines, scanline, buffer, renderable,
-                                                       frame);
+                                                       frame, clips);
     case kAdditive:
-        return FillWith<SolidBlending::Add>(scanlines, scanline, buffer, renderable, frame);
+        return FillWith<SolidBlending::Add>(scanlines, scanline, buffer, renderable, frame, clips);
     default:
-        return FillWith<SolidBlending::Blend>(scanlines, scanline, buffer, renderable, frame);
+        return FillWith<SolidBlending::Blend>(scanlines, scanline, buffer, renderable, frame,
+                                              clips);
     }
 }
 
 }  // namespace
 
 bool CShape2DFillRenderer::Render(CFrameInterface& frame) {
+    return RenderFill(frame, {});
+}
+
+bool CShape2DFillRenderer::RenderInClips(CFrameInterface& frame, std::span<const IRect> clips) {
+    if (clips.empty())
+        return false;
+    m_UseClipRect = 1;
+    m_ClipRect = clips.back();
+    (void)RenderFill(frame, clips);
+    return true;
+}
+
+bool CShape2DFillRenderer::RenderFill(CFrameInterface& frame, std::span<const IRect> clips) {
     if (!m_Path || m_Path->GetCommandCount() == 0)
         return false;
     static ProfileZone zone("CShape2DFill_Render");
@@ -88,7 +122,7 @@ bool CShape2DFillRenderer::Render(CFrameInterface& frame) {
         m_AffectedRect = ShapePlacement::ClippedToRenderable(m_Coverage->GetBounds(), *this);
         if (drawable) {
             CoverageScanlines kept(*m_Coverage);
-            FillInMode(kept, state.scanline, *this, frame);
+            FillInMode(kept, state.scanline, *this, frame, clips);
         }
         zone.End();
         return true;
@@ -106,9 +140,9 @@ bool CShape2DFillRenderer::Render(CFrameInterface& frame) {
         if (m_Coverage != nullptr) {
             RecordCoverage(*m_Coverage, placement, bounds, state.rasterizer, state.scanline);
             CoverageScanlines kept(*m_Coverage);
-            FillInMode(kept, state.scanline, *this, frame);
+            FillInMode(kept, state.scanline, *this, frame, clips);
         } else {
-            FillInMode(state.rasterizer, state.scanline, *this, frame);
+            FillInMode(state.rasterizer, state.scanline, *this, frame, clips);
         }
     }
     zone.End();

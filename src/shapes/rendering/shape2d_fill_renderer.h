@@ -17,9 +17,15 @@ class CShape2DFillRenderer : public CRenderableObject {
 public:
     // False without a path or with a path of no commands; true otherwise, also with m_Draw 0.
     bool Render(CFrameInterface& frame) override;
+    // Rasterises the path once and blends it through every clip.
+    bool RenderInClips(CFrameInterface& frame, std::span<const IRect> clips) override;
 
     const Shape2DPath* m_Path = nullptr;
     // Borrowed, optional: keeps the path's coverage, so that drawing the same path at the same
     // place again blends without rasterising (see shape2d_coverage.h).
     Shape2DCoverage* m_Coverage = nullptr;
+
+private:
+    // Render through the renderable's own clip (no clips given) or through each clip given.
+    bool RenderFill(CFrameInterface& frame, std::span<const IRect> clips);
 };

@@ -15,7 +15,13 @@ class CShape2DOutlineRenderer : public CRenderableObject {
 public:
     // False for a width of 0 or less, without a path or with a path of no points.
     bool Render(CFrameInterface& frame) override;
+    // Strokes the path once and blends it through every clip.
+    bool RenderInClips(CFrameInterface& frame, std::span<const IRect> clips) override;
 
     const Shape2DPath* m_Path = nullptr;
     float m_Width = 1.0f;  // pixels
+
+private:
+    // Strokes through the renderable's own clip (no clips given) or through each clip given.
+    bool RenderStroke(CFrameInterface& frame, std::span<const IRect> clips);
 };

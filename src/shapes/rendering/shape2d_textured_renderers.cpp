@@ -24,6 +24,7 @@
 #include "pixels/normal_blit_type.h"
 #include "shapes/blending/tinted_pixel_format.h"
 #include "shapes/paths/shape2d_path.h"
+#include "shapes/rendering/clip_boxes_base.h"
 #include "shapes/rendering/coverage_scanlines.h"
 #include "shapes/rendering/rendering_buffer_property.h"
 #include "shapes/rendering/shape_placement.h"
@@ -264,32 +265,6 @@ TexturedOutlineState& GetTexturedOutlineState() {
 template <class Blender>
 using RibbonBase = agg::renderer_base<TintedPixelFormat<Blender>>;
 
-// The ribbon's spans blended through each of several clip boxes in turn. The ribbon's pixels do
-// not depend on its clip, so one pass through boxes that do not overlap blends every pixel as
-// one render per box would.
-template <class Base>
-class ClipBoxesBase {
-public:
-    using color_type = typename Base::color_type;
-    using cover_type = agg::cover_type;
-
-    explicit ClipBoxesBase(std::span<Base> boxes) : m_Boxes(boxes) {}
-
-    void blend_color_hspan(int x, int y, int len, const color_type* colors,
-                           const cover_type* covers, cover_type cover = agg::cover_full) {
-        for (Base& box : m_Boxes)
-            box.blend_color_hspan(x, y, len, colors, covers, cover);
-    }
-    void blend_color_vspan(int x, int y, int len, const color_type* colors,
-                           const cover_type* covers, cover_type cover = agg::cover_full) {
-        for (Base& box : m_Boxes)
-            box.blend_color_vspan(x, y, len, colors, covers, cover);
-    }
-
-private:
-    std::span<Base> m_Boxes;
-};
-
 // Each renderer type keeps its own outline rasteriser, built with the first ribbon's renderer.
 template <class Renderer>
 agg::rasterizer_outline_aa<Renderer>& RibbonRasterizer(Renderer& renderer) {
@@ -431,13 +406,7 @@ bool CShape2DTexturedOutlineRenderer::RenderRibbon(CFrameInterface& frame,
             return;
         }
         static std::vector<RibbonBase<Blender>> boxes;
-        boxes.assign(clips.size(), RibbonBase<Blender>(format));
-        for (std::size_t i = 0; i < clips.size(); ++i) {
-            const IRect& clip = clips[i];
-            boxes[i].clip_box(clip.left - frame.GetOriginX(), clip.top - frame.GetOriginY(),
-                              clip.right - frame.GetOriginX() - 1,
-                              clip.bottom - frame.GetOriginY() - 1);
-        }
+        MakeClipBoxes(boxes, format, clips, frame);
         ClipBoxesBase<RibbonBase<Blender>> base(boxes);
         RasteriseRibbon(base, state.pattern, m_LengthScale, start, placed);
     });

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "frames/dirty/dirty_rect_frame.h"
 #include "pixels/row_kernels.h"
 #include "shapes/paths/shape2d_path.h"
 #include "shapes/rendering/rendering_buffer_property.h"
@@ -278,5 +279,61 @@ TEST_F(ShapeFill, BlendsTheSameBytesAtEveryRowLevel) {
         if (alpha > 4) {
             EXPECT_GT(fixtures::CountChangedPixels(scalar, before), 1000u) << alpha;
         }
+    }
+}
+
+// A dirty-rectangle frame that redraws only what is dirty hands the fill all its dirty runs at
+// once, and the path is rasterised once for all of them: the bytes must be those of one render
+// clipped to each run in turn, in every blend mode, nothing drawn outside the runs.
+TEST_F(ShapeFill, AFillThroughDirtyRunsDrawsWhatARenderPerRunDraws) {
+    Shape2DPath path;
+    path.MoveTo(6.3f, 100.6f);
+    path.LineTo(90.7f, 3.2f);
+    path.LineTo(170.4f, 60.5f);
+    path.LineTo(120.1f, 130.9f);
+    path.LineTo(40.6f, 70.25f);
+    const IRect marks[] = {{-2, 10, 50, 30},
+                           {40, 38, 150, 60},
+                           {100, 5, 180, 20},
+                           {20, 70, 70, 120},
+                           {130, 90, 200, 130}};
+    auto make = [&](CDirtyRectFrame& frame) {
+        frame.Create(192, 144, 32);
+        frame.SetOrigin(-8, 4);
+        frame.Fill(ColorValue(40, 80, 120, 200));
+        frame.ClearOwnDirty();
+        for (const IRect& mark : marks)
+            frame.MarkDirty(CDirtyRectFrame::kOwnGrid, mark);
+    };
+    const std::uint32_t modes[] = {
+        0, CRenderableObject::kAdditive, CRenderableObject::kKeepDestinationAlpha,
+        CRenderableObject::kAdditive | CRenderableObject::kKeepDestinationAlpha};
+    for (const std::uint32_t flags : modes) {
+        CDirtyRectFrame once, perRun, before;
+        make(once);
+        make(perRun);
+        make(before);
+        CShape2DFillRenderer fill;
+        fill.m_Path = &path;
+        fill.m_Flags = flags;
+        fill.m_Color = ColorValue(200, 30, 90, 140);
+        once.SetDrawMode(CDirtyRectFrame::DrawMode::kDirtyOnly);
+        EXPECT_TRUE(once.DrawRenderable(fill));
+        RectArray runs;
+        perRun.GetDirtyRects(runs, CDirtyRectFrame::kOwnGrid);
+        ASSERT_GT(runs.GetCount(), 4u);
+        for (std::uint32_t i = 0; i < runs.GetCount(); ++i) {
+            CShape2DFillRenderer alone;
+            alone.m_Path = &path;
+            alone.m_Flags = flags;
+            alone.m_Color = fill.m_Color;
+            alone.m_UseClipRect = 1;
+            alone.m_ClipRect = runs[i];
+            (void)alone.Render(perRun);
+        }
+        EXPECT_EQ(fixtures::CountChangedPixels(once, perRun), 0u) << flags;
+        EXPECT_GT(fixtures::CountChangedPixels(once, before), 2000u) << flags;
+        // The runs leave the fill's clip as it was.
+        EXPECT_EQ(fill.m_UseClipRect, 0);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frames/dirty/dirty_rect_frame.h"
 #include "shapes/paths/shape2d_path.h"
 #include "support/frames/frame_fixtures.h"
 #include "support/shapes/shape_fixtures.h"
@@ -104,4 +105,56 @@ TEST_F(ShapeOutline, DrawsTheFramesWideSmoothLines) {
     EXPECT_EQ(Bgra32At(frame, 8, 8), (Bgra{0, 255, 0, 255}));
     EXPECT_EQ(Bgra32At(frame, 8, 7), (Bgra{0, 255, 0, 255}));
     EXPECT_EQ(Bgra32At(frame, 8, 12), (Bgra{0, 0, 0, 255}));
+}
+
+// Through a dirty-rectangle frame's dirty runs the path is stroked once for all of them: the
+// bytes must be those of one stroke clipped to each run in turn, translucent colours blended
+// once where the line's own spans meet, nothing drawn outside the runs.
+TEST_F(ShapeOutline, AStrokeThroughDirtyRunsDrawsWhatARenderPerRunDraws) {
+    Shape2DPath path;
+    path.MoveTo(6.3f, 100.6f);
+    path.LineTo(90.7f, 3.2f);
+    path.LineTo(170.4f, 60.5f);
+    path.LineTo(120.1f, 130.9f);
+    path.LineTo(40.6f, 70.25f);
+    const IRect marks[] = {{-2, 10, 50, 30},
+                           {40, 38, 150, 60},
+                           {100, 5, 180, 20},
+                           {20, 70, 70, 120},
+                           {130, 90, 200, 130}};
+    auto make = [&](CDirtyRectFrame& frame) {
+        frame.Create(192, 144, 32);
+        frame.SetOrigin(-8, 4);
+        frame.Fill(ColorValue(40, 80, 120, 200));
+        frame.ClearOwnDirty();
+        for (const IRect& mark : marks)
+            frame.MarkDirty(CDirtyRectFrame::kOwnGrid, mark);
+    };
+    for (const float width : {1.0f, 2.5f}) {
+        CDirtyRectFrame once, perRun, before;
+        make(once);
+        make(perRun);
+        make(before);
+        CShape2DOutlineRenderer stroke;
+        stroke.m_Path = &path;
+        stroke.m_Width = width;
+        stroke.m_Color = ColorValue(200, 30, 90, 140);
+        once.SetDrawMode(CDirtyRectFrame::DrawMode::kDirtyOnly);
+        EXPECT_TRUE(once.DrawRenderable(stroke));
+        RectArray runs;
+        perRun.GetDirtyRects(runs, CDirtyRectFrame::kOwnGrid);
+        ASSERT_GT(runs.GetCount(), 4u);
+        for (std::uint32_t i = 0; i < runs.GetCount(); ++i) {
+            CShape2DOutlineRenderer alone;
+            alone.m_Path = &path;
+            alone.m_Width = width;
+            alone.m_Color = stroke.m_Color;
+            alone.m_UseClipRect = 1;
+            alone.m_ClipRect = runs[i];
+            (void)alone.Render(perRun);
+        }
+        EXPECT_EQ(fixtures::CountChangedPixels(once, perRun), 0u) << width;
+        EXPECT_GT(fixtures::CountChangedPixels(once, before), 60u) << width;
+        EXPECT_EQ(stroke.m_UseClipRect, 0);
+    }
 }
