@@ -22,6 +22,7 @@
 #include "foundation/files/file_search.h"
 #include "foundation/files/memory_stream.h"
 #include "foundation/messages/message.h"
+#include "foundation/system/app_exiting.h"
 #include "frames/dirty/dirty_rect_frame.h"
 #include "frames/filtered_frame_library.h"
 #include "frames/frame.h"
@@ -495,6 +496,15 @@ TEST_F(ShippedData, EachPlaySetHoldsAOneCellPieceOfEveryKindOfItsGrid) {
 // write back: a write-back replaces the file, and waits for the disk, in the pass that enters a
 // level. The built data folder holds the files as the build made them.
 TEST_F(ShippedData, ThePlaySetsAreStoredAsTheGameWritesThem) {
+    // The game reads them while it runs; on its way out it would write every value, defaults too.
+    struct RunningGame {
+        const bool wasExiting = IsAppExiting();
+        RunningGame() { ClearAppExiting(); }
+        ~RunningGame() {
+            if (wasExiting)
+                SetAppExiting();
+        }
+    } running;
     ShapePlaySetManager& playSets = GetShapePlaySetManager();
     ASSERT_GT(playSets.GetCount(), 1u);
     for (std::uint32_t i = 0; i < playSets.GetCount(); ++i) {
