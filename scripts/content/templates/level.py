@@ -103,6 +103,7 @@ NONE = "!None"
 PLAY_SET_FOLDER = "Resources/ShapePlaySets/%s.ParvelShapePlaySet"
 LEVEL_SET_FOLDER = "Resources/LevelSets/%s.VantrelKSR"
 PLAY_SET_TABLE = os.path.join("Resources", "LevelSets", "levels.table")
+PIECE_TABLE = os.path.join("Resources", "pieces.table")
 META_SHAPE_FOLDER = "Resources/MetaShapes/%s.MetaShapeStyleSheet"
 GLYPH_PICTURE_FOLDER = "Resources/Glyphs/-%s %s %d/"
 GLYPH_PICTURE = "Glyphs/%s %s %d"
@@ -151,15 +152,54 @@ def single_pieces(grid):
     return ["Single " + kind for kind in kinds]
 
 
+def piece_sizes(record):
+    """{piece kind: its cells} of the pieces table beside the record's table, if there is one."""
+    path = find_table(record.where, PIECE_TABLE)
+    if not os.path.exists(path):
+        return {}
+    return {r.need("name"): len(r.need("cells").split(";"))
+            for template, group in read_table(path) if template == "piece" for r in group}
+
+
+def priority_groups(kinds, size_of):
+    """The kinds in groups of one size each, the largest first, each in the order given."""
+    groups = []
+    for kind in kinds:
+        size = size_of(kind)
+        sizes = [size_of(group[0]) for group in groups]
+        if size in sizes:
+            group = groups[sizes.index(size)]
+            if kind not in group:
+                group.append(kind)
+            continue
+        smaller = [i for i, other in enumerate(sizes) if other < size]
+        groups.insert(smaller[0] if smaller else len(groups), [kind])
+    return groups
+
+
+def counted(items):
+    """An array's items as the game writes them: a count line before two or more."""
+    return (["Item Count=%d" % len(items)] if len(items) >= 2 else []) + items
+
+
 def play_set_files(record):
+    """The play set in the form that the game writes it, so that the game finds nothing to write
+    back when it reads it: its piece kinds in priority groups, one for each size of piece, the
+    largest first, and its grid left out when it is the first."""
     name = record.need("play set")
     grid = grid_of(record)
     pieces = [piece.strip() for piece in record.get("pieces", "").split(",") if piece.strip()]
-    styles = ["Shape Style Sheet=" + piece for piece in pieces + single_pieces(grid)]
-    return PLAY_SET_FOLDER % name, object_text("CPropParvelShapePlaySet", [
-        "Grid for Set=" + grids.NAMES[grid],
-        ("Shape Style Sheets", "Array", styles),
-    ])
+    sizes = piece_sizes(record)
+    # A single is one cell of the grid; a kind the tables do not make has no cells.
+    groups = priority_groups(pieces + single_pieces(grid), lambda kind: sizes.get(
+        kind, 1 if kind.startswith("Single ") else 0))
+    lines = ["Grid for Set=" + grids.NAMES[grid]] if grid != 0 else []
+    lines.append(("Priority Groups", "Array", counted([
+        ("Priority Group", "CPropParvelShapePriorityGroup", [
+            ("Shape Style Sheets", "Array",
+             counted(["Shape Style Sheet=" + kind for kind in group]))])
+        for group in groups])))
+    return PLAY_SET_FOLDER % name, object_text("CPropParvelShapePlaySet", lines)
 
 
 def grid_of(record):

@@ -20,7 +20,9 @@
 
 #include "app/overlays/frame_overlay_options.h"
 #include "foundation/files/file_search.h"
+#include "foundation/files/memory_stream.h"
 #include "foundation/messages/message.h"
+#include "foundation/system/app_exiting.h"
 #include "frames/dirty/dirty_rect_frame.h"
 #include "frames/filtered_frame_library.h"
 #include "frames/frame.h"
@@ -48,6 +50,8 @@
 #include "game/rules/parvel_rank.h"
 #include "game/rules/worms/parvel_worm.h"
 #include "game/rules/worms/worm_style_sheet.h"
+#include "objects/files/object_file_buf.h"
+#include "objects/files/object_text_file.h"
 #include "objects/libraries/list_registry.h"
 #include "objects/libraries/object_library.h"
 #include "objects/reflection/class_info.h"
@@ -486,6 +490,45 @@ TEST_F(ShippedData, EachPlaySetHoldsAOneCellPieceOfEveryKindOfItsGrid) {
         }
     }
     EXPECT_EQ(grids.size(), kGridTypeCount);
+}
+
+// The build writes each play set as the game writes it, so that reading one finds nothing to
+// write back: a write-back replaces the file, and waits for the disk, in the pass that enters a
+// level. The built data folder holds the files as the build made them.
+TEST_F(ShippedData, ThePlaySetsAreStoredAsTheGameWritesThem) {
+    // The game reads them while it runs; on its way out it would write every value, defaults too.
+    struct RunningGame {
+        const bool wasExiting = IsAppExiting();
+        RunningGame() { ClearAppExiting(); }
+        ~RunningGame() {
+            if (wasExiting)
+                SetAppExiting();
+        }
+    } running;
+    ShapePlaySetManager& playSets = GetShapePlaySetManager();
+    ASSERT_GT(playSets.GetCount(), 1u);
+    for (std::uint32_t i = 0; i < playSets.GetCount(); ++i) {
+        const std::string name = playSets.GetName(i);
+        std::ifstream built(std::string(PARVEL_BUILT_DATA_DIR) + "/Resources/ShapePlaySets/" +
+                                name + ".ParvelShapePlaySet",
+                            std::ios::binary);
+        ASSERT_TRUE(built.good()) << name;
+        const std::string stored{std::istreambuf_iterator<char>(built),
+                                 std::istreambuf_iterator<char>()};
+        const CPropParvelShapePlaySet* set = playSets.GetByIndex(i);
+        ASSERT_NE(set, nullptr) << name;
+        CObjectFileBuf written;
+        ASSERT_TRUE(written.OpenMemory(
+            std::make_unique<MemoryStream>(), kOpenCreateWrite | kOpenRead,
+            set->UsesObjectIds() ? ObjectIdMode::kUsesIds : ObjectIdMode::kNoIds));
+        written.SetIndenting(set->UsesIndentation());
+        WriteAscii(*set, written, true);
+        ASSERT_TRUE(written.FinishReferences());
+        std::string text(written.GetSize(), '\0');
+        written.Seek(0);
+        ASSERT_EQ(written.Read(text.data(), static_cast<std::uint32_t>(text.size())), text.size());
+        EXPECT_EQ(stored, text) << name;
+    }
 }
 
 constexpr std::uint32_t kMostWords = 32;
