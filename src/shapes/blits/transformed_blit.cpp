@@ -19,6 +19,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "foundation/math/fast_trig.h"
@@ -79,6 +80,7 @@ struct RasterState {
     agg::image_filter_lut filter;
     bool filterReady = false;
     bool filterInLanes = false;  // the filtered sampler computes it in vector lanes
+    std::unique_ptr<FilteredSpanSampler<Interpolator>::PhaseTable> filterPhases;
 };
 
 RasterState& Raster() {
@@ -91,6 +93,9 @@ agg::image_filter_lut& HighQualityFilter() {
     if (!state.filterReady) {
         state.filter.calculate(agg::image_filter_blackman(kFilterRadius), true);
         state.filterInLanes = FilteredSpanSampler<Interpolator>::Handles(state.filter);
+        if (state.filterInLanes)
+            state.filterPhases =
+                std::make_unique<FilteredSpanSampler<Interpolator>::PhaseTable>(state.filter);
         state.filterReady = true;
     }
     return state.filter;
@@ -299,7 +304,8 @@ void RenderWith(Sampler sampler, AggRenderingBuffer& target, AggRenderingBuffer&
 #ifdef PARVEL_VECTOR_ROWS
         agg::image_filter_lut& filter = HighQualityFilter();
         if (GetRowLevel() >= RowLevel::kAvx2 && Raster().filterInLanes) {
-            FilteredSpanSampler<Interpolator> generator(source, interpolator, filter);
+            FilteredSpanSampler<Interpolator> generator(source, interpolator, filter,
+                                                        *Raster().filterPhases);
             RenderScanlines(renderer, generator, plan.recording);
             break;
         }
