@@ -410,6 +410,71 @@ struct RasterBlit {
     float levelX, levelY;    // requested over residual scale; 1 without a level
 };
 
+// The rasterised form's set-up and drawing through the forward transform m into the destination
+// frame, whose transformed corners span `bounds`.
+void RasteriseThrough(CFrameInterface& destination, CFrameInterface& source, agg::trans_affine m,
+                      const IRect& bounds, const std::uint8_t colour[4], CBlitXParams& blit) {
+    RasterState& raster = Raster();
+    const double w = source.GetWidth();
+    const double h = source.GetHeight();
+    agg::trans_affine inverse;
+    Sampler sampler;
+    Blend blend;
+    ChoosePipeline(blit.m_Flags, colour, sampler, blend);
+    SpanPlan plan;
+    {
+        ProfileZoneScope zone(s_SetupZone);
+        blit.m_AffectedRect = bounds;
+        // Frames of other depths, and run-coded ones, are measured but not drawn into.
+        if (!blit.m_Draw || !IsPlain32(destination) || !IsPlain32(source))
+            return;
+        const std::int32_t ox = destination.GetOriginX();
+        const std::int32_t oy = destination.GetOriginY();
+        if (ox != 0 || oy != 0)
+            m *= agg::trans_affine_translation(-ox, -oy);
+        if (blit.m_SpanCache != nullptr) {
+            const SpanKey key{&source,
+                              source.GetPixels(),
+                              source.GetWidth(),
+                              source.GetHeight(),
+                              source.GetPitch(),
+                              {m.sx, m.shy, m.shx, m.sy, m.tx, m.ty},
+                              sampler};
+            plan.recording = &blit.m_SpanCache->GetRecording();
+            plan.replay = plan.recording->holds && plan.recording->key == key;
+            if (!plan.replay)
+                plan.recording->Begin(key);
+        }
+        if (!plan.replay) {
+            inverse = m;
+            inverse.invert();
+            raster.path.remove_all();
+            raster.path.move_to(0, 0);
+            raster.path.line_to(w, 0);
+            raster.path.line_to(w, h);
+            raster.path.line_to(0, h);
+            raster.path.end_poly(kClosePath);
+            agg::conv_transform<agg::path_storage> transformed(raster.path, m);
+            raster.rasterizer.reset();
+            raster.rasterizer.add_path(transformed, 0);
+        }
+    }
+
+    AggRenderingBuffer& target = GetAggRenderingBuffer(destination).GetBuffer();
+    AggRenderingBuffer& pixels = GetAggRenderingBuffer(source).GetBuffer();
+    const std::int32_t ox = destination.GetOriginX();
+    const std::int32_t oy = destination.GetOriginY();
+    IRect clip{0, 0, static_cast<std::int32_t>(destination.GetWidth()) - 1,
+               static_cast<std::int32_t>(destination.GetHeight()) - 1};
+    if (blit.m_UseClipRect)
+        clip = {blit.m_ClipRect.left - ox, blit.m_ClipRect.top - oy, blit.m_ClipRect.right - 1 - ox,
+                blit.m_ClipRect.bottom - 1 - oy};
+
+    const agg::rgba tint(colour[2] * kByteToUnit, colour[1] * kByteToUnit, colour[0] * kByteToUnit,
+                         colour[3] * kByteToUnit);
+    RenderPipeline(sampler, blend, target, pixels, inverse, tint, clip, plan);
+}
+
 bool BlitRasterised(CBlitXParams& blit, const RasterBlit& r, CFrameInterface& destination) {
     const float w = static_cast<float>(r.source->GetWidth());
     const float h = static_cast<float>(r.source->GetHeight());
@@ -421,8 +486,8 @@ bool BlitRasterised(CBlitXParams& blit, const RasterBlit& r, CFrameInterface& de
 
     // Drawings that land wholly outside the destination cost nothing further. The test uses
     // the transformed corners, so the hot spot and origins are taken into account.
-    const IRect bounds =
-        TransformedBounds(ForwardTransform(hx, hy, sx, sy, angle, blit.m_X, blit.m_Y), w, h);
+    const agg::trans_affine forward = ForwardTransform(hx, hy, sx, sy, angle, blit.m_X, blit.m_Y);
+    const IRect bounds = TransformedBounds(forward, w, h);
     IRect visible;
     if (!IntersectRects(visible, bounds, destination.GetRect())) {
         blit.m_AffectedRect = IRect{};
@@ -433,8 +498,8 @@ bool BlitRasterised(CBlitXParams& blit, const RasterBlit& r, CFrameInterface& de
     BlitXPixelCount += static_cast<std::uint32_t>(h * std::fabs(r.sy) * w * std::fabs(r.sx));
     const std::uint8_t colour[4] = {blit.m_Color.GetBlue(), blit.m_Color.GetGreen(),
                                     blit.m_Color.GetRed(), blit.m_Color.GetAlpha()};
-    CFrame_BlitX_AGG_Setup(destination, *r.source, blit.m_X, blit.m_Y, hx, hy, sx, sy, angle,
-                           colour, blit);
+    // The set-up's own transform and bounds would be these again.
+    RasteriseThrough(destination, *r.source, forward, bounds, colour, blit);
     if (blit.m_UseClipRect &&
         !IntersectRects(blit.m_AffectedRect, blit.m_AffectedRect, blit.m_ClipRect))
         blit.m_AffectedRect = IRect{};
@@ -546,64 +611,7 @@ bool CFrame_BlitX(CBlitXParams& blit, CFrameInterface& destination) {
 void CFrame_BlitX_AGG_Setup(CFrameInterface& destination, CFrameInterface& source, float x, float y,
                             float hx, float hy, float sx, float sy, float angle,
                             const std::uint8_t colour[4], CBlitXParams& blit) {
-    RasterState& raster = Raster();
-    const double w = source.GetWidth();
-    const double h = source.GetHeight();
-    agg::trans_affine inverse;
-    Sampler sampler;
-    Blend blend;
-    ChoosePipeline(blit.m_Flags, colour, sampler, blend);
-    SpanPlan plan;
-    {
-        ProfileZoneScope zone(s_SetupZone);
-        agg::trans_affine m = ForwardTransform(hx, hy, sx, sy, angle, x, y);
-        blit.m_AffectedRect = TransformedBounds(m, w, h);
-        // Frames of other depths, and run-coded ones, are measured but not drawn into.
-        if (!blit.m_Draw || !IsPlain32(destination) || !IsPlain32(source))
-            return;
-        const std::int32_t ox = destination.GetOriginX();
-        const std::int32_t oy = destination.GetOriginY();
-        if (ox != 0 || oy != 0)
-            m *= agg::trans_affine_translation(-ox, -oy);
-        if (blit.m_SpanCache != nullptr) {
-            const SpanKey key{&source,
-                              source.GetPixels(),
-                              source.GetWidth(),
-                              source.GetHeight(),
-                              source.GetPitch(),
-                              {m.sx, m.shy, m.shx, m.sy, m.tx, m.ty},
-                              sampler};
-            plan.recording = &blit.m_SpanCache->GetRecording();
-            plan.replay = plan.recording->holds && plan.recording->key == key;
-            if (!plan.replay)
-                plan.recording->Begin(key);
-        }
-        if (!plan.replay) {
-            inverse = m;
-            inverse.invert();
-            raster.path.remove_all();
-            raster.path.move_to(0, 0);
-            raster.path.line_to(w, 0);
-            raster.path.line_to(w, h);
-            raster.path.line_to(0, h);
-            raster.path.end_poly(kClosePath);
-            agg::conv_transform<agg::path_storage> transformed(raster.path, m);
-            raster.rasterizer.reset();
-            raster.rasterizer.add_path(transformed, 0);
-        }
-    }
-
-    AggRenderingBuffer& target = GetAggRenderingBuffer(destination).GetBuffer();
-    AggRenderingBuffer& pixels = GetAggRenderingBuffer(source).GetBuffer();
-    const std::int32_t ox = destination.GetOriginX();
-    const std::int32_t oy = destination.GetOriginY();
-    IRect clip{0, 0, static_cast<std::int32_t>(destination.GetWidth()) - 1,
-               static_cast<std::int32_t>(destination.GetHeight()) - 1};
-    if (blit.m_UseClipRect)
-        clip = {blit.m_ClipRect.left - ox, blit.m_ClipRect.top - oy, blit.m_ClipRect.right - 1 - ox,
-                blit.m_ClipRect.bottom - 1 - oy};
-
-    const agg::rgba tint(colour[2] * kByteToUnit, colour[1] * kByteToUnit, colour[0] * kByteToUnit,
-                         colour[3] * kByteToUnit);
-    RenderPipeline(sampler, blend, target, pixels, inverse, tint, clip, plan);
+    const agg::trans_affine m = ForwardTransform(hx, hy, sx, sy, angle, x, y);
+    RasteriseThrough(destination, source, m,
+                     TransformedBounds(m, source.GetWidth(), source.GetHeight()), colour, blit);
 }
