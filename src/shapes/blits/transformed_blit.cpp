@@ -142,14 +142,32 @@ agg::trans_affine ForwardTransform(double hx, double hy, double sx, double sy, d
 // Floor and ceiling of the four transformed corners of the w x h source rectangle.
 IRect TransformedBounds(const agg::trans_affine& m, double w, double h) {
     const double corners[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-    IRect bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    for (const auto& corner : corners) {
-        double x = corner[0], y = corner[1];
+    float xs[4], ys[4];
+    for (int i = 0; i < 4; ++i) {
+        double x = corners[i][0], y = corners[i][1];
         m.transform(&x, &y);
-        bounds.left = std::min(bounds.left, FloorToInt(static_cast<float>(x)));
-        bounds.right = std::max(bounds.right, CeilToInt(static_cast<float>(x)));
-        bounds.top = std::min(bounds.top, FloorToInt(static_cast<float>(y)));
-        bounds.bottom = std::max(bounds.bottom, CeilToInt(static_cast<float>(y)));
+        xs[i] = static_cast<float>(x);
+        ys[i] = static_cast<float>(y);
+    }
+    // Inside the range of 32-bit integers the floor and the ceiling keep the order of their
+    // arguments, so the extremes are rounded alone; elsewhere, or for a corner that is not a
+    // number, every corner is rounded.
+    constexpr float kOrderedBelow = 2147483520.0f;  // the largest float below 2^31
+    bool ordered = true;
+    for (int i = 0; i < 4; ++i)
+        ordered = ordered && std::fabs(xs[i]) <= kOrderedBelow && std::fabs(ys[i]) <= kOrderedBelow;
+    if (ordered) {
+        return {FloorToInt(std::min({xs[0], xs[1], xs[2], xs[3]})),
+                FloorToInt(std::min({ys[0], ys[1], ys[2], ys[3]})),
+                CeilToInt(std::max({xs[0], xs[1], xs[2], xs[3]})),
+                CeilToInt(std::max({ys[0], ys[1], ys[2], ys[3]}))};
+    }
+    IRect bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int i = 0; i < 4; ++i) {
+        bounds.left = std::min(bounds.left, FloorToInt(xs[i]));
+        bounds.right = std::max(bounds.right, CeilToInt(xs[i]));
+        bounds.top = std::min(bounds.top, FloorToInt(ys[i]));
+        bounds.bottom = std::max(bounds.bottom, CeilToInt(ys[i]));
     }
     return bounds;
 }
