@@ -12,6 +12,7 @@
 #include <agg_image_filters.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -42,10 +43,32 @@ public:
         return true;
     }
 
+    // The filter's weights of each phase, eight pixels apart, as 32-bit words in the order
+    // in which a row's sum takes them: pixels 0, 1, 4, 5 in the low half of a vector and 2, 3,
+    // 6, 7 in the high one, so that no product has to cross halves. Made once per filter.
+    class PhaseTable {
+    public:
+        explicit PhaseTable(const agg::image_filter_lut& filter) {
+            constexpr unsigned kOrder[kDiameter] = {0, 1, 4, 5, 2, 3, 6, 7};
+            const agg::int16* weights = filter.weight_array();
+            for (unsigned phase = 0; phase < agg::image_subpixel_scale; ++phase)
+                for (unsigned i = 0; i < kDiameter; ++i)
+                    m_Words[phase * kDiameter + i] = weights[phase + kOrder[i] * kPhaseStep];
+        }
+        const std::int32_t* Phase(int phase) const {
+            return m_Words + static_cast<std::ptrdiff_t>(phase) * kDiameter;
+        }
+
+    private:
+        alignas(32) std::int32_t m_Words[kDiameter * agg::image_subpixel_scale];
+    };
+
+    // The table is the one made from the filter.
     FilteredSpanSampler(const AggRenderingBuffer& source, Interpolator& interpolator,
-                        const agg::image_filter_lut& filter)
+                        const agg::image_filter_lut& filter, const PhaseTable& phases)
         : m_Source(source),
           m_Interpolator(interpolator),
+          m_Phases(phases),
           m_Weights(filter.weight_array()),
           m_Start(filter.start()),
           m_Width(static_cast<int>(source.width())),
@@ -57,45 +80,51 @@ public:
     [[gnu::target("avx2")]] void generate(color_type* span, int x, int y, unsigned length) {
         m_Interpolator.begin(x + kSampleOffset, y + kSampleOffset, length);
         Interpolator walk = m_Interpolator;
+        // Kept in registers: the stores to the span may alias any member.
+        const agg::int16* const weights = m_Weights;
+        const int start = m_Start;
+        const int width = m_Width;
+        const int height = m_Height;
         for (; length; --length, ++span, ++walk) {
             int xh = 0, yh = 0;
             walk.coordinates(&xh, &yh);
             xh -= kHalfPixel;
             yh -= kHalfPixel;
-            const int left = (xh >> agg::image_subpixel_shift) + m_Start;
-            const int top = (yh >> agg::image_subpixel_shift) + m_Start;
-            if (IsClearWindow(left, top)) {
+            const int left = (xh >> agg::image_subpixel_shift) + start;
+            const int top = (yh >> agg::image_subpixel_shift) + start;
+            const bool inside = left >= 0 && left + static_cast<int>(kDiameter) <= width &&
+                                top >= 0 && top + static_cast<int>(kDiameter) <= height;
+            if (inside && IsClearWindow(left, top)) {
                 Store(span, _mm_setzero_si128());
                 continue;
             }
             // The table is read from the far end of each phase, as the generic span reads it.
-            const __m256i across = PhaseWeights(agg::image_subpixel_mask - (xh & kMask));
-            const int down = agg::image_subpixel_mask - (yh & kMask);
+            const __m256i across = _mm256_load_si256(reinterpret_cast<const __m256i*>(
+                m_Phases.Phase(agg::image_subpixel_mask - (xh & kMask))));
+            const agg::int16* const down = weights + agg::image_subpixel_mask - (yh & kMask);
             __m256i sum = _mm256_setzero_si256();
-            for (unsigned row = 0; row < kDiameter; ++row) {
-                const int sy = top + static_cast<int>(row);
-                if (sy < 0 || sy >= m_Height)
-                    continue;
-                const __m256i eight = RowPixels(left, sy);
-                // A row of eight zero pixels adds nothing to any sum.
-                if (_mm256_testz_si256(eight, eight))
-                    continue;
-                const int rowWeight = m_Weights[down + static_cast<int>(row) * kPhaseStep];
-                // The row's eight weights, (weight_y x weight_x + half) >> shift each.
-                const __m256i weights = _mm256_srai_epi32(
-                    _mm256_add_epi32(_mm256_mullo_epi32(across, _mm256_set1_epi32(rowWeight)),
-                                     _mm256_set1_epi32(agg::image_filter_scale / 2)),
-                    agg::image_filter_shift);
-                // As 16-bit pairs (w0, w1), (w2, w3), ... in 32-bit words.
-                const __m256i pairs = _mm256_packs_epi32(weights, weights);
-                const __m256i firstPairs =
-                    _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1));
-                const __m256i lastPairs =
-                    _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5));
-                sum = _mm256_add_epi32(
-                    sum, _mm256_madd_epi16(Paired(_mm256_castsi256_si128(eight)), firstPairs));
-                sum = _mm256_add_epi32(
-                    sum, _mm256_madd_epi16(Paired(_mm256_extracti128_si256(eight, 1)), lastPairs));
+            if (inside) {
+#pragma GCC unroll 8
+                for (unsigned row = 0; row < kDiameter; ++row) {
+                    const auto* pixels =
+                        m_Source.row_ptr(top + static_cast<int>(row)) + left * kPixelBytes;
+                    const __m256i rowWeights = RowWeights(across, down[row * kPhaseStep]);
+                    sum =
+                        AddRow(sum, PairedAt(pixels), PairedAt(pixels + kHalfRowBytes), rowWeights);
+                }
+            } else {
+                for (unsigned row = 0; row < kDiameter; ++row) {
+                    const int sy = top + static_cast<int>(row);
+                    if (sy < 0 || sy >= height)
+                        continue;
+                    const __m256i eight = RowPixels(left, sy);
+                    // A row of eight zero pixels adds nothing to any sum.
+                    if (_mm256_testz_si256(eight, eight))
+                        continue;
+                    const __m256i rowWeights = RowWeights(across, down[row * kPhaseStep]);
+                    sum = AddRow(sum, Paired(_mm256_castsi256_si128(eight)),
+                                 Paired(_mm256_extracti128_si256(eight, 1)), rowWeights);
+                }
             }
             Store(span,
                   _mm_add_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)));
@@ -108,6 +137,7 @@ public:
 private:
     static constexpr int kLargestWeight = 23170;  // its square stays below 2^29
     static constexpr int kPixelBytes = 4;
+    static constexpr int kHalfRowBytes = 4 * kPixelBytes;
     static constexpr std::uint32_t kAlphaBits = 0xFF000000u;  // a pixel's alpha, in its last byte
     static constexpr double kSampleOffset = 0.5;              // sample at pixel centres
     static constexpr int kHalfPixel = agg::image_subpixel_scale / 2;
@@ -115,13 +145,28 @@ private:
     static constexpr int kPhaseStep = agg::image_subpixel_scale;
 
 #ifdef PARVEL_VECTOR_ROWS
-    // The eight weights of one phase, a pixel apart, put into their lanes one by one (not
-    // stored and read back as a whole, which would wait for the stores).
-    [[gnu::target("avx2")]] __m256i PhaseWeights(int phase) const {
-        const agg::int16* w = m_Weights + phase;
-        return _mm256_setr_epi32(w[0], w[kPhaseStep], w[2 * kPhaseStep], w[3 * kPhaseStep],
-                                 w[4 * kPhaseStep], w[5 * kPhaseStep], w[6 * kPhaseStep],
-                                 w[7 * kPhaseStep]);
+    // A row's eight weights, (weight_y x weight_x + half) >> shift each, in the order of the
+    // phase table. Each fits in 16 bits (Handles), so its low half is the weight.
+    [[gnu::target("avx2")]] static __m256i RowWeights(__m256i across, int rowWeight) {
+        return _mm256_srai_epi32(
+            _mm256_add_epi32(_mm256_mullo_epi32(across, _mm256_set1_epi32(rowWeight)),
+                             _mm256_set1_epi32(agg::image_filter_scale / 2)),
+            agg::image_filter_shift);
+    }
+
+    // Adds a row's products: the first four pixels paired (Paired) with the weights of pixels
+    // 0, 1 and 2, 3, the last four with those of 4, 5 and 6, 7, each pair of weights repeated
+    // for the four channels.
+    [[gnu::target("avx2")]] static __m256i AddRow(__m256i sum, __m256i firstFour, __m256i lastFour,
+                                                  __m256i rowWeights) {
+        const __m256i firstPairs = _mm256_shuffle_epi8(
+            rowWeights, _mm256_setr_epi8(0, 1, 4, 5, 0, 1, 4, 5, 0, 1, 4, 5, 0, 1, 4, 5, 0, 1, 4, 5,
+                                         0, 1, 4, 5, 0, 1, 4, 5, 0, 1, 4, 5));
+        const __m256i lastPairs = _mm256_shuffle_epi8(
+            rowWeights, _mm256_setr_epi8(8, 9, 12, 13, 8, 9, 12, 13, 8, 9, 12, 13, 8, 9, 12, 13, 8,
+                                         9, 12, 13, 8, 9, 12, 13, 8, 9, 12, 13, 8, 9, 12, 13));
+        sum = _mm256_add_epi32(sum, _mm256_madd_epi16(firstFour, firstPairs));
+        return _mm256_add_epi32(sum, _mm256_madd_epi16(lastFour, lastPairs));
     }
 
     // The eight source pixels of a row from `left`, transparent black for those outside the
@@ -142,13 +187,11 @@ private:
         return _mm256_maskload_epi32(reinterpret_cast<const int*>(pixels), inside);
     }
 
-    // Whether the window from (`left`, `top`) lies wholly in the picture and every alpha in it is
-    // zero. Its sums then have a zero alpha, which clamps every channel to zero: a clear pixel,
-    // whatever colours its clear source pixels hold. A turned piece's box holds many such windows.
+    // Whether every alpha of the window from (`left`, `top`), which lies wholly in the picture,
+    // is zero. Its sums then have a zero alpha, which clamps every channel to zero: a clear
+    // pixel, whatever colours its clear source pixels hold. A turned piece's box holds many such
+    // windows.
     [[gnu::target("avx2")]] bool IsClearWindow(int left, int top) const {
-        if (left < 0 || left + static_cast<int>(kDiameter) > m_Width || top < 0 ||
-            top + static_cast<int>(kDiameter) > m_Height)
-            return false;
         __m256i any = _mm256_setzero_si256();
         for (unsigned row = 0; row < kDiameter; ++row)
             any = _mm256_or_si256(
@@ -162,6 +205,11 @@ private:
     [[gnu::target("avx2")]] static __m256i Paired(__m128i four) {
         const __m128i pairUp = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
         return _mm256_cvtepu8_epi16(_mm_shuffle_epi8(four, pairUp));
+    }
+
+    // Paired, of the four pixels at `pixels`.
+    [[gnu::target("avx2")]] static __m256i PairedAt(const std::uint8_t* pixels) {
+        return Paired(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)));
     }
 
     // The sums of the four channels (blue, green, red, alpha) scaled back, clamped to the
@@ -183,6 +231,7 @@ private:
 
     const AggRenderingBuffer& m_Source;
     Interpolator& m_Interpolator;
+    const PhaseTable& m_Phases;
     const agg::int16* m_Weights;
     int m_Start;
     int m_Width;

@@ -19,6 +19,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "foundation/math/fast_trig.h"
@@ -79,6 +80,7 @@ struct RasterState {
     agg::image_filter_lut filter;
     bool filterReady = false;
     bool filterInLanes = false;  // the filtered sampler computes it in vector lanes
+    std::unique_ptr<FilteredSpanSampler<Interpolator>::PhaseTable> filterPhases;
 };
 
 RasterState& Raster() {
@@ -91,6 +93,9 @@ agg::image_filter_lut& HighQualityFilter() {
     if (!state.filterReady) {
         state.filter.calculate(agg::image_filter_blackman(kFilterRadius), true);
         state.filterInLanes = FilteredSpanSampler<Interpolator>::Handles(state.filter);
+        if (state.filterInLanes)
+            state.filterPhases =
+                std::make_unique<FilteredSpanSampler<Interpolator>::PhaseTable>(state.filter);
         state.filterReady = true;
     }
     return state.filter;
@@ -137,14 +142,32 @@ agg::trans_affine ForwardTransform(double hx, double hy, double sx, double sy, d
 // Floor and ceiling of the four transformed corners of the w x h source rectangle.
 IRect TransformedBounds(const agg::trans_affine& m, double w, double h) {
     const double corners[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-    IRect bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    for (const auto& corner : corners) {
-        double x = corner[0], y = corner[1];
+    float xs[4], ys[4];
+    for (int i = 0; i < 4; ++i) {
+        double x = corners[i][0], y = corners[i][1];
         m.transform(&x, &y);
-        bounds.left = std::min(bounds.left, FloorToInt(static_cast<float>(x)));
-        bounds.right = std::max(bounds.right, CeilToInt(static_cast<float>(x)));
-        bounds.top = std::min(bounds.top, FloorToInt(static_cast<float>(y)));
-        bounds.bottom = std::max(bounds.bottom, CeilToInt(static_cast<float>(y)));
+        xs[i] = static_cast<float>(x);
+        ys[i] = static_cast<float>(y);
+    }
+    // Inside the range of 32-bit integers the floor and the ceiling keep the order of their
+    // arguments, so the extremes are rounded alone; elsewhere, or for a corner that is not a
+    // number, every corner is rounded.
+    constexpr float kOrderedBelow = 2147483520.0f;  // the largest float below 2^31
+    bool ordered = true;
+    for (int i = 0; i < 4; ++i)
+        ordered = ordered && std::fabs(xs[i]) <= kOrderedBelow && std::fabs(ys[i]) <= kOrderedBelow;
+    if (ordered) {
+        return {FloorToInt(std::min({xs[0], xs[1], xs[2], xs[3]})),
+                FloorToInt(std::min({ys[0], ys[1], ys[2], ys[3]})),
+                CeilToInt(std::max({xs[0], xs[1], xs[2], xs[3]})),
+                CeilToInt(std::max({ys[0], ys[1], ys[2], ys[3]}))};
+    }
+    IRect bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int i = 0; i < 4; ++i) {
+        bounds.left = std::min(bounds.left, FloorToInt(xs[i]));
+        bounds.right = std::max(bounds.right, CeilToInt(xs[i]));
+        bounds.top = std::min(bounds.top, FloorToInt(ys[i]));
+        bounds.bottom = std::max(bounds.bottom, CeilToInt(ys[i]));
     }
     return bounds;
 }
@@ -299,7 +322,8 @@ void RenderWith(Sampler sampler, AggRenderingBuffer& target, AggRenderingBuffer&
 #ifdef PARVEL_VECTOR_ROWS
         agg::image_filter_lut& filter = HighQualityFilter();
         if (GetRowLevel() >= RowLevel::kAvx2 && Raster().filterInLanes) {
-            FilteredSpanSampler<Interpolator> generator(source, interpolator, filter);
+            FilteredSpanSampler<Interpolator> generator(source, interpolator, filter,
+                                                        *Raster().filterPhases);
             RenderScanlines(renderer, generator, plan.recording);
             break;
         }
@@ -404,6 +428,71 @@ struct RasterBlit {
     float levelX, levelY;    // requested over residual scale; 1 without a level
 };
 
+// The rasterised form's set-up and drawing through the forward transform m into the destination
+// frame, whose transformed corners span `bounds`.
+void RasteriseThrough(CFrameInterface& destination, CFrameInterface& source, agg::trans_affine m,
+                      const IRect& bounds, const std::uint8_t colour[4], CBlitXParams& blit) {
+    RasterState& raster = Raster();
+    const double w = source.GetWidth();
+    const double h = source.GetHeight();
+    agg::trans_affine inverse;
+    Sampler sampler;
+    Blend blend;
+    ChoosePipeline(blit.m_Flags, colour, sampler, blend);
+    SpanPlan plan;
+    {
+        ProfileZoneScope zone(s_SetupZone);
+        blit.m_AffectedRect = bounds;
+        // Frames of other depths, and run-coded ones, are measured but not drawn into.
+        if (!blit.m_Draw || !IsPlain32(destination) || !IsPlain32(source))
+            return;
+        const std::int32_t ox = destination.GetOriginX();
+        const std::int32_t oy = destination.GetOriginY();
+        if (ox != 0 || oy != 0)
+            m *= agg::trans_affine_translation(-ox, -oy);
+        if (blit.m_SpanCache != nullptr) {
+            const SpanKey key{&source,
+                              source.GetPixels(),
+                              source.GetWidth(),
+                              source.GetHeight(),
+                              source.GetPitch(),
+                              {m.sx, m.shy, m.shx, m.sy, m.tx, m.ty},
+                              sampler};
+            plan.recording = &blit.m_SpanCache->GetRecording();
+            plan.replay = plan.recording->holds && plan.recording->key == key;
+            if (!plan.replay)
+                plan.recording->Begin(key);
+        }
+        if (!plan.replay) {
+            inverse = m;
+            inverse.invert();
+            raster.path.remove_all();
+            raster.path.move_to(0, 0);
+            raster.path.line_to(w, 0);
+            raster.path.line_to(w, h);
+            raster.path.line_to(0, h);
+            raster.path.end_poly(kClosePath);
+            agg::conv_transform<agg::path_storage> transformed(raster.path, m);
+            raster.rasterizer.reset();
+            raster.rasterizer.add_path(transformed, 0);
+        }
+    }
+
+    AggRenderingBuffer& target = GetAggRenderingBuffer(destination).GetBuffer();
+    AggRenderingBuffer& pixels = GetAggRenderingBuffer(source).GetBuffer();
+    const std::int32_t ox = destination.GetOriginX();
+    const std::int32_t oy = destination.GetOriginY();
+    IRect clip{0, 0, static_cast<std::int32_t>(destination.GetWidth()) - 1,
+               static_cast<std::int32_t>(destination.GetHeight()) - 1};
+    if (blit.m_UseClipRect)
+        clip = {blit.m_ClipRect.left - ox, blit.m_ClipRect.top - oy, blit.m_ClipRect.right - 1 - ox,
+                blit.m_ClipRect.bottom - 1 - oy};
+
+    const agg::rgba tint(colour[2] * kByteToUnit, colour[1] * kByteToUnit, colour[0] * kByteToUnit,
+                         colour[3] * kByteToUnit);
+    RenderPipeline(sampler, blend, target, pixels, inverse, tint, clip, plan);
+}
+
 bool BlitRasterised(CBlitXParams& blit, const RasterBlit& r, CFrameInterface& destination) {
     const float w = static_cast<float>(r.source->GetWidth());
     const float h = static_cast<float>(r.source->GetHeight());
@@ -415,8 +504,8 @@ bool BlitRasterised(CBlitXParams& blit, const RasterBlit& r, CFrameInterface& de
 
     // Drawings that land wholly outside the destination cost nothing further. The test uses
     // the transformed corners, so the hot spot and origins are taken into account.
-    const IRect bounds =
-        TransformedBounds(ForwardTransform(hx, hy, sx, sy, angle, blit.m_X, blit.m_Y), w, h);
+    const agg::trans_affine forward = ForwardTransform(hx, hy, sx, sy, angle, blit.m_X, blit.m_Y);
+    const IRect bounds = TransformedBounds(forward, w, h);
     IRect visible;
     if (!IntersectRects(visible, bounds, destination.GetRect())) {
         blit.m_AffectedRect = IRect{};
@@ -427,8 +516,8 @@ bool BlitRasterised(CBlitXParams& blit, const RasterBlit& r, CFrameInterface& de
     BlitXPixelCount += static_cast<std::uint32_t>(h * std::fabs(r.sy) * w * std::fabs(r.sx));
     const std::uint8_t colour[4] = {blit.m_Color.GetBlue(), blit.m_Color.GetGreen(),
                                     blit.m_Color.GetRed(), blit.m_Color.GetAlpha()};
-    CFrame_BlitX_AGG_Setup(destination, *r.source, blit.m_X, blit.m_Y, hx, hy, sx, sy, angle,
-                           colour, blit);
+    // The set-up's own transform and bounds would be these again.
+    RasteriseThrough(destination, *r.source, forward, bounds, colour, blit);
     if (blit.m_UseClipRect &&
         !IntersectRects(blit.m_AffectedRect, blit.m_AffectedRect, blit.m_ClipRect))
         blit.m_AffectedRect = IRect{};
@@ -540,64 +629,7 @@ bool CFrame_BlitX(CBlitXParams& blit, CFrameInterface& destination) {
 void CFrame_BlitX_AGG_Setup(CFrameInterface& destination, CFrameInterface& source, float x, float y,
                             float hx, float hy, float sx, float sy, float angle,
                             const std::uint8_t colour[4], CBlitXParams& blit) {
-    RasterState& raster = Raster();
-    const double w = source.GetWidth();
-    const double h = source.GetHeight();
-    agg::trans_affine inverse;
-    Sampler sampler;
-    Blend blend;
-    ChoosePipeline(blit.m_Flags, colour, sampler, blend);
-    SpanPlan plan;
-    {
-        ProfileZoneScope zone(s_SetupZone);
-        agg::trans_affine m = ForwardTransform(hx, hy, sx, sy, angle, x, y);
-        blit.m_AffectedRect = TransformedBounds(m, w, h);
-        // Frames of other depths, and run-coded ones, are measured but not drawn into.
-        if (!blit.m_Draw || !IsPlain32(destination) || !IsPlain32(source))
-            return;
-        const std::int32_t ox = destination.GetOriginX();
-        const std::int32_t oy = destination.GetOriginY();
-        if (ox != 0 || oy != 0)
-            m *= agg::trans_affine_translation(-ox, -oy);
-        if (blit.m_SpanCache != nullptr) {
-            const SpanKey key{&source,
-                              source.GetPixels(),
-                              source.GetWidth(),
-                              source.GetHeight(),
-                              source.GetPitch(),
-                              {m.sx, m.shy, m.shx, m.sy, m.tx, m.ty},
-                              sampler};
-            plan.recording = &blit.m_SpanCache->GetRecording();
-            plan.replay = plan.recording->holds && plan.recording->key == key;
-            if (!plan.replay)
-                plan.recording->Begin(key);
-        }
-        if (!plan.replay) {
-            inverse = m;
-            inverse.invert();
-            raster.path.remove_all();
-            raster.path.move_to(0, 0);
-            raster.path.line_to(w, 0);
-            raster.path.line_to(w, h);
-            raster.path.line_to(0, h);
-            raster.path.end_poly(kClosePath);
-            agg::conv_transform<agg::path_storage> transformed(raster.path, m);
-            raster.rasterizer.reset();
-            raster.rasterizer.add_path(transformed, 0);
-        }
-    }
-
-    AggRenderingBuffer& target = GetAggRenderingBuffer(destination).GetBuffer();
-    AggRenderingBuffer& pixels = GetAggRenderingBuffer(source).GetBuffer();
-    const std::int32_t ox = destination.GetOriginX();
-    const std::int32_t oy = destination.GetOriginY();
-    IRect clip{0, 0, static_cast<std::int32_t>(destination.GetWidth()) - 1,
-               static_cast<std::int32_t>(destination.GetHeight()) - 1};
-    if (blit.m_UseClipRect)
-        clip = {blit.m_ClipRect.left - ox, blit.m_ClipRect.top - oy, blit.m_ClipRect.right - 1 - ox,
-                blit.m_ClipRect.bottom - 1 - oy};
-
-    const agg::rgba tint(colour[2] * kByteToUnit, colour[1] * kByteToUnit, colour[0] * kByteToUnit,
-                         colour[3] * kByteToUnit);
-    RenderPipeline(sampler, blend, target, pixels, inverse, tint, clip, plan);
+    const agg::trans_affine m = ForwardTransform(hx, hy, sx, sy, angle, x, y);
+    RasteriseThrough(destination, source, m,
+                     TransformedBounds(m, source.GetWidth(), source.GetHeight()), colour, blit);
 }
