@@ -4,12 +4,13 @@
 #include <cmath>
 #include <cstring>
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include "frames/filters/frame_redraw.h"
 #include "frames/frame.h"
 #include "frames/rect_clipping.h"
 #include "objects/reflection/class_registration.h"
+#include "pixels/row_kernels.h"
 #include "shapes/blits/transformed_blit.h"
 
 PARVEL_REGISTER(CParticleSpriteBlit, 1.0f) {}
@@ -174,6 +175,119 @@ void DrawRow(std::uint8_t* target, std::int32_t count, std::int32_t u, std::int3
     }
 }
 
+// The tint as the wide rows take it: each colour channel, and the tint alpha times the full
+// coverage, by which a texel's alpha gives its weight.
+struct TintFactors {
+    std::int32_t blue;
+    std::int32_t green;
+    std::int32_t red;
+    std::int32_t alphaByCover;
+};
+
+TintFactors MakeTintFactors(const ColorValue& colour) {
+    return TintFactors{colour.GetBlue(), colour.GetGreen(), colour.GetRed(),
+                       static_cast<std::int32_t>(colour.GetAlpha() * kFullCover)};
+}
+
+constexpr std::int32_t kWideLanes = 8;
+constexpr std::int32_t kByteMask = 0xFF;
+constexpr std::int32_t kAlphaByte = static_cast<std::int32_t>(~kColourBytes);
+
+// The blends of AddLight and BlendOver for eight pixels at once in whole numbers, with the same
+// results: every value the float forms carry is exact, and each truncation there is a floor.
+// Adding gives pixel + (tinted x weight) >> 16, saturated at 255; blending over gives pixel +
+// ((tinted - pixel) x weight) >> 16 with the weight taken as 2^16 from kCopyFrom on.
+template <bool kAdd>
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i BlendWide(__m256i texels, __m256i pixels,
+                                                                     __m256i weights,
+                                                                     const TintFactors& tint) {
+    const __m256i bytes = _mm256_set1_epi32(kByteMask);
+    const __m256i copies =
+        _mm256_cmpgt_epi32(weights, _mm256_set1_epi32(static_cast<std::int32_t>(kCopyFrom) - 1));
+    const __m256i moveBy =
+        kAdd ? weights
+             : _mm256_blendv_epi8(
+                   weights, _mm256_set1_epi32(static_cast<std::int32_t>(kFullWeight)), copies);
+    __m256i result =
+        kAdd ? _mm256_and_si256(pixels, _mm256_set1_epi32(kAlphaByte))
+             : _mm256_andnot_si256(copies, _mm256_and_si256(pixels, _mm256_set1_epi32(kAlphaByte)));
+    const std::int32_t factors[] = {tint.blue, tint.green, tint.red};
+    for (int channel = 0; channel < 3; ++channel) {
+        const int shift = channel * 8;
+        const __m256i texel = _mm256_and_si256(_mm256_srli_epi32(texels, shift), bytes);
+        const __m256i pixel = _mm256_and_si256(_mm256_srli_epi32(pixels, shift), bytes);
+        // The products stay below 2^16, so the 16-bit multiply of the low halves is exact.
+        const __m256i tinted =
+            _mm256_srli_epi32(_mm256_mullo_epi16(texel, _mm256_set1_epi32(factors[channel])), 8);
+        __m256i blended;
+        if constexpr (kAdd) {
+            // Weights stay below 2^16: the high half of the 16-bit product is the shifted one.
+            blended = _mm256_min_epi32(_mm256_add_epi32(pixel, _mm256_mulhi_epu16(tinted, moveBy)),
+                                       bytes);
+        } else {
+            blended = _mm256_add_epi32(
+                pixel,
+                _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(tinted, pixel), moveBy), 16));
+        }
+        result = _mm256_or_si256(result, _mm256_slli_epi32(blended, shift));
+    }
+    return result;
+}
+
+// DrawRow eight pixels at a time: the texels gathered at once, each lane drawn or left as DrawRow
+// draws or leaves it.
+template <bool kAdd>
+[[gnu::target("avx2")]] void DrawRowAvx2(std::uint8_t* target, std::int32_t count, std::int32_t u,
+                                         std::int32_t v, std::int32_t du, std::int32_t dv,
+                                         const SourceTexels& source, const TintFactors& tint) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i us =
+        _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(du)));
+    __m256i vs =
+        _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dv)));
+    const __m256i groupU = _mm256_set1_epi32(du * kWideLanes);
+    const __m256i groupV = _mm256_set1_epi32(dv * kWideLanes);
+    const __m256i width = _mm256_set1_epi32(static_cast<std::int32_t>(source.width));
+    const __m256i height = _mm256_set1_epi32(static_cast<std::int32_t>(source.height));
+    const __m256i rowBytes = _mm256_set1_epi32(static_cast<std::int32_t>(source.rowBytes));
+    const __m256i before = _mm256_set1_epi32(-1);
+    const __m256i alphaByCover = _mm256_set1_epi32(tint.alphaByCover);
+    const __m256i lightest = _mm256_set1_epi32(static_cast<std::int32_t>(kSkipBelow) - 1);
+    const auto* first = reinterpret_cast<const int*>(source.first);
+    for (std::int32_t i = 0; i < count; i += kWideLanes, target += kWideLanes * kBytesPerPixel,
+                      us = _mm256_add_epi32(us, groupU), vs = _mm256_add_epi32(vs, groupV)) {
+        const __m256i su = _mm256_srai_epi32(us, kFractionBits);
+        const __m256i sv = _mm256_srai_epi32(vs, kFractionBits);
+        const __m256i inRow = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), lanes);
+        const __m256i inside = _mm256_and_si256(
+            _mm256_and_si256(inRow, _mm256_and_si256(_mm256_cmpgt_epi32(su, before),
+                                                     _mm256_cmpgt_epi32(width, su))),
+            _mm256_and_si256(_mm256_cmpgt_epi32(sv, before), _mm256_cmpgt_epi32(height, sv)));
+        if (_mm256_testz_si256(inside, inside))
+            continue;
+        const __m256i offsets =
+            _mm256_add_epi32(_mm256_mullo_epi32(sv, rowBytes), _mm256_slli_epi32(su, 2));
+        const __m256i texels =
+            _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), first, offsets, inside, 1);
+        const __m256i weights =
+            _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(texels, 24), alphaByCover), 8);
+        const __m256i drawn = _mm256_and_si256(inside, _mm256_cmpgt_epi32(weights, lightest));
+        if (_mm256_testz_si256(drawn, drawn))
+            continue;
+        auto* pixels = reinterpret_cast<__m256i*>(target);
+        const bool whole = count - i >= kWideLanes;
+        const __m256i shown =
+            whole ? _mm256_loadu_si256(pixels)
+                  : _mm256_maskload_epi32(reinterpret_cast<const int*>(target), inRow);
+        const __m256i result =
+            _mm256_blendv_epi8(shown, BlendWide<kAdd>(texels, shown, weights, tint), drawn);
+        if (whole)
+            _mm256_storeu_si256(pixels, result);
+        else
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(target), inRow, result);
+    }
+}
+
 }  // namespace
 
 CParticleSpriteBlit::CParticleSpriteBlit(CFrame* frame, float x, float y, float angle, float scale,
@@ -248,6 +362,8 @@ void CParticleSpriteBlit::DrawSpans(CFrame& destination, const IRect& area) cons
     const Channels tint = MakeTint(m_Color);
     const std::uint32_t tintAlpha = m_Color.GetAlpha();
     const bool additive = (m_Flags & kAdditive) != 0;
+    const bool wide = GetRowLevel() == RowLevel::kAvx2;
+    const TintFactors factors = MakeTintFactors(m_Color);
     const std::int32_t du = static_cast<std::int32_t>(cosine * kFixedOne);
     const std::int32_t dv = static_cast<std::int32_t>(-sine * kFixedOne);
     const SourceTexels texels{m_Frame->PixelAddress(0, 0), m_Frame->RowBytes(), m_Frame->GetWidth(),
@@ -289,7 +405,11 @@ void CParticleSpriteBlit::DrawSpans(CFrame& destination, const IRect& area) cons
         const std::int32_t u0 = FloorToFixed(u + firstColumn * cosine);
         const std::int32_t v0 = FloorToFixed(v - firstColumn * sine);
         std::uint8_t* row = const_cast<std::uint8_t*>(areaRow) + first * kBytesPerPixel;
-        if (additive)
+        if (wide && additive)
+            DrawRowAvx2<true>(row, end - first, u0, v0, du, dv, texels, factors);
+        else if (wide)
+            DrawRowAvx2<false>(row, end - first, u0, v0, du, dv, texels, factors);
+        else if (additive)
             DrawRow<AddLight>(row, end - first, u0, v0, du, dv, texels, tint, tintAlpha);
         else
             DrawRow<BlendOver>(row, end - first, u0, v0, du, dv, texels, tint, tintAlpha);
