@@ -6,6 +6,7 @@
 #include "frames/frame.h"
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
+#include "pixels/row_kernels.h"
 #include "props/particles/particle.h"
 #include "props/particles/particle_sprite_blit.h"
 #include "props/particles/particle_system.h"
@@ -197,6 +198,76 @@ TEST_F(ParticleDrawingTest, TheSpriteRendererMatchesTheTransformedBlit) {
         }
     }
     SmoothBlitPropSwitch = savedSwitch;
+}
+
+// The wide rows draw each pixel as the pixel-by-pixel ones do. The sprite is noise with clear,
+// faint and solid texels, so that pixels are left, blended, replaced and (added over a noise
+// screen) saturated; turns, scales and places give spans of every length and of every start
+// within a group of eight, cut by the screen's edges and by clip rectangles.
+TEST(ParticleSprite, WideRowsDrawTheSameBytesAsSinglePixels) {
+    if (GetBestRowLevel() < RowLevel::kAvx2)
+        GTEST_SKIP() << "no wide rows on this processor";
+    std::uint32_t seed = 11;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    CFrame sprite;
+    sprite.Create(23, 19, 32);
+    sprite.SetOrigin(-11, -9);
+    const std::uint32_t alphas[] = {0, 0, 3, 4, 5, 60, 200, 250, 251, 254, 255, 255};
+    for (std::int32_t y = 0; y < 19; ++y)
+        for (std::int32_t x = 0; x < 23; ++x)
+            fixtures::SetPixelWord(sprite, x, y,
+                                   (next() & 0xFFFFFF) | alphas[next() % std::size(alphas)] << 24);
+    CFrame screen;
+    screen.Create(61, 47, 32);
+    for (std::int32_t y = 0; y < 47; ++y)
+        for (std::int32_t x = 0; x < 61; ++x)
+            fixtures::SetPixelWord(screen, x, y, next() | next() << 24);
+
+    struct Placement {
+        float x, y, angle, scale;
+    };
+    const Placement placements[] = {
+        {30.5f, 23.5f, 0, 1},     {30.37f, 22.61f, 33, 1.3f}, {1.2f, 40.9f, -71, 0.45f},
+        {58.6f, 3.1f, 180, 2.2f}, {20.1f, 20.2f, 90, 0.8f},   {45.9f, 30.4f, 200, 3.1f},
+        {10.7f, 5.3f, 12, 0.27f}, {-3.4f, 23.3f, 301, 1.7f},  {31.2f, 49.8f, 147, 2.6f},
+    };
+    const ColorValue tints[] = {ColorValue(255, 255, 255, 255), ColorValue(250, 120, 40, 200),
+                                ColorValue(90, 200, 255, 9), ColorValue(0, 255, 17, 128)};
+    const IRect clips[] = {{}, {7, 5, 40, 33}, {29, 0, 30, 47}, {0, 22, 61, 24}};
+    int changed = 0;
+    for (std::uint32_t flags : {0u, static_cast<std::uint32_t>(CBlitXParams::kAdditive)})
+        for (const Placement& at : placements)
+            for (const ColorValue& tint : tints)
+                for (const IRect& clip : clips) {
+                    CFrame single, wide;
+                    single.CopyFrom(screen);
+                    wide.CopyFrom(screen);
+                    auto draw = [&](CFrame& frame, RowLevel level) {
+                        SetRowLevel(level);
+                        CParticleSpriteBlit blit(&sprite, at.x, at.y, at.angle, at.scale, tint,
+                                                 flags);
+                        blit.m_UseClipRect = !clip.IsEmpty();
+                        blit.m_ClipRect = clip;
+                        frame.DrawRenderable(blit);
+                    };
+                    draw(single, RowLevel::kScalar);
+                    draw(wide, RowLevel::kAvx2);
+                    SetRowLevel(GetBestRowLevel());
+                    int differing = 0;
+                    for (std::int32_t y = 0; y < 47; ++y)
+                        for (std::int32_t x = 0; x < 61; ++x) {
+                            const std::uint32_t expected = fixtures::PixelWord(single, x, y);
+                            differing += fixtures::PixelWord(wide, x, y) != expected;
+                            changed += fixtures::PixelWord(screen, x, y) != expected;
+                        }
+                    EXPECT_EQ(differing, 0)
+                        << "flags " << flags << ", angle " << at.angle << ", tint alpha "
+                        << int{tint.GetAlpha()} << ", clip " << clip.left << " " << clip.top;
+                }
+    EXPECT_GT(changed, 20000);
 }
 
 }  // namespace
