@@ -38,8 +38,10 @@ public:
     }
     // A new, empty place for the shape (not on the shelf), to be filled by the caller.
     Kept& Add(std::span<const std::int32_t> shape) {
-        if (m_Places.empty())
+        if (m_Places.empty()) {
             m_Places.resize(kMaxShapes);
+            Clear();
+        }
         if (m_Count >= kMaxShapes)
             Clear();
         Place& place = m_Places[m_Count];
@@ -86,6 +88,7 @@ private:
     }
 
     std::vector<Place> m_Places;
-    std::vector<std::int32_t> m_Slots = std::vector<std::int32_t>(kSlots, -1);
+    // Made with the places, on the first shape: a shelf costs nothing until it is used.
+    std::vector<std::int32_t> m_Slots;
     std::size_t m_Count = 0;
 };
