@@ -18,6 +18,7 @@
 #include "props/playfield_hooks.h"
 #include "shapes/blits/transformed_blit.h"
 #include "shapes/paths/shape2d_path.h"
+#include "shapes/rendering/shape2d_coverage_shelf.h"
 #include "shapes/rendering/shape2d_fill_renderer.h"
 
 namespace {
@@ -195,7 +196,15 @@ std::unique_ptr<CPropParvelShape> CParvelPrimitive::RemoveShallowestShape(
 
 // --- Drawing -------------------------------------------------------------------------------------
 
-void CParvelPrimitive::FillPath(const FPoint* corners, std::uint32_t count, std::uint32_t colour) {
+// The board's cells are a few shapes repeated over the grid, filled again whenever a row of the
+// board is drawn again; their coverages are kept by shape for every cell that shares one.
+Shape2DCoverageShelf& GetCellCoverageShelf() {
+    static Shape2DCoverageShelf shelf;
+    return shelf;
+}
+
+void CParvelPrimitive::FillPath(const FPoint* corners, std::uint32_t count, std::uint32_t colour,
+                                Shape2DCoverageShelf* shelf) {
     CFrame* screen = GetPlayfieldHooks().GetScreenDrawFrame();
     if (screen == nullptr || count == 0)
         return;
@@ -206,6 +215,7 @@ void CParvelPrimitive::FillPath(const FPoint* corners, std::uint32_t count, std:
     CShape2DFillRenderer fill;
     fill.m_Path = &path;
     fill.m_Color = FromWord(colour);
+    fill.m_CoverageShelf = shelf;
     (void)screen->DrawRenderable(fill);
 }
 
@@ -215,7 +225,7 @@ void CParvelPrimitive::FillOutline(std::uint32_t colour) {
     const std::uint32_t count = outline.GetCount();
     for (std::uint32_t i = 0; i < count; ++i)
         corners[i] = {outline.GetPoint(i).x + m_Position.x, outline.GetPoint(i).y + m_Position.y};
-    FillPath(corners.data(), count, colour);
+    FillPath(corners.data(), count, colour, &GetCellCoverageShelf());
 }
 
 std::uint32_t CParvelPrimitive::TransformedCorners(

@@ -21,6 +21,7 @@
 #include "props/prop.h"
 #include "shapes/polygons/polygon2d.h"
 
+class Shape2DCoverageShelf;
 class CPropParvelShape;
 class CPropParvelShapePrimitiveStyleSheet;
 
@@ -138,7 +139,9 @@ private:
     void DrawSequenceByDirection(CPropParvelShapePrimitiveStyleSheet* sheet);
     void DrawRevealSequence(CPropParvelShapePrimitiveStyleSheet* sheet);
     void DrawOpenPrimitive();
-    void FillPath(const FPoint* corners, std::uint32_t count, std::uint32_t colour);
+    // With a shelf, the fill's coverage is kept by shape there (a shape drawn again and again).
+    void FillPath(const FPoint* corners, std::uint32_t count, std::uint32_t colour,
+                  Shape2DCoverageShelf* shelf = nullptr);
     // The absolute corners turned about the pivot and moved by destination; answers their count.
     std::uint32_t TransformedCorners(const FPoint& pivot, const FPoint& destination, float angle,
                                      std::span<FPoint, Polygon2D::kMaxPoints> corners);

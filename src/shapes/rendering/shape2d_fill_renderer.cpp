@@ -15,6 +15,7 @@
 #include "shapes/rendering/clip_boxes_base.h"
 #include "shapes/rendering/coverage_scanlines.h"
 #include "shapes/rendering/rendering_buffer_property.h"
+#include "shapes/rendering/shape2d_coverage_shelf.h"
 #include "shapes/rendering/shape_placement.h"
 #include "shapes/rendering/solid_pixel_formats.h"
 
@@ -56,7 +57,8 @@ void FillWith(Scanlines& scanlines, agg::scanline_u8& scanline, AggRenderingBuff
                 scanlines.GetCoverage(), base,
                 [&](std::int32_t x, std::int32_t y, unsigned len, const agg::int8u* covers) {
                     format.blend_solid_hspan(x, y, len, colour, covers);
-                });
+                },
+                scanlines.GetDx(), scanlines.GetDy());
         return;
     }
     if (boxes.size() == 1) {
@@ -93,6 +95,44 @@ void FillInMode(Scanlines& scanlines, agg::scanline_u8& scanline,
         return FillWith<SolidBlending::Blend>(scanlines, scanline, buffer, renderable, frame,
                                               clips);
     }
+}
+
+// The rasteriser's view of a placed path, as a shelf's key: for each command it adds (a move, a
+// line, a close) the command and the vertex in sub-pixel steps, relative to the pixel of the
+// first vertex, which goes to (x, y). False for a path too long to shelve or too far out for its
+// steps to be moved by whole pixels exactly.
+bool ShelfKey(agg::conv_transform<AggPathStorage>& placed, std::vector<std::int32_t>& key,
+              std::int32_t& x, std::int32_t& y) {
+    enum Command : std::int32_t { kMove, kLine, kClose };
+    constexpr std::int32_t kFarthest = 1 << 28;  // sub-pixel steps
+    key.clear();
+    double vx = 0;
+    double vy = 0;
+    bool first = true;
+    placed.rewind(0);
+    for (unsigned command; !agg::is_stop(command = placed.vertex(&vx, &vy));) {
+        if (key.size() + 3 > Shape2DCoverageShelf::kMaxKeyWords)
+            return false;
+        if (agg::is_close(command)) {
+            key.insert(key.end(), {kClose, 0, 0});
+            continue;
+        }
+        if (!agg::is_vertex(command))
+            continue;
+        const int sx = agg::ras_conv_int::upscale(vx);
+        const int sy = agg::ras_conv_int::upscale(vy);
+        if (sx <= -kFarthest || sx >= kFarthest || sy <= -kFarthest || sy >= kFarthest)
+            return false;
+        if (first) {
+            x = sx >> agg::poly_subpixel_shift;
+            y = sy >> agg::poly_subpixel_shift;
+            first = false;
+        }
+        key.insert(key.end(),
+                   {agg::is_move_to(command) ? kMove : kLine, sx - (x << agg::poly_subpixel_shift),
+                    sy - (y << agg::poly_subpixel_shift)});
+    }
+    return !first;
 }
 
 }  // namespace
@@ -135,6 +175,25 @@ bool CShape2DFillRenderer::RenderFill(CFrameInterface& frame, std::span<const IR
     if (drawable) {
         ShapePlacement::AppendOriginShift(transform, frame);
         agg::conv_transform<AggPathStorage> placed(state.storage, transform);
+        static std::vector<std::int32_t> key;
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        if (m_Coverage == nullptr && m_CoverageShelf != nullptr && ShelfKey(placed, key, x, y)) {
+            const Shape2DCoverageShelf::Shelved* shelved = m_CoverageShelf->Find(key);
+            if (shelved == nullptr) {
+                state.rasterizer.reset();
+                state.rasterizer.add_path(placed);
+                Shape2DCoverageShelf::Shelved& added = m_CoverageShelf->Add(key);
+                RecordCoverage(added.coverage, placement, bounds, state.rasterizer, state.scanline);
+                added.x = x;
+                added.y = y;
+                shelved = &added;
+            }
+            CoverageScanlines kept(shelved->coverage, x - shelved->x, y - shelved->y);
+            FillInMode(kept, state.scanline, *this, frame, clips);
+            zone.End();
+            return true;
+        }
         state.rasterizer.reset();
         state.rasterizer.add_path(placed);
         if (m_Coverage != nullptr) {

@@ -9,6 +9,7 @@
 #include "frames/renderable_object.h"
 
 class Shape2DCoverage;
+class Shape2DCoverageShelf;
 class Shape2DPath;
 
 class CShape2DFillRenderer : public CRenderableObject {
@@ -24,6 +25,10 @@ public:
     // Borrowed, optional: keeps the path's coverage, so that drawing the same path at the same
     // place again blends without rasterising (see shape2d_coverage.h).
     Shape2DCoverage* m_Coverage = nullptr;
+    // Borrowed, optional, for paths drawn without m_Coverage: the coverages of shapes drawn
+    // before, painted again wherever the same shape lands at the same place within a pixel (see
+    // shape2d_coverage_shelf.h).
+    Shape2DCoverageShelf* m_CoverageShelf = nullptr;
 
 private:
     // Render through the renderable's own clip (no clips given) or through each clip given.

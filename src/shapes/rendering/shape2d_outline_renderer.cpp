@@ -1,5 +1,7 @@
 #include "shapes/rendering/shape2d_outline_renderer.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -14,6 +16,7 @@
 #include "shapes/paths/shape2d_path.h"
 #include "shapes/rendering/clip_boxes_base.h"
 #include "shapes/rendering/rendering_buffer_property.h"
+#include "shapes/rendering/shape2d_stroke_shelf.h"
 #include "shapes/rendering/shape_placement.h"
 #include "shapes/rendering/solid_pixel_formats.h"
 
@@ -86,6 +89,103 @@ AggPathStorage& SharedStorage() {
     return storage;
 }
 
+// A base that keeps the spans a stroke blends, in their order, instead of blending them.
+class RecordingBase {
+public:
+    using color_type = agg::rgba8;
+
+    explicit RecordingBase(ShelvedStroke& stroke) : m_Stroke(stroke) {}
+
+    void blend_solid_hspan(int x, int y, int len, const color_type&,
+                           const agg::cover_type* covers) {
+        Add(false, x, y, len, covers);
+    }
+    void blend_solid_vspan(int x, int y, int len, const color_type&,
+                           const agg::cover_type* covers) {
+        Add(true, x, y, len, covers);
+    }
+
+private:
+    void Add(bool vertical, int x, int y, int len, const agg::cover_type* covers) {
+        if (len <= 0)
+            return;
+        m_Stroke.spans.push_back(
+            {vertical, x, y, len, static_cast<std::uint32_t>(m_Stroke.covers.size())});
+        m_Stroke.covers.insert(m_Stroke.covers.end(), covers, covers + len);
+    }
+
+    ShelvedStroke& m_Stroke;
+};
+
+// The outline rasteriser's view of a placed single line (one move, one line), as a shelf's key:
+// both ends in sub-pixel steps relative to the pixel of the first, which goes to (x, y), and the
+// width. False for any other path, or one too far out for its steps to move by whole pixels.
+bool StrokeKey(agg::conv_transform<AggPathStorage>& placed, float width,
+               std::array<std::int32_t, 5>& key, std::int32_t& x, std::int32_t& y) {
+    constexpr std::int32_t kFarthest = 1 << 28;  // sub-pixel steps
+    std::array<int, 4> ends{};
+    double vx = 0;
+    double vy = 0;
+    placed.rewind(0);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const unsigned command = placed.vertex(&vx, &vy);
+        if (i == 0 ? !agg::is_move_to(command) : !agg::is_line_to(command))
+            return false;
+        ends[2 * i] = agg::line_coord::conv(vx);
+        ends[2 * i + 1] = agg::line_coord::conv(vy);
+    }
+    if (!agg::is_stop(placed.vertex(&vx, &vy)))
+        return false;
+    for (const int end : ends)
+        if (end <= -kFarthest || end >= kFarthest)
+            return false;
+    x = ends[0] >> agg::line_subpixel_shift;
+    y = ends[1] >> agg::line_subpixel_shift;
+    key = {ends[0] - (x << agg::line_subpixel_shift), ends[1] - (y << agg::line_subpixel_shift),
+           ends[2] - (x << agg::line_subpixel_shift), ends[3] - (y << agg::line_subpixel_shift),
+           std::bit_cast<std::int32_t>(width)};
+    return true;
+}
+
+// The shelved spans, moved by (dx, dy), blended through the base in their order.
+template <class Base>
+void BlendShelved(Base& base, const ShelvedStroke& stroke, const agg::rgba8& colour,
+                  std::int32_t dx, std::int32_t dy) {
+    for (const ShelvedStroke::Span& span : stroke.spans) {
+        const agg::cover_type* covers = stroke.covers.data() + span.firstCover;
+        if (span.vertical)
+            base.blend_solid_vspan(span.x + dx, span.y + dy, span.length, colour, covers);
+        else
+            base.blend_solid_hspan(span.x + dx, span.y + dy, span.length, colour, covers);
+    }
+}
+
+// The line's spans from the shelf, recorded there first when it is not yet on it; null when the
+// path is not a single line the shelf can hold. (dx, dy) goes from the kept spans to the line.
+const ShelvedStroke* ShelvedLine(Shape2DStrokeShelf& shelf, const CShape2DOutlineRenderer& renderer,
+                                 AggPathStorage& storage, const agg::trans_affine& transform,
+                                 std::int32_t& dx, std::int32_t& dy) {
+    agg::trans_affine placement = transform;
+    agg::conv_transform<AggPathStorage> placed(storage, placement);
+    std::array<std::int32_t, 5> key{};
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    if (!StrokeKey(placed, renderer.m_Width, key, x, y))
+        return nullptr;
+    const ShelvedStroke* stroke = shelf.Find(key);
+    if (stroke == nullptr) {
+        ShelvedStroke& added = shelf.Add(key);
+        RecordingBase recording(added);
+        StrokeThrough(recording, renderer, storage, transform);
+        added.x = x;
+        added.y = y;
+        stroke = &added;
+    }
+    dx = x - stroke->x;
+    dy = y - stroke->y;
+    return stroke;
+}
+
 template <class Mode>
 void Stroke(CShape2DOutlineRenderer& renderer, CFrameInterface& frame,
             std::span<const IRect> clips) {
@@ -100,16 +200,28 @@ void Stroke(CShape2DOutlineRenderer& renderer, CFrameInterface& frame,
     AggRenderingBuffer& buffer = GetAggRenderingBuffer(frame).GetBuffer();
     SolidPixelFormat<Mode> format(buffer);
     ShapePlacement::AppendOriginShift(transform, frame);
+    std::int32_t dx = 0;
+    std::int32_t dy = 0;
+    const ShelvedStroke* shelved =
+        renderer.m_StrokeShelf != nullptr
+            ? ShelvedLine(*renderer.m_StrokeShelf, renderer, storage, transform, dx, dy)
+            : nullptr;
+    auto strokeThrough = [&](auto& base) {
+        if (shelved != nullptr)
+            BlendShelved(base, *shelved, ShapePlacement::SolidColour(renderer), dx, dy);
+        else
+            StrokeThrough(base, renderer, storage, transform);
+    };
     if (clips.empty()) {
         OutlineBase<Mode> base(format);
         ShapePlacement::SetClipBox(base, renderer, frame);
-        StrokeThrough(base, renderer, storage, transform);
+        strokeThrough(base);
         return;
     }
     static std::vector<OutlineBase<Mode>> boxes;
     MakeClipBoxes(boxes, format, clips, frame);
     ClipBoxesBase<OutlineBase<Mode>> base(boxes);
-    StrokeThrough(base, renderer, storage, transform);
+    strokeThrough(base);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "frames/renderable_object.h"
 
 class Shape2DPath;
+class Shape2DStrokeShelf;
 
 class CShape2DOutlineRenderer : public CRenderableObject {
     PARVEL_CLASS(CShape2DOutlineRenderer, CRenderableObject);
@@ -20,6 +21,9 @@ public:
 
     const Shape2DPath* m_Path = nullptr;
     float m_Width = 1.0f;  // pixels
+    // Borrowed, optional: the spans of single lines stroked before, blended again wherever the
+    // same line lands at the same place within a pixel (see shape2d_stroke_shelf.h).
+    Shape2DStrokeShelf* m_StrokeShelf = nullptr;
 
 private:
     // Strokes through the renderable's own clip (no clips given) or through each clip given.

@@ -5,11 +5,13 @@
 #include "shapes/paths/shape2d_path.h"
 #include "shapes/rendering/rendering_buffer_property.h"
 #include "shapes/rendering/shape2d_outline_renderer.h"
+#include "shapes/rendering/shape2d_stroke_shelf.h"
 
 namespace {
 
 // The frames' wide smooth line on 32-bit frames: a path of one move and one line, stroked by the
-// outline renderer through the frame's DrawRenderable.
+// outline renderer through the frame's DrawRenderable. Outlines of cells and shapes are a few
+// lines drawn again and again, so their strokes are kept by shape.
 class OutlineStroker final : public SmoothLineStroker {
 public:
     void Stroke(CFrameInterface& frame, FloatPoint a, FloatPoint b, ColorValue colour,
@@ -21,9 +23,13 @@ public:
         renderer.m_Path = &path;
         renderer.m_Width = width;
         renderer.m_Color = colour;
+        renderer.m_StrokeShelf = &m_Shelf;
         // The stroke's result is the frame's business: a line too thin to draw draws nothing.
         static_cast<void>(frame.DrawRenderable(renderer));
     }
+
+private:
+    Shape2DStrokeShelf m_Shelf;
 };
 
 OutlineStroker g_OutlineStroker;
