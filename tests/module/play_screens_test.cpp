@@ -26,9 +26,12 @@
 #include "game/board/conveyor/conveyor_services.h"
 #include "game/board/floating_score.h"
 #include "game/board/level_set.h"
+#include "game/board/level_style_sheet.h"
 #include "game/board/parvel_level.h"
 #include "game/board/parvel_shape.h"
 #include "game/board/power_ups.h"
+#include "game/board/shape_play_set.h"
+#include "game/board/shape_style_sheet.h"
 #include "game/board/wrapped_prop_on_conveyor.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/game_play_mode.h"
@@ -574,6 +577,55 @@ TEST_F(PlayScreens, AShutDownLeavesNoCursorOfItsFreedData) {
     Play();
     Frames(kFramesPerSecond);
     EXPECT_EQ(TopName(), "PlayGame");
+}
+
+// While a level's last glyph is played, the pieces of the set's next level are read: its play set,
+// its piece kinds and their pictures, which its obelisk's column shows as it is entered, so that
+// the pass that enters it reads none of them.
+TEST_F(PlayScreens, ALevelsLastGlyphReadsThePiecesOfTheNextLevel) {
+    struct Case {
+        const char* set;
+        std::int32_t level;
+    };
+    constexpr Case kCases[] = {{"Anubis", 0}, {"Isis", 0}};
+    constexpr float kSecondsForALevel = 600;
+    constexpr int kSecondsOfTheLastGlyph = 5;
+    ShapePlaySetManager& playSets = GetShapePlaySetManager();
+    CShapeStyleSheetLibrary& kinds = GetShapeStyleSheetLibrary();
+    CSequenceLibrary& sequences = GetSequenceLibrary();
+    for (const Case& c : kCases) {
+        const std::string name = std::string(c.set) + " " + std::to_string(c.level);
+        ASSERT_NO_FATAL_FAILURE(PlayLevel(c.set, c.level));
+        CPropParvelLevelStyleSheet* next =
+            GetLevelSetManager().GetCurrentLevelSet()->GetLevel(c.level + 1);
+        ASSERT_NE(next, nullptr) << name;
+        const auto playSet = static_cast<std::uint32_t>(next->GetShapeSetToPlay());
+        ASSERT_GT(playSet, 0u) << name;
+        // A play set of its own, which nothing has read yet.
+        ASSERT_FALSE(playSets.IsItemLoaded(playSet)) << name;
+        const std::uint32_t last = GetLevelInProgressGlyphCount() - 1;
+        fixtures::TestPlayer player(*m_Events, [this] { Frame(); });
+        ASSERT_TRUE(player.PlayUntil(
+            [&] {
+                for (std::uint32_t glyph = 0; glyph < last; ++glyph)
+                    if (GetGlyphStatus(glyph)->GetState() != GlyphState::kComplete)
+                        return false;
+                return true;
+            },
+            kSecondsForALevel))
+            << name << ": " << player.Failure();
+        ASSERT_EQ(GetGlyphStatus(last)->GetState(), GlyphState::kPlay) << name;
+        Frames(kFramesPerSecond * kSecondsOfTheLastGlyph);
+        ASSERT_TRUE(playSets.IsItemLoaded(playSet)) << name;
+        const CPropParvelShapePlaySet* pieces = playSets.GetByIndex(playSet);
+        ASSERT_GT(pieces->GetStyleCount(), 0u) << name;
+        for (std::uint32_t p = 0; p < pieces->GetStyleCount(); ++p) {
+            const ListIndex style = pieces->GetStyleByPosition(p);
+            ASSERT_TRUE(kinds.IsItemLoaded(style)) << name << ": " << kinds.GetName(style);
+            const ListIndex picture = kinds.GetByIndex(style)->GetCenterSequence();
+            EXPECT_TRUE(sequences.IsItemLoaded(picture)) << name << ": " << kinds.GetName(style);
+        }
+    }
 }
 
 // The ending that winning a set's last level brings up over the won screen is read while the

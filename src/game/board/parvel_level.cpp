@@ -6,10 +6,13 @@
 #include "frames/frame.h"
 #include "frames/sequences/sequence_library.h"
 #include "game/board/glyph_style_sheet.h"
+#include "game/board/level_set.h"
 #include "game/board/level_style_sheet.h"
 #include "game/board/parvel_primitive.h"
 #include "game/board/parvel_shape.h"
 #include "game/board/primitive_grid.h"
+#include "game/board/shape_play_set.h"
+#include "game/board/shape_style_sheet.h"
 #include "game/rules/game_flow_statements.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/game_play_mode.h"
@@ -238,6 +241,7 @@ void CPropParvelLevel::ResetForNewAttempt() {
     m_ReadAheadGlyph = kNoReadAheadGlyph;
     m_WonScreenReadAhead = 0;
     m_CelebrationReadAhead = 0;
+    m_NextLevelReadAhead = 0;
     BuildBoardState();
     DeleteBoardFrames();
     ReleaseRevealedSequencesOfLastLevel();
@@ -254,6 +258,7 @@ void CPropParvelLevel::Resume() {
     m_ReadAheadGlyph = kNoReadAheadGlyph;
     m_WonScreenReadAhead = 0;
     m_CelebrationReadAhead = 0;
+    m_NextLevelReadAhead = 0;
     DeleteBoardFrames();
     ReleaseRevealedSequencesOfLastLevel();
     Live().DeleteAllBoardPowerUps();
@@ -578,12 +583,55 @@ void CPropParvelLevel::ReadRevealedSequencesAhead(std::uint32_t glyph) {
             return;
         m_WonScreenReadAhead = kCelebrationRead;
     }
-    if (m_CelebrationReadAhead == kCelebrationRead)
+    if (m_CelebrationReadAhead != kCelebrationRead) {
+        const auto* push =
+            dynamic_cast<const CStatementPushPlayfieldLayout*>(CelebrationOfWinningTheLevel());
+        if (push == nullptr || !push->ReadPicturesAhead(m_CelebrationReadAhead))
+            m_CelebrationReadAhead = kCelebrationRead;
         return;
-    const auto* push =
-        dynamic_cast<const CStatementPushPlayfieldLayout*>(CelebrationOfWinningTheLevel());
-    if (push == nullptr || !push->ReadPicturesAhead(m_CelebrationReadAhead))
-        m_CelebrationReadAhead = kCelebrationRead;
+    }
+    if (m_NextLevelReadAhead != kCelebrationRead && !ReadNextLevelPiecesAhead())
+        m_NextLevelReadAhead = kCelebrationRead;
+}
+
+bool CPropParvelLevel::ReadNextLevelPiecesAhead() {
+    CPropParvelLevelSet* set = GetLevelSetManager().GetCurrentLevelSet();
+    if (set == nullptr)
+        return false;
+    const std::int32_t next = set->GetCurrentLevelIndex() + 1;
+    if (next <= 0 || static_cast<std::uint32_t>(next) >= set->GetLevelCount())
+        return false;
+    const CPropParvelLevelStyleSheet* level = set->GetLevel(next);
+    ShapePlaySetManager& playSets = GetShapePlaySetManager();
+    const std::int32_t playSet = level != nullptr ? level->GetShapeSetToPlay() : 0;
+    if (playSet <= 0 || static_cast<std::uint32_t>(playSet) >= playSets.GetCount())
+        return false;
+    const auto playSetIndex = static_cast<std::uint32_t>(playSet);
+    if (!playSets.IsItemLoaded(playSetIndex)) {
+        (void)playSets.GetByIndex(playSetIndex);
+        return true;
+    }
+    const CPropParvelShapePlaySet* pieces = playSets.GetByIndex(playSetIndex);
+    CShapeStyleSheetLibrary& kinds = GetShapeStyleSheetLibrary();
+    CSequenceLibrary& sequences = GetSequenceLibrary();
+    for (; pieces != nullptr && m_NextLevelReadAhead < pieces->GetStyleCount();
+         ++m_NextLevelReadAhead) {
+        const ListIndex style = pieces->GetStyleByPosition(m_NextLevelReadAhead);
+        if (style == 0 || style >= kinds.GetCount())
+            continue;
+        if (!kinds.IsItemLoaded(style)) {
+            (void)kinds.GetByIndex(style);
+            return true;
+        }
+        const CPropParvelShapeStyleSheet* kind = kinds.GetByIndex(style);
+        const ListIndex picture = kind != nullptr ? kind->GetCenterSequence() : 0;
+        if (picture != 0 && picture < sequences.GetCount() && !sequences.IsItemLoaded(picture)) {
+            (void)sequences.GetByIndex(picture);
+            ++m_NextLevelReadAhead;
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<ListIndex> CPropParvelLevel::RevealedSequencesOfLevel() const {

@@ -201,8 +201,12 @@ private:
     // does not do it all at once: the frames it draws into, then the sequences it shows, a prop
     // a pass; from half a second after the glyph came into play (kPassesBeforeReadingAhead). On
     // the level's last glyph the pictures of the ending that winning it brings up follow, one a
-    // pass.
+    // pass, then the pieces of the level after it in the set.
     void ReadRevealedSequencesAhead(std::uint32_t glyph);
+    // Reads one item a call of what entering the set's next level reads first, for its obelisk's
+    // column: the level's play set, then each piece kind of it and the kind's picture. Answers
+    // false once nothing is left to read.
+    bool ReadNextLevelPiecesAhead();
     // The snapshot frame, made when it is missing or of another size than the board's.
     bool HasSnapshotFrame() const;
     CFrame& SnapshotFrame();
@@ -327,6 +331,9 @@ private:
     static constexpr std::uint32_t kCelebrationRead = 0xFFFFFFFF;
     std::uint32_t m_WonScreenReadAhead = 0;
     std::uint32_t m_CelebrationReadAhead = 0;
+    // The next level's piece kinds passed over in reading ahead, or kCelebrationRead once all
+    // are read.
+    std::uint32_t m_NextLevelReadAhead = 0;
     // The win is booked once per attempt.
     bool m_LevelWonRecorded = false;
 
