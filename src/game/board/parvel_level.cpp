@@ -578,12 +578,16 @@ void CPropParvelLevel::ReadRevealedSequencesAhead(std::uint32_t glyph) {
             return;
         m_WonScreenReadAhead = kCelebrationRead;
     }
-    if (m_CelebrationReadAhead == kCelebrationRead)
-        return;
-    const auto* push =
-        dynamic_cast<const CStatementPushPlayfieldLayout*>(CelebrationOfWinningTheLevel());
-    if (push == nullptr || !push->ReadPicturesAhead(m_CelebrationReadAhead))
+    if (m_CelebrationReadAhead != kCelebrationRead) {
+        const auto* push =
+            dynamic_cast<const CStatementPushPlayfieldLayout*>(CelebrationOfWinningTheLevel());
+        if (push != nullptr && push->ReadPicturesAhead(m_CelebrationReadAhead))
+            return;
         m_CelebrationReadAhead = kCelebrationRead;
+        return;
+    }
+    // Winning looks up every set of the campaign; those not read yet come last, one a pass.
+    (void)ReadCampaignSetsAhead();
 }
 
 std::vector<ListIndex> CPropParvelLevel::RevealedSequencesOfLevel() const {

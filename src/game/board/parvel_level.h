@@ -201,7 +201,7 @@ private:
     // does not do it all at once: the frames it draws into, then the sequences it shows, a prop
     // a pass; from half a second after the glyph came into play (kPassesBeforeReadingAhead). On
     // the level's last glyph the pictures of the ending that winning it brings up follow, one a
-    // pass.
+    // pass, then the campaign's sets that winning looks up, one a pass.
     void ReadRevealedSequencesAhead(std::uint32_t glyph);
     // The snapshot frame, made when it is missing or of another size than the board's.
     bool HasSnapshotFrame() const;
