@@ -11,6 +11,11 @@ PARVEL_REGISTER(CStatementPushPlayfieldLayout, 1.0f) {
     r.ListItem<&Self::m_PlayfieldToPush>("Playfield To Push", GetPlayfieldLayoutLibrary);
 }
 
+PARVEL_REGISTER(CStatementReadScreenAhead, 1.0f) {
+    r.Category("Playfield Stack");
+    r.ListItem<&Self::m_Screen>("Screen", GetPlayfieldLayoutLibrary);
+}
+
 PARVEL_REGISTER(CStatementPopPlayfieldLayout, 1.0f) {
     r.Category("Playfield Stack");
     r.Bool<&Self::m_PopEverything>("Pop Everything").Default(false);
@@ -27,10 +32,27 @@ void CStatementPushPlayfieldLayout::Execute(ScriptContext& context) {
 }
 
 bool CStatementPushPlayfieldLayout::ReadPicturesAhead(std::uint32_t& next) const {
+    return ReadScreenPicturesAhead(m_PlayfieldToPush, next);
+}
+
+void CStatementReadScreenAhead::Begin() {
+    m_Next = 0;
+    CStatement::Begin();
+}
+
+void CStatementReadScreenAhead::Execute(ScriptContext& context) {
+    context.done = true;
+    if (m_Screen != 0 && ReadScreenPicturesAhead(m_Screen, m_Next))
+        context.done = false;
+    else
+        Finish(context);
+}
+
+bool ReadScreenPicturesAhead(ListIndex screen, std::uint32_t& next) {
     // The screen itself is read by a call of its own, as the push would read it.
     CPlayfieldLayoutLibrary& layouts = GetPlayfieldLayoutLibrary();
-    const bool wasRead = layouts.IsItemLoaded(m_PlayfieldToPush);
-    const CPlayfieldLayout* layout = layouts.GetByIndex(m_PlayfieldToPush);
+    const bool wasRead = layouts.IsItemLoaded(screen);
+    const CPlayfieldLayout* layout = layouts.GetByIndex(screen);
     if (layout == nullptr)
         return false;
     if (!wasRead)

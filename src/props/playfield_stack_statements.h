@@ -22,6 +22,26 @@ private:
     ListIndex m_PlayfieldToPush = 0;
 };
 
+// Reads ahead the screen, then what its sequence props draw, a share of a picture a call. `next`
+// counts the props passed over (0 to begin); answers false once everything is read.
+bool ReadScreenPicturesAhead(ListIndex screen, std::uint32_t& next);
+
+// Reads the pictures of a screen that is likely to come next ahead, a share a pass, while the
+// script that runs it waits (a menu reads the screen it offers), so that going there does not
+// read them all in one pass. Done once everything is read.
+class CStatementReadScreenAhead : public CStatement {
+    PARVEL_CLASS(CStatementReadScreenAhead, CStatement);
+
+public:
+    void Begin() override;
+    void Execute(ScriptContext& context) override;
+    void SetScreen(ListIndex index) { m_Screen = index; }
+
+private:
+    ListIndex m_Screen = 0;
+    std::uint32_t m_Next = 0;
+};
+
 class CStatementPopPlayfieldLayout : public CStatement {
     PARVEL_CLASS(CStatementPopPlayfieldLayout, CStatement);
 

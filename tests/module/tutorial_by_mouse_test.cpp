@@ -19,6 +19,7 @@
 #include "app/shell_services.h"
 #include "foundation/math/random.h"
 #include "frames/frame.h"
+#include "frames/sequences/sequence_library.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/parvel_trap.h"
 #include "objects/streams/block_stream.h"
@@ -135,6 +136,21 @@ TEST_F(TutorialByMouse, ANewPlayerLearnsEveryLessonAndIsLedToTheCampaign) {
     ASSERT_TRUE(FramesUntilTop("PlayGame", kSecondsForAScreen)) << TopName();
     EXPECT_EQ(CurrentSetName(), "Anubis");
     EXPECT_EQ(LessonIndex(), 0);
+}
+
+// A new player is offered the tutorial next: its pictures are read ahead, a share a pass, while
+// the name is entered and the main menu shows, not in the pass that enters the tutorial.
+TEST_F(TutorialByMouse, ItsPicturesAreReadAheadForANewPlayer) {
+    CSequenceLibrary& sequences = GetSequenceLibrary();
+    const int background = sequences.Find("Play Background");
+    ASSERT_GE(background, 0);
+    const auto index = static_cast<std::uint32_t>(background);
+    NameNewPlayer("Tester");
+    ASSERT_EQ(TopName(), "MenuMain");
+    for (int pass = 0; pass < kFramesPerSecond && !sequences.IsReadWhole(index); ++pass)
+        Frame();
+    EXPECT_TRUE(sequences.IsReadWhole(index));
+    EXPECT_EQ(TopName(), "MenuMain");
 }
 
 // Each lesson's demonstration is recorded from the test player's play at a hand's pace, and the

@@ -18,6 +18,7 @@
 #include "objects/reflection/class_registration.h"
 #include "props/owned_object_array.h"
 #include "props/prop.h"
+#include "props/transitions/burn_transition.h"
 #include "script/expression.h"
 #include "script/statement.h"
 
@@ -461,9 +462,45 @@ int LevelSetManager::AddEntry(std::unique_ptr<CPropParvelLevelSet> set, const ch
     return AddLoadedItem(std::move(set), name);
 }
 
+bool LevelSetManager::ReadSetAhead(std::uint32_t index) {
+    if (IsItemLoaded(index))
+        return true;
+    std::uint32_t refills = 0;
+    bool read = false;
+    {
+        HeldGritRefills held;
+        read = ReadAhead(index);
+        refills = held.Count();
+    }
+    std::erase_if(m_HeldGritRefills, [index](const auto& held) { return held.first == index; });
+    // A set that did not read is read again at its first use, which draws for its burns then.
+    if (read && refills > 0)
+        m_HeldGritRefills.emplace_back(index, refills);
+    if (!read && !FailedToReadAhead(index))
+        m_FailedReadsAhead.push_back(index);
+    return read;
+}
+
+bool LevelSetManager::FailedToReadAhead(std::uint32_t index) const {
+    return std::find(m_FailedReadsAhead.begin(), m_FailedReadsAhead.end(), index) !=
+           m_FailedReadsAhead.end();
+}
+
+void LevelSetManager::FirstUseOfReadAhead(std::uint32_t index) {
+    const auto held = std::find_if(m_HeldGritRefills.begin(), m_HeldGritRefills.end(),
+                                   [index](const auto& each) { return each.first == index; });
+    if (held == m_HeldGritRefills.end())
+        return;
+    const std::uint32_t refills = held->second;
+    m_HeldGritRefills.erase(held);
+    CABBurnTransition::RunGritRefills(refills);
+}
+
 void LevelSetManager::ClearEntries() {
     ForgetUserList();
     m_Refused.clear();
+    m_HeldGritRefills.clear();
+    m_FailedReadsAhead.clear();
     ObjectLibraryOf::ClearEntries();
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "objects/libraries/object_library.h"
@@ -142,6 +143,14 @@ public:
     // The user list is rebuilt on its next use.
     void ForgetUserList() { m_UserList.clear(); }
 
+    // Reads the set ahead of its first use (CObjectLibrary::ReadAhead), so that a pass that
+    // looks many sets up does not read them all; the burns it makes draw their grit at that first
+    // use, where its read used to, so the effects generator's draws stay as they were. Answers
+    // whether the set is loaded.
+    bool ReadSetAhead(std::uint32_t index);
+    // Whether a ReadSetAhead of the entry failed in this run (its first use still reads it).
+    bool FailedToReadAhead(std::uint32_t index) const;
+
     bool IsEntryOutsideArchives(std::uint32_t index);
     // What a player's set read last failed on, for the report; empty when none failed.
     const DString& GetLastRefusal() const { return m_LastRefusal; }
@@ -158,6 +167,7 @@ public:
 protected:
     std::unique_ptr<CObject> CreateItemObject(const char* folder, const char* fileName,
                                               CObject** slot) override;
+    void FirstUseOfReadAhead(std::uint32_t index) override;
 
 private:
     void BuildUserList();
@@ -166,6 +176,9 @@ private:
     std::vector<std::uint32_t> m_UserList;
     DString m_LastRefusal;
     std::vector<DString> m_Refused;  // paths of players' sets whose read failed
+    // The grit refills held back by each set read ahead and not used since: entry, count.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_HeldGritRefills;
+    std::vector<std::uint32_t> m_FailedReadsAhead;
     bool m_Dirty = false;
 };
 

@@ -590,8 +590,13 @@ void CPropParvelLevel::ReadRevealedSequencesAhead(std::uint32_t glyph) {
             m_CelebrationReadAhead = kCelebrationRead;
         return;
     }
-    if (m_NextLevelReadAhead != kCelebrationRead && !ReadNextLevelPiecesAhead())
+    if (m_NextLevelReadAhead != kCelebrationRead) {
+        if (ReadNextLevelPiecesAhead())
+            return;
         m_NextLevelReadAhead = kCelebrationRead;
+    }
+    // Winning looks up every set of the campaign; those not read yet come last, one a pass.
+    (void)ReadCampaignSetsAhead();
 }
 
 bool CPropParvelLevel::ReadNextLevelPiecesAhead() {

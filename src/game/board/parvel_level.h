@@ -201,7 +201,8 @@ private:
     // does not do it all at once: the frames it draws into, then the sequences it shows, a prop
     // a pass; from half a second after the glyph came into play (kPassesBeforeReadingAhead). On
     // the level's last glyph the pictures of the ending that winning it brings up follow, one a
-    // pass, then the pieces of the level after it in the set.
+    // pass, then the pieces of the level after it in the set, then the campaign's sets that
+    // winning looks up, one a pass.
     void ReadRevealedSequencesAhead(std::uint32_t glyph);
     // Reads one item a call of what entering the set's next level reads first, for its obelisk's
     // column: the level's play set, then each piece kind of it and the kind's picture. Answers

@@ -75,6 +75,22 @@ const CampaignSets& CampaignOf() {
 
 }  // namespace
 
+bool ReadCampaignSetsAhead() {
+    LevelSetManager& library = GetLevelSetManager();
+    // A set's read and its write-back take a pass each.
+    if (library.WriteBackReadAhead())
+        return true;
+    for (const char* name : kCampaignNames) {
+        const int index = library.Find(name);
+        const auto entry = static_cast<std::uint32_t>(index);
+        if (index < 0 || library.IsItemLoaded(entry) || library.FailedToReadAhead(entry))
+            continue;
+        (void)library.ReadSetAhead(entry);
+        return true;
+    }
+    return false;
+}
+
 CampaignSets CampaignSets::LookUp() {
     CampaignSets sets;
     LevelSetManager& library = GetLevelSetManager();

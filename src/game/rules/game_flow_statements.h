@@ -89,6 +89,10 @@ PARVEL_PLAIN_STATEMENT(CStatementUnlockNextLevel);
 // ending of "Tutankhamun" for its last level, that of the bonus sets for the last of "Bonus2";
 // null for every other level. Whether it runs depends also on the sets finished by then.
 CStatement* CelebrationOfWinningTheLevel();
+// Reads ahead, one a call, the campaign's sets that CStatementUnlockNextLevel looks up when a
+// level is won (LevelSetManager::ReadSetAhead), so that the winning pass does not read them all;
+// answers false once every one is read.
+bool ReadCampaignSetsAhead();
 
 // Makes current the level set and level that the player plays next.
 PARVEL_PLAIN_STATEMENT(CStatementSelectLevelForPlay);

@@ -458,8 +458,50 @@ CObject* CObjectLibrary::GetByIndex(uint32_t index) {
     }
     if (!entry.object)
         LoadItemObject(index);
+    if (entry.readAhead) [[unlikely]] {
+        entry.readAhead = false;
+        WriteBackHeld(entry);
+        FirstUseOfReadAhead(index);
+    }
     entry.stats.MarkUsed();
     return entry.object.get();
+}
+
+bool CObjectLibrary::ReadAhead(uint32_t index) {
+    RunPendingEnumeration();
+    Entry* entry = GetEntry(index);
+    if (entry == nullptr || entry->loading)
+        return false;
+    if (entry->object)
+        return true;
+    m_WriteBackHeldSlot = &entry->readingObject;
+    m_HeldWriteBackPath.Empty();
+    LoadItemObject(index);
+    m_WriteBackHeldSlot = nullptr;
+    entry->readAhead = entry->object != nullptr;
+    if (entry->readAhead)
+        entry->heldWriteBack = m_HeldWriteBackPath;
+    m_HeldWriteBackPath.Empty();
+    return entry->readAhead;
+}
+
+bool CObjectLibrary::WriteBackReadAhead() {
+    for (const std::unique_ptr<Entry>& entry : m_Entries) {
+        if (!entry->heldWriteBack.IsEmpty()) {
+            WriteBackHeld(*entry);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CObjectLibrary::WriteBackHeld(Entry& entry) {
+    if (entry.heldWriteBack.IsEmpty())
+        return;
+    const DString path = std::move(entry.heldWriteBack);
+    entry.heldWriteBack.Empty();
+    if (entry.object)
+        (void)WriteBackItemFile(*entry.object, path, 0);
 }
 
 CObject* CObjectLibrary::GetByName(const char* name) {
@@ -523,6 +565,8 @@ void CObjectLibrary::ReplaceItemObject(uint32_t index, std::unique_ptr<CObject> 
     if (entry->object)
         entry->stats.MarkUnloaded();
     entry->object = std::move(object);
+    entry->readAhead = false;
+    entry->heldWriteBack.Empty();
     if (entry->object)
         entry->stats.MarkLoaded();
 }
@@ -541,7 +585,9 @@ std::unique_ptr<CObject> CObjectLibrary::CreateItemObject(const char* folder, co
     // one of its class.
     if (object && !object->IsKindOf(GetItemBaseClass()))
         object.reset();
-    if (object)
+    if (object && slot != nullptr && slot == m_WriteBackHeldSlot)
+        m_HeldWriteBackPath = path;
+    else if (object)
         (void)WriteBackItemFile(*object, path, 0);
     return object;
 }
@@ -554,6 +600,8 @@ void CObjectLibrary::UnloadItem(uint32_t index) {
     entry->object.reset();
     entry->stats.MarkUnloaded();
     entry->loading = false;
+    entry->readAhead = false;
+    entry->heldWriteBack.Empty();
 }
 
 void CObjectLibrary::LoadItemWithReferences(uint32_t index) {

@@ -104,6 +104,14 @@ public:
     // The item's object, loaded on first use; an index past the end means item 0, an empty
     // library answers null, and an item that asks for itself while it loads ends the program.
     CObject* GetByIndex(uint32_t index);
+    // Loads the item ahead of its first use, without marking it used; its first GetByIndex after
+    // that runs FirstUseOfReadAhead. The write-back of its file waits for WriteBackReadAhead (or
+    // that first use, whichever comes first), so that the reading can be spread over two calls.
+    // Answers whether the item is loaded.
+    bool ReadAhead(uint32_t index);
+    // Writes back the file of one item read ahead whose write-back waits; answers whether there
+    // was one.
+    bool WriteBackReadAhead();
     // FindOrFail, then GetByIndex.
     CObject* GetByName(const char* name);
     CObject* GetByName(const DString& name);
@@ -171,8 +179,14 @@ protected:
         std::unique_ptr<CObject> object;
         bool loading = false;
         CObject* readingObject = nullptr;  // the object while its file is read
+        bool readAhead = false;            // loaded by ReadAhead and not used since
+        DString heldWriteBack;             // the file whose write-back waits, when one does
         ItemUsageStats stats;
     };
+
+    // What reading an item did that must happen where its first use would have read it; the
+    // item was loaded by ReadAhead.
+    virtual void FirstUseOfReadAhead(uint32_t /*index*/) {}
 
     // Scans the folder afresh (the folder text may name a sub-folder after a "|").
     void Enumerate(const char* folderText, uint32_t flags);
@@ -190,6 +204,8 @@ protected:
     // Appends what the search finds.
     void AppendFound(const FileSearchSpec& search, uint32_t flags);
     void LoadItemObject(uint32_t index);
+    // The entry's write-back that ReadAhead held, made now while the entry is as read.
+    void WriteBackHeld(Entry& entry);
     // Reads the entry's file, with the entry marked as loading meanwhile.
     std::unique_ptr<CObject> ReadEntryFile(Entry& entry);
     // The folder and file name that reading the entry gives CreateItemObject.
@@ -211,6 +227,9 @@ private:
     const char* GetNameForMessages() const;
     bool IsSafeItemName(const DString& name) const;
 
+    // Holds the write-back of the item read into this slot (ReadAhead), and its file.
+    CObject** m_WriteBackHeldSlot = nullptr;
+    DString m_HeldWriteBackPath;
     DString m_Folder;
     DString m_SearchFolder;
     const char* m_ListName = nullptr;

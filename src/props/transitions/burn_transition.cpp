@@ -34,6 +34,8 @@ std::array<std::uint8_t, CABBurnTransition::kGritTableSize> g_GritTable{};
 // that makes a pixel spread: a group of pixels that draws fewer than that spreads by none of them.
 std::array<std::uint16_t, CABBurnTransition::kGritTableSize> g_DrawsBeforeSpreadingGrit{};
 std::uint32_t g_GritCursor = 0;
+// The count of the innermost HeldGritRefills, while one lives.
+std::uint32_t* g_GritRefillsHeld = nullptr;
 std::array<std::uint32_t, 256> g_FireRamp{};
 
 void CountDrawsBeforeSpreadingGrit() {
@@ -661,10 +663,28 @@ Random& GetEffectsRandom() {
 }
 
 CABBurnTransition::CABBurnTransition() {
+    if (g_GritRefillsHeld != nullptr)
+        ++*g_GritRefillsHeld;
+    else
+        RunGritRefills(1);
+}
+
+void CABBurnTransition::RunGritRefills(std::uint32_t count) {
     Random& random = GetEffectsRandom();
-    for (std::uint8_t& grit : g_GritTable)
-        grit = static_cast<std::uint8_t>(random.Below(kGritValues));
-    CountDrawsBeforeSpreadingGrit();
+    for (std::uint32_t refill = 0; refill < count; ++refill) {
+        for (std::uint8_t& grit : g_GritTable)
+            grit = static_cast<std::uint8_t>(random.Below(kGritValues));
+    }
+    if (count > 0)
+        CountDrawsBeforeSpreadingGrit();
+}
+
+HeldGritRefills::HeldGritRefills() : m_Outer(g_GritRefillsHeld) {
+    g_GritRefillsHeld = &m_Count;
+}
+
+HeldGritRefills::~HeldGritRefills() {
+    g_GritRefillsHeld = m_Outer;
 }
 
 const std::array<std::uint32_t, 256>& CABBurnTransition::GetFireRamp() {

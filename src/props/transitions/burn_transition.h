@@ -73,6 +73,24 @@ BurnTransitionStyleSheetLibrary& GetBurnTransitionStyleSheetLibrary();
 // The generator constructed at start-up, apart from GetRandom, that the fire draws from.
 Random& GetEffectsRandom();
 
+// While one lives, each burn made counts its refill of the grit table instead of drawing it, so
+// that data read ahead of its first use (whose burns would otherwise draw from the effects
+// generator earlier than the game did) can run those draws where its read used to make them
+// (CABBurnTransition::RunGritRefills). Holders nest; each counts the burns made in its own time.
+class HeldGritRefills {
+public:
+    HeldGritRefills();
+    ~HeldGritRefills();
+    HeldGritRefills(const HeldGritRefills&) = delete;
+    HeldGritRefills& operator=(const HeldGritRefills&) = delete;
+
+    [[nodiscard]] std::uint32_t Count() const { return m_Count; }
+
+private:
+    std::uint32_t m_Count = 0;
+    std::uint32_t* m_Outer = nullptr;
+};
+
 class CABBurnTransition : public CABTransition {
     PARVEL_CLASS(CABBurnTransition, CABTransition);
 
@@ -112,6 +130,9 @@ public:
     // The game never moves the cursor back; a test that compares a fire with fixed figures
     // starts it where a fresh process has it.
     static void SetGritCursor(std::uint32_t cursor);
+    // What a new burn does to the shared grit table, as many times: refills it from the effects
+    // generator. A burn made while a HeldGritRefills lives leaves this to its holder.
+    static void RunGritRefills(std::uint32_t count);
 
 private:
     std::size_t Cell(std::int32_t x, std::int32_t y) const {

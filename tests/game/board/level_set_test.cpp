@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "foundation/math/random.h"
 
 #include "game/board/glyph_style_sheet.h"
 #include "game/board/level_set.h"
@@ -14,6 +17,7 @@
 #include "player/player_profile.h"
 #include "player/player_profile_set.h"
 #include "player/player_value_lists.h"
+#include "props/transitions/burn_transition.h"
 #include "script/statement.h"
 #include "support/game/play_content.h"
 #include "support/game_folder.h"
@@ -110,6 +114,58 @@ TEST_F(LevelSetTest, PlayersSetsThatReachBeyondTheirLevelsAreReportedAndLeftOut)
     EXPECT_TRUE(sawMine);
     EXPECT_TRUE(library.GetUserLevelSetName(7).IsEmpty());
     EXPECT_EQ(library.GetUserLevelSetLibraryIndex(7), -1);
+}
+
+// The burns that reading a set makes draw from the effects generator; a set read ahead makes
+// those draws at its first use, where a read at that use would, and its file is written back once.
+TEST_F(LevelSetTest, ASetReadAheadDrawsForItsBurnsAtItsFirstUse) {
+    const std::string burningGlyph =
+        "Glyph=CPropParvelGlyphStyleSheet\n{\nReveal=CABBurnTransition\n{\n}\n}\n";
+    const std::string fiery =
+        "CPropParvelLevelSet\n{\nName=Fiery\nLevels=Array\n{\nLevel=CPropParvelLevelStyleSheet"
+        "\n{\nName=One\nGlyphs=Array\n{\n" +
+        burningGlyph + burningGlyph + "}\n}\n}\n}\n";
+    const std::string path = std::string(LevelSetManager::kFolder) + "/Fiery." + kSetType;
+    constexpr std::uint32_t kSeed = 7;
+    constexpr std::uint32_t kDrawRange = 1u << 30;
+    LevelSetManager& library = GetLevelSetManager();
+
+    ASSERT_TRUE(fixtures::WriteGameFile(path, fiery));
+    library.LoadAllLevelSets();
+    const int found = library.Find("Fiery");
+    ASSERT_GE(found, 0);
+    const auto index = static_cast<std::uint32_t>(found);
+
+    // Read at its use.
+    library.UnloadItem(index);
+    ASSERT_TRUE(fixtures::WriteGameFile(path, fiery));
+    GetEffectsRandom().Seed(kSeed);
+    ASSERT_NE(library.GetByIndex(index), nullptr);
+    const auto gritReadAtUse = CABBurnTransition::GetGritTable();
+    const std::uint32_t drawAfterUse = GetEffectsRandom().Below(kDrawRange);
+    const std::optional<std::string> writtenBack = fixtures::ReadGameFile(path);
+    ASSERT_NE(writtenBack, fiery);
+
+    // Read ahead, then used.
+    library.UnloadItem(index);
+    ASSERT_TRUE(fixtures::WriteGameFile(path, fiery));
+    GetEffectsRandom().Seed(kSeed);
+    Random untouched = GetEffectsRandom();
+    ASSERT_TRUE(library.ReadSetAhead(index));
+    EXPECT_EQ(fixtures::ReadGameFile(path), fiery);
+    EXPECT_TRUE(library.WriteBackReadAhead());
+    EXPECT_EQ(fixtures::ReadGameFile(path), writtenBack);
+    EXPECT_FALSE(library.WriteBackReadAhead());
+    EXPECT_EQ(GetEffectsRandom().Below(kDrawRange), untouched.Below(kDrawRange));
+    GetEffectsRandom().Seed(kSeed);
+    ASSERT_NE(library.GetByIndex(index), nullptr);
+    EXPECT_EQ(CABBurnTransition::GetGritTable(), gritReadAtUse);
+    EXPECT_EQ(GetEffectsRandom().Below(kDrawRange), drawAfterUse);
+
+    // Its later uses draw nothing.
+    Random afterFirstUse = GetEffectsRandom();
+    ASSERT_NE(library.GetByIndex(index), nullptr);
+    EXPECT_EQ(GetEffectsRandom().Below(kDrawRange), afterFirstUse.Below(kDrawRange));
 }
 
 TEST_F(LevelSetTest, SetsWrittenSinceTheScanAreLoadedOnceTheLibraryIsMarkedDirty) {

@@ -143,6 +143,69 @@ TEST(CObjectLibrary, LoadsOnFirstUseAndAnswersItemZeroPastTheEnd) {
     EXPECT_EQ(empty.GetByIndex(0), nullptr);
 }
 
+// Counts the first uses of the items it read ahead.
+class ReadAheadLibrary : public PartLibrary {
+public:
+    using PartLibrary::PartLibrary;
+    std::vector<std::uint32_t> firstUses;
+
+protected:
+    void FirstUseOfReadAhead(std::uint32_t index) override { firstUses.push_back(index); }
+};
+
+// The loose form of a part file, which the write-back brings to the writer's.
+std::string LoosePartFile(int width) {
+    return "CFilePart\n{\nWidth=" + std::to_string(width) + "\n}\n";
+}
+
+TEST(CObjectLibrary, AnItemReadAheadIsLoadedUnusedAndItsFirstUseIsToldOnce) {
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(fixtures::WriteGameFile("Ahead/P" + std::to_string(i) + ".Part",
+                                            LoosePartFile(20 + i)));
+    ASSERT_TRUE(fixtures::WriteGameFile("Ahead/Torn.Part", "CFilePart\r\n{\r\n\tWidth=3\r\n"));
+    ReadAheadLibrary library("Ahead");
+    ASSERT_EQ(library.Find("Torn"), 3);
+
+    EXPECT_TRUE(library.ReadAhead(1));
+    EXPECT_TRUE(library.IsItemLoaded(1));
+    EXPECT_EQ(library.GetUsageStats(1)->totalUses, 0u);
+    EXPECT_TRUE(library.firstUses.empty());
+    EXPECT_EQ(fixtures::ReadGameFile("Ahead/P1.Part"), LoosePartFile(21));  // not yet written
+    EXPECT_EQ(library.GetByIndex(1)->m_Width, 21);
+    EXPECT_EQ(fixtures::ReadGameFile("Ahead/P1.Part"), PartFile(21));  // before it is handed out
+    EXPECT_EQ(library.GetByIndex(1)->m_Width, 21);
+    EXPECT_EQ(library.firstUses, std::vector<std::uint32_t>{1});
+    EXPECT_TRUE(library.ReadAhead(1));  // already in use: nothing more to tell
+    (void)library.GetByIndex(1);
+    EXPECT_FALSE(library.WriteBackReadAhead());
+
+    // A write-back held by the read waits for its own call, once.
+    EXPECT_TRUE(library.ReadAhead(2));
+    EXPECT_EQ(fixtures::ReadGameFile("Ahead/P2.Part"), LoosePartFile(22));
+    EXPECT_TRUE(library.WriteBackReadAhead());
+    EXPECT_EQ(fixtures::ReadGameFile("Ahead/P2.Part"), PartFile(22));
+    EXPECT_FALSE(library.WriteBackReadAhead());
+
+    // An item loaded by its use, or let go of before it was used, has no first use to tell, and
+    // one let go of has no write-back left to make.
+    (void)library.GetByIndex(0);
+    EXPECT_TRUE(library.ReadAhead(0));
+    library.UnloadItem(2);
+    ASSERT_TRUE(fixtures::WriteGameFile("Ahead/P2.Part", LoosePartFile(22)));
+    EXPECT_TRUE(library.ReadAhead(2));
+    library.UnloadItem(2);
+    EXPECT_FALSE(library.WriteBackReadAhead());
+    EXPECT_EQ(fixtures::ReadGameFile("Ahead/P2.Part"), LoosePartFile(22));
+    EXPECT_EQ(library.GetByIndex(2)->m_Width, 22);
+    EXPECT_EQ(library.firstUses, std::vector<std::uint32_t>{1});
+
+    // A file that does not read leaves nothing loaded, and is read again at its use.
+    EXPECT_FALSE(library.ReadAhead(3));
+    EXPECT_EQ(library.GetByIndex(3), nullptr);
+    EXPECT_EQ(library.GetUsageStats(3)->loadCount, 2u);
+    EXPECT_EQ(library.firstUses, std::vector<std::uint32_t>{1});
+}
+
 TEST(CObjectLibrary, AFileOfAnotherClassOrThatDoesNotReadGivesNoItem) {
     ASSERT_TRUE(fixtures::WriteGameFile("Wrong/Node.Part", "CFileNode\r\n{\r\n\tValue=3\r\n}\r\n"));
     ASSERT_TRUE(fixtures::WriteGameFile("Wrong/Torn.Part", "CFilePart\r\n{\r\n\tWidth=3\r\n"));

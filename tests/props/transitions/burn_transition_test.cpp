@@ -165,6 +165,36 @@ TEST_F(BurnTransitionTest, TheVectorFireDrawsWhatThePlainOneDoesForEveryPairOfCh
         ASSERT_EQ(plain[frame], vector[frame]) << "frame " << frame;
 }
 
+TEST(BurnGritRefills, BurnsMadeWhileHeldDrawTheirGritWhereTheHolderRunsIt) {
+    constexpr std::uint32_t kBurns = 3;
+    constexpr std::uint32_t kSeed = 41;
+    GetEffectsRandom().Seed(kSeed);
+    { std::vector<CABBurnTransition> made(kBurns); }
+    const auto tableMadeAtOnce = CABBurnTransition::GetGritTable();
+    const std::uint32_t nextDrawMadeAtOnce = GetEffectsRandom().Below(1u << 30);
+
+    GetEffectsRandom().Seed(kSeed);
+    Random untouched = GetEffectsRandom();
+    std::uint32_t outerCount = 0;
+    {
+        HeldGritRefills outer;
+        CABBurnTransition first;
+        {
+            HeldGritRefills inner;
+            std::vector<CABBurnTransition> others(kBurns - 1);
+            EXPECT_EQ(inner.Count(), kBurns - 1);
+        }
+        outerCount = outer.Count();
+    }
+    EXPECT_EQ(outerCount, 1u);  // the inner holder kept its own
+    EXPECT_EQ(GetEffectsRandom().Below(1u << 30), untouched.Below(1u << 30));
+
+    GetEffectsRandom().Seed(kSeed);
+    CABBurnTransition::RunGritRefills(kBurns);
+    EXPECT_EQ(CABBurnTransition::GetGritTable(), tableMadeAtOnce);
+    EXPECT_EQ(GetEffectsRandom().Below(1u << 30), nextDrawMadeAtOnce);
+}
+
 TEST_F(BurnTransitionTest, IsBurningRightAfterRestartWithOnePixelAlight) {
     UseSize(1, 1);
     burn.Start(&a, &b);
