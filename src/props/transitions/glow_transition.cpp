@@ -678,7 +678,8 @@ void CABGlowTransition::ReleaseWorkingMemory() {
     for (std::size_t k = 0; k < 2; ++k) {
         std::unique_ptr<CFrame>& glow = k == 0 ? m_GlowA : m_GlowB;
         std::unique_ptr<CFrame>& spare = SpareGlowFrames()[k];
-        if (spare == nullptr && glow->GetPixels() != nullptr) {
+        // A spare without pixels is the empty frame a start took the last spare for.
+        if ((spare == nullptr || spare->GetPixels() == nullptr) && glow->GetPixels() != nullptr) {
             spare = std::move(glow);
             glow = std::make_unique<CFrame>();
         }
