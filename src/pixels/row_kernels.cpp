@@ -13,6 +13,7 @@ constexpr std::uint32_t kMaskKeepBelow = 4;
 constexpr std::uint32_t kMaskCopyFrom = 251;
 constexpr std::uint32_t kFullWeight = 128;  // weights are sevenths of a shift: w / 128
 constexpr int kWeightShift = 7;
+constexpr std::uint32_t kOpaqueWord = 0xFF000000;  // the alpha byte of a pixel word
 
 RowLevel DetectBestLevel() {
     __builtin_cpu_init();
@@ -55,6 +56,11 @@ void MaskBlendScalar(std::uint8_t* d, const std::uint8_t* s, int count, std::uin
         else if (w != 0)
             WeighBytes(d, s, w);
     }
+}
+
+void CopyRow32OpaqueScalar(std::uint8_t* d, const std::uint8_t* s, int count) {
+    for (int i = 0; i < count; ++i)
+        StorePixel32(d + 4 * i, LoadPixel32(s + 4 * i) | kOpaqueWord);
 }
 
 void CopyRow24To32Scalar(std::uint8_t* d, const std::uint8_t* s, int count) {
@@ -116,6 +122,18 @@ int MaskBlendSse(std::uint8_t* d, const std::uint8_t* s, int count, std::uint32_
             _mm_storeu_si128(out, source);
         else
             _mm_storeu_si128(out, WeighPixels128(source, _mm_loadu_si128(out), weights));
+    }
+    return i;
+}
+
+// Each group is loaded whole before it is stored, so a row made opaque in place reads only
+// pixels not yet written.
+int CopyRow32OpaqueSse(std::uint8_t* d, const std::uint8_t* s, int count) {
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaqueWord));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), _mm_or_si128(pixels, opaque));
     }
     return i;
 }
@@ -342,6 +360,16 @@ constexpr std::uint32_t WeightPair(std::uint32_t w) {
     return i;
 }
 
+[[gnu::target("avx2")]] int CopyRow32OpaqueAvx2(std::uint8_t* d, const std::uint8_t* s, int count) {
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaqueWord));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * i), _mm256_or_si256(pixels, opaque));
+    }
+    return i;
+}
+
 [[gnu::target("avx2")]] int BlendSpan32Avx2(std::uint8_t* d, int count,
                                             const std::uint8_t* colour) {
     const __m256i zero = _mm256_setzero_si256();
@@ -418,6 +446,21 @@ void CopyRow24To32(std::uint8_t* destination, const std::uint8_t* source, int co
         break;
     }
     CopyRow24To32Scalar(destination + 4 * done, source + 3 * done, count - done);
+}
+
+void CopyRow32Opaque(std::uint8_t* destination, const std::uint8_t* source, int count) {
+    int done = 0;
+    switch (GetRowLevel()) {
+    case RowLevel::kAvx2:
+        done = CopyRow32OpaqueAvx2(destination, source, count);
+        [[fallthrough]];
+    case RowLevel::kSse:
+        done += CopyRow32OpaqueSse(destination + 4 * done, source + 4 * done, count - done);
+        break;
+    case RowLevel::kScalar:
+        break;
+    }
+    CopyRow32OpaqueScalar(destination + 4 * done, source + 4 * done, count - done);
 }
 
 void BlendSpan32(std::uint8_t* pixels, int count, const std::uint8_t* colour) {

@@ -32,6 +32,9 @@ void MaskBlendRows32(std::uint8_t* destination, std::int64_t destinationStride,
                      std::uint32_t alphaByte);
 // Blue, green, red copied, alpha byte 255.
 void CopyRow24To32(std::uint8_t* destination, const std::uint8_t* source, int count);
+// A 32-bit row copied with every alpha byte 255, the colours kept; the destination may be the
+// source itself, which makes a row opaque in place.
+void CopyRow32Opaque(std::uint8_t* destination, const std::uint8_t* source, int count);
 // The translucent 32-bit fill: every byte of each pixel (alpha too) toward the colour's byte c
 // (bytes blue, green, red, alpha) by w = the colour's alpha >> 1: (c w + d (128 - w)) >> 7,
 // which is d + floor((c - d) w / 128).

@@ -66,8 +66,12 @@ bool ReadScreenPicturesAhead(ListIndex screen, std::uint32_t& next) {
                 continue;
             const CProp* each = layer->GetProp(i);
             if (each != nullptr && each->IsKindOf(CPropFrameSequence::SGetClassInfo())) {
-                // A large picture takes several calls; the next prop waits for it.
-                if (static_cast<const CPropFrameSequence*>(each)->ReadFrameSequenceInPieces())
+                // A large picture takes several calls, and then a call for each frame readied
+                // for drawing; the next prop waits for it.
+                const auto* pictures = static_cast<const CPropFrameSequence*>(each);
+                if (!pictures->IsFrameSequenceReadWhole())
+                    (void)pictures->ReadFrameSequenceInPieces();
+                else if (!pictures->PrepareFramesForDrawing())
                     ++next;
                 return true;
             }

@@ -21,6 +21,7 @@
 #include "app/input_state.h"
 #include "app/shell_services.h"
 #include "frames/frame.h"
+#include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
 #include "game/board/board_records.h"
 #include "game/board/conveyor/conveyor_services.h"
@@ -629,8 +630,8 @@ TEST_F(PlayScreens, ALevelsLastGlyphReadsThePiecesOfTheNextLevel) {
 }
 
 // The ending that winning a set's last level brings up over the won screen is read while the
-// level's last glyph is played, so that the pass that brings it up does not read its picture; the
-// levels before the last do not read it.
+// level's last glyph is played, so that the pass that brings it up does not read its picture or
+// turn it into 32 bits; the levels before the last do not read it.
 TEST_F(PlayScreens, ASetsLastLevelReadsItsEndingWhileItsLastGlyphIsPlayed) {
     struct Case {
         const char* set;
@@ -675,8 +676,14 @@ TEST_F(PlayScreens, ASetsLastLevelReadsItsEndingWhileItsLastGlyphIsPlayed) {
             << c.set << " " << c.level << ": " << player.Failure();
         ASSERT_EQ(GetGlyphStatus(last)->GetState(), GlyphState::kPlay) << c.set << " " << c.level;
         Frames(kFramesPerSecond * kSecondsOfTheLastGlyph);
-        for (const ListIndex picture : pictures)
+        for (const ListIndex picture : pictures) {
             EXPECT_EQ(sequences.IsReadWhole(picture), c.read)
                 << c.set << " " << c.level << ": " << sequences.GetName(picture);
+            // A picture read ahead is also made the depth its first draw would make it.
+            const CSequence* sequence = c.read ? sequences.GetByIndex(picture) : nullptr;
+            for (std::uint32_t f = 0; sequence != nullptr && f < sequence->GetFrameCount(); ++f)
+                EXPECT_EQ(sequence->GetFrame(f)->GetBitsPerPixel(), 32u)
+                    << c.set << " " << c.level << ": " << sequences.GetName(picture);
+        }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -153,6 +154,22 @@ TEST(RowKernels, TwentyFourToThirtyTwoRowCopiesColoursWithAnOpaqueAlpha) {
             d[4 * i + 3] = 255;
         }
     });
+}
+
+TEST(RowKernels, OpaqueRowCopyKeepsColoursAndSetsAlphaInPlaceOrNot) {
+    const auto reference = [](std::uint8_t* d, const std::uint8_t* s, int n) {
+        for (int i = 0; i < 4 * n; ++i)
+            d[i] = i % 4 == 3 ? 255 : s[i];
+    };
+    ExpectEveryLevelGives(4, CopyRow32Opaque, reference);
+    // In place, the row is its own source.
+    ExpectEveryLevelGives(
+        4,
+        [](std::uint8_t* d, const std::uint8_t* s, int n) {
+            std::copy(s, s + 4 * n, d);
+            CopyRow32Opaque(d, d, n);
+        },
+        reference);
 }
 
 TEST(RowKernels, TranslucentFillMovesEveryByteByHalfTheAlpha) {

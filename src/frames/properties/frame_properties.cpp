@@ -145,10 +145,16 @@ void CMaxAlphaFrameProperty::Build(const CFrameInterface& frame) {
     m_MaxAlpha = 0;
     if (!frame.GetPixels() || !frame.GetRowTable())
         return;
-    for (std::uint32_t y = 0; y < frame.GetHeight(); ++y) {
+    // The sizes are read once, and no alpha can pass an opaque one: the search ends at the first
+    // row that holds one, which for most pictures is the first rows.
+    const std::uint32_t width = frame.GetWidth();
+    const std::uint32_t height = frame.GetHeight();
+    for (std::uint32_t y = 0; y < height && m_MaxAlpha < kOpaqueAlpha; ++y) {
         const std::uint8_t* pixel = frame.PixelAddress(0, static_cast<std::int32_t>(y));
-        for (std::uint32_t x = 0; x < frame.GetWidth(); ++x, pixel += 4)
-            m_MaxAlpha = std::max<std::uint32_t>(m_MaxAlpha, pixel[kAlphaByte]);
+        std::uint32_t largest = m_MaxAlpha;
+        for (std::uint32_t x = 0; x < width; ++x, pixel += 4)
+            largest = std::max<std::uint32_t>(largest, pixel[kAlphaByte]);
+        m_MaxAlpha = largest;
     }
 }
 

@@ -24,6 +24,7 @@
 #include "game/rules/parvel_game_app.h"
 #include "game/rules/worms/parvel_worm.h"
 #include "pixels/blit_type_list.h"
+#include "pixels/row_kernels.h"
 #include "player/level_in_progress.h"
 #include "props/decorations/decal.h"
 #include "props/particles/particle_plugin.h"
@@ -127,18 +128,30 @@ void MakeOpaque(CFrame& frame) {
     std::uint8_t* pixels = frame.GetPixels();
     if (pixels == nullptr || frame.GetBitsPerPixel() != 32)
         return;
-    constexpr std::uint32_t kOpaque = 0xFF000000;
     const auto rowBytes = static_cast<std::size_t>(frame.RowBytes());
-    for (std::uint32_t y = 0; y < frame.GetHeight(); ++y) {
-        std::uint8_t* row = pixels + static_cast<std::size_t>(y) * rowBytes;
-        // A word at a time: the alpha is the pixel word's top byte.
-        for (std::uint32_t x = 0; x < frame.GetWidth(); ++x) {
-            std::uint32_t pixel;
-            std::memcpy(&pixel, row + x * 4, sizeof pixel);
-            pixel |= kOpaque;
-            std::memcpy(row + x * 4, &pixel, sizeof pixel);
-        }
+    const auto width = static_cast<int>(frame.GetWidth());
+    for (std::uint32_t y = 0, height = frame.GetHeight(); y < height; ++y) {
+        std::uint8_t* row = pixels + y * rowBytes;
+        CopyRow32Opaque(row, row, width);
     }
+}
+
+// The top rows of a 32-bit frame of the same width copied into another, each pixel's alpha set:
+// what a plain copy followed by MakeOpaque gives, in one pass over the pixels. False, with
+// nothing copied, where the frames are not two such frames.
+bool CopyOpaque(const CFrame& from, CFrame& to) {
+    const std::uint8_t* source = from.GetPixels();
+    std::uint8_t* destination = to.GetPixels();
+    if (source == nullptr || destination == nullptr || from.GetBitsPerPixel() != 32 ||
+        to.GetBitsPerPixel() != 32 || from.IsCompressed() || to.IsCompressed() ||
+        from.GetWidth() != to.GetWidth() || from.GetHeight() < to.GetHeight())
+        return false;
+    const auto sourceRowBytes = static_cast<std::size_t>(from.RowBytes());
+    const auto rowBytes = static_cast<std::size_t>(to.RowBytes());
+    const auto width = static_cast<int>(to.GetWidth());
+    for (std::uint32_t y = 0, height = to.GetHeight(); y < height; ++y)
+        CopyRow32Opaque(destination + y * rowBytes, source + y * sourceRowBytes, width);
+    return true;
 }
 
 const CBlitType* NormalBlit() {
@@ -367,7 +380,7 @@ CFrame& CPropParvelLevel::SnapshotFrame() {
     return *m_SnapshotFrame;
 }
 
-bool CPropParvelLevel::MakeCompletionFramesAhead() {
+bool CPropParvelLevel::MakeCompletionFramesAhead(std::uint32_t glyph) {
     if (m_SecondFrame == nullptr) {
         (void)GetSecondBoardFrame();
         return true;
@@ -376,12 +389,18 @@ bool CPropParvelLevel::MakeCompletionFramesAhead() {
         (void)SnapshotFrame();
         return true;
     }
-    return false;
+    // The reveal runs from the snapshot to the second frame, whose size it works at.
+    CPropParvelGlyphStyleSheet* sheet = GlyphSheet(glyph);
+    CABTransition* reveal = sheet != nullptr ? sheet->GetRevealTransition() : nullptr;
+    return reveal != nullptr &&
+           reveal->MakeWorkingMemoryAhead(m_SecondFrame->GetWidth(), m_SecondFrame->GetHeight());
 }
 
 CFrame* CPropParvelLevel::MakeSnapshot(bool opaque) {
-    (void)SnapshotFrame();
+    CFrame& snapshot = SnapshotFrame();
     CDirtyRectFrame& cached = *GetCachedBoardFrame();
+    if (opaque && CopyOpaque(cached, snapshot))
+        return &snapshot;
     if (const CBlitType* normal = NormalBlit()) {
         OriginAt origin(cached, 0, 0);
         m_SnapshotFrame->BlitAt(cached, 0, 0, *normal);
@@ -476,6 +495,7 @@ void CPropParvelLevel::CopySecondFrameIntoCachedFrame() {
 }
 
 void CPropParvelLevel::PrepareNextGlyphFrame() {
+    m_RevealedPictureAhead = {};
     CDirtyRectFrame& cached = *GetCachedBoardFrame();
     CDirtyRectFrame& second = *GetSecondBoardFrame();
     const CBlitType* normal = NormalBlit();
@@ -495,6 +515,7 @@ void CPropParvelLevel::PrepareNextGlyphFrame() {
 }
 
 void CPropParvelLevel::PrepareRevealedPicture(std::uint32_t glyph) {
+    m_RevealedPictureAhead = {};
     CDirtyRectFrame& second = *GetSecondBoardFrame();
     {
         DrawingInto into(second, DrawMode::kDrawAndMark, kNoTargets);
@@ -508,6 +529,43 @@ void CPropParvelLevel::PrepareRevealedPicture(std::uint32_t glyph) {
                     prop->Draw();
     }
     MakeOpaque(second);
+}
+
+CPropParvelLevel::RevealedPictureAhead CPropParvelLevel::RevealedPictureFor(
+    std::uint32_t glyph) const {
+    return {glyph, GetLevelInProgress().verticalScroll, m_CachedFrameOffset, *GetPositionInt()};
+}
+
+bool CPropParvelLevel::SecondFrameServesATransition() const {
+    for (std::uint32_t g = 0; g < GetLevelInProgressGlyphCount(); ++g) {
+        switch (GetGlyphStatus(g)->GetState()) {
+        case GlyphState::kTransition:
+        case GlyphState::kRevealWords:
+        case GlyphState::kStartScroll:
+        case GlyphState::kForceScroll:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+bool CPropParvelLevel::PrepareRevealedPictureAhead(std::uint32_t glyph) {
+    // A recording ghost records the revealed props' blits in the pass that draws them.
+    if (SecondFrameServesATransition() || GetPlayfieldHooks().IsGhostRecording())
+        return false;
+    PrepareRevealedPicture(glyph);
+    m_RevealedPictureAhead = RevealedPictureFor(glyph);
+    return true;
+}
+
+bool CPropParvelLevel::TakeRevealedPictureAhead(std::uint32_t glyph) {
+    const bool held = m_SecondFrame != nullptr &&
+                      m_RevealedPictureAhead == RevealedPictureFor(glyph) &&
+                      !GetPlayfieldHooks().IsGhostRecording();
+    m_RevealedPictureAhead = {};
+    return held;
 }
 
 // --- Drawing -------------------------------------------------------------------------------------

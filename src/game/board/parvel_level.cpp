@@ -226,6 +226,7 @@ void CPropParvelLevel::ResetFirstGlyphInPlay() {
 void CPropParvelLevel::DeleteBoardFrames() {
     LetGoOfCachedFrame();
     m_SecondFrame.reset();
+    m_RevealedPictureAhead = {};
     m_CachedFrameOffset = 0;
 }
 
@@ -322,7 +323,8 @@ void CPropParvelLevel::CompleteGlyph(std::uint32_t glyph) {
     MarkBoardOnScreen();
     GetClosedRecord(glyph)->DeleteAll();
     ++m_BoardChangeCounter;
-    PrepareRevealedPicture(glyph);
+    if (!TakeRevealedPictureAhead(glyph))
+        PrepareRevealedPicture(glyph);
     const CFrame* snapshot = MakeSnapshot(true);
     if (CABTransition* reveal = sheet->GetRevealTransition())
         reveal->Start(snapshot, GetSecondBoardFrame());
@@ -558,7 +560,7 @@ void CPropParvelLevel::ReadRevealedSequencesAhead(std::uint32_t glyph) {
         --m_ReadAheadWait;
         return;
     }
-    if (MakeCompletionFramesAhead())
+    if (MakeCompletionFramesAhead(glyph))
         return;
     const CPropParvelGlyphStyleSheet* sheet = GlyphSheet(glyph);
     if (sheet == nullptr)
@@ -572,6 +574,9 @@ void CPropParvelLevel::ReadRevealedSequencesAhead(std::uint32_t glyph) {
             ++m_ReadAheadProps;
         return;
     }
+    // With its pictures read, the glyph's revealed picture is drawn, in a pass of its own.
+    if (m_RevealedPictureAhead.glyph != glyph && PrepareRevealedPictureAhead(glyph))
+        return;
     // On the last glyph, the screen that winning the level pushes is read next, then the ending
     // that winning the set brings up.
     if (glyph + 1 != GetLevelInProgressGlyphCount())

@@ -127,9 +127,9 @@ public:
     CDirtyRectFrame* GetSecondBoardFrame();
     CFrame* MakeSnapshot(bool opaque);
     // Makes one of the frames that a glyph's completion draws into (the second board frame, the
-    // snapshot) when it is missing, so that the completing pass does not allocate and clear it;
-    // answers whether it made one.
-    bool MakeCompletionFramesAhead();
+    // snapshot, the working frames of the glyph's reveal) when it is missing, so that the
+    // completing pass does not allocate and clear it; answers whether it made one.
+    bool MakeCompletionFramesAhead(std::uint32_t glyph);
     void MarkShapeDirty(const CPropParvelShape& shape);
     void MarkPrimitiveDirty(CParvelPrimitive& primitive);
     void RedrawCachedFrame();
@@ -151,6 +151,11 @@ public:
     void CopySecondFrameIntoCachedFrame();
     void PrepareNextGlyphFrame();
     void PrepareRevealedPicture(std::uint32_t glyph);
+    // Draws the glyph's revealed picture into the second board frame ahead of its completion,
+    // which takes it as it is while the board stands where it was drawn for and nothing else
+    // drew into that frame. False, drawing nothing, while the frame serves a transition or a
+    // ghost records what is drawn.
+    bool PrepareRevealedPictureAhead(std::uint32_t glyph);
     std::int32_t GetCachedFrameOffset() const { return m_CachedFrameOffset; }
     // Where the particle markers of the glyph lie on the screen: the glyph's place on the
     // scrolled board, at the level's x.
@@ -309,6 +314,21 @@ private:
     // The cached board was made and has not been drawn into yet.
     bool m_CachedFrameUndrawn = false;
     std::unique_ptr<CDirtyRectFrame> m_SecondFrame;
+    // The glyph whose revealed picture the second frame holds, drawn ahead, and where the board
+    // stood then; no glyph when the frame holds anything else.
+    struct RevealedPictureAhead {
+        std::uint32_t glyph = 0xFFFFFFFF;
+        std::int32_t verticalScroll = 0;
+        std::int32_t cachedFrameOffset = 0;
+        IntPoint position;
+        bool operator==(const RevealedPictureAhead&) const = default;
+    };
+    RevealedPictureAhead m_RevealedPictureAhead;
+    RevealedPictureAhead RevealedPictureFor(std::uint32_t glyph) const;
+    // True once, and only when the second frame holds the glyph's revealed picture for the board
+    // as it stands: the frame is then taken for the completion as it is.
+    bool TakeRevealedPictureAhead(std::uint32_t glyph);
+    bool SecondFrameServesATransition() const;
     bool m_PreviewRunning = false;
     bool m_PreviewIsNextGlyph = false;
     bool m_PreviewFinished = false;

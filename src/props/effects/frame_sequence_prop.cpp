@@ -109,6 +109,22 @@ bool CPropFrameSequence::ReadFrameSequenceInPieces() const {
     return m_FrameSequence == 0 || GetSequenceLibrary().ReadWholeInPieces(m_FrameSequence);
 }
 
+bool CPropFrameSequence::IsFrameSequenceReadWhole() const {
+    return m_FrameSequence == 0 || GetSequenceLibrary().IsReadWhole(m_FrameSequence);
+}
+
+bool CPropFrameSequence::PrepareFramesForDrawing() const {
+    CSequenceLibrary& library = GetSequenceLibrary();
+    if (m_FrameSequence == 0 || !library.IsReadWhole(m_FrameSequence))
+        return false;
+    CSequence* sequence = library.GetByIndex(m_FrameSequence);
+    for (std::uint32_t i = 0; sequence != nullptr && i < sequence->GetFrameCount(); ++i)
+        if (CFrame* frame = sequence->GetFrame(i);
+            frame != nullptr && PrepareForTransformedBlits(*frame))
+            return true;
+    return false;
+}
+
 void CPropFrameSequence::Draw() {
     if (IsMarkedForDeletion())
         return;

@@ -41,6 +41,10 @@ public:
     void ReadFrameSequence() const;
     // The same a share per call, for reading ahead; true once it is read.
     bool ReadFrameSequenceInPieces() const;
+    bool IsFrameSequenceReadWhole() const;
+    // Once "Frame Sequence" is read whole, readies one of its frames for drawing as the first
+    // draw of it would (see PrepareForTransformedBlits) and answers true; false once all are.
+    bool PrepareFramesForDrawing() const;
     void SetAnimated(bool animate, bool deleteWhenDone);
     // The tint and opacity the frames are drawn with.
     const ColorValue& GetColor() const { return m_Color; }

@@ -7,6 +7,8 @@
 // Protocol: Start(A, B); then every frame Update(dt) while IsDone() is false, and Draw(dest).
 // Some members repaint only what changes, so the destination must show frame A at the start.
 
+#include <cstdint>
+
 #include "objects/properties/list_item_property.h"
 #include "objects/reflection/object.h"
 
@@ -25,6 +27,12 @@ public:
     // Frees the working frames and maps of a finished run, which a transition kept in a style
     // sheet would otherwise hold for the rest of the program; the next Start builds them again.
     virtual void ReleaseWorkingMemory() {}
+    // Makes, before a run is started on frames of the size, what its start would have to
+    // allocate, so that the start finds it made; true when it made something this call (a
+    // caller spreading such work over passes calls again later), false when nothing is left.
+    virtual bool MakeWorkingMemoryAhead(std::uint32_t /*width*/, std::uint32_t /*height*/) {
+        return false;
+    }
     // True when Draw changes the destination only through its drawing operations, so that a
     // destination that marks what is drawn into it knows what each Draw changed. False, the
     // default, and a caller takes the whole picture as changed by every Draw.

@@ -596,9 +596,10 @@ void CopyRows(CFrame& to, const CFrame& from) {
         std::memcpy(target.Row(y), source.Row(y), static_cast<std::size_t>(area.width) * 4);
 }
 
-// The glow frames of the last run that let them go, for the next run of any glow to take: a
-// glyph completes on the frame a reveal starts, which then need not allocate the frames and
-// fault their pages in afresh. One pair for the whole program, kept until it ends.
+// The glow frames of the last run that let them go, or made ahead for a run to come, for the
+// next run of any glow to take: a glyph completes on the frame a reveal starts, which then need
+// not allocate the frames and fault their pages in afresh. One pair for the whole program, kept
+// until it ends.
 std::unique_ptr<CFrame>* SpareGlowFrames() {
     static auto* spares = new std::unique_ptr<CFrame>[2];
     return spares;
@@ -677,12 +678,31 @@ void CABGlowTransition::ReleaseWorkingMemory() {
     for (std::size_t k = 0; k < 2; ++k) {
         std::unique_ptr<CFrame>& glow = k == 0 ? m_GlowA : m_GlowB;
         std::unique_ptr<CFrame>& spare = SpareGlowFrames()[k];
-        if (spare == nullptr && glow->GetPixels() != nullptr) {
+        // A spare without pixels is the empty frame a start took the last spare for.
+        if ((spare == nullptr || spare->GetPixels() == nullptr) && glow->GetPixels() != nullptr) {
             spare = std::move(glow);
             glow = std::make_unique<CFrame>();
         }
         glow->Free();
     }
+}
+
+bool CABGlowTransition::MakeWorkingMemoryAhead(std::uint32_t width, std::uint32_t height) {
+    for (std::size_t k = 0; k < 2; ++k) {
+        std::unique_ptr<CFrame>& glow = k == 0 ? m_GlowA : m_GlowB;
+        std::unique_ptr<CFrame>& spare = SpareGlowFrames()[k];
+        // A transition that still holds its frame does not take the spare at its start.
+        if (glow->GetPixels() != nullptr)
+            continue;
+        if (spare != nullptr && spare->GetPixels() != nullptr && spare->GetWidth() == width &&
+            spare->GetHeight() == height && spare->GetBitsPerPixel() == 32)
+            continue;
+        if (spare == nullptr)
+            spare = std::make_unique<CFrame>();
+        spare->Create(width, height, 32);
+        return true;
+    }
+    return false;
 }
 
 void CABGlowTransition::PrepareGlowFrames() {

@@ -124,6 +124,8 @@ public:
     void Draw(CFrameInterface& destination) override;
     void Restart() override;
     void ReleaseWorkingMemory() override;
+    // The kept pair of glow frames, made at the size one frame a call.
+    bool MakeWorkingMemoryAhead(std::uint32_t width, std::uint32_t height) override;
     // While the glow frames are built Draw changes nothing, so there is nothing to redraw; the
     // fades repaint the whole picture, which the level's marking of the whole board redraws more
     // cheaply than the marks of the picture's blits.

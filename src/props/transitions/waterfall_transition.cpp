@@ -508,10 +508,30 @@ void CABWaterfallTransition::ReleaseWorkingMemory() {
 // A board-sized water takes a noticeable moment to work out, more than a frame should spend on
 // top of a glyph's completion; the sheets start above the picture and reach its rows one after
 // the other, so each row is worked out just before the first sheet comes to it.
+// Every row is written before it is read, so a water frame made ahead of the run is used as it
+// is, whatever it holds.
 void CABWaterfallTransition::BuildWater() {
-    m_Water = std::make_unique<CFrame>();
-    m_Water->Create(static_cast<std::uint32_t>(m_Width), static_cast<std::uint32_t>(m_Height), 32);
+    const auto width = static_cast<std::uint32_t>(m_Width);
+    const auto height = static_cast<std::uint32_t>(m_Height);
+    if (!HasWaterOfSize(width, height)) {
+        m_Water = std::make_unique<CFrame>();
+        m_Water->Create(width, height, 32);
+    }
     m_WaterRows = 0;
+}
+
+bool CABWaterfallTransition::HasWaterOfSize(std::uint32_t width, std::uint32_t height) const {
+    return m_Water != nullptr && m_Water->GetPixels() != nullptr && m_Water->GetWidth() == width &&
+           m_Water->GetHeight() == height && m_Water->GetBitsPerPixel() == 32;
+}
+
+bool CABWaterfallTransition::MakeWorkingMemoryAhead(std::uint32_t width, std::uint32_t height) {
+    if (HasWaterOfSize(width, height))
+        return false;
+    m_Water = std::make_unique<CFrame>();
+    m_Water->Create(width, height, 32);
+    m_WaterRows = 0;
+    return true;
 }
 
 void CABWaterfallTransition::BuildWaterRows(std::int32_t end) {

@@ -60,6 +60,8 @@ public:
     void Draw(CFrameInterface& destination) override;
     void Restart() override;
     void ReleaseWorkingMemory() override;
+    // The water frame, made at the size.
+    bool MakeWorkingMemoryAhead(std::uint32_t width, std::uint32_t height) override;
     bool MarksWhatItChanges() const override { return true; }
 
     void SetGravity(float pixelsPerSecondSquared) { m_Gravity = pixelsPerSecondSquared; }
@@ -101,6 +103,7 @@ private:
     std::int32_t FallCells(std::int32_t sheet, std::int32_t columns, std::int32_t drawnColumns,
                            std::int32_t drawnRows);
     void BuildWater();
+    bool HasWaterOfSize(std::uint32_t width, std::uint32_t height) const;
     // Works out the water's rows up to the one before `end`, where not done yet.
     void BuildWaterRows(std::int32_t end);
     // Marks in the destination the rows [first, end) of the current sheet in the columns up to

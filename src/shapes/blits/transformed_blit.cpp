@@ -578,6 +578,15 @@ bool CBlitXParams::GetPixelAt(std::int32_t x, std::int32_t y, ColorValue* out) {
     return colour.GetAlpha() != 0;
 }
 
+bool PrepareForTransformedBlits(CFrameInterface& source) {
+    const bool measured = CMaxAlphaFrameProperty::Descriptor().IsOnObject(source);
+    const bool deep = source.GetBitsPerPixel() == 32;
+    (void)GetMaxAlphaFrameProperty(source);
+    // A source that cannot be made 32-bit is left to its blits, as they leave it.
+    const bool converted = !deep && MakeSource32(source);
+    return !measured || converted;
+}
+
 bool CFrame_BlitX(CBlitXParams& blit, CFrameInterface& destination) {
     ProfileZoneScope zone(s_BlitZone);
     ++BlitXCount;

@@ -84,6 +84,10 @@ public:
 
 // The body of Render.
 bool CFrame_BlitX(CBlitXParams& blit, CFrameInterface& destination);
+// Readies a source as its first transformed blit would, so that a picture read ahead of its
+// use is drawn the first time without the work: its largest alpha is found and a source of
+// another depth is made 32-bit. True when there was anything to do.
+bool PrepareForTransformedBlits(CFrameInterface& source);
 // The rasterised form's set-up and drawing: pivot (hx, hy) in source pixels, scales already
 // mirrored, angle in radians, colour as blue, green, red, alpha. Writes blit.m_AffectedRect.
 void CFrame_BlitX_AGG_Setup(CFrameInterface& destination, CFrameInterface& source, float x, float y,

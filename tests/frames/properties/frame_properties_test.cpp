@@ -37,17 +37,22 @@ std::array<std::uint8_t, 4> PixelOf(const CFrame& frame, std::int32_t x) {
 TEST_F(FrameProperties, MaxAlphaIsTheLargestAlphaOfAThirtyTwoBitFrame) {
     const struct {
         std::uint32_t bits;
-        std::uint8_t largest;  // of the pixels, when 32 bits
+        std::uint8_t first;    // the first pixel's alpha, when 32 bits
+        std::uint8_t largest;  // the last pixel's, when 32 bits
         std::uint32_t expected;
-    } cases[] = {{32, 0, 0}, {32, 5, 5}, {32, 6, 6}, {32, 255, 255}, {24, 0, 255}, {16, 0, 255}};
+    } cases[] = {{32, 0, 0, 0},     {32, 0, 5, 5},   {32, 6, 5, 6},  {32, 200, 255, 255},
+                 {32, 255, 7, 255}, {24, 0, 0, 255}, {16, 0, 0, 255}};
     for (const auto& c : cases) {
         CFrame frame;
         frame.Create(5, 3, c.bits);
-        if (c.bits == 32)
+        if (c.bits == 32) {
+            frame.PixelAddress(0, 0)[3] = c.first;
             frame.PixelAddress(4, 2)[3] = c.largest;
+        }
         const CMaxAlphaFrameProperty* property = GetMaxAlphaFrameProperty(frame);
         ASSERT_NE(property, nullptr);
-        EXPECT_EQ(property->m_MaxAlpha, c.expected) << c.bits << " " << int{c.largest};
+        EXPECT_EQ(property->m_MaxAlpha, c.expected)
+            << c.bits << " " << int{c.first} << " " << int{c.largest};
     }
     CFrame empty;
     empty.Create(0, 0, 32);

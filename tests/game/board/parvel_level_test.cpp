@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -717,23 +719,33 @@ TEST_F(LevelTest, DrawsTheBoardWithPlacedPiecesFromItsCachedFrame) {
     EXPECT_FALSE(fixtures::WritePicture(screen.Screen(), "level_with_pieces").empty());
 }
 
-// The snapshot a completion starts its reveal from is opaque in every row, whatever the cached
-// board's alpha bytes; the scroll's snapshot keeps them.
+// The snapshot a completion starts its reveal from is the cached board's top glyph with every
+// alpha byte set, whatever the cached board's alpha bytes; the scroll's snapshot keeps them.
 TEST_F(LevelTest, AnOpaqueSnapshotHasEveryAlphaByteSetAndAPlainOneKeepsThem) {
     AddGlyph({kSquares[0], kSquares[1], kSquares[2]});
     m_Board.ResetForNewAttempt();
     m_Board.UpdateCachedFrame(kStep);
     CDirtyRectFrame& cached = *m_Board.GetCachedBoardFrame();
+    // Colours that differ from each pixel to the next, so that a pixel copied from elsewhere shows.
     for (std::uint32_t y = 0; y < cached.GetHeight(); ++y)
-        for (std::uint32_t x = 0; x < cached.GetWidth(); ++x)
-            cached.PixelAddress(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y))[3] =
-                0x40;
-    const auto alphasAre = [](const CFrame& frame, std::uint8_t alpha) {
+        for (std::uint32_t x = 0; x < cached.GetWidth(); ++x) {
+            std::uint8_t* pixel =
+                cached.PixelAddress(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+            for (std::uint32_t k = 0; k < 3; ++k)
+                pixel[k] = static_cast<std::uint8_t>(x * 7 + y * 13 + k * 101);
+            pixel[3] = 0x40;
+        }
+    // Each pixel's colour is the cached board's, its alpha the one given.
+    const auto alphasAre = [&cached](const CFrame& frame, std::uint8_t alpha) {
         for (std::uint32_t y = 0; y < frame.GetHeight(); ++y)
-            for (std::uint32_t x = 0; x < frame.GetWidth(); ++x)
-                if (frame.PixelAddress(static_cast<std::int32_t>(x),
-                                       static_cast<std::int32_t>(y))[3] != alpha)
+            for (std::uint32_t x = 0; x < frame.GetWidth(); ++x) {
+                const auto at = [x, y](const CFrame& f) {
+                    return f.PixelAddress(static_cast<std::int32_t>(x),
+                                          static_cast<std::int32_t>(y));
+                };
+                if (at(frame)[3] != alpha || std::memcmp(at(frame), at(cached), 3) != 0)
                     return false;
+            }
         return true;
     };
     const CFrame* opaque = m_Board.MakeSnapshot(true);
@@ -741,6 +753,50 @@ TEST_F(LevelTest, AnOpaqueSnapshotHasEveryAlphaByteSetAndAPlainOneKeepsThem) {
     EXPECT_EQ(opaque->GetHeight(), 477u);
     EXPECT_TRUE(alphasAre(*opaque, 0xFF));
     EXPECT_TRUE(alphasAre(*m_Board.MakeSnapshot(false), 0x40));
+}
+
+// A glyph's revealed picture may be drawn ahead of its completion; the completion then starts its
+// reveal from the picture it would have drawn itself, and draws it again where the second board
+// frame was drawn into since.
+TEST_F(LevelTest, ARevealedPictureDrawnAheadIsTheOneTheCompletionWouldDraw) {
+    CSequenceLibrary& library = GetSequenceLibrary();
+    auto sequence = std::make_unique<CSequence>();
+    auto frame = std::make_unique<CFrame>();
+    fixtures::MakeSolidFrame(*frame, 9, 7, 0x80E02010);
+    sequence->AppendFrame(std::move(frame));
+    const int mark = library.AddLoadedItem(std::move(sequence), "test revealed mark");
+    ASSERT_GE(mark, 0);
+    CPropParvelGlyphStyleSheet& glyph = AddGlyph({kSquares[0]});
+    auto prop = std::make_unique<CPropFrameSequence>();
+    prop->ResetToDefaults();
+    prop->SetFrameSequence(static_cast<ListIndex>(mark));
+    prop->SetPositionInt({40, 30});
+    prop->StoreCurrentPosition();
+    glyph.AddProp(CPropParvelGlyphStyleSheet::kRevealedProps, std::move(prop));
+    AddGlyph({kSquares[1]});
+    const auto pixelsOf = [](const CFrame& f) {
+        return std::vector<std::uint8_t>(f.GetPixels(),
+                                         f.GetPixels() + f.RowBytes() * f.GetHeight());
+    };
+    const std::pair<const char*, std::function<void(CPropParvelLevel&)>> between[] = {
+        {"nothing", [](CPropParvelLevel&) {}},
+        {"the next glyph's frame", [](CPropParvelLevel& board) { board.PrepareNextGlyphFrame(); }},
+    };
+    for (const auto& [what, drawInBetween] : between) {
+        SCOPED_TRACE(what);
+        m_Board.ResetForNewAttempt();
+        m_Board.UpdateCachedFrame(kStep);
+        ASSERT_TRUE(m_Board.PrepareRevealedPictureAhead(0));
+        drawInBetween(m_Board);
+        m_Board.ForceCompleteGlyphs(false);
+        ASSERT_EQ(GetGlyphStatus(0)->GetState(), GlyphState::kTransition);
+        const std::vector<std::uint8_t> started = pixelsOf(*m_Board.GetSecondBoardFrame());
+        // The second frame serves the reveal now: nothing is drawn into it ahead.
+        EXPECT_FALSE(m_Board.PrepareRevealedPictureAhead(1));
+        EXPECT_EQ(pixelsOf(*m_Board.GetSecondBoardFrame()), started);
+        m_Board.PrepareRevealedPicture(0);
+        EXPECT_EQ(started, pixelsOf(*m_Board.GetSecondBoardFrame()));
+    }
 }
 
 // A glyph's board props stand where they stand in the glyph editor and in its revealed picture:
