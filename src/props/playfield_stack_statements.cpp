@@ -66,8 +66,10 @@ bool ReadScreenPicturesAhead(ListIndex screen, std::uint32_t& next) {
                 continue;
             const CProp* each = layer->GetProp(i);
             if (each != nullptr && each->IsKindOf(CPropFrameSequence::SGetClassInfo())) {
-                // A large picture takes several calls; the next prop waits for it.
-                if (static_cast<const CPropFrameSequence*>(each)->ReadFrameSequenceInPieces())
+                // A large picture takes several calls, and a call more for each of its frames
+                // that its first draw would turn 32-bit; the next prop waits for it.
+                const auto* picture = static_cast<const CPropFrameSequence*>(each);
+                if (picture->ReadFrameSequenceInPieces() && !picture->MakeFramesBlittableAhead())
                     ++next;
                 return true;
             }

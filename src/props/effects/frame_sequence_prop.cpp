@@ -109,6 +109,19 @@ bool CPropFrameSequence::ReadFrameSequenceInPieces() const {
     return m_FrameSequence == 0 || GetSequenceLibrary().ReadWholeInPieces(m_FrameSequence);
 }
 
+bool CPropFrameSequence::MakeFramesBlittableAhead() const {
+    if (m_FrameSequence == 0 || !GetSequenceLibrary().IsReadWhole(m_FrameSequence))
+        return false;
+    const CSequence* sequence = LibrarySequence(m_FrameSequence);
+    const std::uint32_t count = sequence != nullptr ? sequence->GetFrameCount() : 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        CFrame* frame = sequence->GetFrame(i);
+        if (frame != nullptr && frame->GetPixels() != nullptr && frame->GetBitsPerPixel() != 32)
+            return MakeBlitSource32(*frame);
+    }
+    return false;
+}
+
 void CPropFrameSequence::Draw() {
     if (IsMarkedForDeletion())
         return;

@@ -41,6 +41,9 @@ public:
     void ReadFrameSequence() const;
     // The same a share per call, for reading ahead; true once it is read.
     bool ReadFrameSequenceInPieces() const;
+    // Once it is read, makes the next of its frames that the first draw would turn 32-bit so now,
+    // a frame a call, for reading ahead; false once none is left.
+    bool MakeFramesBlittableAhead() const;
     void SetAnimated(bool animate, bool deleteWhenDone);
     // The tint and opacity the frames are drawn with.
     const ColorValue& GetColor() const { return m_Color; }
