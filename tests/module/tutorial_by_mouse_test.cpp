@@ -141,14 +141,18 @@ TEST_F(TutorialByMouse, ANewPlayerLearnsEveryLessonAndIsLedToTheCampaign) {
 
 // A new player is offered the tutorial next: its pictures are read ahead, a share a pass, while
 // the name is entered and the main menu shows, not in the pass that enters the tutorial; the
-// background is made 32-bit there too, as its first draw would make it.
+// background is made 32-bit there too, as its first draw would make it, and the board's
+// pictures, which give the board its size, are read with them.
 TEST_F(TutorialByMouse, ItsPicturesAreReadAheadForANewPlayer) {
     CSequenceLibrary& sequences = GetSequenceLibrary();
     const int background = sequences.Find("Play Background");
+    const int board = sequences.Find("Board");
     ASSERT_GE(background, 0);
+    ASSERT_GT(board, 0);
     const auto index = static_cast<std::uint32_t>(background);
     const auto drawable = [&] {
-        if (!sequences.IsReadWhole(index))
+        if (!sequences.IsReadWhole(index) ||
+            !sequences.IsReadWhole(static_cast<std::uint32_t>(board)))
             return false;
         const CSequence* sequence = sequences.GetByIndex(index);
         return sequence != nullptr && sequence->GetFrameCount() > 0 &&
