@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "frames/frame.h"
+#include "frames/properties/frame_properties.h"
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
 #include "objects/reflection/class_registration.h"
@@ -116,8 +117,12 @@ bool CPropFrameSequence::MakeFramesBlittableAhead() const {
     const std::uint32_t count = sequence != nullptr ? sequence->GetFrameCount() : 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         CFrame* frame = sequence->GetFrame(i);
-        if (frame != nullptr && frame->GetPixels() != nullptr && frame->GetBitsPerPixel() != 32)
+        if (frame != nullptr && frame->GetPixels() != nullptr && frame->GetBitsPerPixel() != 32) {
+            // In the order of a first draw: the frame's largest alpha is found before it turns
+            // 32-bit, when its depth alone tells it.
+            (void)GetMaxAlphaFrameProperty(*frame);
             return MakeBlitSource32(*frame);
+        }
     }
     return false;
 }
