@@ -75,6 +75,8 @@ bool ReadScreenPicturesAhead(ListIndex screen, std::uint32_t& next) {
                     ++next;
                 return true;
             }
+            if (each != nullptr && each->ReadAheadShare())
+                return true;
             ++next;
         }
     }

@@ -53,6 +53,9 @@ public:
     static void MarkAreaOf(const std::function<void()>& draw);
     // True while MarkAreaOf runs a drawing that only marks.
     static bool IsMarkingDrawArea();
+    // For reading a screen ahead of showing it: reads a share of what the prop's first pass
+    // would read from the libraries, and answers whether there was any; false once none is left.
+    virtual bool ReadAheadShare() const { return false; }
     // Restarts the script; called when the prop joins a layer and when its layout is activated.
     virtual void Activate();
     virtual void HandleInput(const CMessage& message);

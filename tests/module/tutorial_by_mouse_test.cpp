@@ -19,6 +19,7 @@
 #include "app/shell_services.h"
 #include "foundation/math/random.h"
 #include "frames/frame.h"
+#include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
 #include "game/rules/game_manager.h"
 #include "game/rules/parvel_trap.h"
@@ -139,17 +140,29 @@ TEST_F(TutorialByMouse, ANewPlayerLearnsEveryLessonAndIsLedToTheCampaign) {
 }
 
 // A new player is offered the tutorial next: its pictures are read ahead, a share a pass, while
-// the name is entered and the main menu shows, not in the pass that enters the tutorial.
+// the name is entered and the main menu shows, not in the pass that enters the tutorial; the
+// background is made 32-bit there too, as its first draw would make it, and the board's
+// pictures, which give the board its size, are read with them.
 TEST_F(TutorialByMouse, ItsPicturesAreReadAheadForANewPlayer) {
     CSequenceLibrary& sequences = GetSequenceLibrary();
     const int background = sequences.Find("Play Background");
+    const int board = sequences.Find("Board");
     ASSERT_GE(background, 0);
+    ASSERT_GT(board, 0);
     const auto index = static_cast<std::uint32_t>(background);
+    const auto drawable = [&] {
+        if (!sequences.IsReadWhole(index) ||
+            !sequences.IsReadWhole(static_cast<std::uint32_t>(board)))
+            return false;
+        const CSequence* sequence = sequences.GetByIndex(index);
+        return sequence != nullptr && sequence->GetFrameCount() > 0 &&
+               sequence->GetFrame(0)->GetBitsPerPixel() == 32;
+    };
     NameNewPlayer("Tester");
     ASSERT_EQ(TopName(), "MenuMain");
-    for (int pass = 0; pass < kFramesPerSecond && !sequences.IsReadWhole(index); ++pass)
+    for (int pass = 0; pass < kFramesPerSecond && !drawable(); ++pass)
         Frame();
-    EXPECT_TRUE(sequences.IsReadWhole(index));
+    EXPECT_TRUE(drawable());
     EXPECT_EQ(TopName(), "MenuMain");
 }
 

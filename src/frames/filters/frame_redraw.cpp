@@ -2,6 +2,7 @@
 
 #include "frames/frame.h"
 #include "pixels/normal_blit_type.h"
+#include "pixels/pixel_format.h"
 
 void RedrawFrame(const CFrameInterface& source, std::uint32_t bitsPerPixel, CFrame& out) {
     out.Free();
@@ -14,7 +15,12 @@ void RedrawFrame(const CFrameInterface& source, std::uint32_t bitsPerPixel, CFra
 void RedrawFrameInPlace(CFrame& frame, std::uint32_t bitsPerPixel) {
     CFrame redrawn;
     RedrawFrame(frame, bitsPerPixel, redrawn);
-    frame.CopyFrom(redrawn);
+    // The redrawn image moves in whole rather than being copied into a second fresh block; the
+    // frame keeps its own flags but for the depth and storage, and its palette, as a copy would.
+    constexpr std::uint32_t kImageFlags = kPixelDepthMask | kPixelCompressedMask;
+    const std::uint32_t kept = frame.GetFlags() & ~kImageFlags;
+    frame.TakeImageFrom(redrawn);
+    frame.SetFlags((frame.GetFlags() & kImageFlags) | kept);
 }
 
 CFrame* AsFrame(CFrameInterface& frame) {

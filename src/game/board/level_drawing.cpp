@@ -328,6 +328,26 @@ void CPropParvelLevel::DrawGlyphBackground(std::uint32_t glyph) {
     DrawBoardSequence(proxy);
 }
 
+bool CPropParvelLevel::ReadAheadShare() const {
+    CSequenceLibrary& library = GetSequenceLibrary();
+    if (m_BoardSequence == 0 || m_BoardSequence >= library.GetCount())
+        return false;
+    if (!library.IsReadWhole(m_BoardSequence)) {
+        (void)library.ReadWholeInPieces(m_BoardSequence);
+        return true;
+    }
+    // The cached board a level in play makes in its first pass: made ahead as the spare one,
+    // its pixels in memory, when none of the size is kept.
+    const auto width = static_cast<std::uint32_t>(GetBoardSize().x);
+    const std::unique_ptr<CDirtyRectFrame>& spare = SpareBoardFrame();
+    if (!m_IsPlayMode || width == 0 ||
+        (spare != nullptr && spare->GetWidth() == width &&
+         spare->GetHeight() == static_cast<std::uint32_t>(kCachedFrameHeight)))
+        return false;
+    SpareBoardFrame() = TakeBoardFrame(width, static_cast<std::uint32_t>(kCachedFrameHeight));
+    return true;
+}
+
 IRect CPropParvelLevel::GetCachedBoardArea() const {
     IRect area;
     if (!m_IsPlayMode || m_CachedFrame == nullptr ||

@@ -47,6 +47,8 @@ public:
 
     void HandleInput(const CMessage& message) override;
     void Update(float dt) override;
+    // The board's pictures, which its first pass reads to know the board's size.
+    bool ReadAheadShare() const override;
     void UpdateCachedFrame(float dt) override;
     void Draw() override;
     void DrawOverlay() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "frames/frame.h"
+#include "frames/properties/frame_properties.h"
 #include "frames/sequences/sequence.h"
 #include "frames/sequences/sequence_library.h"
 #include "objects/reflection/class_registration.h"

@@ -381,17 +381,6 @@ void RenderPipeline(Sampler sampler, Blend blend, AggRenderingBuffer& target,
     }
 }
 
-// A source of another depth becomes 32-bit for good, keeping its size, origin and picture.
-bool MakeSource32(CFrameInterface& source) {
-    if (source.GetBitsPerPixel() == 32)
-        return true;
-    CFrame* frame = AsFrame(source);
-    if (!frame)
-        return false;
-    RedrawFrameInPlace(*frame, 32);
-    return frame->GetBitsPerPixel() == 32;
-}
-
 bool BlitUpright(CBlitXParams& blit, CFrameInterface& source, CFrameInterface& destination) {
     ProfileZoneScope zone(s_FastZone);
     const std::int32_t dx = static_cast<std::int32_t>(std::lrint(blit.m_X - blit.m_HotSpotX));
@@ -526,6 +515,16 @@ bool BlitRasterised(CBlitXParams& blit, const RasterBlit& r, CFrameInterface& de
 
 }  // namespace
 
+bool MakeBlitSource32(CFrameInterface& source) {
+    if (source.GetBitsPerPixel() == 32)
+        return true;
+    CFrame* frame = AsFrame(source);
+    if (!frame)
+        return false;
+    RedrawFrameInPlace(*frame, 32);
+    return frame->GetBitsPerPixel() == 32;
+}
+
 CBlitXParams::CBlitXParams()
     : CBlitXParams(nullptr, 0, 0, 0, 1.0f, 1.0f, ColorValue(255, 255, 255, 255), 0, 0, 0, 1) {}
 
@@ -583,7 +582,7 @@ bool PrepareForTransformedBlits(CFrameInterface& source) {
     const bool deep = source.GetBitsPerPixel() == 32;
     (void)GetMaxAlphaFrameProperty(source);
     // A source that cannot be made 32-bit is left to its blits, as they leave it.
-    const bool converted = !deep && MakeSource32(source);
+    const bool converted = !deep && MakeBlitSource32(source);
     return !measured || converted;
 }
 
@@ -602,7 +601,7 @@ bool CFrame_BlitX(CBlitXParams& blit, CFrameInterface& destination) {
     if (requested.GetFrame() == destination.GetFrame() || !(blit.m_ScaleX > 0) ||
         !(blit.m_ScaleY > 0))
         return false;
-    if (!MakeSource32(requested))
+    if (!MakeBlitSource32(requested))
         return false;
     CurrentBlitColor = {blit.m_Color.GetBlue(), blit.m_Color.GetGreen(), blit.m_Color.GetRed(),
                         blit.m_Color.GetAlpha()};

@@ -82,6 +82,9 @@ public:
     TransformedSpanCache* m_SpanCache = nullptr;
 };
 
+// A source of another depth becomes 32-bit for good, keeping its size, origin and picture, as
+// its first drawing here makes it; false when it cannot. Reading ahead does it before.
+bool MakeBlitSource32(CFrameInterface& source);
 // The body of Render.
 bool CFrame_BlitX(CBlitXParams& blit, CFrameInterface& destination);
 // Readies a source as its first transformed blit would, so that a picture read ahead of its
