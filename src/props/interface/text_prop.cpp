@@ -1,5 +1,6 @@
 #include "props/interface/text_prop.h"
 
+#include "frames/dirty/dirty_rect_frame.h"
 #include "frames/frame.h"
 #include "objects/reflection/class_registration.h"
 #include "pixels/color_property.h"
@@ -208,14 +209,65 @@ void CPropText::DrawTextAt(const DString& text) {
             return;
         }
     }
+    DrawGlyphs(*screen, *font, x, y, shown);
+}
+
+bool CPropText::ReachKey::Matches(const ReachKey& other) const {
+    return font == other.font && glyphGeneration == other.glyphGeneration &&
+           pointSize == other.pointSize && lineHeight == other.lineHeight &&
+           blitType == other.blitType && screen == other.screen && pixels == other.pixels &&
+           screenRect == other.screenRect && x == other.x && y == other.y && limit == other.limit &&
+           height == other.height && justification == other.justification &&
+           wrapping == other.wrapping && text.Compare(other.text) == 0;
+}
+
+void CPropText::DrawGlyphs(CFrame& screen, CFont& font, std::int32_t x, std::int32_t y,
+                           const DString& shown) {
+    CDirtyRectFrame* dirty = CastToDirtyRectFrame(&screen);
+    // Underlines are drawn as lines, and blinking text changes what shows from one moment to
+    // the next: neither is held by a reach of blits.
+    const bool recordable = dirty != nullptr && !font.IsUnderlined() && !IsTextMarkingActive();
+    ReachKey key;
+    bool sameReach = false;
+    if (recordable) {
+        key = {shown,
+               &font,
+               font.GetGlyphGeneration(),
+               font.GetPointSize(),
+               font.GetLineHeight(),
+               font.GetBlitType(),
+               &screen,
+               screen.GetPixels(),
+               screen.GetRect(),
+               x,
+               y,
+               m_MaxTextWidth,
+               m_MeasuredHeight,
+               m_Justification,
+               m_AllowTextWrapping};
+        sameReach = m_ReachKnown && key.Matches(m_ReachKey);
+        if (sameReach && dirty->BlitsChangeNothingIn(m_Reach))
+            return;
+    }
+    const bool record = recordable && !sameReach;
+    if (record)
+        dirty->StartRecordingReach();
+    const std::int32_t limit = m_MaxTextWidth;
+    const auto spacing = static_cast<std::uint32_t>(m_ExtraLineHeight);
     if (limit == kNoTextWidthLimit) {
         // Lines split by the tag are spaced as wrapped ones are.
-        (void)font->DrawMultiLineText(*screen, x, y, shown, spacing, m_Justification);
+        (void)font.DrawMultiLineText(screen, x, y, shown, spacing, m_Justification);
     } else if (m_AllowTextWrapping) {
-        (void)font->DrawWrappedText(screen, x, y, shown, static_cast<std::uint32_t>(limit), spacing,
-                                    m_Justification);
+        (void)font.DrawWrappedText(&screen, x, y, shown, static_cast<std::uint32_t>(limit), spacing,
+                                   m_Justification);
     } else {
-        DrawClippedLine(*screen, *font, x, y, shown, limit, m_Justification, m_MeasuredHeight);
+        DrawClippedLine(screen, font, x, y, shown, limit, m_Justification, m_MeasuredHeight);
+    }
+    if (record) {
+        m_ReachKnown = dirty->StopRecordingReach(m_Reach);
+        m_ReachKey = std::move(key);
+    } else if (!recordable) {
+        m_ReachKnown = false;
     }
 }
 
