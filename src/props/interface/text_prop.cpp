@@ -179,15 +179,28 @@ void CPropText::DrawTextAt(const DString& text) {
     GetCurrentPosition(position);
     if (static_cast<float>(screen->GetHeight()) < position.y)
         return;
-    DString shown(text);
-    (void)shown.ReplaceAllNoCase("<br>", DString("\n"));
+    // The same text from one frame to the next is prepared and measured once.
+    if (!m_ShownKnown || text.IsWide() != m_ShownSource.IsWide() ||
+        text.Compare(m_ShownSource) != 0) {
+        m_ShownSource = text;
+        m_Shown = text;
+        (void)m_Shown.ReplaceAllNoCase("<br>", DString("\n"));
+        m_ShownKnown = true;
+        m_ShownWidthFont = nullptr;
+    }
+    const DString& shown = m_Shown;
     if (shown.IsEmpty())
         return;
     const std::int32_t limit = m_MaxTextWidth;
     const auto spacing = static_cast<std::uint32_t>(m_ExtraLineHeight);
     const TextBoxLayout wrapLayout{
         static_cast<std::uint32_t>(limit), spacing, m_Justification, 0, 0, m_Justification, 0, 0};
-    const auto textWidth = static_cast<std::int32_t>(font->GetTextWidth(shown));
+    if (m_ShownWidthFont != font || m_ShownWidthGeneration != font->GetGlyphGeneration()) {
+        m_ShownWidth = static_cast<std::int32_t>(font->GetTextWidth(shown));
+        m_ShownWidthFont = font;
+        m_ShownWidthGeneration = font->GetGlyphGeneration();
+    }
+    const std::int32_t textWidth = m_ShownWidth;
     const auto pointSize = static_cast<std::int32_t>(font->GetPointSize());
     if (limit == kNoTextWidthLimit) {
         m_MeasuredWidth = textWidth;

@@ -114,6 +114,14 @@ private:
     bool m_LastVisible = true;
     std::int32_t m_MeasuredWidth = kInitialMeasure;
     std::int32_t m_MeasuredHeight = kInitialMeasure;
+    // The last text drawn as given, as shown (line breaks in place of the tag), and its width in
+    // the font and glyphs it was measured with.
+    DString m_ShownSource;
+    DString m_Shown;
+    bool m_ShownKnown = false;
+    const CFont* m_ShownWidthFont = nullptr;
+    std::uint32_t m_ShownWidthGeneration = 0;
+    std::int32_t m_ShownWidth = 0;
     // Where the glyphs reached when last drawn, in the screen's pixels, if known.
     ReachKey m_ReachKey;
     IRect m_Reach{};

@@ -11,6 +11,7 @@
 #include "props/interface/help_text_display.h"
 #include "props/interface/text_prop.h"
 #include "shapes/fonts/font.h"
+#include "shapes/fonts/font_library.h"
 #include "support/props/interface_fixtures.h"
 #include "support/props/prop_fixtures.h"
 
@@ -230,4 +231,23 @@ TEST_F(TextPropTest, GlyphsLeftOutOfCleanAreasLeaveTheSamePicture) {
         EXPECT_EQ(whole != blank, std::string_view(c.name) != "unchanged, dirty elsewhere")
             << c.name;
     }
+}
+
+// The width of a text that stays the same is measured again when its font or its glyphs change.
+TEST_F(TextPropTest, TheSameTextIsMeasuredAgainInAnotherFontOrSize) {
+    m_Text.SetDisplayText(DString("HHHH"));
+    DrawOnClearScreen();
+    EXPECT_EQ(m_Text.GetMeasuredWidth(), 4 * kBox);
+    m_Text.SetFont(fixtures::SansFontIndex());
+    DrawOnClearScreen();
+    CFont& sans = *GetFontLibrary().GetByIndex(fixtures::SansFontIndex());
+    const auto sansWidth = static_cast<std::int32_t>(sans.GetTextWidth(DString("HHHH")));
+    EXPECT_EQ(m_Text.GetMeasuredWidth(), sansWidth);
+    const float size = sans.GetPointSizeValue();
+    sans.SetPointSize(size * 2);
+    DrawOnClearScreen();
+    const auto doubledWidth = static_cast<std::int32_t>(sans.GetTextWidth(DString("HHHH")));
+    sans.SetPointSize(size);
+    EXPECT_GT(doubledWidth, sansWidth);
+    EXPECT_EQ(m_Text.GetMeasuredWidth(), doubledWidth);
 }
