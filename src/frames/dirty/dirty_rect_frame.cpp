@@ -328,6 +328,7 @@ void CDirtyRectFrame::CopyDirtyToFrame(CFrameInterface& destination, const CBlit
 }
 
 void CDirtyRectFrame::ClearRectDirty(const IRect& rect) {
+    LoseReach();
     FinishErase();
     MarkPixels(kOwnAndCurrent, ToPixels(rect));
     CFrame::ClearRect(rect);
@@ -356,6 +357,13 @@ void CDirtyRectFrame::BlitUnclipped(const CFrameInterface& source, const IRect& 
     IRect drawn = destinationRect;
     if (!ClipBlitRects(PixelArea(*this), drawnSource, drawn))
         return;
+    if (m_RecordingReach) {
+        IRect grown = drawn;
+        if (!m_Reach.IsEmpty())
+            grown = {std::min(m_Reach.left, drawn.left), std::min(m_Reach.top, drawn.top),
+                     std::max(m_Reach.right, drawn.right), std::max(m_Reach.bottom, drawn.bottom)};
+        m_Reach = grown;
+    }
     if (TouchesWaitingErase(drawn)) {
         // In both drawing modes the copy replaces every pixel of the waiting area that is dirty.
         if (CoversWaitingErase(source, drawn, blitType))
@@ -376,7 +384,28 @@ void CDirtyRectFrame::BlitUnclipped(const CFrameInterface& source, const IRect& 
     MarkPixels(m_DirtyTargets, drawn);
 }
 
+void CDirtyRectFrame::StartRecordingReach() {
+    m_RecordingReach = true;
+    m_ReachKnown = true;
+    m_Reach = IRect{};
+}
+
+bool CDirtyRectFrame::StopRecordingReach(IRect& reach) {
+    m_RecordingReach = false;
+    reach = m_Reach;
+    return m_ReachKnown;
+}
+
+bool CDirtyRectFrame::BlitsChangeNothingIn(const IRect& pixels) const {
+    if (m_DrawMode != DrawMode::kDirtyOnly || m_DirtyTargets != 0 || TouchesWaitingErase(pixels))
+        return false;
+    bool reached = false;
+    ForEachDirtyRunOver(pixels, [&](const IRect&) { reached = true; });
+    return !reached;
+}
+
 void CDirtyRectFrame::FillRect(const IRect& rect, ColorValue colour) {
+    LoseReach();
     const IRect normalized = NormalizedRect(rect);
     if (m_DrawMode != DrawMode::kMarkOnly)
         FinishEraseIfTouched(ToPixels(normalized));
@@ -441,6 +470,7 @@ bool CDirtyRectFrame::DrawRenderableInDirtyRuns(CRenderableObject& renderable) {
 }
 
 bool CDirtyRectFrame::DrawRenderable(CRenderableObject& renderable) {
+    LoseReach();
     switch (m_DrawMode) {
     case DrawMode::kMarkOnly: {
         const std::uint8_t draw = renderable.m_Draw;
@@ -469,22 +499,26 @@ bool CDirtyRectFrame::MarkAffectedArea(const IRect& affected) {
 }
 
 void CDirtyRectFrame::Fill(ColorValue colour) {
+    LoseReach();
     FinishErase();
     CFrame::Fill(colour);
     MarkWhole(kOwnAndCurrent);
 }
 
 void CDirtyRectFrame::FillBytes(std::uint8_t value) {
+    LoseReach();
     FinishErase();
     CFrame::FillBytes(value);
 }
 
 void CDirtyRectFrame::ClearRect(const IRect& rect) {
+    LoseReach();
     FinishErase();
     CFrame::ClearRect(rect);
 }
 
 std::uint8_t* CDirtyRectFrame::GetPixelsForWrite(const IRect& rect) {
+    LoseReach();
     FinishErase();
     MarkPixels(m_DirtyTargets, ToPixels(rect));
     return GetPixels();
@@ -492,6 +526,7 @@ std::uint8_t* CDirtyRectFrame::GetPixelsForWrite(const IRect& rect) {
 
 void CDirtyRectFrame::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                                ColorValue colour) {
+    LoseReach();
     FinishErase();
     CFrame::DrawLine(x1, y1, x2, y2, colour);
     const IRect box{std::min(x1, x2), std::min(y1, y2),
@@ -502,6 +537,7 @@ void CDirtyRectFrame::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2
 
 void CDirtyRectFrame::DrawSmoothLine(float x1, float y1, float x2, float y2, ColorValue colour,
                                      float width) {
+    LoseReach();
     if (m_DrawMode != DrawMode::kMarkOnly) {
         FinishErase();
         CFrame::DrawSmoothLine(x1, y1, x2, y2, colour, width);
@@ -513,6 +549,7 @@ void CDirtyRectFrame::DrawSmoothLine(float x1, float y1, float x2, float y2, Col
 }
 
 void CDirtyRectFrame::SetPixel(std::int32_t x, std::int32_t y, ColorValue colour) {
+    LoseReach();
     FinishErase();
     CFrame::SetPixel(x, y, colour);
     const IRect pixel{x, y, Saturate(static_cast<std::int64_t>(x) + 1),
@@ -521,6 +558,7 @@ void CDirtyRectFrame::SetPixel(std::int32_t x, std::int32_t y, ColorValue colour
 }
 
 void CDirtyRectFrame::ApplyRemapTable(const IRect& rect, const Palette& table) {
+    LoseReach();
     FinishErase();
     CFrame::ApplyRemapTable(rect, table);
     MarkPixels(kOwnAndCurrent, ToPixels(rect));

@@ -158,6 +158,17 @@ public:
     void BlitUnclipped(const CFrameInterface& source, const IRect& sourceRect,
                        const IRect& destinationRect, const CBlitType& blitType) override;
 
+    // --- Reach of a piece of drawing ---------------------------------------------------------
+    // While the reach is recorded, every blit that reaches the frame's pixels adds what it
+    // covers (in pixels) to it; any other drawing makes it unknown.
+    void StartRecordingReach();
+    // Stops recording; false when some drawing other than blits happened meanwhile.
+    bool StopRecordingReach(IRect& reach);
+    // True when blits inside the pixel rectangle would change nothing at all: neither pixels,
+    // nor marks, nor the erase that waits. Only dirty runs are drawn and nothing is marked, and
+    // no dirty run of the own grid, nor the waiting area, reaches into the rectangle.
+    bool BlitsChangeNothingIn(const IRect& pixels) const;
+
     // --- Inspection -------------------------------------------------------------------------
     const CDirtyTileGrid& GetOwnGrid() const { return m_OwnGrid; }
     const CDirtyTileGrid& GetBufferGrid(std::uint32_t buffer) const {
@@ -197,6 +208,8 @@ private:
                             const CBlitType& blitType) const;
     bool DrawRenderableInDirtyRuns(CRenderableObject& renderable);
     void ResizeGrids();
+    // Drawing other than a blit: a recorded reach no longer holds all that was drawn.
+    void LoseReach() { m_ReachKnown = false; }
 
     ColorValue m_BackgroundColour;
     const CFrameInterface* m_BackgroundFrame = nullptr;
@@ -215,6 +228,9 @@ private:
     const CFrameInterface* m_WaitingBackground = nullptr;
     DrawMode m_DrawMode = DrawMode::kDrawAndMark;
     std::uint32_t m_DirtyTargets = kOwnAndCurrent;
+    bool m_RecordingReach = false;
+    bool m_ReachKnown = true;
+    IRect m_Reach{};
 };
 
 // The frame when it is a dirty-rectangle frame, else null.

@@ -1,5 +1,6 @@
 #include "props/interface/text_prop.h"
 
+#include "frames/dirty/dirty_rect_frame.h"
 #include "frames/frame.h"
 #include "objects/reflection/class_registration.h"
 #include "pixels/color_property.h"
@@ -178,15 +179,28 @@ void CPropText::DrawTextAt(const DString& text) {
     GetCurrentPosition(position);
     if (static_cast<float>(screen->GetHeight()) < position.y)
         return;
-    DString shown(text);
-    (void)shown.ReplaceAllNoCase("<br>", DString("\n"));
+    // The same text from one frame to the next is prepared and measured once.
+    if (!m_ShownKnown || text.IsWide() != m_ShownSource.IsWide() ||
+        text.Compare(m_ShownSource) != 0) {
+        m_ShownSource = text;
+        m_Shown = text;
+        (void)m_Shown.ReplaceAllNoCase("<br>", DString("\n"));
+        m_ShownKnown = true;
+        m_ShownWidthFont = nullptr;
+    }
+    const DString& shown = m_Shown;
     if (shown.IsEmpty())
         return;
     const std::int32_t limit = m_MaxTextWidth;
     const auto spacing = static_cast<std::uint32_t>(m_ExtraLineHeight);
     const TextBoxLayout wrapLayout{
         static_cast<std::uint32_t>(limit), spacing, m_Justification, 0, 0, m_Justification, 0, 0};
-    const auto textWidth = static_cast<std::int32_t>(font->GetTextWidth(shown));
+    if (m_ShownWidthFont != font || m_ShownWidthGeneration != font->GetGlyphGeneration()) {
+        m_ShownWidth = static_cast<std::int32_t>(font->GetTextWidth(shown));
+        m_ShownWidthFont = font;
+        m_ShownWidthGeneration = font->GetGlyphGeneration();
+    }
+    const std::int32_t textWidth = m_ShownWidth;
     const auto pointSize = static_cast<std::int32_t>(font->GetPointSize());
     if (limit == kNoTextWidthLimit) {
         m_MeasuredWidth = textWidth;
@@ -208,14 +222,65 @@ void CPropText::DrawTextAt(const DString& text) {
             return;
         }
     }
+    DrawGlyphs(*screen, *font, x, y, shown);
+}
+
+bool CPropText::ReachKey::Matches(const ReachKey& other) const {
+    return font == other.font && glyphGeneration == other.glyphGeneration &&
+           pointSize == other.pointSize && lineHeight == other.lineHeight &&
+           blitType == other.blitType && screen == other.screen && pixels == other.pixels &&
+           screenRect == other.screenRect && x == other.x && y == other.y && limit == other.limit &&
+           height == other.height && justification == other.justification &&
+           wrapping == other.wrapping && text.Compare(other.text) == 0;
+}
+
+void CPropText::DrawGlyphs(CFrame& screen, CFont& font, std::int32_t x, std::int32_t y,
+                           const DString& shown) {
+    CDirtyRectFrame* dirty = CastToDirtyRectFrame(&screen);
+    // Underlines are drawn as lines, and blinking text changes what shows from one moment to
+    // the next: neither is held by a reach of blits.
+    const bool recordable = dirty != nullptr && !font.IsUnderlined() && !IsTextMarkingActive();
+    ReachKey key;
+    bool sameReach = false;
+    if (recordable) {
+        key = {shown,
+               &font,
+               font.GetGlyphGeneration(),
+               font.GetPointSize(),
+               font.GetLineHeight(),
+               font.GetBlitType(),
+               &screen,
+               screen.GetPixels(),
+               screen.GetRect(),
+               x,
+               y,
+               m_MaxTextWidth,
+               m_MeasuredHeight,
+               m_Justification,
+               m_AllowTextWrapping};
+        sameReach = m_ReachKnown && key.Matches(m_ReachKey);
+        if (sameReach && dirty->BlitsChangeNothingIn(m_Reach))
+            return;
+    }
+    const bool record = recordable && !sameReach;
+    if (record)
+        dirty->StartRecordingReach();
+    const std::int32_t limit = m_MaxTextWidth;
+    const auto spacing = static_cast<std::uint32_t>(m_ExtraLineHeight);
     if (limit == kNoTextWidthLimit) {
         // Lines split by the tag are spaced as wrapped ones are.
-        (void)font->DrawMultiLineText(*screen, x, y, shown, spacing, m_Justification);
+        (void)font.DrawMultiLineText(screen, x, y, shown, spacing, m_Justification);
     } else if (m_AllowTextWrapping) {
-        (void)font->DrawWrappedText(screen, x, y, shown, static_cast<std::uint32_t>(limit), spacing,
-                                    m_Justification);
+        (void)font.DrawWrappedText(&screen, x, y, shown, static_cast<std::uint32_t>(limit), spacing,
+                                   m_Justification);
     } else {
-        DrawClippedLine(*screen, *font, x, y, shown, limit, m_Justification, m_MeasuredHeight);
+        DrawClippedLine(screen, font, x, y, shown, limit, m_Justification, m_MeasuredHeight);
+    }
+    if (record) {
+        m_ReachKnown = dirty->StopRecordingReach(m_Reach);
+        m_ReachKey = std::move(key);
+    } else if (!recordable) {
+        m_ReachKnown = false;
     }
 }
 

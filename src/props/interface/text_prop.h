@@ -68,6 +68,31 @@ private:
     // The text the prop shows now: the scripted one, else the translated display text.
     DString EvaluateText() const;
     CFont* GetFont() const;
+    // What decides where the glyphs of a drawn text reach on the screen.
+    struct ReachKey {
+        DString text;
+        const CFont* font = nullptr;
+        std::uint32_t glyphGeneration = 0;
+        std::uint32_t pointSize = 0;
+        std::int32_t lineHeight = 0;
+        const void* blitType = nullptr;
+        const void* screen = nullptr;
+        const void* pixels = nullptr;
+        IRect screenRect{};
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        std::int32_t limit = 0;
+        std::int32_t height = 0;
+        std::uint32_t justification = 0;
+        bool wrapping = false;
+
+        bool Matches(const ReachKey& other) const;
+    };
+    // Draws the glyphs of the shown text, or leaves them out where every one of them would
+    // change nothing on the screen: where they reached when last drawn the same way, the
+    // screen draws only dirty runs, marks nothing and has none there.
+    void DrawGlyphs(CFrame& screen, CFont& font, std::int32_t x, std::int32_t y,
+                    const DString& shown);
 
     LocalizedText m_DisplayText;
     ListIndex m_Font = 0;
@@ -89,4 +114,16 @@ private:
     bool m_LastVisible = true;
     std::int32_t m_MeasuredWidth = kInitialMeasure;
     std::int32_t m_MeasuredHeight = kInitialMeasure;
+    // The last text drawn as given, as shown (line breaks in place of the tag), and its width in
+    // the font and glyphs it was measured with.
+    DString m_ShownSource;
+    DString m_Shown;
+    bool m_ShownKnown = false;
+    const CFont* m_ShownWidthFont = nullptr;
+    std::uint32_t m_ShownWidthGeneration = 0;
+    std::int32_t m_ShownWidth = 0;
+    // Where the glyphs reached when last drawn, in the screen's pixels, if known.
+    ReachKey m_ReachKey;
+    IRect m_Reach{};
+    bool m_ReachKnown = false;
 };

@@ -39,7 +39,7 @@ TextMarkingQuery g_TextMarkingQuery = nullptr;
 const FloatProperty* g_OriginalPointSize = nullptr;
 
 bool IsMarkingModeOn() {
-    if (g_TextMarkingQuery == nullptr || !g_TextMarkingQuery() || IsEditorActive())
+    if (!IsTextMarkingActive())
         return false;
     return (GetTickCountMs() & kMarkingBlinkBit) == 0;
 }
@@ -49,6 +49,10 @@ bool IsDigit(std::uint32_t code) {
 }
 
 }  // namespace
+
+bool IsTextMarkingActive() {
+    return g_TextMarkingQuery != nullptr && g_TextMarkingQuery() && !IsEditorActive();
+}
 
 StaticTableArray& JustificationList() {
     static StaticTableArray list(kJustifications);
@@ -143,6 +147,7 @@ CFrame* CFont::GenerateGlyph(std::uint32_t code) {
 }
 
 void CFont::DropGlyphs() {
+    ++m_GlyphGeneration;
     m_AscentCache = 0;
     m_Face.reset();
     for (std::unique_ptr<CFrame>& glyph : m_Glyphs)

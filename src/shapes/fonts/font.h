@@ -84,6 +84,9 @@ public:
     CFrame* GetGlyphOrNull(std::uint32_t code);
     std::uint32_t GetGlyphCapacity() const { return static_cast<std::uint32_t>(m_Glyphs.size()); }
     std::uint32_t CountGeneratedGlyphs() const;
+    // Changes whenever the glyphs are dropped, so that what was measured or drawn with them
+    // can tell it is out of date.
+    std::uint32_t GetGlyphGeneration() const { return m_GlyphGeneration; }
     bool HasFace() const { return m_Face != nullptr; }
 
     // --- Metrics --------------------------------------------------------------------------
@@ -234,7 +237,11 @@ private:
     bool m_Underline = false;
     ColorValue m_GeneratedColor;
     LayoutCache m_LayoutCache;
+    std::uint32_t m_GlyphGeneration = 0;
 };
+
+// True while untranslated text blinks: at times it then shows only its digits.
+bool IsTextMarkingActive();
 
 // Registers the font's dynamic property "OriginalPointSize"; also done on first use.
 void RegisterFontDynamicProperties();

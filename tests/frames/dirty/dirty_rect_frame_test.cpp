@@ -394,3 +394,61 @@ TEST_F(DirtyRectFrame, AnEraseLeftForACopyOverItShowsWhatTheWholeEraseShows) {
         EXPECT_EQ(pictures[0], pictures[1]) << c.name;
     }
 }
+
+TEST_F(DirtyRectFrame, AReachHoldsWhatBlitsCoveredAndTellsWhereTheyWouldChangeNothing) {
+    CDirtyRectFrame frame;
+    MakeClean(frame, 4, 2);
+    frame.StartRecordingReach();
+    frame.BlitAt(sprite, 16, 18, NormalBlitType);  // pixels (12, 16) to (20, 24)
+    frame.BlitAt(sprite, 46, 58, NormalBlitType);  // pixels (42, 56) to (50, 64)
+    frame.BlitAt(sprite, 200, 8, NormalBlitType);  // outside: adds nothing
+    frame.BlitAt(sprite, 2, 0, NormalBlitType);    // pixels cut to (0, 0) to (6, 6)
+    IRect reach;
+    EXPECT_TRUE(frame.StopRecordingReach(reach));
+    EXPECT_EQ(reach, (IRect{0, 0, 50, 64}));
+    // Any drawing but a blit leaves the reach unknown.
+    frame.StartRecordingReach();
+    frame.BlitAt(sprite, 6, 8, NormalBlitType);
+    frame.FillRect({0, 0, 2, 2}, kRed);
+    EXPECT_FALSE(frame.StopRecordingReach(reach));
+
+    struct Case {
+        const char* name;
+        Mode mode;
+        std::uint32_t targets;
+        IRect dirty;  // pixels, empty for none
+        bool waitingErase;
+        bool changesNothing;
+    };
+    const Case cases[] = {
+        {"clean, dirty only, no targets", Mode::kDirtyOnly, 0, {}, false, true},
+        {"a dirty run far off", Mode::kDirtyOnly, 0, {100, 70, 110, 80}, false, true},
+        {"a dirty run in a tile it touches", Mode::kDirtyOnly, 0, {60, 40, 62, 42}, false, false},
+        {"marks the current buffer",
+         Mode::kDirtyOnly,
+         CDirtyRectFrame::kCurrentBuffer,
+         {},
+         false,
+         false},
+        {"draws everywhere", Mode::kDrawAndMark, 0, {}, false, false},
+        {"only marks", Mode::kMarkOnly, 0, {}, false, false},
+        {"an erase waits over it", Mode::kDirtyOnly, 0, {}, true, false},
+    };
+    const IRect pixels{20, 20, 50, 36};
+    for (const Case& c : cases) {
+        MakeClean(frame);
+        frame.ClearOwnDirty();
+        if (!c.dirty.IsEmpty())
+            frame.MarkDirty(CDirtyRectFrame::kOwnGrid, c.dirty);
+        if (c.waitingErase) {
+            frame.MarkDirty(CDirtyRectFrame::kOwnGrid, IRect{100, 70, 110, 80});
+            frame.EraseDirtyUnder(IRect{0, 0, 128, 96});
+        }
+        frame.SetDrawMode(c.mode);
+        (void)frame.SetDirtyTargets(c.targets);
+        EXPECT_EQ(frame.BlitsChangeNothingIn(pixels), c.changesNothing) << c.name;
+        // Where nothing is drawn nothing changes, as long as nothing is marked either.
+        EXPECT_EQ(frame.BlitsChangeNothingIn(IRect{}), c.mode == Mode::kDirtyOnly && c.targets == 0)
+            << c.name;
+    }
+}

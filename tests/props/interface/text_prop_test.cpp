@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "frames/dirty/dirty_rect_frame.h"
 #include "frames/frame.h"
 #include "props/interface/help_text_display.h"
 #include "props/interface/text_prop.h"
 #include "shapes/fonts/font.h"
+#include "shapes/fonts/font_library.h"
 #include "support/props/interface_fixtures.h"
 #include "support/props/prop_fixtures.h"
 
@@ -148,3 +152,102 @@ TEST_F(TextPropTest, HelpStyleWithoutTheHelpLookPrintsPlainly) {
 }
 
 }  // namespace
+
+// The screen's bytes after the prop draws into a cleared screen whose only dirty area is the
+// rectangle, the way play draws: only inside dirty runs, marking nothing.
+std::vector<std::uint8_t> DrawnInDirtyRuns(CDirtyRectFrame& screen, CPropText& text,
+                                           const IRect& dirty) {
+    screen.Clear();
+    screen.ClearOwnDirty();
+    screen.MarkDirty(CDirtyRectFrame::kOwnGrid, dirty);
+    screen.SetDrawMode(CDirtyRectFrame::DrawMode::kDirtyOnly);
+    const std::uint32_t targets = screen.SetDirtyTargets(0);
+    text.Draw();
+    screen.SetDrawMode(CDirtyRectFrame::DrawMode::kDrawAndMark);
+    (void)screen.SetDirtyTargets(targets);
+    const std::uint8_t* pixels = screen.GetPixels();
+    return {pixels, pixels + std::size_t{screen.GetPitch()} * screen.GetHeight() * 4};
+}
+
+// A text drawn once remembers where its glyphs reached, and later leaves them out where no dirty
+// run lies. Whatever changed since, the picture equals that of a text that never drew before.
+TEST_F(TextPropTest, GlyphsLeftOutOfCleanAreasLeaveTheSamePicture) {
+    struct Case {
+        const char* name;
+        void (*change)(CPropText&);
+        IRect dirty;
+    };
+    const Case cases[] = {
+        {"unchanged, dirty over its end", [](CPropText&) {}, {98, 45, 108, 70}},
+        {"unchanged, dirty elsewhere", [](CPropText&) {}, {400, 300, 500, 400}},
+        {"moved",
+         [](CPropText& t) {
+             t.SetPositionInt(IPoint{400, 300});
+         },
+         {350, 280, 500, 360}},
+        {"longer",
+         [](CPropText& t) { t.SetDisplayText(DString(std::string(20, 'H').c_str())); },
+         {220, 0, 400, 150}},
+        {"second line",
+         [](CPropText& t) {
+             t.SetDisplayText(DString("H<br>H<br>H<br>H<br>H<br>H<br>H<br>H<br>H"));
+         },
+         {0, 110, 400, 400}},
+        {"justified right",
+         [](CPropText& t) {
+             t.SetDisplayText(DString(std::string(20, 'H').c_str()));
+             t.SetPositionInt(IPoint{400, 50});
+             t.SetJustification(kAlignRight);
+         },
+         {150, 0, 330, 150}},
+        {"wrapped",
+         [](CPropText& t) {
+             t.SetDisplayText(DString("HH HH HH HH HH HH HH HH HH HH HH HH"));
+             t.SetMaxTextWidth(40);
+         },
+         {0, 110, 400, 400}},
+    };
+    CDirtyRectFrame& screen = m_Screen.Screen();
+    screen.Clear();
+    const std::uint8_t* pixels = screen.GetPixels();
+    const std::vector<std::uint8_t> blank(
+        pixels, pixels + std::size_t{screen.GetPitch()} * screen.GetHeight() * 4);
+    for (const Case& c : cases) {
+        CPropText drawnBefore;
+        drawnBefore.SetFont(fixtures::SansFontIndex());
+        drawnBefore.SetPositionInt(IPoint{100, 50});
+        drawnBefore.SetDisplayText(DString("H"));
+        (void)DrawnInDirtyRuns(screen, drawnBefore, {0, 0, 800, 600});
+        c.change(drawnBefore);
+        const std::vector<std::uint8_t> left = DrawnInDirtyRuns(screen, drawnBefore, c.dirty);
+
+        CPropText fresh;
+        fresh.SetFont(fixtures::SansFontIndex());
+        fresh.SetPositionInt(IPoint{100, 50});
+        fresh.SetDisplayText(DString("H"));
+        c.change(fresh);
+        const std::vector<std::uint8_t> whole = DrawnInDirtyRuns(screen, fresh, c.dirty);
+        EXPECT_TRUE(left == whole) << c.name;
+        EXPECT_EQ(whole != blank, std::string_view(c.name) != "unchanged, dirty elsewhere")
+            << c.name;
+    }
+}
+
+// The width of a text that stays the same is measured again when its font or its glyphs change.
+TEST_F(TextPropTest, TheSameTextIsMeasuredAgainInAnotherFontOrSize) {
+    m_Text.SetDisplayText(DString("HHHH"));
+    DrawOnClearScreen();
+    EXPECT_EQ(m_Text.GetMeasuredWidth(), 4 * kBox);
+    m_Text.SetFont(fixtures::SansFontIndex());
+    DrawOnClearScreen();
+    CFont& sans = *GetFontLibrary().GetByIndex(fixtures::SansFontIndex());
+    const auto sansWidth = static_cast<std::int32_t>(sans.GetTextWidth(DString("HHHH")));
+    EXPECT_EQ(m_Text.GetMeasuredWidth(), sansWidth);
+    const float size = sans.GetPointSizeValue();
+    sans.SetPointSize(size * 2);
+    DrawOnClearScreen();
+    const auto doubledWidth = static_cast<std::int32_t>(sans.GetTextWidth(DString("HHHH")));
+    sans.SetPointSize(size);
+    EXPECT_GT(doubledWidth, sansWidth);
+    EXPECT_EQ(m_Text.GetMeasuredWidth(), doubledWidth);
+}
