@@ -533,9 +533,10 @@ TEST_F(ShippedData, ThePlaySetsAreStoredAsTheGameWritesThem) {
 
 // No file of the built data is rewritten when the running game reads it: a write-back replaces
 // the file, and waits for the disk, in the pass of play that first reads it (a worm kind and its
-// sounds in the middle of a level, say). Each item is read afresh from the file as the build made
-// it, and every built file must be left as it was. The pictures' libraries are left out: theirs
-// are pictures, which the game only reads.
+// sounds in the middle of a level, say), or at the first start (a lone picture's settings). Each
+// item is read afresh from the file as the build made it; every built file must be left as it
+// was, and no file is added beside them. The sequences are left out: their frames are pictures,
+// which the game only reads, and each has its settings already.
 TEST_F(ShippedData, NoBuiltFileIsRewrittenWhenTheGameReadsIt) {
     namespace fs = std::filesystem;
     struct RunningGame {
@@ -560,8 +561,7 @@ TEST_F(ShippedData, NoBuiltFileIsRewrittenWhenTheGameReadsIt) {
     std::uint32_t read = 0;
     for (const ShippedLibrary& shipped : Libraries()) {
         CObjectLibrary& library = *shipped.library;
-        if (&library == &GetSequenceLibrary() || &library == &EngineFrameLibrary() ||
-            &library == &Textures())
+        if (&library == &GetSequenceLibrary())
             continue;
         for (std::uint32_t i = 0; i < library.GetCount(); ++i)
             read += library.ReadItemAgain(i) != nullptr ? 1 : 0;
@@ -573,6 +573,11 @@ TEST_F(ShippedData, NoBuiltFileIsRewrittenWhenTheGameReadsIt) {
         const fs::path relative = fs::relative(entry.path(), built);
         EXPECT_TRUE(contents(fixtures::GetGamePath(relative.string())) == contents(entry.path()))
             << relative.string() << " was rewritten";
+    }
+    for (const fs::directory_entry& entry :
+         fs::recursive_directory_iterator(fixtures::GetGamePath("Resources"))) {
+        const fs::path relative = fs::relative(entry.path(), fixtures::GetGameFolder());
+        EXPECT_TRUE(fs::exists(built / relative)) << relative.string() << " was added";
     }
 }
 
