@@ -145,6 +145,14 @@ def write_credits(source, target, font_recipes):
     write_atomically(target, text.replace("\r\n", "\n").replace("\n", "\r\n").encode("utf-8"))
 
 
+# The settings of a picture that stands alone, all defaults, as the game writes them.
+FRAME_DESCRIPTION = b"CStandAloneFrame\r\n{\r\n}\r\n"
+
+
+def write_frame_description(source, target):
+    write_atomically(target, FRAME_DESCRIPTION)
+
+
 def copy_file(source, target):
     with open(source, "rb") as original:
         write_atomically(target, original.read())
@@ -182,6 +190,15 @@ def plan(sources, font_recipes):
         if output in jobs:
             raise BuildError("%s is made from two sources" % output)
         jobs[output] = (action, path, extra)
+    # A picture that stands alone (outside a sequence's "-" folder) has its settings in a text
+    # file beside it, which the game writes at its first start when the data has none.
+    for output, (_, path, _) in sorted(jobs.items()):
+        stem, extension = os.path.splitext(output)
+        folders = os.path.dirname(output).split(os.sep)
+        if (extension == ".TGA" and folders[0] == "Resources"
+                and not any(folder.startswith("-") for folder in folders)
+                and stem + ".txt" not in jobs):
+            jobs[stem + ".txt"] = (write_frame_description, path, [])
     return jobs
 
 

@@ -27,10 +27,14 @@ size: 16 8
 kind: band
 TABLE
 
-[ "$(rebuilt)" = 4 ] || fail "a first build does not make every file"
+[ "$(rebuilt)" = 5 ] || fail "a first build does not make every file"
 for file in Resources/-Spin/Dot.TGA Resources/-Spin/Properties.txt Sounds/Beep.wav Resources/Tile.TGA; do
     [ -s "$data/$file" ] || fail "no $file"
 done
+# A lone picture has its settings beside it as the game writes them; a sequence's frame has none.
+[ "$(cat "$data/Resources/Tile.txt")" = "$(printf 'CStandAloneFrame\r\n{\r\n}\r')" ] \
+    || fail "a lone picture has no settings as the game writes them"
+[ ! -e "$data/Resources/-Spin/Dot.txt" ] || fail "a sequence's frame has settings of its own"
 # Run-length coded, 32 bits with alpha, top row first; the clear right half is 0,0,0,0.
 header=$(od -An -tu1 -j2 -N1 "$data/Resources/-Spin/Dot.TGA")$(od -An -tu1 -j16 -N2 "$data/Resources/-Spin/Dot.TGA")
 [ "$(echo $header)" = "10 32 40" ] || fail "the TGA header is $header"
@@ -58,7 +62,8 @@ rm "$data/Resources/-Spin/Properties.txt.edited"
 
 rm "$content/Resources/tiles.table"
 [ "$(rebuilt)" = 0 ] || fail "removing a table rebuilds"
-[ ! -e "$data/Resources/Tile.TGA" ] || fail "a file without a source stays"
+[ ! -e "$data/Resources/Tile.TGA" ] && [ ! -e "$data/Resources/Tile.txt" ] \
+    || fail "a file without a source stays"
 # A sequence whose sources go leaves no empty folder behind, which would still name a sequence.
 rm -r "$content/Resources/-Spin"
 rebuilt >/dev/null

@@ -81,7 +81,7 @@ import os
 import art
 import grids
 from generate import TableError, find_table, read_table
-from templates.objects import object_text, sequence_properties
+from templates.objects import counted, object_text, object_text_with_ids, sequence_properties
 from templates.screen import property_lines, split_top
 
 MOST_WORDS = 32
@@ -175,11 +175,6 @@ def priority_groups(kinds, size_of):
         smaller = [i for i, other in enumerate(sizes) if other < size]
         groups.insert(smaller[0] if smaller else len(groups), [kind])
     return groups
-
-
-def counted(items):
-    """An array's items as the game writes them: a count line before two or more."""
-    return (["Item Count=%d" % len(items)] if len(items) >= 2 else []) + items
 
 
 def play_set_files(record):
@@ -631,7 +626,8 @@ def finish(records):
         yield PLAY_SET_FOLDER % NONE, object_text("CPropParvelShapePlaySet", [])
         # Entry 0 of the level sets is where a set that has gone reads, so it must be none: a
         # game suspended in the first real set would otherwise never resume.
-        yield LEVEL_SET_FOLDER % NONE, object_text("CPropParvelLevelSet", ["Name=" + NONE])
+        yield LEVEL_SET_FOLDER % NONE, object_text_with_ids("CPropParvelLevelSet",
+                                                            ["Name=" + NONE])
     sets = {}
     order = []
     for record in records:

@@ -8,7 +8,7 @@ the grids' geometry are in grids.py.
 """
 
 import grids
-from templates.objects import object_text, sequence_properties
+from templates.objects import counted, object_text, sequence_properties
 from templates.piece import gem_picture, piece_files
 
 
@@ -23,7 +23,7 @@ def expand(record):
     yield ("Resources/ShapePrimitiveStyleSheets/%s.ParvelShapePrimitiveStyleSheet" % name,
            object_text("CPropParvelShapePrimitiveStyleSheet", [
                "Shape Sequence=" + sequence,
-               ("Points", "Array", points),
+               ("Points", "Array", counted(points)),
                "Corresponding Shape Style=" + piece,
                "Rotational Symmetry Order=%d" % grids.KINDS[name][1],
            ]))

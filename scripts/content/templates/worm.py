@@ -2,7 +2,8 @@
 
   a worm kind (an object of the worm library, "Resources/Worms"):
     kind:    the kind's name
-    any other key is one of the kind's properties, written as it stands ("Move Rate: 2.5")
+    any other key is one of the kind's properties, written as it stands ("Move Rate: 2.5"), in
+             the order in which the game writes them, whatever the order of the record
 
   the stomper's pictures:
     stomper: the name of its sequence; "<name> Squish" and "<name> Splinter" are its effects
@@ -17,6 +18,7 @@ thickness.
 import math
 
 import art
+from generate import TableError
 from templates.objects import object_text, sequence_properties
 
 LOOK = "Default Snake"
@@ -28,6 +30,18 @@ TAIL_LENGTH = 28
 TAIL_HEIGHT = BODY_THICKNESS + 2
 STOMPER_SIZE = 64
 SQUISH_SIZE = 56
+# A worm kind's properties in the order in which the game writes them.
+PROPERTIES = [
+    "Move Rate", "Spawn Length", "Spawn Sound", "Spawn Particles", "Body Texture", "Curvature",
+    "Color", "Grow Rate", "Max Change Rate", "Max Length", "Split at Max Length",
+    "Prop To Generate at Split", "Split Sound", "Split Particles", "When he Eat", "Time to Eat",
+    "Growth After Eating", "Eating Sound", "Eating Sound Period", "Eating Particles",
+    "Eating Particles Period", "Finish Eating Sound", "Finish Eating Particles",
+    "Head Dies When Cut", "Tail Dies When Cut", "Dies When Trapped", "Fills Primitive on Death",
+    "Death Sound", "Death Particles", "Min Length", "Spawn at Head When Squished", "Squish Sound",
+    "Squish Particles", "Head Sequence Index", "Eating Sequence Index", "Tail Sequence Index",
+    "Max Body Angle Change Rate", "Eat Point To Neck Distance",
+]
 SQUISH_FRAMES = 6
 SPLINTER_SIZE = 72
 SPLINTER_FRAMES = 5
@@ -212,7 +226,11 @@ def expand(record):
             yield folder + "-%s Splinter/Frame %02d.svg" % (name, index), splinter_frame(index)
         return
     name = record.need("kind")
-    lines = ["%s=%s" % (key, value) for key, value in record.items() if key != "kind"]
+    keys = [key for key in record.keys() if key != "kind"]
+    unknown = [key for key in keys if key not in PROPERTIES]
+    if unknown:
+        raise TableError("%s: a worm kind has no property %s" % (record.where, unknown[0]))
+    lines = ["%s=%s" % (key, record[key]) for key in sorted(keys, key=PROPERTIES.index)]
     yield "Resources/Worms/%s.WormStyleSheet" % name, object_text("CParvelWormStyleSheet", lines)
 
 

@@ -531,6 +531,56 @@ TEST_F(ShippedData, ThePlaySetsAreStoredAsTheGameWritesThem) {
     }
 }
 
+// No file of the built data is rewritten when the running game reads it: a write-back replaces
+// the file, and waits for the disk, in the pass of play that first reads it (a worm kind and its
+// sounds in the middle of a level, say), or at the first start (a lone picture's settings). Each
+// item is read afresh from the file as the build made it; every built file must be left as it
+// was, and no file is added beside them. The sequences are left out: their frames are pictures,
+// which the game only reads, and each has its settings already.
+TEST_F(ShippedData, NoBuiltFileIsRewrittenWhenTheGameReadsIt) {
+    namespace fs = std::filesystem;
+    struct RunningGame {
+        const bool wasExiting = IsAppExiting();
+        RunningGame() { ClearAppExiting(); }
+        ~RunningGame() {
+            if (wasExiting)
+                SetAppExiting();
+        }
+    } running;
+    const fs::path built(PARVEL_BUILT_DATA_DIR);
+    auto contents = [](const fs::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    };
+    // What earlier reads wrote back goes; the built files are put back as they were.
+    std::error_code error;
+    fs::copy(built, fixtures::GetGameFolder(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    ASSERT_FALSE(error) << error.message();
+    // Items that no object file holds (a sound read from its recording) read as none.
+    std::uint32_t read = 0;
+    for (const ShippedLibrary& shipped : Libraries()) {
+        CObjectLibrary& library = *shipped.library;
+        if (&library == &GetSequenceLibrary())
+            continue;
+        for (std::uint32_t i = 0; i < library.GetCount(); ++i)
+            read += library.ReadItemAgain(i) != nullptr ? 1 : 0;
+    }
+    EXPECT_GT(read, 100u);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(built)) {
+        if (!entry.is_regular_file())
+            continue;
+        const fs::path relative = fs::relative(entry.path(), built);
+        EXPECT_TRUE(contents(fixtures::GetGamePath(relative.string())) == contents(entry.path()))
+            << relative.string() << " was rewritten";
+    }
+    for (const fs::directory_entry& entry :
+         fs::recursive_directory_iterator(fixtures::GetGamePath("Resources"))) {
+        const fs::path relative = fs::relative(entry.path(), fixtures::GetGameFolder());
+        EXPECT_TRUE(fs::exists(built / relative)) << relative.string() << " was added";
+    }
+}
+
 constexpr std::uint32_t kMostWords = 32;
 constexpr float kBoardWidth = 540.0f;
 constexpr float kBoardHeight = 477.0f;
