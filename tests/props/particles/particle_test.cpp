@@ -203,10 +203,9 @@ TEST_F(ParticleDrawingTest, TheSpriteRendererMatchesTheTransformedBlit) {
 // The wide rows draw each pixel as the pixel-by-pixel ones do. The sprite is noise with clear,
 // faint and solid texels, so that pixels are left, blended, replaced and (added over a noise
 // screen) saturated; turns, scales and places give spans of every length and of every start
-// within a group of eight, cut by the screen's edges and by clip rectangles.
+// within a group of eight, cut by the screen's edges and by clip rectangles. A processor without
+// the wide vectors draws its best rows, which must agree all the same.
 TEST(ParticleSprite, WideRowsDrawTheSameBytesAsSinglePixels) {
-    if (GetBestRowLevel() < RowLevel::kAvx2)
-        GTEST_SKIP() << "no wide rows on this processor";
     std::uint32_t seed = 11;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -254,7 +253,7 @@ TEST(ParticleSprite, WideRowsDrawTheSameBytesAsSinglePixels) {
                         frame.DrawRenderable(blit);
                     };
                     draw(single, RowLevel::kScalar);
-                    draw(wide, RowLevel::kAvx2);
+                    draw(wide, GetBestRowLevel());
                     SetRowLevel(GetBestRowLevel());
                     int differing = 0;
                     for (std::int32_t y = 0; y < 47; ++y)
