@@ -11,7 +11,21 @@
 #include <agg_basics.h>
 
 #include "frames/frame_interface.h"
+#include "frames/renderable_object.h"
 #include "pixels/frame_pixels.h"
+
+// The body of RenderInClips for a renderer that draws through several clip boxes in one pass
+// (draw, given the boxes): the last box is left as the renderer's clip, as one render per box
+// would leave it. False when there is no box.
+template <class Draw>
+bool RenderThroughClipBoxes(CRenderableObject& renderer, std::span<const IRect> clips, Draw draw) {
+    if (clips.empty())
+        return false;
+    renderer.m_UseClipRect = 1;
+    renderer.m_ClipRect = clips.back();
+    (void)draw(clips);
+    return true;
+}
 
 template <class Base>
 class ClipBoxesBase {

@@ -142,12 +142,8 @@ bool CShape2DFillRenderer::Render(CFrameInterface& frame) {
 }
 
 bool CShape2DFillRenderer::RenderInClips(CFrameInterface& frame, std::span<const IRect> clips) {
-    if (clips.empty())
-        return false;
-    m_UseClipRect = 1;
-    m_ClipRect = clips.back();
-    (void)RenderFill(frame, clips);
-    return true;
+    return RenderThroughClipBoxes(
+        *this, clips, [&](std::span<const IRect> boxes) { return RenderFill(frame, boxes); });
 }
 
 bool CShape2DFillRenderer::RenderFill(CFrameInterface& frame, std::span<const IRect> clips) {

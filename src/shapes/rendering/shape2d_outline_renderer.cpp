@@ -231,12 +231,8 @@ bool CShape2DOutlineRenderer::Render(CFrameInterface& frame) {
 }
 
 bool CShape2DOutlineRenderer::RenderInClips(CFrameInterface& frame, std::span<const IRect> clips) {
-    if (clips.empty())
-        return false;
-    m_UseClipRect = 1;
-    m_ClipRect = clips.back();
-    (void)RenderStroke(frame, clips);
-    return true;
+    return RenderThroughClipBoxes(
+        *this, clips, [&](std::span<const IRect> boxes) { return RenderStroke(frame, boxes); });
 }
 
 bool CShape2DOutlineRenderer::RenderStroke(CFrameInterface& frame, std::span<const IRect> clips) {

@@ -356,12 +356,8 @@ bool CShape2DTexturedOutlineRenderer::Render(CFrameInterface& frame) {
 
 bool CShape2DTexturedOutlineRenderer::RenderInClips(CFrameInterface& frame,
                                                     std::span<const IRect> clips) {
-    if (clips.empty())
-        return false;
-    m_UseClipRect = 1;
-    m_ClipRect = clips.back();
-    (void)RenderRibbon(frame, clips);
-    return true;
+    return RenderThroughClipBoxes(
+        *this, clips, [&](std::span<const IRect> boxes) { return RenderRibbon(frame, boxes); });
 }
 
 bool CShape2DTexturedOutlineRenderer::RenderRibbon(CFrameInterface& frame,
